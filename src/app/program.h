@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/automat_config.h"
+#include "platform/platform.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+// The program-wide state: the few instances that live for the whole process. One Program is
+// created in main(); tests create a fresh one per test. Nothing else holds mutable globals.
+
+struct CountResults {
+    static constexpr int kCurves = 5;
+    static constexpr int kChannels = 1024;
+    qint32 Imp_ACO = 0;   // sum over the method's channel window
+    qint32 Imp_VEDL = 0;  // secondary channel
+    qint32 Imp_HLAV = 0;  // main channel
+    qint16 MeasuringTime = 0;  // counting time [s]
+    // Counts per channel (1..1024 at indices 0..1023) of up to five curves.
+    std::vector<std::array<qint32, kChannels>> CountsMatrix =
+        std::vector<std::array<qint32, kChannels>>(kCurves);
+    std::vector<qint32> Spectrum4096 = std::vector<qint32>(4096);
+};
+
+struct RunVariables {
+    // 0 idle or count ended normally, 1 counting, 2 stop requested or run aborted,
+    // 4 count ended by the program after the set time plus 60 s.
+    qint16 RunState = 0;
+    qint16 CurrentDishNo = 0;
+    qint16 RepetitionIndex = 0;
+    QString SampleCode;
+    QString ResultFilePath;
+    qint16 FirstEntryFlag = 0;
+    qint16 ResumeDish = 0;
+    qint16 PlateauRunActive = 0;
+    qint16 MainHv = 0;  // [V]
+    qint16 AcoHv = 0;   // [V]
+    qint16 HvStart = 0;  // [V]
+    qint16 HvEnd = 0;    // [V]
+};
+
+struct LinkState {
+    qint16 LinkUp = 0;          // 1 while the link is taken as working
+    qint16 AnswerTimedOut = 0;  // 1 true, 0 false
+    QByteArray AnswerBuffer;    // the last answer, one byte per character
+    QByteArray LastCommandText;
+    qint16 AttemptCount = 0;
+    qint16 ActiveCommand = 0;
+    qint16 ExpectedAnswerLength = 0;
+    QString GridMessage;
+};
+
+class Program {
+public:
+    // Becomes the current instance; only one exists at a time.
+    Program(Platform platform, QString dataFolder);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    Platform platform;
+    QString dataFolder;  // the program folder: AUTOMAT.CFG, logs and result folders
+
+    AutomatConfig config;
+    RunVariables run;
+    CountResults counts;
+    LinkState link;
+    QString DialogResult;  // answer of the small modal dialogs; empty means cancelled
+    qint16 QuitFlag = 0;   // -1 once the operator has confirmed the end
+};
+
+Program& program();
+
+inline Clock& appClock() { return *program().platform.clock; }
+inline EventPump& appPump() { return *program().platform.pump; }
+inline OperatorDialogs& appDialogs() { return *program().platform.dialogs; }
+inline SerialLine& appSerial() { return *program().platform.serial; }
+inline PowerSource& appPower() { return *program().platform.power; }
+inline Desktop& appDesktop() { return *program().platform.desktop; }
+
+// The program folder: --data-dir DIR, else $QRV3_DATA, else ~/.local/share/qrv3.
+QString resolveDataFolder(const QStringList& arguments);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QTimer>
+
+// Every wait of the program is written against these two interfaces, so tests can run a
+// ten-minute wait on a virtual clock in microseconds and press "stop" at a chosen moment.
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Local date and time.
+    virtual QDateTime now() const = 0;
+    // Seconds since an arbitrary start, never going back; every elapsed time is measured on it.
+    virtual double monotonicSeconds() const = 0;
+    // Blocks the thread for about `seconds` without handling any event.
+    virtual void sleep(double seconds) = 0;
+
+    // Seconds since local midnight with fractions [s], as the status texts and logs show time.
+    double secondsSinceMidnight() const;
+};
+
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    // Lets the interface process its pending events once. May wait a moment for new ones
+    // (a byte on the line, a key, a timer), so that a polling loop does not spin a core.
+    virtual void processEvents() = 0;
+};
+
+class SystemClock final : public Clock {
+public:
+    SystemClock();
+    QDateTime now() const override;
+    double monotonicSeconds() const override;
+    void sleep(double seconds) override;
+
+private:
+    QElapsedTimer started_;
+};
+
+// Processes pending events, then waits up to `idleMs` for more before returning.
+class QtEventPump final : public EventPump {
+public:
+    explicit QtEventPump(int idleMs = 2);
+    void processEvents() override;
+
+private:
+    QTimer wake_;
+};

@@ -1,0 +1,124 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <vector>
+
+QString toQtFileFilter(const QString& filter) {
+    if (!filter.contains(QLatin1Char('|'))) {
+        return filter;
+    }
+    // Qt takes the patterns from the parentheses, so the old pattern column goes there.
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString label = parts[i].section(QLatin1Char('('), 0, 0).trimmed();
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(label, patterns);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+namespace {
+
+QWidget* dialogParent() {
+    return QApplication::activeWindow();
+}
+
+struct ButtonSpec {
+    QMessageBox::StandardButton qt;
+    MsgAnswer answer;
+};
+
+std::vector<ButtonSpec> buttonsFor(MsgButtons buttons) {
+    using B = QMessageBox;
+    switch (buttons) {
+        case MsgButtons::Ok: return {{B::Ok, MsgAnswer::Ok}};
+        case MsgButtons::OkCancel: return {{B::Ok, MsgAnswer::Ok}, {B::Cancel, MsgAnswer::Cancel}};
+        case MsgButtons::AbortRetryIgnore:
+            return {{B::Abort, MsgAnswer::Abort},
+                    {B::Retry, MsgAnswer::Retry},
+                    {B::Ignore, MsgAnswer::Ignore}};
+        case MsgButtons::YesNoCancel:
+            return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}, {B::Cancel, MsgAnswer::Cancel}};
+        case MsgButtons::YesNo: return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}};
+        case MsgButtons::RetryCancel:
+            return {{B::Retry, MsgAnswer::Retry}, {B::Cancel, MsgAnswer::Cancel}};
+    }
+    return {{B::Ok, MsgAnswer::Ok}};
+}
+
+QMessageBox::Icon toQtIcon(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::Critical: return QMessageBox::Critical;
+        case MsgIcon::Question: return QMessageBox::Question;
+        case MsgIcon::Exclamation: return QMessageBox::Warning;
+        case MsgIcon::Information: return QMessageBox::Information;
+        case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+MsgAnswer QtOperatorDialogs::message(const MessageRequest& request) {
+    QMessageBox box(toQtIcon(request.icon), request.title, request.text, QMessageBox::NoButton,
+                    dialogParent());
+    const auto specs = buttonsFor(request.buttons);
+    for (const auto& spec : specs) {
+        box.addButton(spec.qt);
+    }
+    const auto defaultIndex = static_cast<std::size_t>(std::max(1, request.defaultButton) - 1);
+    if (defaultIndex < specs.size()) {
+        box.setDefaultButton(specs[defaultIndex].qt);
+    }
+    const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const auto& spec : specs) {
+        if (spec.qt == clicked) {
+            return spec.answer;
+        }
+    }
+    // Closed by Esc or the close box: the cancelling answer of the box.
+    return specs.size() == 1 ? specs.front().answer : specs.back().answer;
+}
+
+QString QtOperatorDialogs::inputBox(const QString& prompt, const QString& title,
+                                    const QString& preset) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(dialogParent(), title, prompt, QLineEdit::Normal, preset, &ok);
+    return ok ? text : QString();
+}
+
+std::optional<QString> QtOperatorDialogs::openFile(const FileRequest& request) {
+    const QString path = QFileDialog::getOpenFileName(
+        dialogParent(), request.title,
+        request.fileName.isEmpty() ? request.folder : request.folder + '/' + request.fileName,
+        toQtFileFilter(request.filter));
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::optional<QString> QtOperatorDialogs::saveFile(const FileRequest& request) {
+    QFileDialog dialog(dialogParent(), request.title, request.folder, toQtFileFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty()) {
+        dialog.selectFile(request.fileName);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().front();
+}
+
+int QtOperatorDialogs::showModal(QDialog& dialog) {
+    return dialog.exec();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+// The operator dialogs of the program. Production shows Qt's boxes; tests answer from a script
+// and record every text and title.
+
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+// Values as the old program compared them (6 Yes, 7 No).
+enum class MsgAnswer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+struct MessageRequest {
+    QString text;
+    QString title;
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::Ok;
+    int defaultButton = 1;  // 1 to 3, counted from the left
+};
+
+struct FileRequest {
+    QString title;
+    QString folder;
+    QString filter;    // "Popis (*.ext)|*.ext" pairs as the old program wrote them, or Qt's form
+    QString fileName;  // preset name
+    QString defaultSuffix;
+};
+
+class OperatorDialogs {
+public:
+    virtual ~OperatorDialogs() = default;
+
+    virtual MsgAnswer message(const MessageRequest& request) = 0;
+    // A one-line input box; an empty text when cancelled.
+    virtual QString inputBox(const QString& prompt, const QString& title, const QString& preset) = 0;
+    // The chosen path, or nothing when cancelled.
+    virtual std::optional<QString> openFile(const FileRequest& request) = 0;
+    virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
+    // Shows one of the program's own dialogs modally and returns its result code.
+    virtual int showModal(QDialog& dialog) = 0;
+
+    MsgAnswer message(const QString& text, const QString& title, MsgIcon icon = MsgIcon::None,
+                      MsgButtons buttons = MsgButtons::Ok, int defaultButton = 1) {
+        return message(MessageRequest{text, title, icon, buttons, defaultButton});
+    }
+};
+
+// Turns "Text (*.a)|*.a|Other|*.b" into Qt's "Text (*.a);;Other (*.b)".
+QString toQtFileFilter(const QString& filter);
+
+class QtOperatorDialogs final : public OperatorDialogs {
+public:
+    using OperatorDialogs::message;
+    MsgAnswer message(const MessageRequest& request) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& preset) override;
+    std::optional<QString> openFile(const FileRequest& request) override;
+    std::optional<QString> saveFile(const FileRequest& request) override;
+    int showModal(QDialog& dialog) override;
+};

@@ -1,0 +1,150 @@
+#include "platform/serial_line.h"
+
+#include "platform/logging.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+std::optional<SerialSettings> parseSerialSettings(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4) {
+        return std::nullopt;
+    }
+    SerialSettings s;
+    bool ok = false;
+    s.baud = parts[0].trimmed().toInt(&ok);
+    if (!ok || s.baud <= 0) {
+        return std::nullopt;
+    }
+    const QString parity = parts[1].trimmed().toUpper();
+    if (parity.size() != 1 || !QStringLiteral("NOEMS").contains(parity)) {
+        return std::nullopt;
+    }
+    s.parity = parity[0].toLatin1();
+    s.dataBits = parts[2].trimmed().toInt(&ok);
+    if (!ok || s.dataBits < 4 || s.dataBits > 8) {
+        return std::nullopt;
+    }
+    s.stopBits = parts[3].trimmed().toDouble(&ok);
+    if (!ok || (s.stopBits != 1 && s.stopBits != 1.5 && s.stopBits != 2)) {
+        return std::nullopt;
+    }
+    return s;
+}
+
+QString serialDeviceForPort(int portNumber) {
+    if (portNumber <= 0) {
+        return {};
+    }
+    const QByteArray override = qgetenv(QStringLiteral("QRV3_COM%1").arg(portNumber).toLatin1());
+    if (!override.isEmpty()) {
+        return QString::fromLocal8Bit(override);
+    }
+    return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
+}
+
+QString SerialLine::setSettings(const QString& settings) {
+    settings_ = settings;
+    const auto parsed = parseSerialSettings(settings);
+    if (!parsed) {
+        return QStringLiteral("Nesprávne nastavenie portu: %1").arg(settings);
+    }
+    if (parsed->dataBits < 5 || parsed->stopBits == 1.5) {
+        return QStringLiteral("Nastavenie portu %1 nie je podporované.").arg(settings);
+    }
+    return {};
+}
+
+namespace {
+
+QSerialPort::Parity toQtParity(char p) {
+    switch (p) {
+        case 'N': return QSerialPort::NoParity;
+        case 'E': return QSerialPort::EvenParity;
+        case 'M': return QSerialPort::MarkParity;
+        case 'S': return QSerialPort::SpaceParity;
+        default: return QSerialPort::OddParity;
+    }
+}
+
+}  // namespace
+
+bool QtSerialLine::open() {
+    error_.clear();
+    if (port_.isOpen()) {
+        return true;
+    }
+    const QString device = serialDeviceForPort(portNumber());
+    if (device.isEmpty()) {
+        error_ = QStringLiteral("Port nie je nastavený.");
+        return false;
+    }
+    port_.setPortName(device);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        error_ = QStringLiteral("%1: %2").arg(device, port_.errorString());
+        qCInfo(lcSerial) << "open failed:" << error_;
+        return false;
+    }
+    // Settings the port cannot take are reported by SerialLine::setSettings; the line then
+    // keeps what it can apply rather than refusing to talk to the automat.
+    const SerialSettings s = parseSerialSettings(settings()).value_or(SerialSettings{});
+    port_.setBaudRate(s.baud);
+    port_.setParity(toQtParity(s.parity));
+    port_.setDataBits(static_cast<QSerialPort::DataBits>(std::clamp(s.dataBits, 5, 8)));
+    port_.setStopBits(s.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    port_.setReadBufferSize(inputBufferSize());
+    port_.clear();
+    return true;
+}
+
+void QtSerialLine::close() {
+    if (port_.isOpen()) {
+        port_.close();
+    }
+}
+
+bool QtSerialLine::isOpen() const {
+    return port_.isOpen();
+}
+
+bool QtSerialLine::write(const QByteArray& bytes) {
+    if (!port_.isOpen()) {
+        error_ = QStringLiteral("Port nie je otvorený.");
+        return false;
+    }
+    qCDebug(lcSerial) << "out" << bytes.toHex(' ');
+    if (port_.write(bytes) != bytes.size()) {
+        error_ = port_.errorString();
+        return false;
+    }
+    port_.flush();
+    return true;
+}
+
+int QtSerialLine::bytesWaiting() {
+    if (!port_.isOpen()) {
+        return 0;
+    }
+    // Reads what the driver holds without waiting, so the count is current even between
+    // two passes of the event loop.
+    port_.waitForReadyRead(0);
+    port_.clearError();
+    return static_cast<int>(port_.bytesAvailable());
+}
+
+QByteArray QtSerialLine::readAll() {
+    if (!port_.isOpen()) {
+        return {};
+    }
+    const QByteArray bytes = port_.readAll();
+    if (!bytes.isEmpty()) {
+        qCDebug(lcSerial) << "in" << bytes.toHex(' ');
+    }
+    return bytes;
+}
+
+QString QtSerialLine::errorString() const {
+    return error_;
+}

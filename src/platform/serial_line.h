@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSerialPort>
+#include <QString>
+
+#include <optional>
+
+// Line settings in the old program's text form "9600,O,8,1": baud, parity (N, O, E, M, S),
+// data bits, stop bits (1, 1.5 or 2).
+struct SerialSettings {
+    int baud = 9600;
+    char parity = 'O';
+    int dataBits = 8;
+    double stopBits = 1;
+};
+std::optional<SerialSettings> parseSerialSettings(const QString& text);
+
+// The device behind port number N ("Com N"): $QRV3_COM<N> when set, else /dev/ttyS<N-1>.
+// Port 0 is demonstration mode and has no device.
+QString serialDeviceForPort(int portNumber);
+
+// The one serial line to the automat. Port number and settings are kept while the line is
+// closed and apply at the next open, as the old serial control did.
+class SerialLine {
+public:
+    virtual ~SerialLine() = default;
+
+    void setPortNumber(int portNumber) { portNumber_ = portNumber; }
+    int portNumber() const { return portNumber_; }
+    // Keeps the text; returns a warning when the line cannot use it as it stands.
+    QString setSettings(const QString& settings);
+    QString settings() const { return settings_; }
+    void setInputBufferSize(int bytes) { inputBufferSize_ = bytes; }
+    int inputBufferSize() const { return inputBufferSize_; }
+
+    // False with errorString() set when the port cannot be opened.
+    virtual bool open() = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // False with errorString() set when the bytes could not all be handed to the port.
+    virtual bool write(const QByteArray& bytes) = 0;
+    // Bytes received and not yet read.
+    virtual int bytesWaiting() = 0;
+    virtual QByteArray readAll() = 0;
+    virtual QString errorString() const = 0;
+
+private:
+    int portNumber_ = 0;
+    QString settings_ = QStringLiteral("9600,O,8,1");
+    int inputBufferSize_ = 21000;
+};
+
+class QtSerialLine final : public SerialLine {
+public:
+    bool open() override;
+    void close() override;
+    bool isOpen() const override;
+    bool write(const QByteArray& bytes) override;
+    int bytesWaiting() override;
+    QByteArray readAll() override;
+    QString errorString() const override;
+
+private:
+    QSerialPort port_;
+    QString error_;
+};

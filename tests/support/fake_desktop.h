@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/desktop.h"
+#include "platform/power_source.h"
+
+#include <vector>
+
+class FakeDesktop final : public Desktop {
+public:
+    void beep(int frequencyHz, int durationMs) override { beeps.push_back({frequencyHz, durationMs}); }
+    void setWaitPointer(bool on) override { waitPointer_ = on; }
+    bool waitPointer() const override { return waitPointer_; }
+    void endProcess(int exitCode) override { endedWith.push_back(exitCode); }
+    void sendKeys(const QString& keys, bool wait) override { sentKeys.push_back({keys, wait}); }
+    bool openUrl(const QUrl& url) override {
+        openedUrls.push_back(url);
+        return true;
+    }
+
+    struct Beep {
+        int frequencyHz;
+        int durationMs;
+    };
+    struct Keys {
+        QString keys;
+        bool wait;
+    };
+    std::vector<Beep> beeps;
+    std::vector<int> endedWith;
+    std::vector<Keys> sentKeys;
+    std::vector<QUrl> openedUrls;
+
+private:
+    bool waitPointer_ = false;
+};
+
+class FakePowerSource final : public PowerSource {
+public:
+    PowerSupply supply() override {
+        ++polls;
+        return state;
+    }
+    PowerSupply state = PowerSupply::Mains;
+    int polls = 0;
+};

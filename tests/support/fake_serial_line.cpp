@@ -1,0 +1,86 @@
+#include "fake_serial_line.h"
+
+#include <algorithm>
+
+void FakeSerialLine::deliver(QByteArray bytes, double delay) {
+    pending_.push_back({clock_.monotonicSeconds() + delay, std::move(bytes)});
+}
+
+QByteArray FakeSerialLine::written() const {
+    QByteArray all;
+    for (const auto& w : writes) {
+        all += w;
+    }
+    return all;
+}
+
+bool FakeSerialLine::open() {
+    if (failOpen) {
+        error_ = QStringLiteral("Port COM%1 nie je k dispozícii.").arg(portNumber());
+        return false;
+    }
+    ++opens;
+    open_ = true;
+    error_.clear();
+    return true;
+}
+
+void FakeSerialLine::close() {
+    if (!open_) {
+        return;
+    }
+    ++closes;
+    open_ = false;
+    // What has arrived is dropped with the port; what is still on its way arrives later.
+    const double now = clock_.monotonicSeconds();
+    std::erase_if(pending_, [now](const Pending& p) { return p.at <= now; });
+}
+
+bool FakeSerialLine::write(const QByteArray& bytes) {
+    if (!open_ || failWrite) {
+        error_ = QStringLiteral("Port nie je otvorený.");
+        return false;
+    }
+    writes.push_back(bytes);
+    std::vector<Reply> replies;
+    if (!script_.empty()) {
+        replies = std::move(script_.front());
+        script_.pop_front();
+    } else if (responder) {
+        replies = responder(bytes);
+    }
+    for (auto& r : replies) {
+        deliver(std::move(r.bytes), r.delay);
+    }
+    return true;
+}
+
+int FakeSerialLine::bytesWaiting() {
+    if (!open_) {
+        return 0;
+    }
+    const double now = clock_.monotonicSeconds();
+    int n = 0;
+    for (const auto& p : pending_) {
+        if (p.at <= now) {
+            n += static_cast<int>(p.bytes.size());
+        }
+    }
+    return n;
+}
+
+QByteArray FakeSerialLine::readAll() {
+    if (!open_) {
+        return {};
+    }
+    const double now = clock_.monotonicSeconds();
+    std::stable_sort(pending_.begin(), pending_.end(),
+                     [](const Pending& a, const Pending& b) { return a.at < b.at; });
+    QByteArray out;
+    auto it = pending_.begin();
+    for (; it != pending_.end() && it->at <= now; ++it) {
+        out += it->bytes;
+    }
+    pending_.erase(pending_.begin(), it);
+    return out;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/serial_line.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+// An in-memory line: records every byte written and answers from a script. Replies arrive at
+// virtual times, so a test can make an answer slow, split or late.
+class FakeSerialLine final : public SerialLine {
+public:
+    struct Reply {
+        QByteArray bytes;
+        double delay = 0.01;  // [s] after the write
+    };
+
+    explicit FakeSerialLine(const Clock& clock) : clock_(clock) {}
+
+    // The next write is answered by these replies; an empty list is silence. Writes beyond
+    // the script go to `responder` when set, else are met with silence.
+    void queueReplies(std::vector<Reply> replies) { script_.push_back(std::move(replies)); }
+    void queueReply(QByteArray bytes, double delay = 0.01) { queueReplies({{std::move(bytes), delay}}); }
+    void queueSilence() { queueReplies({}); }
+    std::function<std::vector<Reply>(const QByteArray& written)> responder;
+    // Bytes that arrive `delay` seconds from now, unasked.
+    void deliver(QByteArray bytes, double delay = 0);
+
+    bool failOpen = false;
+    bool failWrite = false;
+
+    std::vector<QByteArray> writes;  // every write, in order
+    QByteArray written() const;      // all bytes written
+    int opens = 0;
+    int closes = 0;
+    std::size_t scriptLeft() const { return script_.size(); }
+
+    bool open() override;
+    void close() override;
+    bool isOpen() const override { return open_; }
+    bool write(const QByteArray& bytes) override;
+    int bytesWaiting() override;
+    QByteArray readAll() override;
+    QString errorString() const override { return error_; }
+
+private:
+    struct Pending {
+        double at;
+        QByteArray bytes;
+    };
+    const Clock& clock_;
+    bool open_ = false;
+    QString error_;
+    std::deque<std::vector<Reply>> script_;
+    std::vector<Pending> pending_;
+};

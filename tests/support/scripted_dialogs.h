@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <variant>
+#include <vector>
+
+// Operator dialogs that answer from a script and record every call. A message box with a single
+// button needs no script; any other unscripted dialog, or a script entry of the wrong kind,
+// fails the test.
+class ScriptedDialogs final : public OperatorDialogs {
+public:
+    enum class Kind { Message, Input, OpenFile, SaveFile, Modal };
+    struct Call {
+        Kind kind;
+        QString text;   // message text, input prompt or dialog caption
+        QString title;  // title of a message or input box, file dialog title
+        MsgIcon icon = MsgIcon::None;
+        MsgButtons buttons = MsgButtons::Ok;
+        int defaultButton = 1;
+        QString preset;
+        FileRequest file;
+        QString objectName;  // of a modal dialog
+    };
+    using ModalAction = std::function<void(QDialog&)>;
+
+    ScriptedDialogs& answer(MsgAnswer a);
+    ScriptedDialogs& answerInput(const QString& text);
+    ScriptedDialogs& answerOpenFile(std::optional<QString> path);
+    ScriptedDialogs& answerSaveFile(std::optional<QString> path);
+    // Runs `action` on the shown dialog; it must close the dialog (accept, reject, a click).
+    ScriptedDialogs& answerModal(ModalAction action);
+    // Types into the dialog's line edit "Text1" and presses its Ok ("MyButton1").
+    ScriptedDialogs& answerText(const QString& text);
+    // Closes the dialog by its window's close box.
+    ScriptedDialogs& closeModal();
+
+    std::vector<Call> calls;
+    std::vector<Call> messages() const;  // the message boxes only
+    std::size_t scriptLeft() const { return script_.size(); }
+
+    using OperatorDialogs::message;
+    MsgAnswer message(const MessageRequest& request) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& preset) override;
+    std::optional<QString> openFile(const FileRequest& request) override;
+    std::optional<QString> saveFile(const FileRequest& request) override;
+    int showModal(QDialog& dialog) override;
+
+private:
+    struct Entry {
+        Kind kind;
+        std::variant<MsgAnswer, QString, std::optional<QString>, ModalAction> value;
+    };
+    std::optional<Entry> next(Kind kind, const QString& what);
+    std::deque<Entry> script_;
+};
+
+const char* toString(ScriptedDialogs::Kind kind);

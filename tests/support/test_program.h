@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/program.h"
+#include "fake_desktop.h"
+#include "fake_serial_line.h"
+#include "scripted_dialogs.h"
+#include "virtual_clock.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A fresh Program on fakes for one test: virtual clock and pump, in-memory serial line,
+// scripted dialogs, a settable power source and a recording desktop, and an empty temporary
+// program folder.
+class TestProgram {
+public:
+    explicit TestProgram(QDateTime start = QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+
+    VirtualClock& clock;
+    FakeSerialLine& serial;
+    ScriptedDialogs& dialogs;
+    FakePowerSource& power;
+    FakeDesktop& desktop;
+
+    Program& operator*() { return *program_; }
+    Program* operator->() { return program_.get(); }
+    QString dataFolder() const { return dataDir_.path(); }
+
+    // The fakes, typed, before they move into the Program.
+    struct Fakes {
+        Platform platform;
+        VirtualClock* clock;
+        FakeSerialLine* serial;
+        ScriptedDialogs* dialogs;
+        FakePowerSource* power;
+        FakeDesktop* desktop;
+    };
+
+private:
+    explicit TestProgram(Fakes fakes);
+    QTemporaryDir dataDir_;
+    std::unique_ptr<Program> program_;
+};
