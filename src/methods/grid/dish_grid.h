@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// The dish grid of a method window as a model free of widgets: text cells including the header
+// row 0 and the label column 0, column widths in twips (0 = hidden but kept and saved),
+// alignment, cell colours, the current cell and the other corner of the selection, and the clip
+// text of the selection (cells separated by TAB, rows by CR). Runs, evaluations, tool bars and
+// result files work on this alone; a table view shows it through DishGridModel.
+class DishGrid {
+public:
+    enum class Alignment { General, Left, Center, Right };
+
+    // What changed, for the view: a block of cells, the current cell, or everything.
+    struct Change {
+        enum Kind { Cells, Current, Layout } kind;
+        int row0 = 0, col0 = 0, row1 = 0, col1 = 0;
+    };
+    std::function<void(const Change&)> onChange;
+
+    DishGrid(int rows = 2, int cols = 2);
+    // Copies cells, layout and current cell; keeps this grid's onChange and tells it of the reset.
+    DishGrid(const DishGrid& other);
+    DishGrid& operator=(const DishGrid& other);
+
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    // Grows or shrinks, keeping the cells that remain; the current cell is clamped.
+    void setRows(int rows);
+    void setCols(int cols);
+
+    // Current cell and the other corner of the selection (on either side of it).
+    int row() const { return row_; }
+    int col() const { return col_; }
+    int rowSel() const { return rowSel_; }
+    int colSel() const { return colSel_; }
+    // Setting Row or Col also collapses the selection onto the new current cell.
+    void setRow(int row);
+    void setCol(int col);
+    void setRowSel(int row);
+    void setColSel(int col);
+
+    // Text of the current cell.
+    QString text() const { return cell(row_, col_); }
+    void setText(const QString& text) { setCell(row_, col_, text); }
+    // Text by position; out of range reads empty and writes nothing.
+    QString cell(int row, int col) const;
+    void setCell(int row, int col, const QString& text);
+
+    // The selection as text: cells of a row joined by TAB, rows by CR.
+    QString clip() const;
+    // Fills the selection's cells from such a text, starting at its top-left cell; text beyond
+    // the selection or the grid is dropped.
+    void setClip(const QString& text);
+
+    int colWidth(int col) const;  // [twips]
+    void setColWidth(int col, int twips);
+    Alignment colAlignment(int col) const;
+    void setColAlignment(int col, Alignment alignment);
+
+    // An invalid colour means the view's default.
+    QColor cellBackColor(int row, int col) const;
+    QColor cellForeColor(int row, int col) const;
+    void setCellBackColor(int row, int col, const QColor& colour);
+    void setCellForeColor(int row, int col, const QColor& colour);
+    // On the current cell, as the old grid's CellBackColor did.
+    void setCellBackColor(const QColor& colour) { setCellBackColor(row_, col_, colour); }
+    void setCellForeColor(const QColor& colour) { setCellForeColor(row_, col_, colour); }
+
+    bool enabled = true;
+    bool visible = true;
+
+private:
+    struct Cell {
+        QString text;
+        QColor back;
+        QColor fore;
+    };
+    bool inRange(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
+    Cell& at(int row, int col) { return cells_[static_cast<std::size_t>(row * cols_ + col)]; }
+    const Cell& at(int row, int col) const { return cells_[static_cast<std::size_t>(row * cols_ + col)]; }
+    void resize(int rows, int cols);
+    void notify(const Change& change) const;
+
+    int rows_ = 0;
+    int cols_ = 0;
+    int row_ = 0, col_ = 0, rowSel_ = 0, colSel_ = 0;
+    std::vector<Cell> cells_;
+    std::vector<int> widths_;
+    std::vector<Alignment> alignments_;
+};
