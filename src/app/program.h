@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/automat_config.h"
+#include "mainwindow/status_bar_model.h"
+#include "methods/grid/method_windows.h"
 #include "platform/platform.h"
 
 #include <QByteArray>
@@ -68,6 +70,10 @@ public:
     RunVariables run;
     CountResults counts;
     LinkState link;
+    StatusBarModel statusBar;
+    ProgressBarModel progressBar;
+    MethodWindows methodWindows;
+
     QString DialogResult;  // answer of the small modal dialogs; empty means cancelled
     qint16 QuitFlag = 0;   // -1 once the operator has confirmed the end
 };
