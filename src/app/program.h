@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/automat_config.h"
+#include "controls/long_timer.h"
 #include "mainwindow/status_bar_model.h"
 #include "methods/grid/method_windows.h"
 #include "platform/platform.h"
@@ -73,6 +74,7 @@ public:
     StatusBarModel statusBar;
     ProgressBarModel progressBar;
     MethodWindows methodWindows;
+    LongTimer UPS;  // armed while on battery; fires the power-failure shutdown
 
     QString DialogResult;  // answer of the small modal dialogs; empty means cancelled
     qint16 QuitFlag = 0;   // -1 once the operator has confirmed the end
