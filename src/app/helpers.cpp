@@ -58,20 +58,22 @@ int CopyFileToPath(const QString& source, const QString& target) {
         }
     }
     if (ok) {
-        appDialogs().message(QStringLiteral("Súbor ") + source + QStringLiteral(" bol prekopírovaný do ") +
-                              target,
-                          QStringLiteral("Oznámenie"), MsgIcon::Information);
+        appDialogs().message(
+            QStringLiteral("Súbor ") + source + QStringLiteral(" bol prekopírovaný do ") + target,
+            QStringLiteral("Oznámenie"), MsgIcon::Information);
         return 1;
     }
-    appDialogs().message(QStringLiteral("Súbor") + source + QStringLiteral(" nie je možné kopírovať."),
-                      QStringLiteral("Chyba"), MsgIcon::Critical);
+    appDialogs().message(
+        QStringLiteral("Súbor") + source + QStringLiteral(" nie je možné kopírovať."),
+        QStringLiteral("Chyba"), MsgIcon::Critical);
     return 0;
 }
 
 qint16 IsFormLoaded(const QString& name) {
     const auto widgets = QApplication::allWidgets();
     for (const QWidget* w : widgets) {
-        const bool isForm = w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget()) != nullptr;
+        const bool isForm =
+            w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget()) != nullptr;
         if (isForm && w->objectName().compare(name, Qt::CaseInsensitive) == 0) {
             return -1;
         }

@@ -136,7 +136,8 @@ std::string roundDigits(const std::string& digits, int keep, bool* carried) {
     if (keep < 0) {
         return "0";
     }
-    std::string kept = digits.substr(0, static_cast<std::size_t>(std::min<int>(keep, digits.size())));
+    std::string kept =
+        digits.substr(0, static_cast<std::size_t>(std::min<int>(keep, digits.size())));
     kept.resize(static_cast<std::size_t>(keep), '0');
     const bool up = static_cast<std::size_t>(keep) < digits.size() &&
                     digits[static_cast<std::size_t>(keep)] >= '5';
@@ -230,15 +231,17 @@ Pattern parsePattern(QStringView p) {
 
 QString joinNumber(const Pattern& pat, bool negative, std::string intPart, std::string frac,
                    QChar mark) {
-    while (static_cast<int>(frac.size()) > pat.fracRequired && !frac.empty() && frac.back() == '0') {
+    while (static_cast<int>(frac.size()) > pat.fracRequired && !frac.empty() &&
+           frac.back() == '0') {
         frac.pop_back();
     }
     intPart.erase(0, std::min(intPart.find_first_not_of('0'), intPart.size()));
     if (static_cast<int>(intPart.size()) < pat.intRequired) {
         intPart.insert(0, static_cast<std::size_t>(pat.intRequired) - intPart.size(), '0');
     }
-    const bool allZero = std::all_of(intPart.begin(), intPart.end(), [](char c) { return c == '0'; }) &&
-                         std::all_of(frac.begin(), frac.end(), [](char c) { return c == '0'; });
+    const bool allZero =
+        std::all_of(intPart.begin(), intPart.end(), [](char c) { return c == '0'; }) &&
+        std::all_of(frac.begin(), frac.end(), [](char c) { return c == '0'; });
     QString out = pat.prefix;
     if (negative && !allZero) {
         out += QLatin1Char('-');
@@ -255,8 +258,8 @@ QString joinNumber(const Pattern& pat, bool negative, std::string intPart, std::
 
 QString FormatNumber(double value, QStringView pattern, QChar mark, int significantDigits) {
     if (!std::isfinite(value)) {
-        return std::isnan(value) ? QStringLiteral("NaN") : (value < 0 ? QStringLiteral("-Inf")
-                                                                     : QStringLiteral("Inf"));
+        return std::isnan(value) ? QStringLiteral("NaN")
+                                 : (value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf"));
     }
     const Pattern pat = parsePattern(pattern);
     const Decimal d = toDecimal(value, significantDigits);
@@ -286,7 +289,8 @@ QString FormatNumber(double value, QStringView pattern, QChar mark, int signific
         } else if (pat.exponentAlwaysSign) {
             out += QLatin1Char('+');
         }
-        out += QStringLiteral("%1").arg(std::abs(exponent), pat.exponentDigits, 10, QLatin1Char('0'));
+        out +=
+            QStringLiteral("%1").arg(std::abs(exponent), pat.exponentDigits, 10, QLatin1Char('0'));
         return out + pat.suffix;
     }
     // Fixed: the digits of round(|value| x 10^fracPlaces).
@@ -330,7 +334,9 @@ QString GeneralText(double value, QChar mark, int significantDigits) {
         if (digits.size() > 1) {
             out += mark + QString::fromStdString(digits.substr(1));
         }
-        out += QStringLiteral("E%1%2").arg(e < 0 ? '-' : '+').arg(std::abs(e), 2, 10, QLatin1Char('0'));
+        out += QStringLiteral("E%1%2")
+                   .arg(e < 0 ? '-' : '+')
+                   .arg(std::abs(e), 2, 10, QLatin1Char('0'));
         return out;
     }
     if (e < 0) {
@@ -340,7 +346,8 @@ QString GeneralText(double value, QChar mark, int significantDigits) {
     }
     const auto intLen = static_cast<std::size_t>(e + 1);
     if (digits.size() <= intLen) {
-        out += QString::fromStdString(digits) + QString(static_cast<qsizetype>(intLen - digits.size()), '0');
+        out += QString::fromStdString(digits) +
+               QString(static_cast<qsizetype>(intLen - digits.size()), '0');
     } else {
         out += QString::fromStdString(digits.substr(0, intLen)) + mark +
                QString::fromStdString(digits.substr(intLen));
@@ -358,7 +365,7 @@ QString GeneralText(double value) {
 
 QString StrText(double value, int significantDigits) {
     QString text = GeneralText(value, QLatin1Char('.'), significantDigits);
-    if (text.startsWith(QStringLiteral("0.")) ) {
+    if (text.startsWith(QStringLiteral("0."))) {
         text.remove(0, 1);
     } else if (text.startsWith(QStringLiteral("-0."))) {
         text.remove(1, 1);

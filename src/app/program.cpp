@@ -10,7 +10,8 @@ namespace {
 Program* current = nullptr;
 }
 
-Program::Program(Platform p, QString folder) : platform(std::move(p)), dataFolder(std::move(folder)) {
+Program::Program(Platform p, QString folder)
+    : platform(std::move(p)), dataFolder(std::move(folder)) {
     assert(current == nullptr && "one Program at a time");
     current = this;
 }

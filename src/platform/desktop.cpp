@@ -14,16 +14,21 @@ namespace {
 
 const std::map<QString, int>& namedKeys() {
     static const std::map<QString, int> keys = {
-        {"HOME", Qt::Key_Home},      {"END", Qt::Key_End},         {"PGUP", Qt::Key_PageUp},
-        {"PGDN", Qt::Key_PageDown},  {"UP", Qt::Key_Up},           {"DOWN", Qt::Key_Down},
-        {"LEFT", Qt::Key_Left},      {"RIGHT", Qt::Key_Right},     {"ENTER", Qt::Key_Return},
-        {"ESC", Qt::Key_Escape},     {"ESCAPE", Qt::Key_Escape},   {"TAB", Qt::Key_Tab},
-        {"DEL", Qt::Key_Delete},     {"DELETE", Qt::Key_Delete},   {"BS", Qt::Key_Backspace},
-        {"BACKSPACE", Qt::Key_Backspace}, {"INSERT", Qt::Key_Insert}, {"INS", Qt::Key_Insert},
-        {"F1", Qt::Key_F1},          {"F2", Qt::Key_F2},           {"F3", Qt::Key_F3},
-        {"F4", Qt::Key_F4},          {"F5", Qt::Key_F5},           {"F6", Qt::Key_F6},
-        {"F7", Qt::Key_F7},          {"F8", Qt::Key_F8},           {"F9", Qt::Key_F9},
-        {"F10", Qt::Key_F10},        {"F11", Qt::Key_F11},         {"F12", Qt::Key_F12},
+        {"HOME", Qt::Key_Home},     {"END", Qt::Key_End},
+        {"PGUP", Qt::Key_PageUp},   {"PGDN", Qt::Key_PageDown},
+        {"UP", Qt::Key_Up},         {"DOWN", Qt::Key_Down},
+        {"LEFT", Qt::Key_Left},     {"RIGHT", Qt::Key_Right},
+        {"ENTER", Qt::Key_Return},  {"ESC", Qt::Key_Escape},
+        {"ESCAPE", Qt::Key_Escape}, {"TAB", Qt::Key_Tab},
+        {"DEL", Qt::Key_Delete},    {"DELETE", Qt::Key_Delete},
+        {"BS", Qt::Key_Backspace},  {"BACKSPACE", Qt::Key_Backspace},
+        {"INSERT", Qt::Key_Insert}, {"INS", Qt::Key_Insert},
+        {"F1", Qt::Key_F1},         {"F2", Qt::Key_F2},
+        {"F3", Qt::Key_F3},         {"F4", Qt::Key_F4},
+        {"F5", Qt::Key_F5},         {"F6", Qt::Key_F6},
+        {"F7", Qt::Key_F7},         {"F8", Qt::Key_F8},
+        {"F9", Qt::Key_F9},         {"F10", Qt::Key_F10},
+        {"F11", Qt::Key_F11},       {"F12", Qt::Key_F12},
     };
     return keys;
 }
@@ -56,8 +61,8 @@ std::vector<KeyStroke> parseKeyText(const QString& keys) {
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const QChar c = keys[i];
         if (c == '+' || c == '^' || c == '%') {
-            mods |= c == '+' ? Qt::ShiftModifier
-                             : (c == '^' ? Qt::ControlModifier : Qt::AltModifier);
+            mods |=
+                c == '+' ? Qt::ShiftModifier : (c == '^' ? Qt::ControlModifier : Qt::AltModifier);
             continue;
         }
         if (c == '(' && mods) {
@@ -141,7 +146,8 @@ void QtDesktop::sendKeys(const QString& keys, bool wait) {
         return;
     }
     for (const KeyStroke& k : parseKeyText(keys)) {
-        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, k.key, k.modifiers, k.text));
+        QCoreApplication::postEvent(target,
+                                    new QKeyEvent(QEvent::KeyPress, k.key, k.modifiers, k.text));
         QCoreApplication::postEvent(target,
                                     new QKeyEvent(QEvent::KeyRelease, k.key, k.modifiers, k.text));
     }

@@ -38,15 +38,19 @@ struct ButtonSpec {
 std::vector<ButtonSpec> buttonsFor(MsgButtons buttons) {
     using B = QMessageBox;
     switch (buttons) {
-        case MsgButtons::Ok: return {{B::Ok, MsgAnswer::Ok}};
-        case MsgButtons::OkCancel: return {{B::Ok, MsgAnswer::Ok}, {B::Cancel, MsgAnswer::Cancel}};
+        case MsgButtons::Ok:
+            return {{B::Ok, MsgAnswer::Ok}};
+        case MsgButtons::OkCancel:
+            return {{B::Ok, MsgAnswer::Ok}, {B::Cancel, MsgAnswer::Cancel}};
         case MsgButtons::AbortRetryIgnore:
             return {{B::Abort, MsgAnswer::Abort},
                     {B::Retry, MsgAnswer::Retry},
                     {B::Ignore, MsgAnswer::Ignore}};
         case MsgButtons::YesNoCancel:
-            return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}, {B::Cancel, MsgAnswer::Cancel}};
-        case MsgButtons::YesNo: return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}};
+            return {
+                {B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}, {B::Cancel, MsgAnswer::Cancel}};
+        case MsgButtons::YesNo:
+            return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}};
         case MsgButtons::RetryCancel:
             return {{B::Retry, MsgAnswer::Retry}, {B::Cancel, MsgAnswer::Cancel}};
     }
@@ -55,11 +59,16 @@ std::vector<ButtonSpec> buttonsFor(MsgButtons buttons) {
 
 QMessageBox::Icon toQtIcon(MsgIcon icon) {
     switch (icon) {
-        case MsgIcon::Critical: return QMessageBox::Critical;
-        case MsgIcon::Question: return QMessageBox::Question;
-        case MsgIcon::Exclamation: return QMessageBox::Warning;
-        case MsgIcon::Information: return QMessageBox::Information;
-        case MsgIcon::None: break;
+        case MsgIcon::Critical:
+            return QMessageBox::Critical;
+        case MsgIcon::Question:
+            return QMessageBox::Question;
+        case MsgIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MsgIcon::Information:
+            return QMessageBox::Information;
+        case MsgIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -107,7 +116,8 @@ std::optional<QString> QtOperatorDialogs::openFile(const FileRequest& request) {
 }
 
 std::optional<QString> QtOperatorDialogs::saveFile(const FileRequest& request) {
-    QFileDialog dialog(dialogParent(), request.title, request.folder, toQtFileFilter(request.filter));
+    QFileDialog dialog(dialogParent(), request.title, request.folder,
+                       toQtFileFilter(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.fileName.isEmpty()) {

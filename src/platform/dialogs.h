@@ -37,7 +37,8 @@ public:
 
     virtual MsgAnswer message(const MessageRequest& request) = 0;
     // A one-line input box; an empty text when cancelled.
-    virtual QString inputBox(const QString& prompt, const QString& title, const QString& preset) = 0;
+    virtual QString inputBox(const QString& prompt, const QString& title,
+                             const QString& preset) = 0;
     // The chosen path, or nothing when cancelled.
     virtual std::optional<QString> openFile(const FileRequest& request) = 0;
     virtual std::optional<QString> saveFile(const FileRequest& request) = 0;

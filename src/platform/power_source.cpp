@@ -32,7 +32,8 @@ PowerSupply readPowerSupplyTree(const QString& root) {
             mainsSeen = true;
             mainsOnline = mainsOnline || readTrimmed(base + "online") == QLatin1String("1");
         } else if (type == QLatin1String("Battery") || type == QLatin1String("UPS")) {
-            discharging = discharging || readTrimmed(base + "status") == QLatin1String("Discharging");
+            discharging =
+                discharging || readTrimmed(base + "status") == QLatin1String("Discharging");
         }
     }
     if (mainsOnline) {
@@ -52,7 +53,8 @@ std::optional<PowerSupply> SystemPowerSource::askUPower() {
         QStringLiteral("org.freedesktop.UPower"), QStringLiteral("/org/freedesktop/UPower"),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     call << QStringLiteral("org.freedesktop.UPower") << QStringLiteral("OnBattery");
-    const QDBusReply<QDBusVariant> reply = QDBusConnection::systemBus().call(call, QDBus::Block, 500);
+    const QDBusReply<QDBusVariant> reply =
+        QDBusConnection::systemBus().call(call, QDBus::Block, 500);
     if (!reply.isValid()) {
         // No UPower on this machine: do not ask again on every poll.
         upowerMissing_ = true;

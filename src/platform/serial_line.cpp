@@ -60,11 +60,16 @@ namespace {
 
 QSerialPort::Parity toQtParity(char p) {
     switch (p) {
-        case 'N': return QSerialPort::NoParity;
-        case 'E': return QSerialPort::EvenParity;
-        case 'M': return QSerialPort::MarkParity;
-        case 'S': return QSerialPort::SpaceParity;
-        default: return QSerialPort::OddParity;
+        case 'N':
+            return QSerialPort::NoParity;
+        case 'E':
+            return QSerialPort::EvenParity;
+        case 'M':
+            return QSerialPort::MarkParity;
+        case 'S':
+            return QSerialPort::SpaceParity;
+        default:
+            return QSerialPort::OddParity;
     }
 }
 

@@ -43,7 +43,8 @@ TEST(HexToBinaryText, WritesFourBitsPerCapitalHexDigit) {
         {"a", "a"},         {"9G", "1001G"},    {"", ""},      {"FF", "11111111"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(HexToBinaryText(QString::fromLatin1(c.text)), QString::fromLatin1(c.bits)) << c.text;
+        EXPECT_EQ(HexToBinaryText(QString::fromLatin1(c.text)), QString::fromLatin1(c.bits))
+            << c.text;
     }
 }
 

@@ -7,7 +7,9 @@
 
 class FakeDesktop final : public Desktop {
 public:
-    void beep(int frequencyHz, int durationMs) override { beeps.push_back({frequencyHz, durationMs}); }
+    void beep(int frequencyHz, int durationMs) override {
+        beeps.push_back({frequencyHz, durationMs});
+    }
     void setWaitPointer(bool on) override { waitPointer_ = on; }
     bool waitPointer() const override { return waitPointer_; }
     void endProcess(int exitCode) override { endedWith.push_back(exitCode); }

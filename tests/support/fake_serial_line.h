@@ -21,7 +21,9 @@ public:
     // The next write is answered by these replies; an empty list is silence. Writes beyond
     // the script go to `responder` when set, else are met with silence.
     void queueReplies(std::vector<Reply> replies) { script_.push_back(std::move(replies)); }
-    void queueReply(QByteArray bytes, double delay = 0.01) { queueReplies({{std::move(bytes), delay}}); }
+    void queueReply(QByteArray bytes, double delay = 0.01) {
+        queueReplies({{std::move(bytes), delay}});
+    }
     void queueSilence() { queueReplies({}); }
     std::function<std::vector<Reply>(const QByteArray& written)> responder;
     // Bytes that arrive `delay` seconds from now, unasked.

@@ -148,7 +148,8 @@ void DishGrid::setColWidth(int col, int twips) {
 }
 
 DishGrid::Alignment DishGrid::colAlignment(int col) const {
-    return col >= 0 && col < cols_ ? alignments_[static_cast<std::size_t>(col)] : Alignment::General;
+    return col >= 0 && col < cols_ ? alignments_[static_cast<std::size_t>(col)]
+                                   : Alignment::General;
 }
 
 void DishGrid::setColAlignment(int col, Alignment alignment) {

@@ -80,9 +80,13 @@ private:
         QColor back;
         QColor fore;
     };
-    bool inRange(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
+    bool inRange(int row, int col) const {
+        return row >= 0 && row < rows_ && col >= 0 && col < cols_;
+    }
     Cell& at(int row, int col) { return cells_[static_cast<std::size_t>(row * cols_ + col)]; }
-    const Cell& at(int row, int col) const { return cells_[static_cast<std::size_t>(row * cols_ + col)]; }
+    const Cell& at(int row, int col) const {
+        return cells_[static_cast<std::size_t>(row * cols_ + col)];
+    }
     void resize(int rows, int cols);
     void notify(const Change& change) const;
 

@@ -1,0 +1,121 @@
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
+#include "platform/power_source.h"
+#include "platform/serial_line.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SerialSettings, ParsesTheOldSettingsText) {
+    const auto s = parseSerialSettings(QStringLiteral("9600,O,8,1"));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->baud, 9600);
+    EXPECT_EQ(s->parity, 'O');
+    EXPECT_EQ(s->dataBits, 8);
+    EXPECT_EQ(s->stopBits, 1);
+    const auto t = parseSerialSettings(QStringLiteral(" 19200 , e , 7 , 1.5 "));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->parity, 'E');
+    EXPECT_EQ(t->stopBits, 1.5);
+    for (const char* bad : {"", "9600", "9600,X,8,1", "abc,O,8,1", "9600,O,9,1", "9600,O,8,3",
+                            "9600,O,8,1,5", "0,O,8,1"}) {
+        EXPECT_FALSE(parseSerialSettings(QString::fromLatin1(bad))) << bad;
+    }
+}
+
+TEST(SerialSettings, WarnsAboutWhatTheLineCannotApply) {
+    QtSerialLine line;
+    EXPECT_TRUE(line.setSettings(QStringLiteral("9600,O,8,1")).isEmpty());
+    EXPECT_FALSE(line.setSettings(QStringLiteral("9600,O,8,1.5")).isEmpty());
+    EXPECT_FALSE(line.setSettings(QStringLiteral("garbage")).isEmpty());
+    EXPECT_EQ(line.settings(), QStringLiteral("garbage"));  // kept as the operator set it
+}
+
+TEST(SerialDevice, PortNumberMapsToTheDevice) {
+    qunsetenv("QRV3_COM3");
+    EXPECT_EQ(serialDeviceForPort(1), QStringLiteral("/dev/ttyS0"));
+    EXPECT_EQ(serialDeviceForPort(3), QStringLiteral("/dev/ttyS2"));
+    EXPECT_TRUE(serialDeviceForPort(0).isEmpty());
+    qputenv("QRV3_COM3", "/dev/pts/7");
+    EXPECT_EQ(serialDeviceForPort(3), QStringLiteral("/dev/pts/7"));
+    qunsetenv("QRV3_COM3");
+}
+
+TEST(SerialDevice, AMissingDeviceIsReportedNotFatal) {
+    qputenv("QRV3_COM9", "/nonexistent/tty");
+    QtSerialLine line;
+    line.setPortNumber(9);
+    EXPECT_FALSE(line.open());
+    EXPECT_FALSE(line.errorString().isEmpty());
+    EXPECT_FALSE(line.write("U"));
+    EXPECT_EQ(line.bytesWaiting(), 0);
+    qunsetenv("QRV3_COM9");
+}
+
+TEST(KeyText, ParsesTheKeysTheProgramSends) {
+    using K = KeyStroke;
+    const struct {
+        const char* keys;
+        std::vector<KeyStroke> strokes;
+    } cases[] = {
+        {"{HOME}", {K{Qt::Key_Home, {}, {}}}},
+        {"{PGUP}", {K{Qt::Key_PageUp, {}, {}}}},
+        {"{HOME}{PGUP}", {K{Qt::Key_Home, {}, {}}, K{Qt::Key_PageUp, {}, {}}}},
+        {"%e", {K{Qt::Key_E, Qt::AltModifier, {}}}},
+        {"^c", {K{Qt::Key_C, Qt::ControlModifier, {}}}},
+        {"a~", {K{Qt::Key_A, {}, QStringLiteral("a")}, K{Qt::Key_Return, {}, {}}}},
+        {"{DOWN 2}", {K{Qt::Key_Down, {}, {}}, K{Qt::Key_Down, {}, {}}}},
+        {"{NOSUCHKEY}", {}},
+        {"{+}", {K{'+', {}, QStringLiteral("+")}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseKeyText(QString::fromLatin1(c.keys)), c.strokes) << c.keys;
+    }
+}
+
+TEST(FileFilter, OldFiltersBecomeQtFilters) {
+    EXPECT_EQ(toQtFileFilter(QStringLiteral("Konfigurácia (*.CFG)|*.CFG")),
+              QStringLiteral("Konfigurácia (*.CFG)"));
+    EXPECT_EQ(toQtFileFilter(QStringLiteral("Beta|*.bet|Všetky|*.*")),
+              QStringLiteral("Beta (*.bet);;Všetky (*.*)"));
+    EXPECT_EQ(toQtFileFilter(QStringLiteral("Texty (*.txt)")), QStringLiteral("Texty (*.txt)"));
+}
+
+class PowerTree : public ::testing::Test {
+protected:
+    void supply(const QString& name, const QString& type, const QString& key,
+                const QString& value) {
+        ASSERT_TRUE(QDir(dir.path()).mkpath(name));
+        write(name + "/type", type);
+        write(name + '/' + key, value);
+    }
+    void write(const QString& rel, const QString& text) {
+        QFile f(dir.filePath(rel));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toLatin1() + '\n');
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(PowerTree, MainsOnlineMeansMains) {
+    supply("AC", "Mains", "online", "1");
+    supply("BAT0", "Battery", "status", "Charging");
+    EXPECT_EQ(readPowerSupplyTree(dir.path()), PowerSupply::Mains);
+}
+
+TEST_F(PowerTree, ADischargingBatteryOrOfflineMainsMeansBattery) {
+    supply("AC", "Mains", "online", "0");
+    EXPECT_EQ(readPowerSupplyTree(dir.path()), PowerSupply::Battery);
+}
+
+TEST_F(PowerTree, NothingKnownIsUnknown) {
+    EXPECT_EQ(readPowerSupplyTree(dir.path()), PowerSupply::Unknown);
+    EXPECT_EQ(readPowerSupplyTree(dir.filePath("missing")), PowerSupply::Unknown);
+}
+
+}  // namespace
