@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <array>
 #include <functional>
 #include <map>
@@ -19,6 +21,8 @@ public:
     virtual DishGrid& grid() = 0;
     virtual void setToolButtonEnabled(int index, bool enabled) = 0;
     virtual bool toolButtonEnabled(int index) const = 0;
+    // The window to place in the main window's MDI area; none for a window without widgets.
+    virtual QWidget* widget() { return nullptr; }
 };
 
 // A method window without widgets: a grid and the key states.
