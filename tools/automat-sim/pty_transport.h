@@ -1,0 +1,85 @@
+#pragma once
+
+#include "automat_simulator.h"
+#include "line_pacer.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
+class QTimer;
+
+namespace automatsim {
+
+// A file descriptor closed when it goes.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd();
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int release();
+
+private:
+    int fd_ = -1;
+};
+
+// Runs an AutomatSimulator at the master side of a pseudo-terminal in the caller's event loop:
+// the program opens the slave path as its serial port. Answers go out at their time stamps,
+// paced at the baud rate.
+class PtyTransport : public QObject {
+    Q_OBJECT
+
+public:
+    struct Options {
+        int baud = 9600;                // 0: no pacing
+        std::function<double()> clock;  // [s]; default: a monotonic clock started by open()
+    };
+
+    explicit PtyTransport(Scenario scenario, QObject* parent = nullptr);
+    PtyTransport(Scenario scenario, Options options, QObject* parent = nullptr);
+    ~PtyTransport() override;
+
+    // Opens the pseudo-terminal in raw mode and starts serving it; false with errorString().
+    bool open();
+    QString slavePath() const { return slavePath_; }
+    QString errorString() const { return error_; }
+
+    AutomatSimulator& simulator() { return simulator_; }
+
+    // Told of every exchange: "<time> -> bytes" from the program, "<time> <- bytes" to it.
+    std::function<void(const QString&)> trace;
+
+private:
+    void readRequests();
+    void serve();
+    void writePending();
+    void armTimer();
+    double now() const;
+    void fail(const QString& what);
+    void log(const QString& text) const;
+
+    AutomatSimulator simulator_;
+    Options options_;
+    LinePacer pacer_;
+    UniqueFd master_;
+    UniqueFd slaveHold_;  // keeps the line up while the program has its port closed
+    QString slavePath_;
+    QString error_;
+    QByteArray unwritten_;  // taken from the pacer but not yet accepted by the pty
+    QSocketNotifier* readNotifier_ = nullptr;
+    QSocketNotifier* writeNotifier_ = nullptr;
+    QTimer* timer_ = nullptr;
+};
+
+}  // namespace automatsim
