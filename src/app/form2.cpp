@@ -23,9 +23,10 @@ Form2::Form2(QWidget* parent)
     Label1->setWordWrap(true);
     Label1->setGeometry(80, 16, 324, 88);
 
-    MyButton2 = new QPushButton(QStringLiteral("&Ok"), this);
+    MyButton2 = new MyButton(QStringLiteral("&Ok"), this);
+    MyButton2->setObjectName(QStringLiteral("MyButton2"));
     MyButton2->setGeometry(170, 130, 80, 24);  // below the visible area
-    connect(MyButton2, &QPushButton::clicked, this, &QWidget::close);
+    connect(MyButton2, &MyButton::Click, this, &QWidget::close);
 
     if (const QScreen* screen = QApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());

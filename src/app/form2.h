@@ -1,7 +1,8 @@
 #pragma once
 
+#include "controls/my_button.h"
+
 #include <QLabel>
-#include <QPushButton>
 #include <QWidget>
 
 // The notice window "Správa": a picture and a framed, centred text. It offers no key: its Ok
@@ -12,5 +13,5 @@ public:
     explicit Form2(QWidget* parent = nullptr);
 
     QLabel* Label1;
-    QPushButton* MyButton2;
+    MyButton* MyButton2;
 };

@@ -1,9 +1,9 @@
 #include "scripted_dialogs.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ ScriptedDialogs& ScriptedDialogs::answerModal(ModalAction action) {
 ScriptedDialogs& ScriptedDialogs::answerText(const QString& text) {
     return answerModal([text](QDialog& d) {
         auto* edit = d.findChild<QLineEdit*>(QStringLiteral("Text1"));
-        auto* ok = d.findChild<QPushButton*>(QStringLiteral("MyButton1"));
+        auto* ok = d.findChild<QAbstractButton*>(QStringLiteral("MyButton1"));
         ASSERT_TRUE(edit && ok) << "dialog has no Text1 / MyButton1";
         edit->setText(text);
         ok->click();

@@ -12,12 +12,14 @@ vstupt::vstupt(QWidget* parent) : QDialog(parent) {
     popis->setWordWrap(true);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    MyButton1 = new QPushButton(QStringLiteral("&Ok"), this);
+    MyButton1 = new MyButton(QStringLiteral("&Ok"), this);
     MyButton1->setObjectName(QStringLiteral("MyButton1"));
-    MyButton1->setDefault(true);
-    MyButton2 = new QPushButton(QStringLiteral("&Zavrieť"), this);
+    MyButton1->setPicture(MyButton::tickPicture());
+    MyButton1->setCursor(Qt::PointingHandCursor);
+    MyButton2 = new MyButton(QStringLiteral("&Zavrieť"), this);
     MyButton2->setObjectName(QStringLiteral("MyButton2"));
-    MyButton2->setAutoDefault(false);
+    MyButton2->setPicture(MyButton::crossPicture());
+    MyButton2->setCursor(Qt::PointingHandCursor);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(popis, 0, 0, 1, 2);
@@ -26,8 +28,10 @@ vstupt::vstupt(QWidget* parent) : QDialog(parent) {
     layout->addWidget(MyButton2, 2, 1);
     setMinimumWidth(360);
 
-    connect(MyButton1, &QPushButton::clicked, this, &vstupt::accept);
-    connect(MyButton2, &QPushButton::clicked, this, &vstupt::reject);
+    connect(MyButton1, &MyButton::Click, this, &vstupt::accept);
+    connect(MyButton2, &MyButton::Click, this, &vstupt::reject);
+    // Enter in the line answers like Ok; the skinned keys are no default buttons.
+    connect(Text1, &QLineEdit::returnPressed, this, &vstupt::accept);
 }
 
 void vstupt::accept() {

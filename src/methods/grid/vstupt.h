@@ -1,9 +1,10 @@
 #pragma once
 
+#include "controls/my_button.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 // The one-line text input behind AskText. Ok or Enter answers the typed text through
 // DialogResult; "&Zavrieť", Esc and the close box answer an empty text (cancel).
@@ -14,8 +15,8 @@ public:
 
     QLabel* popis;
     QLineEdit* Text1;
-    QPushButton* MyButton1;
-    QPushButton* MyButton2;
+    MyButton* MyButton1;
+    MyButton* MyButton2;
 
     void accept() override;
     void reject() override;
