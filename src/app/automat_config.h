@@ -46,6 +46,7 @@ struct AutomatConfig {
     float ConfiguredBetaEfficiency = 0;
     float KclMass = 0;
     float KclSpecificActivity = 0;
+    // Reserved fields: raw bytes, written back as they were read.
     QByteArray Reserved340 = QByteArray(5, ' ');
     QByteArray Reserved345 = QByteArray(20, ' ');
     QByteArray Reserved365 = QByteArray(20, ' ');
@@ -66,9 +67,11 @@ struct AutomatConfig {
     struct HvRange {
         qint16 min = 0;
         qint16 max = 0;
+        friend bool operator==(const HvRange&, const HvRange&) = default;
     };
     struct HvLimitSet {
         HvRange scintAlfa4, scintGean, propAlfa5, propBeta, secondary;
+        friend bool operator==(const HvLimitSet&, const HvLimitSet&) = default;
     } HvLimits;
     float UraniumStandardMass = 0;
     float UraniumStandardSpecificActivity = 0;
@@ -97,4 +100,6 @@ struct AutomatConfig {
     qint16 MeasureInterval = 0;  // [s]
 
     qint16 PreviousDetectorType = 0;  // not in the file
+
+    friend bool operator==(const AutomatConfig&, const AutomatConfig&) = default;
 };

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 // The program-wide state: the few instances that live for the whole process. One Program is
@@ -56,6 +57,12 @@ struct LinkState {
     QString GridMessage;
 };
 
+// Calls into windows that may not exist yet; empty until those windows install them.
+struct WindowHooks {
+    std::function<void()> closeSplash;          // closes the splash window when it is shown
+    std::function<void()> ShowDetectorCaption;  // main caption and the detector-dependent keys
+};
+
 class Program {
 public:
     // Becomes the current instance; only one exists at a time.
@@ -75,6 +82,7 @@ public:
     ProgressBarModel progressBar;
     MethodWindows methodWindows;
     LongTimer UPS;  // armed while on battery; fires the power-failure shutdown
+    WindowHooks hooks;
 
     QString DialogResult;  // answer of the small modal dialogs; empty means cancelled
     qint16 QuitFlag = 0;   // -1 once the operator has confirmed the end
