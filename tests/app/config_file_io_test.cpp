@@ -303,6 +303,21 @@ TEST(ConfigFileIO, WritesTheGoldenBytesOverTheOldFile) {
     }
 }
 
+TEST(ConfigFileIO, WriteKeepsTheFilePermissions) {
+    Harness h;
+    writeFile(h.configPath(), QByteArray(4097, '\0'));
+    const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(h.configPath(), permissions));
+    h.t->config = knownConfig(kSettings10);
+    ConfigFileIO(kConfigWrite);
+    EXPECT_EQ(readFile(h.configPath()), knownFile(kSettings10));
+    constexpr QFile::Permissions kModeBits = QFile::ReadOwner | QFile::WriteOwner |
+                                             QFile::ExeOwner | QFile::ReadGroup |
+                                             QFile::WriteGroup | QFile::ExeGroup |
+                                             QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFileInfo(h.configPath()).permissions() & kModeBits, permissions);
+}
+
 TEST(ConfigFileIO, WriteClampsTheHvTablesAndCorrectsOnlyMemoryAfterwards) {
     Harness h;
     AutomatConfig c = knownConfig(kSettings10);
