@@ -127,7 +127,7 @@ void AutomatSimulator::runDueEvents(double now) {
         Event event = std::move(events_.front());
         events_.erase(events_.begin());
         if (event.effect) {
-            event.effect();
+            event.effect(*this);
         }
         if (!event.bytes.isEmpty()) {
             due_.push_back({event.time, event.bytes});
@@ -226,6 +226,10 @@ void AutomatSimulator::handleRequest(double now, const QByteArray& request) {
             break;
     }
     answer(at, reply, fault);
+    // What the request set going (end byte, status byte) follows its answer.
+    for (Event& event : std::exchange(followUps_, {})) {
+        schedule(std::move(event));
+    }
 }
 
 void AutomatSimulator::answer(double at, QByteArray bytes, std::optional<LineFaultKind> fault) {
@@ -289,11 +293,12 @@ void AutomatSimulator::start(double at, QByteArray& reply) {
         return;
     }
     const int set = state_.countingTime;
-    schedule({at + instrumentSeconds(set), Tag::CountEnd,
-              QByteArray(1, static_cast<char>(faults.endByte)), [this, set] {
-                  state_.counting = false;
-                  state_.countedSeconds = set;
-              }});
+    followUps_.push_back({at + instrumentSeconds(set), Tag::CountEnd,
+                          QByteArray(1, static_cast<char>(faults.endByte)),
+                          [set](AutomatSimulator& sim) {
+                              sim.state_.counting = false;
+                              sim.state_.countedSeconds = set;
+                          }});
 }
 
 void AutomatSimulator::stop(double at) {
@@ -328,7 +333,7 @@ QByteArray AutomatSimulator::dataRecord(double at) const {
 }
 
 void AutomatSimulator::finishMechanics(double at, quint8 status,
-                                       std::function<void(quint8)> effect) {
+                                       std::function<void(AutomatSimulator&, quint8)> effect) {
     cancel(Tag::Mechanics);
     state_.mechanicsBusy = true;
     if (scenario_.faults.mechanicsStuck) {
@@ -338,20 +343,20 @@ void AutomatSimulator::finishMechanics(double at, quint8 status,
         return;
     }
     status |= scenario_.faults.mechanicsErrorBits;
-    schedule({at, Tag::Mechanics, QByteArray(1, static_cast<char>(status)),
-              [this, status, effect = std::move(effect)] {
-                  state_.mechanicsBusy = false;
-                  effect(status);
-              }});
+    followUps_.push_back({at, Tag::Mechanics, QByteArray(1, static_cast<char>(status)),
+                          [status, effect = std::move(effect)](AutomatSimulator& sim) {
+                              sim.state_.mechanicsBusy = false;
+                              effect(sim, status);
+                          }});
 }
 
 void AutomatSimulator::initMechanics(double at) {
     const Timing& timing = scenario_.timing;
     const double seconds =
         timing.initSeconds + (state_.dishInPosition > 0 ? timing.handlingSeconds : 0.0);
-    finishMechanics(at + instrumentSeconds(seconds), 0, [this](quint8) {
-        state_.dishInPosition = 0;
-        state_.conveyorPosition = 1;
+    finishMechanics(at + instrumentSeconds(seconds), 0, [](AutomatSimulator& sim, quint8) {
+        sim.state_.dishInPosition = 0;
+        sim.state_.conveyorPosition = 1;
     });
 }
 
@@ -361,7 +366,7 @@ void AutomatSimulator::moveDish(double at, int dish) {
     if (dish > scenario_.magazineSize) {
         // No such place on the conveyor: the magazine cannot be set to it.
         finishMechanics(at + instrumentSeconds(AlreadyThereSeconds),
-                        StatusCritical | StatusMagazinePosition, [](quint8) {});
+                        StatusCritical | StatusMagazinePosition, [](AutomatSimulator&, quint8) {});
         return;
     }
     double seconds = 0;
@@ -378,23 +383,27 @@ void AutomatSimulator::moveDish(double at, int dish) {
     }
     const auto own = scenario_.moveStatus.find(dish);
     const quint8 status = dish > 0 && own != scenario_.moveStatus.end() ? own->second : 0;
-    finishMechanics(at + instrumentSeconds(seconds), status, [this, dish](quint8 result) {
-        if (dish > 0) {
-            state_.conveyorPosition = dish;
-        }
-        if (result == 0 || dish > 0) {
-            state_.dishInPosition = result == 0 ? dish : 0;
-        }
-    });
+    finishMechanics(at + instrumentSeconds(seconds), status,
+                    [dish](AutomatSimulator& sim, quint8 result) {
+                        AutomatState& state = sim.state_;
+                        if (dish > 0) {
+                            state.conveyorPosition = dish;
+                            // A dish that reported an error is not taken as placed.
+                            state.dishInPosition = result == 0 ? dish : 0;
+                        } else if (result == 0) {
+                            state.dishInPosition = 0;
+                        }
+                    });
 }
 
 void AutomatSimulator::serviceStep(double at, quint8 code) {
-    const ServiceStep* step = findServiceStep(code);
     const bool conveyor = code == ConveyorStep;
-    const double seconds = conveyor ? scenario_.timing.conveyorStepSeconds : step->seconds;
-    finishMechanics(at + instrumentSeconds(seconds), 0, [this, conveyor](quint8) {
+    const double seconds =
+        conveyor ? scenario_.timing.conveyorStepSeconds : findServiceStep(code)->seconds;
+    finishMechanics(at + instrumentSeconds(seconds), 0, [conveyor](AutomatSimulator& sim, quint8) {
         if (conveyor) {
-            state_.conveyorPosition = state_.conveyorPosition % scenario_.magazineSize + 1;
+            sim.state_.conveyorPosition =
+                sim.state_.conveyorPosition % sim.scenario_.magazineSize + 1;
         }
     });
 }

@@ -68,7 +68,8 @@ private:
         double time = 0;
         Tag tag = Tag::Answer;
         QByteArray bytes;
-        std::function<void()> effect;  // runs when the event falls due
+        // Runs when the event falls due; takes the simulator so that copies stay sound.
+        std::function<void(AutomatSimulator&)> effect;
     };
 
     void runDueEvents(double now);
@@ -87,7 +88,8 @@ private:
     void initMechanics(double at);
     void serviceStep(double at, quint8 code);
     // Schedules the status byte of a mechanics operation; `effect` gets the byte sent.
-    void finishMechanics(double at, quint8 status, std::function<void(quint8)> effect);
+    void finishMechanics(double at, quint8 status,
+                         std::function<void(AutomatSimulator&, quint8)> effect);
     // Line-clock seconds that an instrument duration takes at the scenario's speed.
     double instrumentSeconds(double seconds) const;
 
@@ -95,6 +97,7 @@ private:
     AutomatState state_;
     std::vector<Event> events_;  // by time; equal times in the order scheduled
     std::vector<Emission> due_;
+    std::vector<Event> followUps_;  // set going by the request being handled
     QByteArray frame_;
     double frameTime_ = 0;
 };
