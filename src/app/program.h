@@ -53,14 +53,27 @@ struct LinkState {
     QByteArray LastCommandText;
     qint16 AttemptCount = 0;
     qint16 ActiveCommand = 0;
-    qint16 ExpectedAnswerLength = 0;
+    qint16 ExpectedAnswerLength = 0;  // [bytes]
     QString GridMessage;
+    QString CommLogText;  // byte list of the last communication-log line built
+    // True from the start to the end of a SendAutomatCommand call: a second command asked for
+    // meanwhile (from an event handled inside a wait) is refused, STOP excepted.
+    bool CommandInProgress = false;
+};
+
+// The working-point window "napeti" as the link sees it until the real window takes this over:
+// whether it is loaded and the enabled state of its tool bar's stop key (button 2).
+struct WorkingPointWindowSeam {
+    bool loaded = false;
+    bool stopKeyEnabled = true;
 };
 
 // Calls into windows that may not exist yet; empty until those windows install them.
 struct WindowHooks {
     std::function<void()> closeSplash;          // closes the splash window when it is shown
     std::function<void()> ShowDetectorCaption;  // main caption and the detector-dependent keys
+    // SetMenuState of Part 3.102: 0 busy, 1 normal, 2 with the hidden method, 3 no detector.
+    std::function<void(qint16 mode)> SetMenuState;
 };
 
 class Program {
@@ -81,6 +94,7 @@ public:
     StatusBarModel statusBar;
     ProgressBarModel progressBar;
     MethodWindows methodWindows;
+    WorkingPointWindowSeam napeti;
     LongTimer UPS;  // armed while on battery; fires the power-failure shutdown
     WindowHooks hooks;
 

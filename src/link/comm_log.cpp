@@ -1,0 +1,115 @@
+#include "link/comm_log.h"
+
+#include "app/program.h"
+#include "platform/cp1250.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kFullListBelow = 100;  // answers shorter than this are logged byte by byte
+constexpr int kHeadBytes = 20;       // then the first 20 …
+constexpr int kTailBytes = 21;       // … and the last 21 (the old program's off-by-one kept)
+
+void appendValue(QString& list, unsigned char byte) {
+    list += QString::number(byte);
+    list += QLatin1Char(' ');
+}
+
+// A file in `folder` whose name matches `name` without regard to case, else `name` itself.
+QString existingNameInFolder(const QString& folder, const QString& name) {
+    const QString exact = folder + QLatin1Char('/') + name;
+    if (QFileInfo::exists(exact)) {
+        return exact;
+    }
+    // Only until the file exists: the first append creates it under the exact name.
+    const QDir dir(folder);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& m : entries) {
+        if (m.compare(name, Qt::CaseInsensitive) == 0) {
+            return dir.filePath(m);
+        }
+    }
+    return exact;
+}
+
+}  // namespace
+
+QString commDirectionText(CommDirection direction) {
+    return direction == CommDirection::ToAutomat ? QStringLiteral("PC -> AUTOMAT :")
+                                                 : QStringLiteral("AUTOMAT -> PC :");
+}
+
+QString commandByteList(QByteArrayView bytes) {
+    QString list;
+    list.reserve(bytes.size() * 4);
+    for (char b : bytes) {
+        appendValue(list, static_cast<unsigned char>(b));
+    }
+    return list;
+}
+
+QString answerByteList(QByteArrayView answer, qint16 code) {
+    const qsizetype n = answer.size();
+    if (n == 0) {
+        return QStringLiteral("Nepřišla odpoveď na príkaz č.:") + QString::number(code);
+    }
+    if (n < kFullListBelow) {
+        return commandByteList(answer);
+    }
+    return commandByteList(answer.first(kHeadBytes)) + QStringLiteral(" ... ") +
+           commandByteList(answer.last(kTailBytes));
+}
+
+QString commLogLineText(CommDirection direction, const QString& byteList, const QDateTime& when) {
+    return commDirectionText(direction) + byteList + QLatin1Char(' ') +
+           when.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ') +
+           when.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" \r");
+}
+
+QByteArray commLogRecordBytes(const QString& lineText) {
+    return cp1250::encode(lineText) + QByteArrayLiteral("\r\n");
+}
+
+QString commLogFilePath(const QString& resultFilePath, const QString& programFolder) {
+    if (resultFilePath.size() < 4) {
+        return existingNameInFolder(programFolder, QStringLiteral("KOMAUTO.KOM"));
+    }
+    // Only the file name's own extension is replaced: a dot in a folder name stays.
+    const QFileInfo result(resultFilePath);
+    const QString name = result.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > 0 ? name.left(dot) : name;
+    return existingNameInFolder(result.path(), base + QStringLiteral(".KOM"));
+}
+
+std::optional<QString> appendCommLogRecord(const QString& filePath, const QString& lineText) {
+    QFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        return QStringLiteral("%1: %2").arg(filePath, file.errorString());
+    }
+    const QByteArray record = commLogRecordBytes(lineText);
+    if (file.write(record) != record.size()) {
+        return QStringLiteral("%1: %2").arg(filePath, file.errorString());
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        return QStringLiteral("%1: %2").arg(filePath, file.errorString());
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> appendCommLogLine(const QString& lineText) {
+    const Program& p = program();
+    return appendCommLogRecord(commLogFilePath(p.run.ResultFilePath, p.dataFolder), lineText);
+}
+
+std::optional<QString> logCommExchange(CommDirection direction, QByteArrayView bytes, qint16 code) {
+    Program& p = program();
+    p.link.CommLogText = direction == CommDirection::ToAutomat ? commandByteList(bytes)
+                                                               : answerByteList(bytes, code);
+    return appendCommLogLine(
+        commLogLineText(direction, p.link.CommLogText, p.platform.clock->now()));
+}

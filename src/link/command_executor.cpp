@@ -1,0 +1,460 @@
+#include "link/command_executor.h"
+
+#include "app/helpers.h"
+#include "app/program.h"
+#include "link/comm_log.h"
+#include "link/conversions.h"
+#include "link/demonstration.h"
+#include "link/executor_steps.h"
+#include "link/link_probe.h"
+#include "link/start_answer.h"
+#include "link/status_byte_wait.h"
+#include "platform/logging.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+constexpr double kAnswerTimeout = 5.0;         // [s] answer wait of every code but 7
+constexpr double kRecordSilenceTimeout = 3.0;  // [s] command 7: no new byte for this long
+constexpr int kUnansweredSendsToGiveUp = 3;    // the send whose time-out ends the call
+
+// A short answer is complete once the line has stayed quiet this long after its last byte:
+// a few character times (a 16550 UART hands over what it holds after 4 quiet characters) and a
+// margin for the scheduler. At 9600,O,8,1 that is about 5.6 ms.
+constexpr double kQuietCharacters = 4;
+constexpr double kQuietMargin = 0.001;  // [s]
+
+Program& P() {
+    return program();
+}
+
+void setPanel1(const QString& text) {
+    P().statusBar.setText(1, text);
+}
+
+double quietGapSeconds() {
+    const SerialSettings s = parseSerialSettings(appSerial().settings()).value_or(SerialSettings{});
+    const double bitsPerCharacter = 1 + s.dataBits + (s.parity == 'N' ? 0 : 1) + s.stopBits;
+    return kQuietCharacters * bitsPerCharacter / s.baud + kQuietMargin;
+}
+
+// Step 3: LastCommandText, ExpectedAnswerLength, panel 1 and the row's side effects. A code
+// without a row builds nothing. False when a value does not fit its byte: the failure exit has
+// then run and the call ends without sending.
+bool buildCommand(CommandCall& call) {
+    const CommandSpec* spec = call.spec;
+    if (spec == nullptr) {
+        return true;
+    }
+    Program& p = P();
+    const std::optional<QByteArray> bytes = commandBytes(*spec, call.valueHigh, call.valueLow);
+    if (!bytes) {
+        const qint16 bad =
+            call.valueHigh < 0 || call.valueHigh > 255 ? call.valueHigh : call.valueLow;
+        // A deviation: the old program resumed after this fault and sent whatever stood in
+        // LastCommandText; here nothing goes out and the run ends.
+        CommandFailureExit(
+            call.code, QStringLiteral("Hodnota %1 sa nedá poslať ako bajt (0 až 255).").arg(bad));
+        p.run.RunState = 2;
+        return false;
+    }
+    p.link.LastCommandText = *bytes;
+    p.link.ExpectedAnswerLength =
+        static_cast<qint16>(expectedAnswerLength(*spec, p.config.ChannelCount));
+    const StatusTextValues values{p.run.MainHv, p.run.AcoHv, p.counts.MeasuringTime};
+    if (const auto text = commandStatusText(*spec, call.valueHigh, values)) {
+        setPanel1(*text);
+    }
+    if (spec->rule == AnswerRule::StartAnswer) {
+        p.run.RunState = 1;
+    } else if (spec->rule == AnswerRule::NoAnswer) {
+        p.run.RunState = 2;
+    }
+    if (spec->value == CommandValue::DishHigh) {
+        p.run.CurrentDishNo = call.valueHigh;
+    }
+    if (spec->rule == AnswerRule::WholeRecord) {
+        p.progressBar.setRange(0, p.link.ExpectedAnswerLength);
+        p.progressBar.setVisible(true);
+    }
+    return true;
+}
+
+// Step 5.
+void countAttempt() {
+    Program& p = P();
+    ++p.link.AttemptCount;
+    setPanel1(p.statusBar.text(1) + QStringLiteral(" (%1)").arg(p.link.AttemptCount));
+}
+
+// Command 7's progress bar follows the record at every 256th byte (256 channels) or every
+// 128th (1024 or 4096 channels).
+void moveTransferBar(qsizetype length) {
+    Program& p = P();
+    const int step = p.config.ChannelCount == 256                                     ? 256
+                     : p.config.ChannelCount == 1024 || p.config.ChannelCount == 4096 ? 128
+                                                                                      : 0;
+    if (step > 0 && length % step == 0) {
+        p.progressBar.setValue(static_cast<int>(length));
+    }
+}
+
+// After the first byte of a short answer: keep reading until the line has been quiet for a few
+// character times, so that a two-byte answer that arrives in two pieces ("05" then "03") is
+// judged whole. Ends early at a stop, and a line that never falls quiet at the answer time-out.
+void gatherShortAnswer(double sentAt) {
+    Program& p = P();
+    SerialLine& line = appSerial();
+    Clock& clock = appClock();
+    const double gap = quietGapSeconds();
+    p.link.AnswerBuffer += line.readAll();
+    double lastGrowth = clock.monotonicSeconds();
+    while (p.run.RunState != 2) {
+        appPump().processEvents();
+        SwitchUpsTimerByPowerSource();
+        const double now = clock.monotonicSeconds();
+        if (line.bytesWaiting() > 0) {
+            p.link.AnswerBuffer += line.readAll();
+            lastGrowth = now;
+        } else if (now - lastGrowth >= gap) {
+            break;
+        }
+        if (now - sentAt > kAnswerTimeout) {
+            break;
+        }
+    }
+}
+
+// Step 10. Time is measured on the monotonic clock, so a wait across midnight neither ends
+// early nor loses what it had waited (the old program re-based a seconds-since-midnight clock).
+void answerWait(const CommandCall& call) {
+    Program& p = P();
+    LinkState& link = p.link;
+    SerialLine& line = appSerial();
+    Clock& clock = appClock();
+    const bool record = call.spec != nullptr && call.spec->rule == AnswerRule::WholeRecord;
+    const int expected = link.ExpectedAnswerLength;
+    const double sentAt = clock.monotonicSeconds();
+    double lastGrowth = sentAt;
+    qsizetype lastLength = 0;
+    link.AnswerTimedOut = 0;
+    link.AnswerBuffer.clear();
+    int waiting = 0;
+    for (;;) {
+        const double now = clock.monotonicSeconds();
+        if (record) {
+            if (line.bytesWaiting() > 0) {
+                link.AnswerBuffer += line.readAll();
+            }
+            const qsizetype length = link.AnswerBuffer.size();
+            if (length != lastLength) {
+                moveTransferBar(length);
+                lastLength = length;
+                lastGrowth = now;
+            } else if (now - lastGrowth > kRecordSilenceTimeout) {
+                link.AnswerTimedOut = 1;
+            }
+        } else if (now - sentAt > kAnswerTimeout) {
+            link.AnswerTimedOut = 1;
+        }
+        SwitchUpsTimerByPowerSource();
+        waiting = line.bytesWaiting();
+        const bool goOn = waiting < expected && link.AnswerTimedOut != 1 &&
+                          link.AnswerBuffer.size() != expected && p.run.RunState != 2;
+        if (!goOn) {
+            break;
+        }
+        appPump().processEvents();
+    }
+    if (!record && waiting > 0 && link.AnswerTimedOut != 1 && p.run.RunState != 2) {
+        gatherShortAnswer(sentAt);
+    }
+}
+
+// Step 13 on the last allowed send: the give-up.
+void giveUpUnanswered() {
+    Program& p = P();
+    p.run.RunState = 2;
+    ShowLinkPictures(false);
+    appDesktop().setWaitPointer(false);
+    p.progressBar.setVisible(false);
+    if (appSerial().isOpen()) {
+        appSerial().close();
+    }
+    p.link.LinkUp = 0;
+}
+
+CommandEnd runDemonstration(CommandCall& call) {
+    Program& p = P();
+    SetLinkUp(true);
+    if (!buildCommand(call)) {
+        return CommandEnd::FailureExit;
+    }
+    countAttempt();
+    if (auto fault = logCommExchange(CommDirection::ToAutomat, p.link.LastCommandText, call.code)) {
+        ReportCommandFault(call, *fault, false);
+    }
+    if (!DemonstrationBehaviour(call)) {
+        SetLinkUp(false);
+    }
+    return CommandEnd::Demonstration;
+}
+
+CommandEnd runCommand(CommandCall& call) {
+    Program& p = P();
+    LinkState& link = p.link;
+    SerialLine& line = appSerial();
+    link.AttemptCount = 0;
+    link.ActiveCommand = call.code;
+    link.ExpectedAnswerLength = 0;
+    if (p.config.CommPortNumber <= 0) {
+        return runDemonstration(call);
+    }
+    const bool isStop = call.code == 6;
+    for (;;) {
+        if (!isStop && !ProbeAutomatLink()) {
+            SetLinkUp(false);
+            // A deviation: the Part leaves RunState 0 here, which every caller reads as
+            // success; 2 ends the caller's sequence before it reads data that never came.
+            p.run.RunState = 2;
+            return CommandEnd::ProbeFailed;
+        }
+        SetLinkUp(true);
+        if (!buildCommand(call)) {
+            return CommandEnd::FailureExit;
+        }
+        countAttempt();
+        if (isStop && !line.isOpen()) {
+            // STOP has no probe to open the port for it.
+            line.open();
+        }
+        qCDebug(lcLink).noquote() << "command" << call.code << "attempt" << link.AttemptCount
+                                  << "out:" << link.LastCommandText.toHex(' ');
+        if (!line.write(link.LastCommandText)) {
+            ReportCommandFault(call, line.errorString(), true);
+        }
+        if (auto fault =
+                logCommExchange(CommDirection::ToAutomat, link.LastCommandText, call.code)) {
+            ReportCommandFault(call, *fault, false);
+        }
+        SetCommandStopKeysEnabled(false);
+        answerWait(call);
+        SetCommandStopKeysEnabled(true);
+
+        if (link.AnswerTimedOut == 1) {
+            qCDebug(lcLink) << "command" << call.code << "attempt" << link.AttemptCount
+                            << "unanswered, collected" << link.AnswerBuffer.size() << "bytes";
+            setPanel1(QStringLiteral("Nepřišla žiadna odpoveď !"));
+            if (call.spec != nullptr && call.spec->rule == AnswerRule::WholeRecord) {
+                p.progressBar.setValue(1);
+                p.progressBar.setVisible(false);
+            }
+            if (link.AttemptCount < kUnansweredSendsToGiveUp) {
+                line.close();
+                continue;
+            }
+            giveUpUnanswered();
+            return CommandEnd::NoAnswer;
+        }
+
+        ShowLinkPictures(true);
+        if (p.run.RunState == 2) {
+            setPanel1(QStringLiteral("STOP !"));
+            link.AnswerBuffer += line.readAll();
+            qCDebug(lcLink).noquote()
+                << "command" << call.code << "stopped, read:" << link.AnswerBuffer.toHex(' ');
+            return CommandEnd::Stopped;
+        }
+        if (!(call.spec != nullptr && call.spec->rule == AnswerRule::WholeRecord)) {
+            link.AnswerBuffer += line.readAll();
+        }
+        qCDebug(lcLink).noquote()
+            << "command" << call.code << "attempt" << link.AttemptCount
+            << "in:" << link.AnswerBuffer.left(64).toHex(' ')
+            << (link.AnswerBuffer.size() > 64
+                    ? QStringLiteral("… (%1 bytes)").arg(link.AnswerBuffer.size())
+                    : QString());
+        LogCommandAnswer(call);
+
+        switch (JudgeCommandAnswer(call)) {
+            case AttemptVerdict::SuccessEnd:
+                CommandSuccessEnd();
+                return CommandEnd::Success;
+            case AttemptVerdict::NextAttempt:
+                line.close();
+                continue;
+            case AttemptVerdict::RepeatAttempt:
+                continue;
+            case AttemptVerdict::FailureExit:
+                CommandFailureExit(call.code, QString());
+                // A deviation: the Part leaves RunState as it was, so a run went on with its
+                // voltage or counting time unset.
+                p.run.RunState = 2;
+                return CommandEnd::FailureExit;
+            case AttemptVerdict::Ended:
+                return CommandEnd::EndedByAnswer;
+        }
+    }
+}
+
+}  // namespace
+
+CommandEnd SendAutomatCommand(qint16 code, qint16 valueHigh, qint16 valueLow) {
+    Program& p = P();
+    LinkState& link = p.link;
+    const bool nested = link.CommandInProgress;
+    if (nested && code != 6) {
+        qCInfo(lcLink) << "command" << code << "refused: command" << link.ActiveCommand
+                       << "is still waiting for its answer";
+        setPanel1(QStringLiteral("Príkaz č.:%1 nebol vyslaný, automat ešte neodpovedal na "
+                                 "predchádzajúci príkaz.")
+                      .arg(code));
+        return CommandEnd::Refused;
+    }
+    // A STOP sent from inside another command's wait leaves that command its counters.
+    const qint16 outerAttempts = link.AttemptCount;
+    const qint16 outerCommand = link.ActiveCommand;
+    const qint16 outerLength = link.ExpectedAnswerLength;
+    link.CommandInProgress = true;
+    const auto restore = qScopeGuard([&] {
+        if (nested) {
+            link.AttemptCount = outerAttempts;
+            link.ActiveCommand = outerCommand;
+            link.ExpectedAnswerLength = outerLength;
+        } else {
+            link.CommandInProgress = false;
+        }
+    });
+    CommandCall call{code, valueHigh, valueLow, findCommand(code)};
+    return runCommand(call);
+}
+
+CommandValueBytes commandValueBytes(qint16 value) {
+    QString hex = QString::number(static_cast<quint16>(value), 16).toUpper();
+    PadHex4(hex);
+    return {static_cast<qint16>(HexToLong(QStringView(hex).left(2))),
+            static_cast<qint16>(HexToLong(QStringView(hex).mid(2, 2)))};
+}
+
+void SetLinkUp(bool up) {
+    P().link.LinkUp = up ? 1 : 0;
+    ShowLinkPictures(up);
+}
+
+void ShowLinkPictures(bool up) {
+    StatusBarModel& bar = P().statusBar;
+    bar.setVisible(6, up);
+    bar.setVisible(7, !up);
+}
+
+void SetCommandStopKeysEnabled(bool enabled) {
+    Program& p = P();
+    const std::optional<QString> window = stopKeyWindowForMethod(p.config.MethodId);
+    if (!enabled && p.napeti.loaded) {
+        p.napeti.stopKeyEnabled = false;
+    }
+    if (window) {
+        p.methodWindows.get(*window).setToolButtonEnabled(2, enabled);
+    }
+    if (enabled && p.napeti.loaded) {
+        p.napeti.stopKeyEnabled = true;
+    }
+}
+
+void SwitchUpsTimerByPowerSource() {
+    Program& p = P();
+    switch (appPower().supply()) {
+        case PowerSupply::Mains:
+            if (p.UPS.Enabled()) {
+                p.UPS.setEnabled(false);
+            }
+            break;
+        case PowerSupply::Battery:
+            if (!p.UPS.Enabled()) {
+                p.UPS.setEnabled(true);
+            }
+            break;
+        case PowerSupply::Unknown:
+            break;
+    }
+}
+
+void CommandSuccessEnd() {
+    appSerial().close();
+    appDesktop().setWaitPointer(false);
+}
+
+void CommandFailureExit(qint16 code, const QString& faultDescription, bool closePort) {
+    Program& p = P();
+    ShowLinkPictures(false);
+    appDesktop().setWaitPointer(false);
+    p.progressBar.setVisible(false);
+    if (closePort && appSerial().isOpen()) {
+        appSerial().close();
+    }
+    p.link.GridMessage = failureGridText(code);
+    if (const auto window = failureGridWindowForMethod(p.config.MethodId)) {
+        // trasa01 discards its grid when closed; a closed one is not brought back for this.
+        if (*window != QStringLiteral("trasa01") || p.methodWindows.isLoaded(*window)) {
+            DishGrid& grid = p.methodWindows.get(*window).grid();
+            grid.setCol(3);
+            grid.setText(p.link.GridMessage);
+        }
+    }
+    qCInfo(lcLink) << "failure exit, command" << code << faultDescription;
+    appDialogs().message(
+        QStringLiteral("Nastala chyba v procedúre komunikácie s automatom QRV3 !") + QChar(13) +
+            faultDescription,
+        QStringLiteral("QRV3"), MsgIcon::Critical);
+}
+
+void ReportCommandFault(CommandCall& call, const QString& faultDescription, bool closePort) {
+    if (!call.faultReported) {
+        call.faultReported = true;
+        CommandFailureExit(call.code, faultDescription, closePort);
+        return;
+    }
+    qCInfo(lcLink) << "command" << call.code << "fault (reported before):" << faultDescription;
+    if (closePort && appSerial().isOpen()) {
+        appSerial().close();
+    }
+}
+
+void LogCommandAnswer(CommandCall& call) {
+    if (auto fault =
+            logCommExchange(CommDirection::FromAutomat, P().link.AnswerBuffer, call.code)) {
+        ReportCommandFault(call, *fault, false);
+    }
+}
+
+AttemptVerdict JudgeCommandAnswer(CommandCall& call) {
+    const CommandSpec* spec = call.spec;
+    if (spec == nullptr) {
+        return AttemptVerdict::SuccessEnd;
+    }
+    Program& p = P();
+    LinkState& link = p.link;
+    if (spec->rule == AnswerRule::StartAnswer) {
+        return StartAnswerContinuation(call);
+    }
+    if (!isAnswerAccepted(*spec, link.AnswerBuffer, link.ExpectedAnswerLength)) {
+        return spec->attemptLimit > 0 && link.AttemptCount >= spec->attemptLimit
+                   ? AttemptVerdict::FailureExit
+                   : AttemptVerdict::NextAttempt;
+    }
+    if (spec->linkUpOnAccept) {
+        link.LinkUp = 1;
+    }
+    if (spec->acceptedText != nullptr) {
+        setPanel1(QString::fromUtf16(spec->acceptedText));
+    }
+    if (spec->rule == AnswerRule::WholeRecord) {
+        p.progressBar.setValue(1);
+        p.progressBar.setVisible(false);
+    }
+    if (spec->after == AfterAnswer::StatusByteWait) {
+        return StatusByteWait(call);
+    }
+    return AttemptVerdict::SuccessEnd;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "link/command_executor.h"
+#include "link/command_set.h"
+
+#include <QString>
+
+// The steps of SendAutomatCommand that its continuations share: the start answer and counting
+// wait (Part 1.103), the status-byte wait (Part 1.105) and the demonstration mode (Part 1.106)
+// end a call, poll the power, switch the stop keys and report failures through these.
+
+// One call of SendAutomatCommand.
+struct CommandCall {
+    qint16 code = 0;
+    qint16 valueHigh = 0;
+    qint16 valueLow = 0;
+    const CommandSpec* spec = nullptr;  // nullptr for a code without a row
+    bool faultReported = false;         // a run-time fault has shown its message box
+};
+
+// What an attempt leads to once its answer has been judged.
+enum class AttemptVerdict {
+    SuccessEnd,     // port closed, pointer reset, the call ends
+    NextAttempt,    // port closed, the next attempt begins with the probe
+    RepeatAttempt,  // the next attempt begins with the probe, the port left open (Part 1.103)
+    FailureExit,    // the failure exit at the attempt limit; the call ends with RunState 2
+    Ended,          // the continuation has ended the call itself
+};
+
+// LinkUp and the two link pictures (panel 6 up, panel 7 down) together.
+void SetLinkUp(bool up);
+// Panel 6 shown and 7 hidden (up), or the other way, without touching LinkUp.
+void ShowLinkPictures(bool up);
+
+// Button 2 ("stop") of the active method window's tool bar (by MethodId) and of the
+// working-point window when loaded: disabled napeti first, enabled method window first.
+void SetCommandStopKeysEnabled(bool enabled);
+
+// The power poll of the command waits: on mains an enabled UPS timer is switched off, on
+// battery a disabled one is switched on; an unknown source changes nothing.
+void SwitchUpsTimerByPowerSource();
+
+// The success end of Part 1.101: port closed, the default mouse pointer.
+void CommandSuccessEnd();
+
+// The failure exit of Part 1.101, steps 1 to 7: link-down picture, default pointer, progress
+// bar hidden, port closed (unless `closePort` is false), GridMessage into the grid of the
+// method window, and the message box with `faultDescription` as its second line (empty after
+// an attempt limit). RunState and LinkUp are left to the caller.
+void CommandFailureExit(qint16 code, const QString& faultDescription, bool closePort = true);
+
+// A run-time fault inside a call: the failure exit with the fault's description, once per call
+// (later faults of the same call only close the port when asked); the call then goes on.
+void ReportCommandFault(CommandCall& call, const QString& faultDescription, bool closePort);
+
+// Appends the "AUTOMAT -> PC :" line for AnswerBuffer; a log fault goes to ReportCommandFault
+// and the port stays open.
+void LogCommandAnswer(CommandCall& call);
+
+// The judgement of an attempt's answer (step 16) by the command table; for 5 and 55 and for the
+// status-byte commands it calls the continuations below.
+AttemptVerdict JudgeCommandAnswer(CommandCall& call);

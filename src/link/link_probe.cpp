@@ -1,0 +1,148 @@
+#include "link/link_probe.h"
+
+#include "app/program.h"
+#include "link/comm_log.h"
+#include "link/executor_steps.h"
+#include "platform/logging.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+constexpr int kProbeSends = 4;
+constexpr double kProbeWait = 1.0;  // [s] after each "U"
+constexpr double kStopWait = 3.0;   // [s] for any answer to STOP
+constexpr char kProbeByte = 'U';
+constexpr char kStopByte = 0x06;
+
+void setPanel1(const QString& text) {
+    program().statusBar.setText(1, text);
+}
+
+void setMenuState(qint16 mode) {
+    if (program().hooks.SetMenuState) {
+        program().hooks.SetMenuState(mode);
+    }
+}
+
+QString probeText(int send) {
+    return QStringLiteral("Kontrola komunikácie (%1)").arg(send);
+}
+
+// Marks the line as busy for the length of an exchange that is not a command call; restores
+// what it found, so that a STOP inside a command's wait leaves the command its mark.
+auto lineBusyScope() {
+    LinkState& link = program().link;
+    const bool before = link.CommandInProgress;
+    link.CommandInProgress = true;
+    return qScopeGuard([&link, before] { link.CommandInProgress = before; });
+}
+
+}  // namespace
+
+bool ProbeAutomatLink() {
+    Program& p = program();
+    LinkState& link = p.link;
+    SerialLine& line = appSerial();
+    Clock& clock = appClock();
+    link.LastCommandText = QByteArray(1, kProbeByte);
+    setPanel1(probeText(1));
+    for (int send = 1;; ++send) {
+        if (!line.isOpen() && !line.open()) {
+            qCDebug(lcLink) << "probe" << send << "port not open:" << line.errorString();
+        }
+        line.write(link.LastCommandText);  // a failed send is passed over: no echo follows
+        bool timedOut = false;
+        // A port that would not open has nothing to wait for: the wait ends at its first poll.
+        if (line.isOpen()) {
+            const double start = clock.monotonicSeconds();
+            for (;;) {
+                if (clock.monotonicSeconds() - start > kProbeWait) {
+                    timedOut = true;
+                    break;
+                }
+                if (line.bytesWaiting() > 0 || p.run.RunState == 2) {
+                    break;
+                }
+                appPump().processEvents();
+            }
+        }
+        if (p.run.RunState == 2) {
+            qCDebug(lcLink) << "probe" << send << "ended by a stop";
+            return false;
+        }
+        link.AnswerBuffer = line.readAll();
+        qCDebug(lcLink).noquote() << "probe" << send << "in:" << link.AnswerBuffer.toHex(' ')
+                                  << (timedOut ? "(timed out)" : "");
+        if (!timedOut && link.AnswerBuffer == link.LastCommandText) {
+            link.LinkUp = 1;
+            setPanel1(QStringLiteral("Prišla odpoveď."));
+            return true;
+        }
+        if (send == kProbeSends) {
+            setPanel1(QStringLiteral("Neprišla odpoveď !"));
+            link.LinkUp = 0;
+            p.run.RunState = 0;
+            return false;
+        }
+        setPanel1(probeText(send + 1));
+        p.run.RunState = 1;
+        if (line.isOpen()) {
+            line.close();
+        }
+    }
+}
+
+bool CheckAutomatLink() {
+    if (program().link.CommandInProgress) {
+        qCInfo(lcLink) << "probe refused: command" << program().link.ActiveCommand
+                       << "is still waiting for its answer";
+        setPanel1(
+            QStringLiteral("Kontrola komunikácie nebola vykonaná, automat ešte neodpovedal "
+                           "na predchádzajúci príkaz."));
+        return false;
+    }
+    const auto busy = lineBusyScope();
+    return ProbeAutomatLink();
+}
+
+void StopMeasurement() {
+    Program& p = program();
+    if (p.config.CommPortNumber <= 0) {
+        p.run.RunState = 2;
+        setMenuState(1);
+        return;
+    }
+    const auto busy = lineBusyScope();
+    LinkState& link = p.link;
+    SerialLine& line = appSerial();
+    Clock& clock = appClock();
+    if (!line.isOpen() && !line.open()) {
+        qCDebug(lcLink) << "STOP: port not open:" << line.errorString();
+    }
+    SetLinkUp(true);
+    setPanel1(QStringLiteral("Stop merania"));
+    const QByteArray stop(1, kStopByte);
+    qCDebug(lcLink).noquote() << "STOP out:" << stop.toHex(' ');
+    line.write(stop);  // a failed send is passed over: no answer follows
+    if (const auto fault = logCommExchange(CommDirection::ToAutomat, stop, 6)) {
+        // Part 1.108: STOP goes on without its line.
+        qCInfo(lcLink) << "STOP not logged:" << *fault;
+    }
+    if (line.isOpen()) {
+        const double start = clock.monotonicSeconds();
+        while (line.bytesWaiting() == 0 && clock.monotonicSeconds() - start <= kStopWait) {
+            appPump().processEvents();
+        }
+    }
+    link.AnswerBuffer = line.readAll();
+    qCDebug(lcLink).noquote() << "STOP in:" << link.AnswerBuffer.toHex(' ');
+    p.run.RunState = 2;
+    if (link.AnswerBuffer.isEmpty()) {
+        setPanel1(QStringLiteral("Neprišla odpoveď na príkaz STOP."));
+        return;
+    }
+    setPanel1(QStringLiteral("Prišla odpoveď - stav STOP."));
+    setMenuState(p.config.DetectorType != 0 ? 1 : 3);
+    appDesktop().setWaitPointer(false);
+}

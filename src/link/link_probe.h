@@ -1,0 +1,20 @@
+#pragma once
+
+// The link probe and the STOP command (Part 1.108), the two short exchanges beside the command
+// executor. Both use the program's serial line and the main window's status bar, and let the
+// interface process events while they wait.
+
+// Sends "U" up to four times, each followed by a wait of about 1 s, and returns true when the
+// automat echoed exactly "U". Panel 1 shows "Kontrola komunikácie (n)", then "Prišla odpoveď."
+// or, after four sends without an echo, "Neprišla odpoveď !" (LinkUp 0, RunState 0). A retry
+// sets RunState 1. A stop (RunState 2) ends it at once with false, everything else as it was.
+// The port is left open. Refused (false, nothing sent) while a command waits for its answer.
+bool CheckAutomatLink();
+
+// Sends the STOP byte 06 and waits up to 3 s for any answer; RunState ends at 2 and LinkUp at 1,
+// the port is left open. Without a port only RunState 2 and SetMenuState(1). May be sent while
+// another command waits.
+void StopMeasurement();
+
+// The probe itself, without the check for a command in progress: the executor's step 1.
+bool ProbeAutomatLink();

@@ -1,0 +1,719 @@
+// SendAutomatCommand (Part 1.101) with the command set of Part 1.102, on the in-memory line and
+// the virtual clock: tables per code for the right echo, wrong echoes up to the limit, silence,
+// a wrong echo then silence, and a stop during the answer wait; then the mended behaviours.
+#include "link/command_executor.h"
+
+#include "link/link_probe.h"
+#include "link_fixture.h"
+
+#include <QDateTime>
+
+namespace {
+
+using Answer = LinkRig::Answer;
+
+QByteArray hex(const char* h) {
+    return QByteArray::fromHex(h);
+}
+Answer bytes(QByteArray b, double delay = 0.01) {
+    return LinkRig::bytes(std::move(b), delay);
+}
+
+const QString kNoAnswer = QStringLiteral("Nepřišla žiadna odpoveď !");
+const QString kFailureText =
+    QStringLiteral("Nastala chyba v procedúre komunikácie s automatom QRV3 !");
+
+// One command of the table as a caller sends it, with the answer the automat gives when it
+// answers right.
+struct CodeCase {
+    qint16 code;
+    qint16 hi;
+    qint16 lo;
+    QByteArray sent;
+    QByteArray rightAnswer;
+    QString text;          // panel 1 with the attempt number, as the command is sent
+    QString acceptedText;  // panel 1 after the right answer (empty: the text stays)
+};
+
+const QByteArray kRecord256(1036, '\x07');
+
+std::vector<CodeCase> allCodes() {
+    return {
+        {1, 4, 176, hex("0104b0"), hex("01"),
+         QStringLiteral("Nastavenie VN na hlavnom PROPOR. detektore U=1200.0 [V] (1)"),
+         QStringLiteral("VN nastavené.")},
+        {2, 3, 82, hex("020352"), hex("02"),
+         QStringLiteral("Nastavenie VN na ACO sonde U=850.0 [V] (1)"),
+         QStringLiteral("VN nastavené.")},
+        {3, 3, 232, hex("0303e8"), hex("03"),
+         QStringLiteral("Nastavenie času merania  t=1000 [s] (1)"),
+         QStringLiteral("Čas nastaven.")},
+        {4, 4, 176, hex("0404b0"), hex("04"),
+         QStringLiteral("Nastavenie VN na hlavnom SCINTI. detektore U=1200.0 [V] (1)"),
+         QStringLiteral("VN nastavené.")},
+        // Part 1.103 continues after the start answer (StartAnswerContinuation).
+        {5, 0, 0, hex("050000"), hex("05"), QStringLiteral("Štart merania (1)"), QString()},
+        {55, 0, 0, hex("050000"), hex("05"), QStringLiteral("Štart merania (1)"), QString()},
+        {7, 0, 0, hex("070000"), kRecord256, QStringLiteral("Prenos dát z automatu do PC (1)"),
+         QString()},
+        // Part 1.105 continues after the acknowledgement (StatusByteWait).
+        {8, 0, 0, hex("700000"), "p", QStringLiteral("Inicializácia mechaniky (1)"),
+         QStringLiteral("Prišla odpoveď.")},
+        {9, 3, 0, hex("710300"), "q", QStringLiteral("Miska č.3 ide do meracej polohy (1)"),
+         QString()},
+        {10, 0, 0, hex("7e0000"), hex("4142"), QStringLiteral("Stav mechaniky (1)"), QString()},
+        {11, 0, 0, hex("7d0000"), hex("7d7d"), QStringLiteral("Zapnutie servisného módu (1)"),
+         QString()},
+        {12, 0, 0, hex("7e0000"), hex("00"), QStringLiteral("Vypnutie servisného módu (1)"),
+         QString()},
+        {13, 0, 0, hex("760000"), hex("01"), QStringLiteral("Šuplík vysunúť (1)"), QString()},
+        {14, 0, 0, hex("770000"), hex("02"), QStringLiteral("Šuplík zasunúť (1)"), QString()},
+        {15, 0, 0, hex("7c0000"), hex("03"), QStringLiteral("Kolotoč (1)"), QString()},
+        {16, 0, 0, hex("720000"), hex("04"), QStringLiteral("Prenašač hore (1)"), QString()},
+        {17, 0, 0, hex("730000"), hex("05"), QStringLiteral("Prenašač dolu (1)"), QString()},
+        {18, 0, 0, hex("740000"), hex("06"), QStringLiteral("Prenašač k zásobníku (1)"), QString()},
+        {19, 0, 0, hex("750000"), hex("07"), QStringLiteral("Prenašač k sonde (1)"), QString()},
+        {20, 0, 0, hex("790000"), hex("08"), QStringLiteral("Čeluste otvoriť (1)"), QString()},
+        {21, 0, 0, hex("780000"), hex("ff"), QStringLiteral("Čeluste zovrieť (1)"), QString()},
+        {22, 0, 0, hex("7b0000"), hex("00"), QStringLiteral("Posun dopravníka o jednu poziciu (1)"),
+         QString()},
+    };
+}
+
+// A rig with the values the status texts show.
+struct Rig : LinkRig {
+    Rig() {
+        p->run.MainHv = 1200;
+        p->run.AcoHv = 850;
+        p->counts.MeasuringTime = 1000;
+    }
+};
+
+TEST(CommandExecutor, RightEchoForEveryCode) {
+    for (const CodeCase& c : allCodes()) {
+        Rig r;
+        r.p.desktop.setWaitPointer(true);
+        r.answers({bytes(c.rightAnswer)});
+        const CommandEnd end = SendAutomatCommand(c.code, c.hi, c.lo);
+        const std::string name = "code " + std::to_string(c.code);
+        EXPECT_EQ(end, CommandEnd::Success) << name;
+        EXPECT_EQ(r.p.serial.writes, std::vector<QByteArray>({"U", c.sent})) << name;
+        EXPECT_TRUE(r.panel1.contains(c.text)) << name << ": " << r.panel1.join('|').toStdString();
+        EXPECT_EQ(r.p->statusBar.text(1), c.acceptedText.isEmpty() ? c.text : c.acceptedText)
+            << name;
+        EXPECT_EQ(r.p->link.AnswerBuffer, c.rightAnswer) << name;
+        EXPECT_EQ(r.p->link.AttemptCount, 1) << name;
+        EXPECT_EQ(r.p->link.ActiveCommand, c.code) << name;
+        EXPECT_EQ(r.p->link.LinkUp, 1) << name;
+        EXPECT_TRUE(r.linkPicturesUp()) << name;
+        EXPECT_FALSE(r.p.serial.isOpen()) << name << ": the success end closes the port";
+        EXPECT_FALSE(r.p.desktop.waitPointer()) << name;
+        EXPECT_TRUE(r.p.dialogs.messages().empty()) << name;
+        EXPECT_EQ(r.p->run.RunState, c.code == 5 || c.code == 55 ? 1 : 0) << name;
+        EXPECT_FALSE(r.p->progressBar.isVisible()) << name;
+        ASSERT_EQ(r.logLines().size(), 2) << name;
+        EXPECT_TRUE(r.logLines()[0].startsWith("PC -> AUTOMAT :" + commandByteList(c.sent) + " "))
+            << name;
+        EXPECT_TRUE(r.logLines()[1].startsWith(
+            "AUTOMAT -> PC :" + answerByteList(c.rightAnswer, c.code) + " "))
+            << name;
+    }
+}
+
+TEST(CommandExecutor, RightEchoSideEffects) {
+    {
+        Rig r;
+        r.answers({bytes("q")});
+        SendAutomatCommand(9, 0, 0);
+        EXPECT_EQ(r.p->run.CurrentDishNo, 0);
+        EXPECT_TRUE(r.panel1.contains(QStringLiteral("Miska sa pokladá na dopravník (1)")));
+    }
+    {
+        Rig r;
+        r.answers({bytes(kRecord256)});
+        SendAutomatCommand(7, 0, 0);
+        EXPECT_EQ(r.p->progressBar.minimum(), 0);
+        EXPECT_EQ(r.p->progressBar.maximum(), 1036);
+        EXPECT_EQ(r.p->progressBar.value(), 1);
+        EXPECT_FALSE(r.p->progressBar.isVisible());
+    }
+}
+
+// Codes whose answer can be refused, with a wrong answer and the attempt limit.
+struct WrongCase {
+    qint16 code;
+    qint16 hi;
+    QByteArray wrong;
+    int limit;
+};
+
+std::vector<WrongCase> wrongCases() {
+    std::vector<WrongCase> cases = {
+        {1, 0, hex("02"), 5}, {1, 0, hex("0101"), 5}, {2, 0, hex("01"), 5},
+        {3, 0, hex("30"), 5}, {4, 0, hex("01"), 5},   {8, 0, "pp", 5},
+        {8, 0, "q", 5},       {9, 2, "p", 4},         {9, 2, "qq", 4},
+    };
+    for (qint16 code = 13; code <= 22; ++code) {
+        cases.push_back({code, 0, hex("0040"), 5});
+    }
+    return cases;
+}
+
+std::string caseName(const WrongCase& c) {
+    return "code " + std::to_string(c.code) + " answer " + c.wrong.toHex(' ').toStdString();
+}
+
+QByteArray rightAnswerOf(qint16 code) {
+    for (const CodeCase& c : allCodes()) {
+        if (c.code == code) {
+            return c.rightAnswer;
+        }
+    }
+    return {};
+}
+
+TEST(CommandExecutor, WrongEchoBelowTheLimitIsSentAgain) {
+    for (const WrongCase& c : wrongCases()) {
+        Rig r;
+        std::vector<Answer> script(static_cast<size_t>(c.limit - 1), bytes(c.wrong));
+        script.push_back(bytes(rightAnswerOf(c.code)));
+        r.answers(script);
+        EXPECT_EQ(SendAutomatCommand(c.code, c.hi, 0), CommandEnd::Success) << caseName(c);
+        EXPECT_EQ(r.commandSends, c.limit) << caseName(c);
+        EXPECT_EQ(r.probeWrites(), c.limit) << caseName(c) << ": every attempt probes";
+        EXPECT_EQ(r.p.serial.closes, c.limit) << caseName(c);
+        EXPECT_TRUE(r.p.dialogs.messages().empty()) << caseName(c);
+        EXPECT_EQ(r.p->run.RunState, 0) << caseName(c);
+        EXPECT_EQ(r.p->link.AttemptCount, c.limit) << caseName(c);
+        EXPECT_EQ(r.logLinesStarting("AUTOMAT -> PC :"), c.limit) << caseName(c);
+    }
+}
+
+TEST(CommandExecutor, WrongEchoUpToTheLimitRunsTheFailureExitOnce) {
+    for (const WrongCase& c : wrongCases()) {
+        Rig r;
+        r.p->config.MethodId = 5;
+        r.p->methodWindows.get("Mereni4").grid().setRows(5);
+        r.p->methodWindows.get("Mereni4").grid().setCols(10);
+        r.p->methodWindows.get("Mereni4").grid().setRow(2);
+        r.p.desktop.setWaitPointer(true);
+        r.answers(std::vector<Answer>(10, bytes(c.wrong)));
+        EXPECT_EQ(SendAutomatCommand(c.code, c.hi, 0), CommandEnd::FailureExit) << caseName(c);
+        EXPECT_EQ(r.commandSends, c.limit) << caseName(c);
+        const auto boxes = r.p.dialogs.messages();
+        ASSERT_EQ(boxes.size(), 1u) << caseName(c);
+        EXPECT_EQ(boxes[0].text, kFailureText + QChar(13)) << "the second line is empty";
+        EXPECT_EQ(boxes[0].title, QStringLiteral("QRV3"));
+        EXPECT_EQ(boxes[0].icon, MsgIcon::Critical);
+        const QString grid = QStringLiteral("PC-QRV 3 (komunikácia - príkaz č.:%1)").arg(c.code);
+        EXPECT_EQ(r.p->link.GridMessage, grid) << caseName(c);
+        EXPECT_EQ(r.p->methodWindows.get("Mereni4").grid().cell(2, 3), grid) << caseName(c);
+        EXPECT_EQ(r.p->methodWindows.get("Mereni4").grid().col(), 3);
+        // Mended: a run does not go on after a command the automat kept refusing.
+        EXPECT_EQ(r.p->run.RunState, 2) << caseName(c);
+        EXPECT_EQ(r.p->link.LinkUp, 1) << "the failure exit leaves LinkUp";
+        EXPECT_TRUE(r.linkPicturesDown()) << caseName(c);
+        EXPECT_FALSE(r.p.serial.isOpen()) << caseName(c);
+        EXPECT_FALSE(r.p.desktop.waitPointer()) << caseName(c);
+    }
+}
+
+TEST(CommandExecutor, AWrongStartAnswerOnTheFirstSendsGoesOnToTheContinuation) {
+    for (qint16 code : {5, 55}) {
+        Rig r;
+        r.answers({bytes(hex("07"))});
+        EXPECT_EQ(SendAutomatCommand(code, 0, 0), CommandEnd::Success) << code;
+        EXPECT_EQ(r.commandSends, 1);
+        EXPECT_TRUE(r.p.dialogs.messages().empty());
+        EXPECT_EQ(r.p->run.RunState, 1);
+    }
+}
+
+TEST(CommandExecutor, SilenceThreeTimesGivesUp) {
+    for (const CodeCase& c : allCodes()) {
+        Rig r;
+        r.p.desktop.setWaitPointer(true);
+        r.p->progressBar.setVisible(true);
+        const CommandEnd end = SendAutomatCommand(c.code, c.hi, c.lo);
+        const std::string name = "code " + std::to_string(c.code);
+        EXPECT_EQ(end, CommandEnd::NoAnswer) << name;
+        EXPECT_EQ(r.commandSends, 3) << name;
+        EXPECT_EQ(r.p->run.RunState, 2) << name;
+        EXPECT_EQ(r.p->link.LinkUp, 0) << name;
+        EXPECT_TRUE(r.linkPicturesDown()) << name;
+        EXPECT_EQ(r.p->statusBar.text(1), kNoAnswer) << name;
+        EXPECT_EQ(r.p->link.AnswerTimedOut, 1) << name;
+        EXPECT_TRUE(r.p.dialogs.messages().empty()) << name;
+        EXPECT_FALSE(r.p.serial.isOpen()) << name;
+        EXPECT_FALSE(r.p.desktop.waitPointer()) << name;
+        EXPECT_FALSE(r.p->progressBar.isVisible()) << name;
+        EXPECT_EQ(r.logLinesStarting("PC -> AUTOMAT :"), 3) << name;
+        EXPECT_EQ(r.logLinesStarting("AUTOMAT -> PC :"), 0) << name << ": no answer lines";
+        // Each send waits more than 5 s (3 s without a new byte for the record), no more.
+        const double perSend = c.code == 7 ? 3.0 : 5.0;
+        EXPECT_GT(r.p.clock.elapsed(), 3 * perSend) << name;
+        EXPECT_LT(r.p.clock.elapsed(), 3 * (perSend + 0.1)) << name;
+        EXPECT_EQ(r.panel1.count(QStringLiteral("Kontrola komunikácie (1)")), 3) << name;
+    }
+}
+
+TEST(CommandExecutor, AWrongEchoThenSilenceGivesUpOnTheThirdSend) {
+    for (const WrongCase& c : wrongCases()) {
+        for (int wrongs : {1, 2}) {
+            Rig r;
+            r.answers(std::vector<Answer>(static_cast<size_t>(wrongs), bytes(c.wrong)));
+            EXPECT_EQ(SendAutomatCommand(c.code, c.hi, 0), CommandEnd::NoAnswer) << caseName(c);
+            EXPECT_EQ(r.commandSends, 3) << caseName(c) << " after " << wrongs << " wrong";
+            EXPECT_EQ(r.p->run.RunState, 2);
+            EXPECT_EQ(r.p->link.LinkUp, 0);
+            EXPECT_TRUE(r.p.dialogs.messages().empty()) << "the give-up shows no box";
+            EXPECT_EQ(r.p->statusBar.text(1), kNoAnswer);
+            EXPECT_EQ(r.logLinesStarting("AUTOMAT -> PC :"), wrongs) << caseName(c);
+        }
+    }
+}
+
+TEST(CommandExecutor, AStopDuringTheAnswerWaitEndsTheCall) {
+    for (const CodeCase& c : allCodes()) {
+        Rig r;
+        r.p.desktop.setWaitPointer(true);
+        r.answers({bytes(c.rightAnswer, 2.0)});
+        r.p.clock.at(1.0, [&r] { r.p->run.RunState = 2; });
+        const CommandEnd end = SendAutomatCommand(c.code, c.hi, c.lo);
+        const std::string name = "code " + std::to_string(c.code);
+        EXPECT_EQ(end, CommandEnd::Stopped) << name;
+        EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("STOP !")) << name;
+        EXPECT_EQ(r.commandSends, 1) << name;
+        EXPECT_EQ(r.p->run.RunState, 2) << name;
+        EXPECT_TRUE(r.linkPicturesUp()) << name;
+        EXPECT_TRUE(r.p.serial.isOpen()) << name << ": the port stays open";
+        EXPECT_TRUE(r.p.desktop.waitPointer()) << name << ": the pointer is not reset";
+        EXPECT_EQ(r.logLinesStarting("AUTOMAT -> PC :"), 0) << name;
+        EXPECT_LT(r.p.clock.elapsed(), 1.05) << name << ": ends at the next poll";
+        EXPECT_TRUE(r.p.dialogs.messages().empty()) << name;
+    }
+}
+
+TEST(CommandExecutor, StopKeysAreDisabledDuringTheAnswerWaitOnly) {
+    const struct {
+        qint16 methodId;
+        const char* keyWindow;    // the window whose stop key is switched; nullptr none
+        const char* otherWindow;  // a window that must not be made for it
+    } cases[] = {{1, "Mereni1", nullptr},   {13, "Mereni3", nullptr}, {5, "Mereni4", nullptr},
+                 {16, "Mereni6", nullptr},  {7, "Mereni7", nullptr},  {8, "Mereni8", nullptr},
+                 {19, "Mereni9", nullptr},  {2, nullptr, "trasa01"},  {10, nullptr, "Mereni10"},
+                 {12, nullptr, "Mereni11"}, {4, nullptr, nullptr},    {20, nullptr, nullptr}};
+    for (const auto& c : cases) {
+        Rig r;
+        r.p->config.MethodId = c.methodId;
+        r.p->napeti.loaded = true;
+        bool methodKeyDuring = true;
+        bool napetiKeyDuring = true;
+        r.answers({bytes(hex("03"), 0.5)});
+        r.p.clock.at(0.3, [&] {
+            if (c.keyWindow != nullptr) {
+                methodKeyDuring = r.p->methodWindows.get(c.keyWindow).toolButtonEnabled(2);
+            }
+            napetiKeyDuring = r.p->napeti.stopKeyEnabled;
+        });
+        SendAutomatCommand(3, 0, 60);
+        EXPECT_FALSE(napetiKeyDuring) << "MethodId " << c.methodId;
+        EXPECT_TRUE(r.p->napeti.stopKeyEnabled) << "MethodId " << c.methodId;
+        if (c.keyWindow != nullptr) {
+            EXPECT_FALSE(methodKeyDuring) << "MethodId " << c.methodId;
+            EXPECT_TRUE(r.p->methodWindows.get(c.keyWindow).toolButtonEnabled(2)) << c.methodId;
+        }
+        if (c.otherWindow != nullptr) {
+            EXPECT_FALSE(r.p->methodWindows.isLoaded(c.otherWindow))
+                << "no window is made for " << c.methodId;
+        }
+    }
+}
+
+TEST(CommandExecutor, AnUnloadedWorkingPointWindowIsLeftAlone) {
+    Rig r;
+    r.p->napeti.loaded = false;
+    r.p->napeti.stopKeyEnabled = true;
+    bool during = false;
+    r.answers({bytes(hex("03"), 0.5)});
+    r.p.clock.at(0.3, [&] { during = r.p->napeti.stopKeyEnabled; });
+    SendAutomatCommand(3, 0, 60);
+    EXPECT_TRUE(during);
+}
+
+TEST(CommandExecutor, TheFailureExitWritesTheGridOfTheMethodsWindow) {
+    const struct {
+        qint16 methodId;
+        const char* window;  // nullptr: no grid text
+        bool loadTrasa;
+    } cases[] = {{1, "Mereni1", false}, {3, "Mereni3", false}, {5, "Mereni4", false},
+                 {2, "trasa01", true},  {2, nullptr, false},   {6, nullptr, false},
+                 {11, nullptr, false},  {15, nullptr, false},  {10, nullptr, false}};
+    for (const auto& c : cases) {
+        Rig r;
+        r.p->config.MethodId = c.methodId;
+        auto prepare = [&r](const char* w) {
+            DishGrid& g = r.p->methodWindows.get(w).grid();
+            g.setRows(3);
+            g.setCols(5);
+            g.setRow(1);
+        };
+        if (c.loadTrasa) {
+            prepare("trasa01");
+        }
+        for (const char* w : {"Mereni1", "Mereni3", "Mereni4"}) {
+            prepare(w);
+        }
+        r.answers(std::vector<Answer>(5, bytes(hex("00"))));
+        EXPECT_EQ(SendAutomatCommand(3, 0, 1), CommandEnd::FailureExit);
+        ASSERT_EQ(r.p.dialogs.messages().size(), 1u) << "MethodId " << c.methodId;
+        for (const char* w : {"Mereni1", "Mereni3", "Mereni4", "trasa01"}) {
+            if (!r.p->methodWindows.isLoaded(w)) {
+                EXPECT_TRUE(c.window == nullptr || qstrcmp(c.window, w) != 0) << w;
+                continue;
+            }
+            const bool expected = c.window != nullptr && qstrcmp(c.window, w) == 0;
+            EXPECT_EQ(r.p->methodWindows.get(w).grid().cell(1, 3),
+                      expected ? QStringLiteral("PC-QRV 3 (komunikácia - príkaz č.:3)") : QString())
+                << "MethodId " << c.methodId << " window " << w;
+        }
+    }
+}
+
+// ---- Mended behaviours ----
+
+TEST(CommandExecutor, AProbeThatFailsFourTimesEndsTheSequenceWithRunState2) {
+    for (qint16 code : {1, 3, 5, 7, 8, 9, 13}) {
+        Rig r;
+        r.p->link.LinkUp = 1;
+        r.probeAnswers({std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+        EXPECT_EQ(SendAutomatCommand(code, 0, 0), CommandEnd::ProbeFailed) << code;
+        EXPECT_EQ(r.p->run.RunState, 2) << code << ": the Part's 0 read as success";
+        EXPECT_EQ(r.p->link.LinkUp, 0);
+        EXPECT_TRUE(r.linkPicturesDown());
+        EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("Neprišla odpoveď !"));
+        EXPECT_EQ(r.probeWrites(), 4);
+        EXPECT_TRUE(r.commandWrites().empty()) << "nothing sent";
+        EXPECT_FALSE(QFile::exists(r.logPath())) << "nothing logged";
+        EXPECT_EQ(r.p->link.AttemptCount, 0);
+        EXPECT_TRUE(r.p.dialogs.messages().empty());
+    }
+}
+
+TEST(CommandExecutor, AProbeAnsweredOnALaterSendGoesOn) {
+    Rig r;
+    r.probeAnswers({std::nullopt, QByteArray("U")});
+    r.answers({bytes(hex("03"))});
+    EXPECT_EQ(SendAutomatCommand(3, 0, 60), CommandEnd::Success);
+    EXPECT_EQ(r.p->run.RunState, 1) << "a probe retry leaves RunState 1 (Part 1.108)";
+}
+
+TEST(CommandExecutor, WhileRunState2OnlyTheProbeGoesOut) {
+    Rig r;
+    r.p->run.RunState = 2;
+    EXPECT_EQ(SendAutomatCommand(3, 0, 60), CommandEnd::ProbeFailed);
+    EXPECT_EQ(r.p.serial.writes, std::vector<QByteArray>{"U"});
+    EXPECT_EQ(r.p->link.LinkUp, 0);
+    EXPECT_TRUE(r.linkPicturesDown());
+}
+
+TEST(CommandExecutor, ACommandAskedForDuringAnotherWaitIsRefused) {
+    Rig r;
+    r.answers({bytes(hex("03"), 1.0)});
+    CommandEnd inner = CommandEnd::Success;
+    bool probe = true;
+    QString refusedText;
+    r.p.clock.at(0.5, [&] {
+        inner = SendAutomatCommand(1, 4, 176);
+        refusedText = r.p->statusBar.text(1);
+        probe = CheckAutomatLink();
+    });
+    EXPECT_EQ(SendAutomatCommand(3, 0, 60), CommandEnd::Success);
+    EXPECT_EQ(inner, CommandEnd::Refused);
+    EXPECT_FALSE(probe);
+    EXPECT_TRUE(refusedText.startsWith(QStringLiteral("Príkaz č.:1 nebol vyslaný")))
+        << refusedText.toStdString();
+    EXPECT_EQ(r.p.serial.writes, std::vector<QByteArray>({"U", hex("03003c")}))
+        << "the refused command and probe put nothing on the line";
+    EXPECT_EQ(r.p->link.ActiveCommand, 3);
+    EXPECT_EQ(r.p->run.RunState, 0);
+    EXPECT_FALSE(r.p->link.CommandInProgress);
+    // Once the first has ended, the next goes out.
+    r.answers({bytes(hex("01"))});
+    EXPECT_EQ(SendAutomatCommand(1, 4, 176), CommandEnd::Success);
+}
+
+TEST(CommandExecutor, StopMeasurementMayBeSentDuringAnotherWait) {
+    Rig r;
+    r.answers({bytes(hex("03"), 2.0), bytes(hex("0f"), 0.01)});
+    r.p.clock.at(0.5, [&] { StopMeasurement(); });
+    EXPECT_EQ(SendAutomatCommand(3, 0, 60), CommandEnd::Stopped);
+    EXPECT_EQ(r.commandWrites(), std::vector<QByteArray>({hex("03003c"), hex("06")}));
+    EXPECT_EQ(r.p->run.RunState, 2);
+    EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("STOP !"));
+    EXPECT_FALSE(r.p->link.CommandInProgress);
+}
+
+TEST(CommandExecutor, StopCountMayBeSentDuringAnotherWaitAndLeavesItItsCounters) {
+    Rig r;
+    r.answers({Answer{}, Answer{}});
+    CommandEnd inner = CommandEnd::Refused;
+    r.p.clock.at(7.0, [&] { inner = SendAutomatCommand(6); });
+    EXPECT_EQ(SendAutomatCommand(3, 0, 60), CommandEnd::Stopped);
+    EXPECT_EQ(inner, CommandEnd::Stopped);
+    EXPECT_EQ(r.p->link.AttemptCount, 2) << "the outer call's second attempt";
+    EXPECT_EQ(r.p->link.ActiveCommand, 3);
+}
+
+TEST(CommandExecutor, ATwoByteAnswerArrivingInPiecesIsJudgedWhole) {
+    // The start answer 05 03 (detector removed) with its second byte 3 ms behind the first.
+    Rig r;
+    r.answers({{{hex("05"), 0.01}, {hex("03"), 0.013}}});
+    SendAutomatCommand(5, 0, 0);
+    EXPECT_EQ(r.p->link.AnswerBuffer, hex("0503"));
+    EXPECT_TRUE(r.logLines()[1].startsWith(QStringLiteral("AUTOMAT -> PC :5 3  ")));
+}
+
+TEST(CommandExecutor, AnEchoFollowedCloselyByAnotherByteIsRefused) {
+    const struct {
+        qint16 code;
+        QByteArray first;
+        QByteArray second;
+    } cases[] = {{1, hex("01"), hex("01")},
+                 {8, "p", hex("00")},
+                 {9, "q", hex("40")},
+                 {13, hex("00"), hex("00")}};
+    for (const auto& c : cases) {
+        Rig r;
+        r.answers({{{c.first, 0.01}, {c.second, 0.015}}, bytes(c.first)});
+        EXPECT_EQ(SendAutomatCommand(c.code, 1, 0), CommandEnd::Success) << c.code;
+        EXPECT_EQ(r.commandSends, 2) << c.code << ": the first, two-byte answer was refused";
+    }
+}
+
+TEST(CommandExecutor, AByteAfterTheLineFellQuietIsNotPartOfTheAnswer) {
+    Rig r;
+    r.answers({{{hex("01"), 0.01}, {hex("01"), 0.2}}});
+    EXPECT_EQ(SendAutomatCommand(1, 4, 176), CommandEnd::Success);
+    EXPECT_EQ(r.p->link.AnswerBuffer, hex("01"));
+    EXPECT_LT(r.p.clock.elapsed(), 0.1) << "a quiet gap of a few character times, no more";
+}
+
+TEST(CommandExecutor, ALineThatNeverFallsQuietEndsAtTheAnswerTimeout) {
+    Rig r;
+    Answer babble;
+    // A byte every 3 ms for 6 s: each 10 ms pump pass of the virtual clock finds new ones.
+    for (int i = 1; i <= 2000; ++i) {
+        babble.push_back({hex("aa"), 0.003 * i});
+    }
+    r.answers({babble});
+    EXPECT_EQ(SendAutomatCommand(10, 0, 0), CommandEnd::Success);
+    EXPECT_GT(r.p.clock.elapsed(), 5.0);
+    EXPECT_LT(r.p.clock.elapsed(), 5.1);
+    EXPECT_GT(r.p->link.AnswerBuffer.size(), 400);
+}
+
+TEST(CommandExecutor, TheRecordIsCollectedUntilItsLength) {
+    Rig r;
+    const QByteArray rec(1036, 'r');
+    r.answers({{{rec.left(300), 0.1}, {rec.mid(300, 500), 1.5}, {rec.mid(800), 4.0}}});
+    EXPECT_EQ(SendAutomatCommand(7, 0, 0), CommandEnd::Success);
+    EXPECT_EQ(r.p->link.AnswerBuffer, rec);
+    EXPECT_EQ(r.commandSends, 1) << "gaps under 3 s keep the wait going";
+}
+
+TEST(CommandExecutor, ARecordLongerThanExpectedEndsUnanswered) {
+    Rig r;
+    r.answers({bytes(QByteArray(1040, 'r')), bytes(kRecord256)});
+    EXPECT_EQ(SendAutomatCommand(7, 0, 0), CommandEnd::Success);
+    EXPECT_EQ(r.commandSends, 2);
+    EXPECT_GT(r.p.clock.elapsed(), 3.0);
+}
+
+TEST(CommandExecutor, TheRecordOf1024ChannelsMovesTheBarEvery128Bytes) {
+    Rig r;
+    r.p->config.ChannelCount = 1024;
+    const QByteArray rec(16396, 'r');
+    Answer pieces;
+    for (int at = 0; at < rec.size(); at += 128) {
+        pieces.push_back({rec.mid(at, 128), 0.01 + at / 128 * 0.011});
+    }
+    r.answers({pieces});
+    QList<int> values;
+    QObject::connect(&r.p->progressBar, &ProgressBarModel::changed, [&] {
+        if (values.isEmpty() || values.back() != r.p->progressBar.value()) {
+            values << r.p->progressBar.value();
+        }
+    });
+    EXPECT_EQ(SendAutomatCommand(7, 0, 0), CommandEnd::Success);
+    EXPECT_EQ(r.p->progressBar.maximum(), 16396);
+    ASSERT_GT(values.size(), 50);
+    EXPECT_EQ(values.back(), 1);
+    for (qsizetype i = 0; i + 1 < values.size(); ++i) {
+        EXPECT_EQ(values[i] % 128, 0) << values[i];
+    }
+}
+
+// ---- Other behaviours of the frame ----
+
+TEST(CommandExecutor, ACodeWithoutARowSendsTheProbesByteAndChecksNothing) {
+    Rig r;
+    r.p->statusBar.setText(1, QStringLiteral("before"));
+    EXPECT_EQ(SendAutomatCommand(23, 0, 0), CommandEnd::Success);
+    EXPECT_EQ(r.p.serial.writes, std::vector<QByteArray>({"U", "U"}));
+    EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("Prišla odpoveď. (1)"));
+    EXPECT_EQ(r.p->link.ExpectedAnswerLength, 0);
+    const QStringList lines = r.logLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("PC -> AUTOMAT :85  ")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("AUTOMAT -> PC :Nep")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(".:23 12-12-2026")));
+    EXPECT_FALSE(r.p.serial.isOpen());
+}
+
+TEST(CommandExecutor, StopCountGoesOutWithoutAProbeAndEndsAtTheStop) {
+    Rig r;
+    r.answers({bytes(hex("0f"))});
+    EXPECT_EQ(SendAutomatCommand(6), CommandEnd::Stopped);
+    EXPECT_EQ(r.p.serial.writes, std::vector<QByteArray>{hex("06")});
+    EXPECT_EQ(r.p->run.RunState, 2);
+    EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("STOP !"));
+    EXPECT_TRUE(r.panel1.contains(QStringLiteral("Stop merania (1)")));
+    EXPECT_TRUE(r.p.serial.isOpen());
+}
+
+TEST(CommandExecutor, AValueThatIsNoByteRunsTheFailureExitAndSendsNothing) {
+    Rig r;
+    EXPECT_EQ(SendAutomatCommand(3, 256, 0), CommandEnd::FailureExit);
+    EXPECT_TRUE(r.commandWrites().empty());
+    const auto boxes = r.p.dialogs.messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith(kFailureText + QChar(13)));
+    EXPECT_GT(boxes[0].text.size(), kFailureText.size() + 1) << "names the fault";
+    EXPECT_EQ(r.p->run.RunState, 2);
+}
+
+TEST(CommandExecutor, ALogThatCannotBeWrittenIsReportedOnceAndTheCommandGoesOn) {
+    Rig r;
+    r.p->run.ResultFilePath = r.p.dataFolder() + "/missing/serie.BET";
+    r.answers({bytes(hex("03"))});
+    EXPECT_EQ(SendAutomatCommand(3, 0, 60), CommandEnd::Success);
+    const auto boxes = r.p.dialogs.messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("missing/serie.KOM")));
+    EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("Čas nastaven.")) << "the answer still came";
+    EXPECT_EQ(r.p->run.RunState, 0);
+}
+
+TEST(CommandExecutor, AWriteThatFailsIsReportedAndTheAttemptRepeated) {
+    Rig r;
+    r.answers({bytes(hex("03"))});
+    // The probe's echo arrives at 0.01 s; the command's write right after it fails, and the
+    // line is sound again from 0.02 s on.
+    r.p.clock.at(0.01, [&r] { r.p.serial.failWrite = true; });
+    r.p.clock.at(0.02, [&r] { r.p.serial.failWrite = false; });
+    EXPECT_EQ(SendAutomatCommand(3, 0, 60), CommandEnd::Success);
+    EXPECT_EQ(r.p->link.AttemptCount, 2);
+    const auto boxes = r.p.dialogs.messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kFailureText + QChar(13) + QStringLiteral("Port nie je otvorený."));
+    EXPECT_EQ(r.p->run.RunState, 0) << "a fault does not end the run";
+    EXPECT_EQ(r.logLinesStarting("PC -> AUTOMAT :3 0 60 "), 2);
+}
+
+TEST(CommandExecutor, TheAnswerWaitPollsThePowerSource) {
+    Rig r;
+    r.p.power.state = PowerSupply::Battery;
+    bool enabledOnBattery = false;
+    r.answers({bytes(hex("03"), 1.0)});
+    r.p.clock.at(0.5, [&] {
+        enabledOnBattery = r.p->UPS.Enabled();
+        r.p.power.state = PowerSupply::Mains;
+    });
+    SendAutomatCommand(3, 0, 60);
+    EXPECT_TRUE(enabledOnBattery);
+    EXPECT_FALSE(r.p->UPS.Enabled());
+    EXPECT_GT(r.p.power.polls, 10);
+}
+
+TEST(CommandExecutor, AnUnknownPowerSourceLeavesTheUpsTimer) {
+    Rig r;
+    r.p.power.state = PowerSupply::Unknown;
+    r.p->UPS.setEnabled(true);
+    r.answers({bytes(hex("03"))});
+    SendAutomatCommand(3, 0, 60);
+    EXPECT_TRUE(r.p->UPS.Enabled());
+}
+
+TEST(CommandExecutor, AWaitAcrossMidnightLastsItsFullTime) {
+    LinkRig r;
+    // The TestProgram starts at 10:00; a second one cannot exist beside it, so the clock is
+    // moved to just before midnight without running any action.
+    r.p.clock.advance(14 * 3600 - 2.0);
+    ASSERT_EQ(r.p.clock.now().time().hour(), 23);
+    const double start = r.p.clock.elapsed();
+    EXPECT_EQ(SendAutomatCommand(3, 0, 60), CommandEnd::NoAnswer);
+    const double waited = r.p.clock.elapsed() - start;
+    EXPECT_GT(waited, 15.0);
+    EXPECT_LT(waited, 15.5);
+    EXPECT_EQ(r.commandSends, 3);
+    EXPECT_EQ(r.p.clock.now().date(), QDate(2026, 12, 13));
+}
+
+TEST(CommandExecutor, AnAnswerOnTheLastSecondIsTakenAndOneJustAfterIsNot) {
+    {
+        Rig r;
+        r.answers({bytes(hex("03"), 4.9)});
+        EXPECT_EQ(SendAutomatCommand(3, 0, 60), CommandEnd::Success);
+        EXPECT_EQ(r.commandSends, 1);
+    }
+    {
+        Rig r;
+        r.answers({bytes(hex("03"), 5.2), bytes(hex("03"))});
+        EXPECT_EQ(SendAutomatCommand(3, 0, 60), CommandEnd::Success);
+        EXPECT_EQ(r.commandSends, 2);
+    }
+}
+
+TEST(CommandExecutor, ValuesComeBackUnchanged) {
+    Rig r;
+    qint16 code = 3, hi = 0, lo = 60;
+    r.answers({bytes(hex("03"))});
+    SendAutomatCommand(code, hi, lo);
+    EXPECT_EQ(code, 3);
+    EXPECT_EQ(hi, 0);
+    EXPECT_EQ(lo, 60);
+}
+
+// ---- Demonstration mode (Part 1.101 step 8; the rest of Part 1.106 follows) ----
+
+TEST(CommandExecutor, WithoutAPortOnlyTheCommandLineIsLogged) {
+    for (const CodeCase& c : allCodes()) {
+        Rig r;
+        r.p->config.CommPortNumber = 0;
+        const CommandEnd end = SendAutomatCommand(c.code, c.hi, c.lo);
+        const std::string name = "code " + std::to_string(c.code);
+        EXPECT_EQ(end, CommandEnd::Demonstration) << name;
+        EXPECT_TRUE(r.p.serial.writes.empty()) << name;
+        EXPECT_EQ(r.p.serial.opens, 0) << name;
+        EXPECT_EQ(r.p->statusBar.text(1), c.text) << name;
+        EXPECT_EQ(r.p->link.LinkUp, 0) << name;
+        EXPECT_TRUE(r.linkPicturesDown()) << name;
+        EXPECT_EQ(r.p->link.AttemptCount, 1) << name;
+        EXPECT_FALSE(r.p->progressBar.isVisible()) << name;
+        ASSERT_EQ(r.logLines().size(), 1) << name;
+        EXPECT_TRUE(r.logLines()[0].startsWith("PC -> AUTOMAT :" + commandByteList(c.sent) + " "))
+            << name;
+    }
+}
+
+TEST(CommandExecutor, WithoutAPortACodeWithoutARowLogsThePreviousBytes) {
+    Rig r;
+    r.p->config.CommPortNumber = 0;
+    SendAutomatCommand(3, 0, 60);
+    SendAutomatCommand(23, 0, 0);
+    ASSERT_EQ(r.logLines().size(), 2);
+    EXPECT_TRUE(r.logLines()[1].startsWith(QStringLiteral("PC -> AUTOMAT :3 0 60  ")));
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// The link probe and STOP of Part 1.108 on the in-memory line and the virtual clock.
+#include "link/link_probe.h"
+
+#include "link_fixture.h"
+
+namespace {
+
+class LinkProbeTest : public LinkFixture {};
+
+QStringList probeTexts(int sends) {
+    QStringList t;
+    for (int n = 1; n <= sends; ++n) {
+        t << QStringLiteral("Kontrola komunikácie (%1)").arg(n);
+    }
+    return t;
+}
+
+TEST(LinkProbe, EchoOnSendOneToFourAndNone) {
+    const std::optional<QByteArray> none;
+    const QByteArray u("U");
+    const struct {
+        int echoOn;  // 0: no echo on any send
+        std::vector<std::optional<QByteArray>> echoes;
+    } cases[] = {
+        {1, {u}},
+        {2, {none, u}},
+        {3, {none, none, u}},
+        {4, {none, none, none, u}},
+        {0, {none, none, none, none}},
+    };
+    for (const auto& c : cases) {
+        LinkRig r;
+        r.probeAnswers(c.echoes);
+        const bool echoed = CheckAutomatLink();
+        const int sends = c.echoOn == 0 ? 4 : c.echoOn;
+        QStringList expected = probeTexts(sends);
+        expected << (c.echoOn == 0 ? QStringLiteral("Neprišla odpoveď !")
+                                   : QStringLiteral("Prišla odpoveď."));
+        EXPECT_EQ(echoed, c.echoOn != 0) << "echo on send " << c.echoOn;
+        EXPECT_EQ(r.panel1, expected) << "echo on send " << c.echoOn;
+        EXPECT_EQ(r.p.serial.writes, std::vector<QByteArray>(static_cast<size_t>(sends), "U"));
+        // A probe that needed a retry leaves RunState 1; four failed sends leave 0.
+        EXPECT_EQ(r.p->run.RunState, c.echoOn == 0 || c.echoOn == 1 ? 0 : 1) << c.echoOn;
+        EXPECT_EQ(r.p->link.LinkUp, c.echoOn == 0 ? 0 : 1) << c.echoOn;
+        EXPECT_TRUE(r.p.serial.isOpen()) << "the probe leaves the port open";
+        EXPECT_EQ(r.p.serial.opens, sends) << "opened again for each retry";
+        EXPECT_EQ(r.p->link.LastCommandText, "U");
+        // Each unanswered send waits about a second, an answered one until its echo.
+        const double expectedTime = c.echoOn == 0 ? 4 * 1.0 : (c.echoOn - 1) * 1.0 + 0.01;
+        EXPECT_NEAR(r.p.clock.elapsed(), expectedTime, 0.06) << c.echoOn;
+        EXPECT_FALSE(QFile::exists(r.logPath())) << "the probe logs nothing";
+    }
+}
+
+TEST(LinkProbe, OnlyASingleCapitalUIsAnEcho) {
+    for (const QByteArray& wrong :
+         {QByteArray("UU"), QByteArray("u"), QByteArray("x"), QByteArray(1, '\0')}) {
+        LinkRig r;
+        r.probeAnswers({wrong, wrong, wrong, wrong});
+        EXPECT_FALSE(CheckAutomatLink()) << wrong.toHex().constData();
+        EXPECT_EQ(r.p.serial.writes.size(), 4u);
+        EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("Neprišla odpoveď !"));
+        EXPECT_EQ(r.p->link.LinkUp, 0);
+        EXPECT_EQ(r.p->run.RunState, 0);
+    }
+}
+
+TEST_F(LinkProbeTest, AStopEndsItAtTheFirstPoll) {
+    p->run.RunState = 2;
+    EXPECT_FALSE(CheckAutomatLink());
+    EXPECT_EQ(p.serial.writes, std::vector<QByteArray>{"U"});
+    EXPECT_EQ(p->statusBar.text(1), QStringLiteral("Kontrola komunikácie (1)"));
+    EXPECT_EQ(p->run.RunState, 2);
+    EXPECT_TRUE(p.serial.isOpen());
+}
+
+TEST_F(LinkProbeTest, AStopDuringTheWaitEndsItWithEverythingAsItWas) {
+    probeAnswers({std::nullopt, std::nullopt});
+    p->link.LinkUp = 1;
+    p.clock.at(1.5, [this] { p->run.RunState = 2; });
+    EXPECT_FALSE(CheckAutomatLink());
+    EXPECT_EQ(probeWrites(), 2);
+    EXPECT_EQ(p->link.LinkUp, 1);
+    EXPECT_EQ(p->statusBar.text(1), QStringLiteral("Kontrola komunikácie (2)"));
+    EXPECT_LT(p.clock.elapsed(), 1.6);
+}
+
+TEST_F(LinkProbeTest, APortThatWillNotOpenFailsFourTimesWithoutWaiting) {
+    p.serial.failOpen = true;
+    EXPECT_FALSE(CheckAutomatLink());
+    EXPECT_EQ(panel1, probeTexts(4) << QStringLiteral("Neprišla odpoveď !"));
+    EXPECT_LT(p.clock.elapsed(), 0.001);
+    EXPECT_EQ(p->link.LinkUp, 0);
+}
+
+TEST_F(LinkProbeTest, AnOpenPortIsUsedAsItIs) {
+    p.serial.open();
+    EXPECT_TRUE(CheckAutomatLink());
+    EXPECT_EQ(p.serial.opens, 1);
+}
+
+class StopMeasurementTest : public LinkFixture {};
+
+TEST(StopMeasurement, AnsweredStop) {
+    const struct {
+        qint16 detector;
+        qint16 menuMode;
+    } cases[] = {{1, 1}, {2, 1}, {0, 3}};
+    for (const auto& c : cases) {
+        LinkRig r;
+        TestProgram& fresh = r.p;
+        const QStringList& texts = r.panel1;
+        fresh->config.DetectorType = c.detector;
+        fresh->run.RunState = 1;
+        fresh.desktop.setWaitPointer(true);
+        fresh.serial.queueReply(QByteArray(1, '\x0f'), 0.2);
+        StopMeasurement();
+        EXPECT_EQ(fresh.serial.writes, std::vector<QByteArray>{QByteArray(1, '\x06')});
+        EXPECT_EQ(texts, QStringList({QStringLiteral("Stop merania"),
+                                      QStringLiteral("Prišla odpoveď - stav STOP.")}));
+        EXPECT_EQ(fresh->run.RunState, 2);
+        EXPECT_EQ(fresh->link.LinkUp, 1);
+        EXPECT_TRUE(fresh->statusBar.isVisible(6));
+        EXPECT_FALSE(fresh->statusBar.isVisible(7));
+        EXPECT_EQ(r.menuModes, std::vector<qint16>{c.menuMode}) << "detector " << c.detector;
+        EXPECT_FALSE(fresh.desktop.waitPointer());
+        EXPECT_TRUE(fresh.serial.isOpen());
+        EXPECT_EQ(fresh->link.AnswerBuffer, QByteArray(1, '\x0f'));
+        EXPECT_NEAR(fresh.clock.elapsed(), 0.2, 0.02);
+        QFile log(fresh.dataFolder() + "/KOMAUTO.KOM");
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(log.readAll(), QByteArray("PC -> AUTOMAT :6  12-12-2026 10:00:00 \r\r\n"))
+            << "the answer to STOP is not logged";
+    }
+}
+
+TEST_F(StopMeasurementTest, UnansweredStop) {
+    p.serial.queueSilence();
+    p->run.RunState = 1;
+    p.desktop.setWaitPointer(true);
+    StopMeasurement();
+    EXPECT_EQ(panel1, QStringList({QStringLiteral("Stop merania"),
+                                   QStringLiteral("Neprišla odpoveď na príkaz STOP.")}));
+    EXPECT_NEAR(p.clock.elapsed(), 3.0, 0.02);
+    EXPECT_EQ(p->run.RunState, 2);
+    EXPECT_EQ(p->link.LinkUp, 1);
+    EXPECT_TRUE(menuModes.empty()) << "the menus stay as they were";
+    EXPECT_TRUE(p.desktop.waitPointer());
+    EXPECT_TRUE(p.serial.isOpen());
+    EXPECT_EQ(logLinesStarting(QStringLiteral("PC -> AUTOMAT :6 ")), 1);
+}
+
+TEST_F(StopMeasurementTest, AByteAlreadyWaitingIsTheAnswer) {
+    p.serial.open();
+    p.serial.deliver(hex("0f"));
+    p.serial.queueSilence();
+    StopMeasurement();
+    EXPECT_EQ(p->statusBar.text(1), QStringLiteral("Prišla odpoveď - stav STOP."));
+    EXPECT_LT(p.clock.elapsed(), 0.001);
+}
+
+TEST_F(StopMeasurementTest, WithoutAPortOnlyTheRunStateAndTheMenus) {
+    p->config.CommPortNumber = 0;
+    p->config.DetectorType = 0;
+    p->run.RunState = 1;
+    StopMeasurement();
+    EXPECT_EQ(p->run.RunState, 2);
+    EXPECT_EQ(menuModes, std::vector<qint16>{1}) << "even with no detector";
+    EXPECT_TRUE(p.serial.writes.empty());
+    EXPECT_TRUE(panel1.isEmpty());
+    EXPECT_FALSE(QFile::exists(logPath()));
+}
+
+TEST_F(StopMeasurementTest, APortThatWillNotOpenEndsUnansweredAtOnce) {
+    p.serial.failOpen = true;
+    StopMeasurement();
+    EXPECT_EQ(p->statusBar.text(1), QStringLiteral("Neprišla odpoveď na príkaz STOP."));
+    EXPECT_EQ(p->run.RunState, 2);
+    EXPECT_LT(p.clock.elapsed(), 0.001);
+}
+
+TEST_F(StopMeasurementTest, ALogThatCannotBeWrittenIsPassedOver) {
+    p->run.ResultFilePath = p.dataFolder() + "/missing/serie.BET";
+    p.serial.queueReply(hex("0f"));
+    StopMeasurement();
+    EXPECT_EQ(p->statusBar.text(1), QStringLiteral("Prišla odpoveď - stav STOP."));
+    EXPECT_TRUE(p.dialogs.messages().empty());
+}
+
+}  // namespace
