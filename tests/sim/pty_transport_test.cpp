@@ -104,11 +104,11 @@ TEST(PtyTransport, PacesARecordAtTheBaudRateOnItsClock) {
     }
     ASSERT_TRUE(requestSeen);
 
-    // Half a second after the answer is due, 481 bytes of 10 bit times each have started.
+    // Half a second after the answer is due, 480 bytes of 10 bit times each are over.
     now = Timing{}.answerDelay + 0.5;
-    EXPECT_EQ(line.read(1036, 100).size(), 481);
+    EXPECT_EQ(line.read(1036, 100).size(), 480);
     now = 10;
-    EXPECT_EQ(line.read(1036 - 481).size(), 1036 - 481);
+    EXPECT_EQ(line.read(1036 - 480).size(), 1036 - 480);
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 
 namespace automatsim {
 
+namespace {
+// Keeps a byte that ends exactly at `now` from being lost to rounding.
+constexpr double Tolerance = 1e-9;
+}  // namespace
+
 LinePacer::LinePacer(int baud) : byteSeconds_(baud > 0 ? 10.0 / baud : 0.0) {}
 
 void LinePacer::push(double due, QByteArray bytes) {
@@ -13,21 +18,29 @@ void LinePacer::push(double due, QByteArray bytes) {
     }
 }
 
+double LinePacer::startOf(const Chunk& chunk) const {
+    return std::max(chunk.due, lineFree_);
+}
+
+double LinePacer::nextReleaseOf(const Chunk& chunk) const {
+    const qsizetype bytes = chunk.bytes.size() <= WholeAnswerBytes ? chunk.bytes.size() : 1;
+    return startOf(chunk) + static_cast<double>(bytes) * byteSeconds_;
+}
+
 QByteArray LinePacer::take(double now) {
     QByteArray out;
     midAnswer_ = false;
     while (!queue_.empty()) {
         Chunk& chunk = queue_.front();
-        const double start = std::max(chunk.due, lineFree_);
-        if (start > now) {
+        const double start = startOf(chunk);
+        if (nextReleaseOf(chunk) > now + Tolerance) {
             break;
         }
         qsizetype count = chunk.bytes.size();
-        if (byteSeconds_ > 0) {
-            // Byte i of the chunk starts at start + i * byteSeconds.
-            const auto started =
-                static_cast<qsizetype>(std::floor((now - start) / byteSeconds_)) + 1;
-            count = std::min(count, started);
+        if (byteSeconds_ > 0 && count > WholeAnswerBytes) {
+            const auto carried =
+                static_cast<qsizetype>(std::floor((now - start) / byteSeconds_ + Tolerance));
+            count = std::min(count, carried);
         }
         out += chunk.bytes.first(count);
         lineFree_ = start + static_cast<double>(count) * byteSeconds_;
@@ -45,7 +58,7 @@ std::optional<double> LinePacer::nextTime() const {
     if (queue_.empty()) {
         return std::nullopt;
     }
-    return std::max(queue_.front().due, lineFree_);
+    return nextReleaseOf(queue_.front());
 }
 
 }  // namespace automatsim

@@ -7,20 +7,24 @@
 
 namespace automatsim {
 
-// Holds answers back until their time and, at a baud rate, lets them onto the line no faster
-// than a real serial line carries them (10 bits a byte: start, 8 data, stop; the parity bit of
-// the program's "9600,O,8,1" is left out, as the old line timings do not need it).
+// Holds answers back until their time and, at a baud rate, lets them out no faster than a
+// serial line carries them: 10 bits a byte (start, 8 data, stop; the parity bit of the
+// program's "9600,O,8,1" is left out, as the timings here do not need it). A byte is let out
+// once it has been carried whole. A short answer is let out in one piece when its last byte
+// has arrived, so that only the split fault ever splits one; a data record trickles out.
 class LinePacer {
 public:
+    static constexpr int WholeAnswerBytes = 16;
+
     explicit LinePacer(int baud = 9600);  // 0: no pacing, bytes go out at their due time
 
     void push(double due, QByteArray bytes);
-    // The bytes whose time on the line has come by `now` [s].
+    // The bytes that have arrived by `now` [s].
     QByteArray take(double now);
     // When take() next has something, if anything is waiting.
     std::optional<double> nextTime() const;
     bool empty() const { return queue_.empty(); }
-    // Part of an answer is out and the rest waits for the line.
+    // Part of an answer is out and the rest is still on the line.
     bool midAnswer() const { return midAnswer_; }
     // Line time of one byte [s]; 0 without pacing.
     double byteSeconds() const { return byteSeconds_; }
@@ -30,6 +34,11 @@ private:
         double due;
         QByteArray bytes;
     };
+    // When the first byte of the chunk at the front may go out, and when the next release
+    // of it is possible.
+    double startOf(const Chunk& chunk) const;
+    double nextReleaseOf(const Chunk& chunk) const;
+
     std::deque<Chunk> queue_;
     double byteSeconds_;
     double lineFree_ = 0;  // when the last byte let out has left the line
