@@ -12,7 +12,7 @@ class QLabel;
 // The push button of every dialog. It draws itself from a skin: five frames of equal width side
 // by side (normal, focused, hover, pressed, disabled), each cut by SizeCW x SizeCH into four
 // corners, four edges and a middle, so one small bitmap serves buttons of any size. Magenta
-// corner pixels let the back colour show through. Without a skin it draws a plain face with the
+// pixels of the corner pieces are transparent. Without a skin it draws a plain face with the
 // caption only.
 //
 // Click comes in exactly three ways: the left mouse button released over the button, Enter
@@ -65,7 +65,8 @@ public:
 
     // The caption; "&" marks the access key (Alt + letter) and "&&" shows one "&". Every
     // "&" followed by a character that is neither a blank nor "&" sets the access key, the last
-    // one winning; a caption without one leaves the access key as it was.
+    // one winning; a caption without one leaves the access key as it was. Hides
+    // QAbstractButton::setText, whose mnemonic rule differs.
     QString Text() const { return text(); }
     void setText(const QString& text);
     QChar AccessKey() const;
