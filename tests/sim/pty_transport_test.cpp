@@ -111,5 +111,23 @@ TEST(PtyTransport, PacesARecordAtTheBaudRateOnItsClock) {
     EXPECT_EQ(line.read(1036 - 480).size(), 1036 - 480);
 }
 
+TEST(PtyTransport, FollowsAnInjectedClockThatJumps) {
+    // Creeps 1 ms per reading, so that answers due a few ms later come; jumps when set.
+    double now = 0;
+    PtyTransport transport(Scenario{}, PtyTransport::Options{0, [&now] { return now += 0.001; }});
+    ASSERT_TRUE(transport.open()) << transport.errorString().toStdString();
+    SlaveSide line(transport.slavePath());
+    ASSERT_TRUE(line.valid());
+
+    ASSERT_TRUE(line.write(QByteArray::fromHex("030064")));  // 100 s
+    EXPECT_EQ(line.read(1), QByteArray::fromHex("03"));
+    ASSERT_TRUE(line.write(QByteArray::fromHex("050000")));
+    EXPECT_EQ(line.read(1), QByteArray::fromHex("05"));
+    now = 90;
+    EXPECT_EQ(line.read(1, 100), QByteArray()) << "the count is still on";
+    now = 101;
+    EXPECT_EQ(line.read(1), QByteArray::fromHex("0F"));
+}
+
 }  // namespace
 }  // namespace automatsim

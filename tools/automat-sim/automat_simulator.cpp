@@ -150,7 +150,8 @@ void AutomatSimulator::handleByte(double now, quint8 byte) {
             frame_.append(static_cast<char>(byte));
             frameTime_ = now;
         } else if (note) {
-            note(QStringLiteral("unknown byte ignored: %1").arg(byte, 2, 16, QLatin1Char('0')));
+            note(QStringLiteral("unknown byte ignored: %1")
+                     .arg(hex(QByteArray(1, static_cast<char>(byte)))));
         }
         return;
     }

@@ -31,7 +31,8 @@ QString systemError(const char* what) {
                                         QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-constexpr double PacingTick = 0.01;  // [s]
+constexpr double PacingTick = 0.01;         // [s]
+constexpr double InjectedClockLook = 0.02;  // [s]
 
 double steadySeconds() {
     using namespace std::chrono;
@@ -65,7 +66,8 @@ PtyTransport::PtyTransport(Scenario scenario, Options options, QObject* parent)
     : QObject(parent),
       simulator_(std::move(scenario)),
       options_(std::move(options)),
-      pacer_(options_.baud) {
+      pacer_(options_.baud),
+      injectedClock_(static_cast<bool>(options_.clock)) {
     simulator_.note = [this](const QString& text) {
         log(QStringLiteral("%1 !! %2").arg(now(), 0, 'f', 3).arg(text));
     };
@@ -161,7 +163,10 @@ void PtyTransport::readRequests() {
         const ssize_t n = ::read(master_.get(), buffer, sizeof buffer);
         if (n <= 0) {
             if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-                log(systemError("read"));
+                // Serving on would spin on the same error; the line is dead.
+                fail(systemError("read"));
+                log(error_);
+                readNotifier_->setEnabled(false);
             }
             break;
         }
@@ -206,11 +211,14 @@ void PtyTransport::armTimer() {
     if (const auto paced = pacer_.nextTime(); paced && (!next || *paced < *next)) {
         next = paced;
     }
-    if (!next) {
+    if (!next && !injectedClock_) {
         timer_->stop();
         return;
     }
-    double wait = std::max(0.0, *next - now());
+    double wait = next ? std::max(0.0, *next - now()) : InjectedClockLook;
+    if (injectedClock_) {
+        wait = std::min(wait, InjectedClockLook);
+    }
     if (pacer_.midAnswer()) {
         // A paced answer goes out in ticks of several bytes, not one wake-up per byte.
         wait = std::max(wait, PacingTick);

@@ -42,8 +42,10 @@ class PtyTransport : public QObject {
 
 public:
     struct Options {
-        int baud = 9600;                // 0: no pacing
-        std::function<double()> clock;  // [s]; default: a monotonic clock started by open()
+        int baud = 9600;  // 0: no pacing
+        // [s]; default: a monotonic clock started by open(). An injected clock may jump: the
+        // transport looks at it at least every 20 ms, and poll() serves it at once.
+        std::function<double()> clock;
     };
 
     explicit PtyTransport(Scenario scenario, QObject* parent = nullptr);
@@ -56,6 +58,8 @@ public:
     QString errorString() const { return error_; }
 
     AutomatSimulator& simulator() { return simulator_; }
+    // Sends whatever has fallen due by the clock's present time.
+    void poll() { serve(); }
 
     // Told of every exchange: "<time> -> bytes" from the program, "<time> <- bytes" to it.
     std::function<void(const QString&)> trace;
@@ -80,6 +84,7 @@ private:
     QSocketNotifier* readNotifier_ = nullptr;
     QSocketNotifier* writeNotifier_ = nullptr;
     QTimer* timer_ = nullptr;
+    bool injectedClock_ = false;
 };
 
 }  // namespace automatsim
