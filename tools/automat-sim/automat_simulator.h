@@ -42,6 +42,10 @@ struct AutomatState {
 // the code: 01 02 04 high voltage, 03 counting time, 05 start, 07 data record, 70 mechanics
 // initialisation, 71 dish move, 72..79 7B 7C single mechanics steps, 7D 7E service mode. Other
 // bytes outside a command are ignored.
+// Answers: every request but 07 is echoed by its first byte ("p" for 70, "q" for 71); a refused
+// start adds the reason (lid, detector); an accepted start is followed by the end byte once the
+// counting time has passed, a mechanics command by its status byte once the movement is done;
+// 07 is answered by the data record of the last or running count.
 class AutomatSimulator {
 public:
     explicit AutomatSimulator(Scenario scenario = {});
