@@ -499,6 +499,28 @@ TEST(CommandExecutor, AByteAfterTheLineFellQuietIsNotPartOfTheAnswer) {
     EXPECT_LT(r.p.clock.elapsed(), 0.1) << "a quiet gap of a few character times, no more";
 }
 
+TEST(CommandExecutor, TheQuietGapIsAFewCharacterTimesOfTheLine) {
+    // At 9600,O,8,1 a character takes 11/9600 s; the gap is 4 of them and 1 ms (5.6 ms). At
+    // 1200 baud it is 37.7 ms. The pump step is made fine enough to see the difference.
+    const struct {
+        const char* settings;
+        double secondByteAfter;  // [s] after the first
+        bool oneAnswer;
+    } cases[] = {
+        {"9600,O,8,1", 0.004, true},  {"9600,O,8,1", 0.009, false}, {"1200,O,8,1", 0.030, true},
+        {"1200,O,8,1", 0.045, false}, {"9600,N,8,2", 0.004, true},
+    };
+    for (const auto& c : cases) {
+        Rig r;
+        r.p.clock.setPumpStep(0.0005);
+        r.p.serial.setSettings(QString::fromLatin1(c.settings));
+        r.answers({{{hex("05"), 0.01}, {hex("03"), 0.01 + c.secondByteAfter}}});
+        SendAutomatCommand(5, 0, 0);
+        EXPECT_EQ(r.p->link.AnswerBuffer, c.oneAnswer ? hex("0503") : hex("05"))
+            << c.settings << " second byte after " << c.secondByteAfter << " s";
+    }
+}
+
 TEST(CommandExecutor, ALineThatNeverFallsQuietEndsAtTheAnswerTimeout) {
     Rig r;
     Answer babble;
