@@ -140,6 +140,9 @@ void answerWait(const CommandCall& call) {
     qsizetype lastLength = 0;
     link.AnswerTimedOut = 0;
     link.AnswerBuffer.clear();
+    if (record) {
+        moveTransferBar(0);
+    }
     int waiting = 0;
     for (;;) {
         const double now = clock.monotonicSeconds();

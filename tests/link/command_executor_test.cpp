@@ -561,15 +561,19 @@ TEST(CommandExecutor, TheRecordOf1024ChannelsMovesTheBarEvery128Bytes) {
         pieces.push_back({rec.mid(at, 128), 0.01 + at / 128 * 0.011});
     }
     r.answers({pieces});
-    QList<int> values;
+    r.p->progressBar.setValue(1);  // where the last transfer left it
+    QList<int> values;  // every new value of the bar
+    int last = r.p->progressBar.value();
     QObject::connect(&r.p->progressBar, &ProgressBarModel::changed, [&] {
-        if (values.isEmpty() || values.back() != r.p->progressBar.value()) {
-            values << r.p->progressBar.value();
+        if (r.p->progressBar.value() != last) {
+            last = r.p->progressBar.value();
+            values << last;
         }
     });
     EXPECT_EQ(SendAutomatCommand(7, 0, 0), CommandEnd::Success);
     EXPECT_EQ(r.p->progressBar.maximum(), 16396);
     ASSERT_GT(values.size(), 50);
+    EXPECT_EQ(values.front(), 0) << "the first poll sets the bar to 0";
     EXPECT_EQ(values.back(), 1);
     for (qsizetype i = 0; i + 1 < values.size(); ++i) {
         EXPECT_EQ(values[i] % 128, 0) << values[i];
