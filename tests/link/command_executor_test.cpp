@@ -562,7 +562,7 @@ TEST(CommandExecutor, TheRecordOf1024ChannelsMovesTheBarEvery128Bytes) {
     }
     r.answers({pieces});
     r.p->progressBar.setValue(1);  // where the last transfer left it
-    QList<int> values;  // every new value of the bar
+    QList<int> values;             // every new value of the bar
     int last = r.p->progressBar.value();
     QObject::connect(&r.p->progressBar, &ProgressBarModel::changed, [&] {
         if (r.p->progressBar.value() != last) {
