@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The dish grid of a method window as a model free of widgets: text cells including the header
@@ -15,9 +17,10 @@ class DishGrid {
 public:
     enum class Alignment { General, Left, Center, Right };
 
-    // What changed, for the view: a block of cells, the current cell, or everything.
+    // What changed, for the view: a block of cells, the current cell, everything (the shape),
+    // or the look of the columns and rows (widths, heights, alignment, font) with the same shape.
     struct Change {
-        enum Kind { Cells, Current, Layout } kind;
+        enum Kind { Cells, Current, Layout, Format } kind;
         int row0 = 0, col0 = 0, row1 = 0, col1 = 0;
     };
     std::function<void(const Change&)> onChange;
@@ -61,6 +64,33 @@ public:
     void setColWidth(int col, int twips);
     Alignment colAlignment(int col) const;
     void setColAlignment(int col, Alignment alignment);
+    // A cell's own alignment where one is set, else its column's.
+    Alignment cellAlignment(int row, int col) const;
+    void setCellAlignment(int row, int col, Alignment alignment);
+
+    static constexpr int kDefaultRowHeight = 255;  // [twips], a line of the 9.75 pt grid font
+    int rowHeight(int row) const;                  // [twips]
+    void setRowHeight(int row, int twips);
+    // Left edge of a column and top edge of a row from the grid's top-left corner [twips];
+    // hidden columns add nothing.
+    int colPos(int col) const;
+    int rowPos(int row) const;
+
+    // A picture drawn in a cell beside its text (the header symbol of Mereni1's column 8).
+    QImage cellPicture(int row, int col) const;
+    void setCellPicture(int row, int col, const QImage& picture);
+
+    // Drawing off gathers the changes and tells them once when it is switched on again, as the
+    // old grid's Redraw did.
+    bool redraw() const { return redraw_; }
+    void setRedraw(bool on);
+
+    // Set when the text of a data cell (row and column from 1) changes; cleared by whoever
+    // stores the series in a file or reads one, and by the window's set-up.
+    bool modified() const { return modified_; }
+    void setModified(bool modified) { modified_ = modified; }
+    // Whether any data cell holds text.
+    bool hasData() const;
 
     // An invalid colour means the view's default.
     QColor cellBackColor(int row, int col) const;
@@ -71,14 +101,27 @@ public:
     void setCellBackColor(const QColor& colour) { setCellBackColor(row_, col_, colour); }
     void setCellForeColor(const QColor& colour) { setCellForeColor(row_, col_, colour); }
 
+    // The view follows these through the setters; a plain assignment shows at the next change.
     bool enabled = true;
     bool visible = true;
+    void setEnabled(bool on) {
+        enabled = on;
+        notify({Change::Format});
+    }
+    void setVisible(bool on) {
+        visible = on;
+        notify({Change::Format});
+    }
+    QString fontName = QStringLiteral("Arial");
+    double fontSize = 9.75;  // [pt]
 
 private:
     struct Cell {
         QString text;
         QColor back;
         QColor fore;
+        std::optional<Alignment> alignment;
+        QImage picture;
     };
     bool inRange(int row, int col) const {
         return row >= 0 && row < rows_ && col >= 0 && col < cols_;
@@ -88,7 +131,7 @@ private:
         return cells_[static_cast<std::size_t>(row * cols_ + col)];
     }
     void resize(int rows, int cols);
-    void notify(const Change& change) const;
+    void notify(const Change& change);
 
     int rows_ = 0;
     int cols_ = 0;
@@ -96,4 +139,12 @@ private:
     std::vector<Cell> cells_;
     std::vector<int> widths_;
     std::vector<Alignment> alignments_;
+    std::vector<int> heights_;
+    bool modified_ = false;
+    bool redraw_ = true;
+    // What changed while drawing was off.
+    struct Held {
+        bool layout = false, format = false, current = false;
+        std::optional<Change> cells;
+    } held_;
 };

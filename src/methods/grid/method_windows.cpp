@@ -1,14 +1,41 @@
 #include "methods/grid/method_windows.h"
 
-void PlainMethodWindow::setToolButtonEnabled(int index, bool enabled) {
-    if (index >= 1 && index <= static_cast<int>(buttons_.size())) {
-        buttons_[static_cast<std::size_t>(index - 1)] = enabled;
+int ToolButtonIndexOfKey(const QString& key) {
+    for (std::size_t i = 0; i < kToolKeys.size(); ++i) {
+        if (key == QLatin1String(kToolKeys[i])) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    for (const char* item : kNovyItems) {
+        if (key == QLatin1String(item)) {
+            return ToolButtonIndexOfKey(QStringLiteral("novy"));
+        }
+    }
+    return 0;
+}
+
+void ToolKeys::setEnabled(int index, bool enabled) {
+    if (index >= 1 && index <= static_cast<int>(enabled_.size())) {
+        enabled_[static_cast<std::size_t>(index - 1)] = enabled;
     }
 }
 
-bool PlainMethodWindow::toolButtonEnabled(int index) const {
-    return index >= 1 && index <= static_cast<int>(buttons_.size()) &&
-           buttons_[static_cast<std::size_t>(index - 1)];
+bool ToolKeys::enabled(int index) const {
+    return index >= 1 && index <= static_cast<int>(enabled_.size()) &&
+           enabled_[static_cast<std::size_t>(index - 1)];
+}
+
+void ToolKeys::setHandler(const QString& key, MethodWindow::ToolKeyHandler handler) {
+    handlers_[key] = std::move(handler);
+}
+
+void ToolKeys::click(const QString& key) const {
+    const auto it = handlers_.find(key);
+    if (it != handlers_.end() && it->second && enabled(ToolButtonIndexOfKey(key))) {
+        // A copy: the handler may replace itself or unload the window.
+        const MethodWindow::ToolKeyHandler handler = it->second;
+        handler();
+    }
 }
 
 MethodWindow& MethodWindows::get(const QString& name) {

@@ -1,0 +1,190 @@
+#include "methods/grid/dish_grid_view.h"
+
+#include "methods/grid/dish_grid_model.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+
+#include <algorithm>
+#include <cmath>
+
+int TwipsToPixels(int twips, double dpi) {
+    constexpr double kTwipsPerInch = 1440.0;
+    return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch));
+}
+
+namespace {
+
+// "Arial CE" was the Central European variant of Arial; the family here is plain Arial.
+QString fontFamily(const QString& name) {
+    QString family = name;
+    if (family.endsWith(QLatin1String(" CE"))) {
+        family.chop(3);
+    }
+    return family;
+}
+
+}  // namespace
+
+DishGridView::DishGridView(DishGrid& grid, QWidget* parent)
+    : QTableView(parent), model_(new DishGridModel(grid, this)) {
+    setModel(model_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setWordWrap(false);
+    horizontalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    verticalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The corner cell shows the text of cell (0, 0), which the table's own corner leaves out.
+    corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (corner_ != nullptr) {
+        corner_->installEventFilter(this);
+    }
+
+    connect(model_, &DishGridModel::gridFormatChanged, this, &DishGridView::applyFormat);
+    connect(model_, &DishGridModel::gridCurrentChanged, this, &DishGridView::showGridCurrent);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &DishGridView::takeViewSelection);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &DishGridView::takeViewSelection);
+    applyFormat();
+    showGridCurrent();
+}
+
+DishGrid* DishGridView::grid() const {
+    return model_->grid();
+}
+
+void DishGridView::detach() {
+    model_->detach();
+}
+
+int DishGridView::px(int twips) const {
+    return TwipsToPixels(twips, logicalDpiX());
+}
+
+void DishGridView::applyFormat() {
+    const DishGrid* g = grid();
+    if (g == nullptr) {
+        return;
+    }
+    QFont font(fontFamily(g->fontName));
+    font.setPointSizeF(g->fontSize);
+    setFont(font);
+    horizontalHeader()->setFont(font);
+    verticalHeader()->setFont(font);
+    setEnabled(g->enabled);
+    // Showing is the window's business; the grid only takes back what it hid.
+    if (!g->visible && !hiddenByGrid_) {
+        hide();
+        hiddenByGrid_ = true;
+    } else if (g->visible && hiddenByGrid_) {
+        show();
+        hiddenByGrid_ = false;
+    }
+
+    horizontalHeader()->setFixedHeight(px(g->rowHeight(0)));
+    verticalHeader()->setFixedWidth(px(g->colWidth(0)));
+    verticalHeader()->setDefaultSectionSize(px(DishGrid::kDefaultRowHeight));
+    for (int r = 1; r < g->rows(); ++r) {
+        if (g->rowHeight(r) != DishGrid::kDefaultRowHeight) {
+            verticalHeader()->resizeSection(r - 1, px(g->rowHeight(r)));
+        }
+    }
+    for (int c = 1; c < g->cols(); ++c) {
+        const int width = g->colWidth(c);
+        setColumnHidden(c - 1, width == 0);
+        if (width > 0) {
+            horizontalHeader()->resizeSection(c - 1, px(width));
+        }
+    }
+    if (corner_ != nullptr) {
+        corner_->update();
+    }
+}
+
+void DishGridView::showGridCurrent() {
+    const DishGrid* g = grid();
+    if (g == nullptr || syncing_) {
+        return;
+    }
+    syncing_ = true;
+    const int rows = model_->rowCount(), cols = model_->columnCount();
+    if (rows == 0 || cols == 0) {
+        selectionModel()->clear();
+    } else {
+        // The fixed row and column have no cell of their own here; the nearest cell stands in.
+        const auto cellOf = [&](int row, int col) {
+            return model_->index(std::clamp(row - 1, 0, rows - 1),
+                                 std::clamp(col - 1, 0, cols - 1));
+        };
+        const QModelIndex anchor = cellOf(g->row(), g->col());
+        const QModelIndex end = cellOf(g->rowSel(), g->colSel());
+        selectionModel()->setCurrentIndex(end, QItemSelectionModel::NoUpdate);
+        const QModelIndex topLeft = model_->index(std::min(anchor.row(), end.row()),
+                                                  std::min(anchor.column(), end.column()));
+        const QModelIndex bottomRight = model_->index(std::max(anchor.row(), end.row()),
+                                                      std::max(anchor.column(), end.column()));
+        selectionModel()->select(QItemSelection(topLeft, bottomRight),
+                                 QItemSelectionModel::ClearAndSelect);
+        scrollTo(end);
+    }
+    syncing_ = false;
+}
+
+void DishGridView::takeViewSelection() {
+    DishGrid* g = grid();
+    const QModelIndex current = selectionModel()->currentIndex();
+    if (g == nullptr || syncing_ || !current.isValid()) {
+        return;
+    }
+    // The anchor is the corner of the selected block opposite the moving end.
+    int anchorRow = current.row(), anchorCol = current.column();
+    const QItemSelection selection = selectionModel()->selection();
+    for (const QItemSelectionRange& range : selection) {
+        if (range.contains(current)) {
+            anchorRow = current.row() == range.top() ? range.bottom() : range.top();
+            anchorCol = current.column() == range.left() ? range.right() : range.left();
+            break;
+        }
+    }
+    syncing_ = true;
+    const bool drawing = g->redraw();
+    g->setRedraw(false);
+    g->setRow(anchorRow + 1);
+    g->setCol(anchorCol + 1);
+    g->setRowSel(current.row() + 1);
+    g->setColSel(current.column() + 1);
+    g->setRedraw(drawing);
+    syncing_ = false;
+}
+
+void DishGridView::keyPressEvent(QKeyEvent* event) {
+    if (keyHandler && keyHandler(*event)) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool DishGridView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == corner_ && event->type() == QEvent::Paint && grid() != nullptr) {
+        QPainter painter(corner_);
+        QStyleOptionHeader option;
+        option.initFrom(corner_);
+        option.rect = corner_->rect();
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        option.text = grid()->cell(0, 0);
+        option.textAlignment = Qt::AlignCenter;
+        painter.setFont(horizontalHeader()->font());
+        style()->drawControl(QStyle::CE_Header, &option, &painter, corner_);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "methods/grid/dish_grid.h"
+
+#include <QTableView>
+
+#include <functional>
+
+class DishGridModel;
+class QKeyEvent;
+
+// Twips to device-independent pixels: 15 twips per pixel at 96 dpi.
+int TwipsToPixels(int twips, double dpi = 96.0);
+
+// A table view of a DishGrid: row 0 as the column headers, column 0 as the row headers, the
+// grid's widths (0 hides a column), heights, font, alignment and colours. The current cell and
+// the selection follow the grid both ways: what the operator clicks becomes the grid's Row/Col
+// (the anchor) and RowSel/ColSel (the moving end), and what the program sets is shown.
+class DishGridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit DishGridView(DishGrid& grid, QWidget* parent = nullptr);
+
+    DishGrid* grid() const;
+    DishGridModel* gridModel() const { return model_; }
+    // Lets go of the grid before it goes away; the view is empty from then on.
+    void detach();
+
+    // Offered every key press first; returning true consumes the key (the grid key commands).
+    std::function<bool(QKeyEvent& event)> keyHandler;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyFormat();
+    void showGridCurrent();
+    void takeViewSelection();
+    int px(int twips) const;
+
+    DishGridModel* model_;
+    QWidget* corner_ = nullptr;
+    bool syncing_ = false;
+    bool hiddenByGrid_ = false;
+};

@@ -1,0 +1,25 @@
+#include "methods/grid/install_method_windows.h"
+
+#include "app/program.h"
+#include "methods/grid/method_form.h"
+#include "methods/grid/method_grid_setup.h"
+
+void InstallMethodWindows() {
+    program().methodWindows.setFactory([](const QString& name) -> std::unique_ptr<MethodWindow> {
+        if (const MethodLayout* layout = FindMethodLayout(name)) {
+            return std::make_unique<MethodForm>(*layout);
+        }
+        return std::make_unique<PlainMethodWindow>(name);
+    });
+}
+
+void InstallWidgetFreeMethodWindows() {
+    program().methodWindows.setFactory([](const QString& name) {
+        auto window = std::make_unique<PlainMethodWindow>(name);
+        if (const MethodLayout* layout = FindMethodLayout(name)) {
+            BuildMethodGrid(window->grid(), *layout, program().config);
+            window->setCaption(layout->designCaption.toString());
+        }
+        return window;
+    });
+}

@@ -1,0 +1,150 @@
+#include "methods/grid/method_form.h"
+
+#include "app/program.h"
+#include "methods/grid/dish_grid_view.h"
+#include "methods/grid/method_frame.h"
+#include "methods/grid/method_grid_setup.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace {
+
+constexpr int kPlateauPhaseOffset = 10;  // MethodId + 10 while a run measures its standard
+constexpr int kScreenWidthMargin = 150;  // [twips]
+constexpr int kSizedHeight = 5000;       // [twips]
+
+}  // namespace
+
+MethodForm::MethodForm(const MethodLayout& layout)
+    : layout_(layout), caption_(layout.designCaption.toString()) {
+    BuildMethodGrid(grid_, layout_, program().config);
+    frame_ = new MethodFrame(layout_, grid_);
+    frame_->onToolKey = [this](const QString& key) { keys_.click(key); };
+    frame_->onClose = [this] { return handleClose(); };
+    placeAsDesigned();
+    if (layout_.startsMinimised) {
+        frame_->setWindowState(Qt::WindowMinimized);
+    }
+}
+
+MethodForm::~MethodForm() {
+    if (frame_ != nullptr) {
+        frame_->detach();
+        // Inside the frame's own close handling it must outlive the event.
+        if (closing_) {
+            frame_->deleteLater();
+        } else {
+            delete frame_.data();
+        }
+    }
+}
+
+void MethodForm::placeAsDesigned() {
+    const auto px = [this](int twips) { return TwipsToPixels(twips, frame_->logicalDpiX()); };
+    const TwipsRect& d = layout_.design;
+    QRect geometry(px(d.left), px(d.top), px(d.width), px(d.height));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (layout_.sizeStep == SizeStep::ScreenWidth && screen != nullptr) {
+        const int screenWidth = screen->geometry().width();
+        const int width = screenWidth - px(kScreenWidthMargin);
+        geometry = QRect((screenWidth - width) / 2, 0, width, px(kSizedHeight));
+    }
+    frame_->setGeometry(geometry);
+}
+
+void MethodForm::setToolButtonEnabled(int index, bool enabled) {
+    keys_.setEnabled(index, enabled);
+    if (index < 1 || index > static_cast<int>(kToolKeys.size())) {
+        return;
+    }
+    if (QAction* action =
+            toolAction(QLatin1String(kToolKeys[static_cast<std::size_t>(index - 1)]))) {
+        action->setEnabled(enabled);
+    }
+}
+
+QWidget* MethodForm::widget() {
+    return frame_;
+}
+
+void MethodForm::setCaption(const QString& caption) {
+    caption_ = caption;
+    if (frame_ != nullptr) {
+        frame_->setWindowTitle(caption);
+    }
+}
+
+void MethodForm::setStatusText(const QString& text) {
+    statusText_ = text;
+    if (frame_ != nullptr) {
+        frame_->statusPanel()->setText(text);
+    }
+}
+
+void MethodForm::setToolKeyHandler(const QString& key, ToolKeyHandler handler) {
+    keys_.setHandler(key, std::move(handler));
+}
+
+DishGridView* MethodForm::gridView() const {
+    return frame_ != nullptr ? frame_->gridView() : nullptr;
+}
+
+QToolBar* MethodForm::toolBar() const {
+    return frame_ != nullptr ? frame_->toolBar() : nullptr;
+}
+
+QAction* MethodForm::toolAction(const QString& key) const {
+    return frame_ != nullptr ? frame_->toolAction(key) : nullptr;
+}
+
+QWidget* MethodForm::picture1() const {
+    return frame_ != nullptr ? frame_->picture1() : nullptr;
+}
+
+QLabel* MethodForm::label1() const {
+    return frame_ != nullptr ? frame_->label1() : nullptr;
+}
+
+bool MethodForm::mayUnload() const {
+    const Program& p = program();
+    const int active = p.config.MethodId;
+    const bool ownMethod =
+        active == layout_.methodId || active == layout_.methodId + kPlateauPhaseOffset;
+    if (p.run.RunState == 1 && ownMethod) {
+        // The run keeps writing into this grid and saving it after every dish.
+        appDialogs().message(
+            QStringLiteral("Meranie tejto metódy prebieha. Okno nie je možné zatvoriť, kým sa "
+                           "meranie neskončí."),
+            QStringLiteral("Pozor"), MsgIcon::Exclamation);
+        return false;
+    }
+    if (grid_.modified() && grid_.hasData()) {
+        return appDialogs().message(
+                   QStringLiteral("Údaje v tabuľke neboli uložené do súboru. Chcete okno "
+                                  "zatvoriť a údaje stratiť ?"),
+                   QStringLiteral("Pozor"), MsgIcon::Question, MsgButtons::YesNo,
+                   2) == MsgAnswer::Yes;
+    }
+    return true;
+}
+
+bool MethodForm::handleClose() {
+    if (layout_.closing == Closing::Minimise) {
+        frame_->showMinimized();
+        return false;
+    }
+    if (!mayUnload()) {
+        return false;
+    }
+    MethodWindows& windows = program().methodWindows;
+    const QString ownName = name();
+    if (windows.isLoaded(ownName) && &windows.get(ownName) == this) {
+        closing_ = true;
+        windows.unload(ownName);  // destroys this window; nothing of it may be used below
+    }
+    return true;
+}

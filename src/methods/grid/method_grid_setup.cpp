@@ -1,0 +1,121 @@
+#include "methods/grid/method_grid_setup.h"
+
+#include "app/automat_config.h"
+#include "methods/grid/dish_grid.h"
+#include "methods/grid/header_pictures.h"
+#include "methods/grid/row_colouring.h"
+
+#include <algorithm>
+
+namespace {
+
+void applyColumn(DishGrid& grid, const ColumnSpec& spec) {
+    grid.setCell(0, spec.col, spec.header.toString());
+    grid.setColWidth(spec.col, spec.width);
+    switch (spec.align) {
+        case ColumnAlign::Unset:
+            break;
+        case ColumnAlign::Left:
+            grid.setColAlignment(spec.col, DishGrid::Alignment::Left);
+            break;
+        case ColumnAlign::HeaderCentre:
+            grid.setCellAlignment(0, spec.col, DishGrid::Alignment::Center);
+            break;
+        case ColumnAlign::HeaderLeft:
+            grid.setCellAlignment(0, spec.col, DishGrid::Alignment::Left);
+            break;
+    }
+    if (spec.picture != HeaderPicture::None) {
+        grid.setCellPicture(0, spec.col, HeaderPictureImage(spec.picture));
+    }
+}
+
+}  // namespace
+
+void WriteRowLabels(DishGrid& grid, RowLabels labels, int dishCount, int magazineSize) {
+    switch (labels) {
+        case RowLabels::MagazinePosition: {
+            int position = 0;
+            for (int r = 1; r <= dishCount; ++r) {
+                if (++position > magazineSize) {
+                    position = 1;
+                }
+                grid.setCell(r, 0, QString::number(position));
+            }
+            break;
+        }
+        case RowLabels::RowNumber:
+            for (int r = 1; r <= dishCount; ++r) {
+                grid.setCell(r, 0, QString::number(r));
+            }
+            break;
+        case RowLabels::AlphaBetaBlocks:
+            for (int r = 1; r <= 2 * dishCount + 1; ++r) {
+                if (r <= dishCount) {
+                    grid.setCell(r, 0, QString::number(r) + QStringLiteral(" alfa"));
+                } else if (r >= dishCount + 2) {
+                    grid.setCell(r, 0,
+                                 QString::number(r - dishCount - 1) + QStringLiteral(" beta"));
+                }
+            }
+            break;
+    }
+}
+
+QString UncertaintyHeader(const MethodLayout& layout, const AutomatConfig& config) {
+    const UncertaintyColumn& u = layout.uncertainty;
+    if (u.col < 0 || u.entry < 0 || u.entry >= static_cast<int>(config.MethodUncertainty.size())) {
+        return {};
+    }
+    const bool relative = config.MethodUncertainty[static_cast<std::size_t>(u.entry)] != 0.0f;
+    return (relative ? QStringLiteral("KSN ") : QStringLiteral("NMP ")) + u.unit.toString();
+}
+
+void BuildMethodGrid(DishGrid& grid, const MethodLayout& layout, AutomatConfig& config) {
+    if (layout.clearsCombinedAlphaBetaFlag) {
+        config.CombinedAlphaBetaFlag = 0;
+    }
+    // trasa01 labels the rows of the count it found, before raising it.
+    int labelledDishes = config.DishCount;
+    switch (layout.dishCount) {
+        case DishCountRule::LowerToMagazine:
+            if (config.DishCount > config.MagazineSize && config.MagazineSize > 0) {
+                config.DishCount = config.MagazineSize;
+            }
+            labelledDishes = config.DishCount;
+            break;
+        case DishCountRule::RaiseToOne:
+            config.DishCount = std::max<qint16>(config.DishCount, 1);
+            break;
+    }
+    const int dishes = std::max<int>(config.DishCount, 0);
+    const int rows = layout.labels == RowLabels::AlphaBetaBlocks ? 2 * dishes + 2 : dishes + 1;
+
+    const bool drawing = grid.redraw();
+    grid.setRedraw(false);
+    grid = DishGrid(rows, layout.cols());
+    grid.fontName = layout.fontName.toString();
+    grid.setRowHeight(0, layout.headerRowHeight);
+    WriteRowLabels(grid, layout.labels, labelledDishes, config.MagazineSize);
+    for (const ColumnSpec& spec : layout.columns) {
+        applyColumn(grid, spec);
+    }
+    if (const QString header = UncertaintyHeader(layout, config); !header.isEmpty()) {
+        grid.setCell(0, layout.uncertainty.col, header);
+    }
+    if (layout.labels == RowLabels::AlphaBetaBlocks) {
+        ColourAlphaBetaHalves(grid);
+    }
+    grid.setRow(1);
+    grid.setCol(1);
+    grid.setModified(false);
+    grid.setRedraw(drawing);
+}
+
+int AlphaBetaHalf(const DishGrid& grid) {
+    return std::max(0, (grid.rows() - 2) / 2);
+}
+
+int BetaRowOfDish(const DishGrid& grid, int dish) {
+    return AlphaBetaHalf(grid) + 1 + dish;
+}

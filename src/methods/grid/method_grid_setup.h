@@ -1,0 +1,32 @@
+#pragma once
+
+#include "methods/grid/method_layout.h"
+
+#include <QString>
+
+class DishGrid;
+struct AutomatConfig;
+
+// The set-up of a method window's dish grid when the window is created: DishCount brought
+// within the window's rule (program-wide, so later windows start from it), the rows for that
+// many dishes, the header row, the labels of column 0, every column's header, width and
+// alignment, the uncertainty header by the configuration, the beta-alpha colours, and the
+// current cell on the first dish's code. Data cells stay empty and the grid counts as unmodified.
+// Also clears CombinedAlphaBetaFlag where the window's table says so.
+void BuildMethodGrid(DishGrid& grid, const MethodLayout& layout, AutomatConfig& config);
+
+// The labels of column 0 for `dishCount` dishes; rows past them keep what they hold.
+// MagazinePosition restarts at 1 after a positive `magazineSize`; with 0 or less every row is 1.
+void WriteRowLabels(DishGrid& grid, RowLabels labels, int dishCount, int magazineSize);
+
+// "NMP <unit>" or, when the method's relative uncertainty is not 0, "KSN <unit>"; empty for a
+// window without an uncertainty column.
+QString UncertaintyHeader(const MethodLayout& layout, const AutomatConfig& config);
+
+// The beta-alpha grid holds the header, N alpha rows, a separator and N beta rows. N comes from
+// the grid itself, (rows - 2) / 2, never from DishCount, which another window may have changed.
+int AlphaBetaHalf(const DishGrid& grid);
+inline int AlphaRowOfDish(int dish) {
+    return dish;
+}
+int BetaRowOfDish(const DishGrid& grid, int dish);
