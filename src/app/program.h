@@ -2,6 +2,7 @@
 
 #include "app/automat_config.h"
 #include "controls/long_timer.h"
+#include "detector/plateau_state.h"
 #include "mainwindow/status_bar_model.h"
 #include "methods/grid/method_windows.h"
 #include "platform/platform.h"
@@ -95,6 +96,7 @@ public:
     ProgressBarModel progressBar;
     MethodWindows methodWindows;
     WorkingPointWindowSeam napeti;
+    PlateauState plateau;  // the detector set-up's plateau and working point
     LongTimer UPS;  // armed while on battery; fires the power-failure shutdown
     WindowHooks hooks;
 

@@ -1,0 +1,206 @@
+#include "detector/plateau_file_io.h"
+
+#include "app/numbers.h"
+#include "app/program.h"
+#include "detector/plateau_file.h"
+#include "detector/plateau_view_ops.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const QString kAppTitle = QStringLiteral("QRV3-SK");
+
+struct WaitPointer {
+    WaitPointer() { appDesktop().setWaitPointer(true); }
+    ~WaitPointer() { appDesktop().setWaitPointer(false); }
+};
+
+void reportFailure(const QString& path, const QString& description) {
+    if (program().hooks.closeSplash) {
+        program().hooks.closeSplash();
+    }
+    appDialogs().message(QStringLiteral("Nastla chzba pri čítaní/zápise súboru ") + path +
+                             QChar(13) + QChar(10) + QStringLiteral("(") + description +
+                             QStringLiteral(")"),
+                         QStringLiteral("Chyba"), MsgIcon::Critical);
+}
+
+void writeFile(const QString& path) {
+    const Program& p = program();
+    PlateauFileContent c;
+    c.detectorType = p.config.DetectorType;
+    c.slot = p.plateau.CalibrationSlot;
+    for (int i = 0; i < plateau_file::kRows; ++i) {
+        c.mainHv[i] = p.plateau.PlateauData.at(i + 1, 1);
+        c.mainCounts[i] = p.plateau.PlateauData.at(i + 1, 2);
+        c.secondaryHv[i] = p.plateau.PlateauData.at(i + 1, 3);
+        c.secondaryCounts[i] = p.plateau.PlateauData.at(i + 1, 4);
+    }
+    c.proposedHv = p.config.ProposedHv;
+    c.countTime = p.counts.MeasuringTime;
+    c.secondaryHvValue = p.config.SecondaryHv;
+    c.dateText = PlateauFileDate(appClock().now());
+    c.methodId = p.config.MethodId;
+
+    QByteArray existing;
+    QFile old(path);
+    if (old.exists()) {
+        if (!old.open(QIODevice::ReadOnly)) {
+            reportFailure(path, old.errorString());
+            return;
+        }
+        existing = old.readAll();
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(EncodePlateauFile(c, existing)) < 0 ||
+        !file.commit()) {
+        reportFailure(path, file.errorString());
+    }
+}
+
+// HV range of a loaded plateau: the file reader's own method lists.
+void applyLoadedRange(Program& p) {
+    const auto& limits = p.config.HvLimits;
+    const int method = p.config.MethodId;
+    switch (p.config.DetectorType) {
+        case 0:
+            p.run.HvStart = 1;
+            p.run.HvEnd = 1024;
+            p.plateau.HvStep = 1;
+            return;
+        case 1:
+            p.run.HvStart = limits.scintAlfa4.min;
+            p.run.HvEnd = limits.scintAlfa4.max;
+            break;
+        case 2:
+            switch (method) {
+                case 5:
+                case 7:
+                case 12:
+                case 15:
+                case 17:
+                    p.run.HvStart = limits.propBeta.min;
+                    p.run.HvEnd = limits.propBeta.max;
+                    break;
+                case 1:
+                case 3:
+                case 6:
+                case 9:
+                case 10:
+                case 11:
+                case 13:
+                case 16:
+                case 19:
+                    p.run.HvStart = limits.propAlfa5.min;
+                    p.run.HvEnd = limits.propAlfa5.max;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            return;
+    }
+    p.plateau.HvStep = static_cast<qint16>(std::floor((p.run.HvEnd - p.run.HvStart) / 100.0));
+}
+
+void takeOver(Program& p, const PlateauFileContent& c) {
+    PlateauView& view = p.plateau.view;
+    view.setRowCount(101);
+    view.setPointCount(100);
+    view.footnote.clear();
+    view.labelSpacing = 10;
+    for (int i = 1; i <= plateau_file::kRows; ++i) {
+        auto& row = p.plateau.PlateauData.cells[i];
+        row[1] = c.mainHv[i - 1];
+        row[2] = c.mainCounts[i - 1];
+        row[3] = c.secondaryHv[i - 1];
+        row[4] = c.secondaryCounts[i - 1];
+        view.setCell(i, 1, FormatNumber(row[1], u"###0"));
+        view.setCell(i, 2, FormatNumber(row[2], u"#####0"));
+        view.setCell(i, 3, FormatNumber(row[3], u"###0"));
+        view.setCell(i, 4, FormatNumber(row[4], u"#####0"));
+        auto& point = view.point(i);
+        point.label = GeneralText(row[1]);
+        point.series = {row[2], std::nullopt, std::nullopt};
+    }
+    p.config.ProposedHv = c.proposedHv;
+    p.counts.MeasuringTime = std::max<qint16>(c.countTime, 1);
+    p.plateau.PlateauCountTime = p.counts.MeasuringTime;
+    p.config.SecondaryHv = c.secondaryHvValue;
+    view.axisTitle = QStringLiteral("N[imp] za t=") + FormatNumber(p.counts.MeasuringTime, u"##0") +
+                     QStringLiteral(" s");
+    view.notify();
+}
+
+void warnAboutMethod(Program& p, qint16 fileMethod) {
+    const qint16 method = p.config.MethodId;
+    if (fileMethod < 1) {
+        appDialogs().message(QStringLiteral("Pozor, načítali ste plato, zmerané nedefinovanou "
+                                            "metódou, chcete priradiť aktuálnu metódu ?"),
+                             kAppTitle, MsgIcon::Question, MsgButtons::YesNo);
+        return;
+    }
+    const int difference = std::abs(method - fileMethod);
+    if (difference == 0 || difference == 10 || (method == 7 && fileMethod == 5)) {
+        return;
+    }
+    appDialogs().message(QStringLiteral("Pozor, načítali ste plato, zmerané pre odlíšnu metódu, "
+                                        "ako máte navolenú."),
+                         kAppTitle, MsgIcon::Exclamation);
+}
+
+void readFile(const QString& path) {
+    Program& p = program();
+    QFile file(path);
+    if (!file.exists()) {
+        reportFailure(path, QStringLiteral("súbor neexistuje"));
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportFailure(path, file.errorString());
+        return;
+    }
+    const auto content = DecodePlateauFile(file.readAll());
+    file.close();
+    if (!content) {
+        reportFailure(path,
+                      QStringLiteral("súbor je kratší ako %1 bajtov").arg(plateau_file::kSize));
+        return;
+    }
+    if (content->detectorType != p.config.DetectorType) {
+        appDialogs().message(QStringLiteral("Pozor, načítate plato, zmerané na inom type "
+                                            "detektora ako je v automate."),
+                             kAppTitle, MsgIcon::Exclamation);
+    }
+    p.plateau.CalibrationSlot = content->slot;
+    if (p.config.DetectorType < 0 || p.config.DetectorType > 2) {
+        reportFailure(path, QStringLiteral("neznámy typ detektora %1").arg(p.config.DetectorType));
+        return;
+    }
+    applyLoadedRange(p);
+    ResetPlateauView();
+    takeOver(p, *content);
+    warnAboutMethod(p, content->methodId);
+}
+
+}  // namespace
+
+void PlateauFileIO(const QString& path, qint16 mode) {
+    WaitPointer pointer;
+    if (mode == kPlateauWrite) {
+        writeFile(path);
+    } else if (mode == kPlateauRead) {
+        readFile(path);
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite)) {
+            reportFailure(path, file.errorString());
+        }
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// PlateauFileIO: mode 0 writes PlateauData rows 1-100 and the plateau's settings to `path`
+// (through a temporary file, over the old file's bytes); mode 1 reads it into PlateauData, the
+// working-point window's view and the settings, sets the HV range from the limits and warns
+// when the file was measured on another detector or for another method. Any other mode only
+// makes sure the file exists.
+//
+// A read opens the file read-only and takes nothing over unless the whole file is there: a
+// missing or short file is reported ("Chyba") and leaves the plateau as it was.
+inline constexpr qint16 kPlateauWrite = 0;
+inline constexpr qint16 kPlateauRead = 1;
+
+void PlateauFileIO(const QString& path, qint16 mode);

@@ -1,0 +1,103 @@
+#include "detector/plateau_view_ops.h"
+
+#include "app/numbers.h"
+#include "app/program.h"
+
+#include <cmath>
+
+namespace {
+
+// Floor of the hundredth part: the window keeps a negative step for reversed limits.
+qint16 hundredthStep(int start, int end) {
+    return static_cast<qint16>(std::floor((end - start) / 100.0));
+}
+
+}  // namespace
+
+void ResetPlateauView() {
+    Program& p = program();
+    PlateauView& view = p.plateau.view;
+    const qint16 detector = p.config.DetectorType;
+    if (detector == 0) {
+        view.setRowCount(257);
+        view.setPointCount(256);
+    } else if (detector == 1 || detector == 2) {
+        view.setRowCount(101);
+        view.setPointCount(100);
+    } else {
+        return;
+    }
+    view.axisTitle = QStringLiteral("N[imp]");
+    view.footnote.clear();
+    view.title = QStringLiteral("Vedlejší kanál : 0 [V]");
+    view.labelSpacing = 10;
+    for (int i = 1; i <= kPlateauFileRows; ++i) {
+        view.setCell(i, 0, QString::number(i));
+        for (int c = 1; c <= 4; ++c) {
+            view.setCell(i, c, QString());
+        }
+        const auto label = static_cast<qint16>((i - 1) * p.plateau.HvStep + p.run.HvStart);
+        auto& point = view.point(i);
+        point.label = QString::number(label);
+        point.series = {0.0F, std::nullopt, std::nullopt};
+        p.plateau.PlateauData.at(i, 1) = 0;
+        p.plateau.PlateauData.at(i, 2) = 0;
+    }
+    p.plateau.WorkingPointCounts = 0;
+    view.notify();
+}
+
+void SelectPlateauPoint(int row) {
+    Program& p = program();
+    PlateauState& plateau = p.plateau;
+    PlateauView& view = plateau.view;
+    if (view.selector.maximum < plateau.PlateauSelectedRow) {
+        return;
+    }
+    const auto inChart = [&](int i) { return i >= 1 && i <= view.pointCount(); };
+    if (inChart(plateau.PlateauSelectedRow)) {
+        view.point(plateau.PlateauSelectedRow).series[2].reset();
+    }
+    if (inChart(row)) {
+        view.point(row).series[2] = static_cast<float>(LeadingNumber(view.cell(row, 2)));
+    }
+    plateau.PlateauSelectedRow = static_cast<qint16>(row);
+    view.footnote = QStringLiteral("U = ") + view.cell(row, 1) + QStringLiteral(" V    ");
+    p.config.ProposedHv = static_cast<qint16>(RoundHalfEven(LeadingNumber(view.cell(row, 1))));
+    view.notify();
+}
+
+void ApplyDetectorRange() {
+    Program& p = program();
+    const auto& limits = p.config.HvLimits;
+    const int method = p.config.MethodId;
+    const AutomatConfig::HvRange* pair = nullptr;
+    switch (p.config.DetectorType) {
+        case 0:
+            p.run.HvStart = 1;
+            p.run.HvEnd = 1024;
+            p.plateau.HvStep = 1;
+            return;
+        case 1:
+            if (method == 1 || method == 9 || method == 11 || method == 19) {
+                pair = &limits.scintAlfa4;
+            } else if (method == 6 || method == 16) {
+                pair = &limits.scintGean;
+            }
+            break;
+        case 2:
+            if (method == 3 || method == 10 || method == 13 || method == 20) {
+                pair = &limits.propAlfa5;
+            } else if (method == 5 || method == 15 || method == 7 || method == 17) {
+                pair = &limits.propBeta;
+            }
+            break;
+        default:
+            return;
+    }
+    if (pair != nullptr) {
+        p.run.HvStart = pair->min;
+        p.run.HvEnd = pair->max;
+    }
+    p.plateau.HvStep = hundredthStep(p.run.HvStart, p.run.HvEnd);
+}

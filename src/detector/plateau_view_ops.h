@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Procedures over the working-point window's view (Program::plateau.view) that the plateau
+// measurement, the plateau file and the evaluation share.
+
+// Prepares the view and PlateauData rows 1-100 for a new plateau: sizes by DetectorType (257
+// rows and 256 points without a detector, 101 and 100 with one; any other type changes
+// nothing), numbers the rows, labels the points with the HV they will be measured at, empties
+// the chart's series and the plateau's main columns, and sets WorkingPointCounts to 0.
+void ResetPlateauView();
+
+// The point selector moved to `row`: the marker moves to that row's counts, the footnote and
+// ProposedHv follow the row's HV. Nothing happens while the selector's maximum lies below the
+// row selected so far.
+void SelectPlateauPoint(int row);
+
+// HvStart, HvEnd and HvStep from the HV limits by DetectorType and MethodId, as the window's
+// resize chooses them.
+void ApplyDetectorRange();
