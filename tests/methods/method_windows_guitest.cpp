@@ -137,7 +137,8 @@ TEST_F(MethodWindowsTest, ToolBarKeysInOrderWithTheirTexts) {
 }
 
 TEST_F(MethodWindowsTest, ToolKeysRunTheirHandlersWhileEnabled) {
-    MethodForm& f = form("Mereni3");
+    // Made directly, so no handler of the tool bar's own is connected.
+    MethodForm f(Mereni3Layout());
     QStringList clicked;
     for (const char* key : {"start", "novy", "nov", "opa"}) {
         f.setToolKeyHandler(name(key), [&clicked, key] { clicked << name(key); });
@@ -163,6 +164,19 @@ TEST_F(MethodWindowsTest, ToolKeysRunTheirHandlersWhileEnabled) {
     EXPECT_EQ(ToolButtonIndexOfKey(QStringLiteral("exel")), 8);
     EXPECT_EQ(ToolButtonIndexOfKey(QStringLiteral("opa")), 3);
     EXPECT_EQ(ToolButtonIndexOfKey(QStringLiteral("Start")), 0) << "keys are exact";
+}
+
+TEST_F(MethodWindowsTest, AKeyMayUnloadItsOwnWindow) {
+    MethodForm& f = form("Mereni10");
+    f.setToolKeyHandler(QStringLiteral("stop"),
+                        [this] { t->methodWindows.unload(QStringLiteral("Mereni10")); });
+    QPointer<QWidget> frame = f.widget();
+    f.toolAction(QStringLiteral("stop"))->trigger();
+    EXPECT_FALSE(loaded("Mereni10"));
+    ASSERT_FALSE(frame.isNull()) << "the frame outlives its own event";
+    EXPECT_TRUE(frame->isHidden());
+    deleteDeferred();
+    EXPECT_TRUE(frame.isNull());
 }
 
 TEST_F(MethodWindowsTest, StatusPanelCaptionAndMassCorrectionStrip) {
@@ -333,6 +347,23 @@ TEST_F(MethodWindowsTest, InsideAnMdiAreaThatGoesFirst) {
     EXPECT_EQ(form("Mereni9").widget(), nullptr);
     form("Mereni9").grid().setCell(1, 1, QStringLiteral("VZO"));  // the series outlives it
     t->methodWindows.unload(QStringLiteral("Mereni9"));
+}
+
+TEST_F(MethodWindowsTest, ClosedInsideTheMdiArea) {
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    area.addSubWindow(form("trasa01").widget())->showNormal();
+    area.addSubWindow(form("Mereni4").widget())->showNormal();
+    ASSERT_EQ(area.subWindowList().size(), 2);
+    EXPECT_TRUE(area.subWindowList().front()->close());
+    EXPECT_FALSE(loaded("trasa01"));
+    EXPECT_FALSE(area.subWindowList().back()->close());
+    EXPECT_TRUE(loaded("Mereni4"));
+    deleteDeferred();
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    EXPECT_EQ(area.subWindowList().front(), form("Mereni4").widget());
+    EXPECT_TRUE(form("Mereni4").widget()->isMinimized());
 }
 
 TEST(WidgetFreeMethodWindows, GridsSetUpWithoutWidgets) {

@@ -34,12 +34,10 @@ MethodForm::MethodForm(const MethodLayout& layout)
 MethodForm::~MethodForm() {
     if (frame_ != nullptr) {
         frame_->detach();
-        // Inside the frame's own close handling it must outlive the event.
-        if (closing_) {
-            frame_->deleteLater();
-        } else {
-            delete frame_.data();
-        }
+        // Later, not now: the window may be unloading from inside one of the frame's own events
+        // (its close box, a tool bar key).
+        frame_->hide();
+        frame_->deleteLater();
     }
 }
 
@@ -143,7 +141,6 @@ bool MethodForm::handleClose() {
     MethodWindows& windows = program().methodWindows;
     const QString ownName = name();
     if (windows.isLoaded(ownName) && &windows.get(ownName) == this) {
-        closing_ = true;
         windows.unload(ownName);  // destroys this window; nothing of it may be used below
     }
     return true;

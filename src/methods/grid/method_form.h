@@ -63,5 +63,4 @@ private:
     QString caption_;
     QString statusText_;
     QPointer<MethodFrame> frame_;
-    bool closing_ = false;
 };
