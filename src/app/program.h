@@ -36,6 +36,7 @@ struct RunVariables {
     qint16 RunState = 0;
     qint16 CurrentDishNo = 0;
     qint16 RepetitionIndex = 0;
+    float ElapsedTime = 0;  // [s] counted so far by the counting wait or the demo countdown
     QString SampleCode;
     QString ResultFilePath;
     qint16 FirstEntryFlag = 0;
@@ -56,6 +57,7 @@ struct LinkState {
     qint16 ActiveCommand = 0;
     qint16 ExpectedAnswerLength = 0;  // [bytes]
     QString GridMessage;
+    QString StatusBits;  // the last mechanics status byte as eight digits 0/1, bit 128 first
     QString CommLogText;  // byte list of the last communication-log line built
     // True from the start to the end of a SendAutomatCommand call: a second command asked for
     // meanwhile (from an event handled inside a wait) is refused, STOP excepted.
@@ -73,8 +75,11 @@ struct WorkingPointWindowSeam {
 struct WindowHooks {
     std::function<void()> closeSplash;          // closes the splash window when it is shown
     std::function<void()> ShowDetectorCaption;  // main caption and the detector-dependent keys
-    // SetMenuState of Part 3.102: 0 busy, 1 normal, 2 with the hidden method, 3 no detector.
+    // Switches the main window's menus: 0 busy, 1 normal, 2 with the hidden method, 3 no detector.
     std::function<void(qint16 mode)> SetMenuState;
+    // The power check of a running count while UPS mode is on: colours the running dish row on
+    // battery and arms or disarms the UPS timer.
+    std::function<void()> CheckUpsDuringRun;
 };
 
 class Program {

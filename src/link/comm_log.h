@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// The communication log (Part 1.104): one line per command sent and per answer read, appended
+// The communication log: one line per command sent and per answer read, appended
 // to a Windows-1250 text file beside the result file, or to KOMAUTO.KOM in the program folder.
 // The line building is pure; appendCommLogLine is the only part that touches a file.
 

@@ -43,16 +43,16 @@ double quietGapSeconds() {
 // without a row builds nothing. False when a value does not fit its byte: the failure exit has
 // then run and the call ends without sending.
 bool buildCommand(CommandCall& call) {
-    const CommandSpec* spec = call.spec;
-    if (spec == nullptr) {
+    const CommandRow* row = call.row;
+    if (row == nullptr) {
         return true;
     }
     Program& p = P();
-    const std::optional<QByteArray> bytes = commandBytes(*spec, call.valueHigh, call.valueLow);
+    const std::optional<QByteArray> bytes = commandBytes(*row, call.valueHigh, call.valueLow);
     if (!bytes) {
         const qint16 bad =
             call.valueHigh < 0 || call.valueHigh > 255 ? call.valueHigh : call.valueLow;
-        // A deviation: the old program resumed after this fault and sent whatever stood in
+        // The old program resumed after this fault and sent whatever stood in
         // LastCommandText; here nothing goes out and the run ends.
         CommandFailureExit(
             call.code, QStringLiteral("Hodnota %1 sa nedá poslať ako bajt (0 až 255).").arg(bad));
@@ -61,20 +61,20 @@ bool buildCommand(CommandCall& call) {
     }
     p.link.LastCommandText = *bytes;
     p.link.ExpectedAnswerLength =
-        static_cast<qint16>(expectedAnswerLength(*spec, p.config.ChannelCount));
+        static_cast<qint16>(expectedAnswerLength(*row, p.config.ChannelCount));
     const StatusTextValues values{p.run.MainHv, p.run.AcoHv, p.counts.MeasuringTime};
-    if (const auto text = commandStatusText(*spec, call.valueHigh, values)) {
+    if (const auto text = commandStatusText(*row, call.valueHigh, values)) {
         setPanel1(*text);
     }
-    if (spec->rule == AnswerRule::StartAnswer) {
+    if (row->rule == AnswerRule::StartAnswer) {
         p.run.RunState = 1;
-    } else if (spec->rule == AnswerRule::NoAnswer) {
+    } else if (row->rule == AnswerRule::NoAnswer) {
         p.run.RunState = 2;
     }
-    if (spec->value == CommandValue::DishHigh) {
+    if (row->value == CommandValue::DishHigh) {
         p.run.CurrentDishNo = call.valueHigh;
     }
-    if (spec->rule == AnswerRule::WholeRecord) {
+    if (row->rule == AnswerRule::WholeRecord) {
         p.progressBar.setRange(0, p.link.ExpectedAnswerLength);
         p.progressBar.setVisible(true);
     }
@@ -100,10 +100,10 @@ void moveTransferBar(qsizetype length) {
     }
 }
 
-// After the first byte of a short answer: keep reading until the line has been quiet for a few
-// character times, so that a two-byte answer that arrives in two pieces ("05" then "03") is
-// judged whole. Ends early at a stop, and a line that never falls quiet at the answer time-out.
-void gatherShortAnswer(double sentAt) {
+}  // namespace
+
+// A two-byte answer that arrives in two pieces ("05" then "03") is judged whole.
+void CollectUntilQuiet(double deadline) {
     Program& p = P();
     SerialLine& line = appSerial();
     Clock& clock = appClock();
@@ -120,11 +120,13 @@ void gatherShortAnswer(double sentAt) {
         } else if (now - lastGrowth >= gap) {
             break;
         }
-        if (now - sentAt > kAnswerTimeout) {
+        if (now > deadline) {
             break;
         }
     }
 }
+
+namespace {
 
 // Step 10. Time is measured on the monotonic clock, so a wait across midnight neither ends
 // early nor loses what it had waited (the old program re-based a seconds-since-midnight clock).
@@ -133,7 +135,7 @@ void answerWait(const CommandCall& call) {
     LinkState& link = p.link;
     SerialLine& line = appSerial();
     Clock& clock = appClock();
-    const bool record = call.spec != nullptr && call.spec->rule == AnswerRule::WholeRecord;
+    const bool record = call.row != nullptr && call.row->rule == AnswerRule::WholeRecord;
     const int expected = link.ExpectedAnswerLength;
     const double sentAt = clock.monotonicSeconds();
     double lastGrowth = sentAt;
@@ -171,7 +173,7 @@ void answerWait(const CommandCall& call) {
         appPump().processEvents();
     }
     if (!record && waiting > 0 && link.AnswerTimedOut != 1 && p.run.RunState != 2) {
-        gatherShortAnswer(sentAt);
+        CollectUntilQuiet(sentAt + kAnswerTimeout);
     }
 }
 
@@ -218,8 +220,8 @@ CommandEnd runCommand(CommandCall& call) {
     for (;;) {
         if (!isStop && !ProbeAutomatLink()) {
             SetLinkUp(false);
-            // A deviation: the Part leaves RunState 0 here, which every caller reads as
-            // success; 2 ends the caller's sequence before it reads data that never came.
+            // RunState 2, not the probe's 0: every caller reads 0 as success, and 2 ends its
+            // sequence before it reads data that never came.
             p.run.RunState = 2;
             return CommandEnd::ProbeFailed;
         }
@@ -249,7 +251,7 @@ CommandEnd runCommand(CommandCall& call) {
             qCDebug(lcLink) << "command" << call.code << "attempt" << link.AttemptCount
                             << "unanswered, collected" << link.AnswerBuffer.size() << "bytes";
             setPanel1(QStringLiteral("Nepřišla žiadna odpoveď !"));
-            if (call.spec != nullptr && call.spec->rule == AnswerRule::WholeRecord) {
+            if (call.row != nullptr && call.row->rule == AnswerRule::WholeRecord) {
                 p.progressBar.setValue(1);
                 p.progressBar.setVisible(false);
             }
@@ -269,7 +271,7 @@ CommandEnd runCommand(CommandCall& call) {
                 << "command" << call.code << "stopped, read:" << link.AnswerBuffer.toHex(' ');
             return CommandEnd::Stopped;
         }
-        if (!(call.spec != nullptr && call.spec->rule == AnswerRule::WholeRecord)) {
+        if (!(call.row != nullptr && call.row->rule == AnswerRule::WholeRecord)) {
             link.AnswerBuffer += line.readAll();
         }
         qCDebug(lcLink).noquote()
@@ -291,12 +293,15 @@ CommandEnd runCommand(CommandCall& call) {
                 continue;
             case AttemptVerdict::FailureExit:
                 CommandFailureExit(call.code, QString());
-                // A deviation: the Part leaves RunState as it was, so a run went on with its
-                // voltage or counting time unset.
+                // RunState 2: a run must not go on with its voltage or counting time unset.
                 p.run.RunState = 2;
                 return CommandEnd::FailureExit;
             case AttemptVerdict::Ended:
                 return CommandEnd::EndedByAnswer;
+            case AttemptVerdict::Stopped:
+                return CommandEnd::Stopped;
+            case AttemptVerdict::CountOverrun:
+                return CommandEnd::CountOverrun;
         }
     }
 }
@@ -432,31 +437,31 @@ void LogCommandAnswer(CommandCall& call) {
 }
 
 AttemptVerdict JudgeCommandAnswer(CommandCall& call) {
-    const CommandSpec* spec = call.spec;
-    if (spec == nullptr) {
+    const CommandRow* row = call.row;
+    if (row == nullptr) {
         return AttemptVerdict::SuccessEnd;
     }
     Program& p = P();
     LinkState& link = p.link;
-    if (spec->rule == AnswerRule::StartAnswer) {
+    if (row->rule == AnswerRule::StartAnswer) {
         return StartAnswerContinuation(call);
     }
-    if (!isAnswerAccepted(*spec, link.AnswerBuffer, link.ExpectedAnswerLength)) {
-        return spec->attemptLimit > 0 && link.AttemptCount >= spec->attemptLimit
+    if (!isAnswerAccepted(*row, link.AnswerBuffer, link.ExpectedAnswerLength)) {
+        return row->attemptLimit > 0 && link.AttemptCount >= row->attemptLimit
                    ? AttemptVerdict::FailureExit
                    : AttemptVerdict::NextAttempt;
     }
-    if (spec->linkUpOnAccept) {
+    if (row->linkUpOnAccept) {
         link.LinkUp = 1;
     }
-    if (spec->acceptedText != nullptr) {
-        setPanel1(QString::fromUtf16(spec->acceptedText));
+    if (row->acceptedText != nullptr) {
+        setPanel1(QString::fromUtf16(row->acceptedText));
     }
-    if (spec->rule == AnswerRule::WholeRecord) {
+    if (row->rule == AnswerRule::WholeRecord) {
         p.progressBar.setValue(1);
         p.progressBar.setVisible(false);
     }
-    if (spec->after == AfterAnswer::StatusByteWait) {
+    if (row->after == AfterAnswer::StatusByteWait) {
         return StatusByteWait(call);
     }
     return AttemptVerdict::SuccessEnd;

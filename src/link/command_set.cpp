@@ -14,9 +14,9 @@ using A = AfterAnswer;
 
 constexpr const char16_t* kHvSet = u"VN nastavené.";
 
-// Part 1.102, the command table. Codes 10 and 12 put the same bytes on the line; only their
+// The command table. Codes 10 and 12 put the same bytes on the line; only their
 // texts and checks differ.
-constexpr std::array<CommandSpec, 23> kCommands{{
+constexpr std::array<CommandRow, 23> kCommands{{
     {1, "SetHvProportional", 0x01, V::HighLow, T::MainHv,
      u"Nastavenie VN na hlavnom PROPOR. detektore U=", R::EchoByte, 0x01, A::SuccessEnd, 5, true,
      kHvSet},
@@ -27,7 +27,7 @@ constexpr std::array<CommandSpec, 23> kCommands{{
     {4, "SetHvScintillation", 0x04, V::HighLow, T::MainHv,
      u"Nastavenie VN na hlavnom SCINTI. detektore U=", R::EchoByte, 0x04, A::SuccessEnd, 5, true,
      kHvSet},
-    // The start answers and their limit (a refused answer from the fourth send on) are Part 1.103.
+    // A refused start answer runs the failure exit from the fourth send on (start_answer.cpp).
     {5, "StartCount", 0x05, V::Zero, T::Fixed, u"Štart merania", R::StartAnswer, 0x05,
      A::StartAnswerContinuation, 4, false, nullptr},
     {55, "StartCountQuiet", 0x05, V::Zero, T::Fixed, u"Štart merania", R::StartAnswer, 0x05,
@@ -92,12 +92,12 @@ std::optional<char> toByte(qint16 value) {
 
 }  // namespace
 
-std::span<const CommandSpec> commandTable() {
+std::span<const CommandRow> commandTable() {
     return kCommands;
 }
 
-const CommandSpec* findCommand(qint16 code) {
-    for (const CommandSpec& c : kCommands) {
+const CommandRow* findCommand(qint16 code) {
+    for (const CommandRow& c : kCommands) {
         if (c.code == code) {
             return &c;
         }
@@ -105,16 +105,16 @@ const CommandSpec* findCommand(qint16 code) {
     return nullptr;
 }
 
-int expectedAnswerLength(const CommandSpec& spec, int channelCount) {
-    if (spec.rule != AnswerRule::WholeRecord) {
+int expectedAnswerLength(const CommandRow& row, int channelCount) {
+    if (row.rule != AnswerRule::WholeRecord) {
         return 1;
     }
     return channelCount == 1024 || channelCount == 4096 ? kRecordLengthLarge : kRecordLength256;
 }
 
-std::optional<QByteArray> commandBytes(const CommandSpec& spec, qint16 valueHigh, qint16 valueLow) {
-    QByteArray bytes(1, spec.codeByte);
-    switch (spec.value) {
+std::optional<QByteArray> commandBytes(const CommandRow& row, qint16 valueHigh, qint16 valueLow) {
+    QByteArray bytes(1, row.codeByte);
+    switch (row.value) {
         case CommandValue::None:
             break;
         case CommandValue::Zero:
@@ -141,10 +141,10 @@ std::optional<QByteArray> commandBytes(const CommandSpec& spec, qint16 valueHigh
     return bytes;
 }
 
-std::optional<QString> commandStatusText(const CommandSpec& spec, qint16 valueHigh,
+std::optional<QString> commandStatusText(const CommandRow& row, qint16 valueHigh,
                                          const StatusTextValues& values) {
-    const QString text = QString::fromUtf16(spec.text);
-    switch (spec.textKind) {
+    const QString text = QString::fromUtf16(row.text);
+    switch (row.textKind) {
         case CommandText::Fixed:
             return text;
         case CommandText::MainHv:
@@ -165,13 +165,13 @@ std::optional<QString> commandStatusText(const CommandSpec& spec, qint16 valueHi
     return std::nullopt;
 }
 
-bool isAnswerAccepted(const CommandSpec& spec, QByteArrayView answer, int expectedLength) {
-    switch (spec.rule) {
+bool isAnswerAccepted(const CommandRow& row, QByteArrayView answer, int expectedLength) {
+    switch (row.rule) {
         case AnswerRule::NoAnswer:
         case AnswerRule::NotExamined:
             return true;
         case AnswerRule::EchoByte:
-            return answer.size() == 1 && answer[0] == spec.answerByte;
+            return answer.size() == 1 && answer[0] == row.answerByte;
         case AnswerRule::StartAnswer:
             return classifyStartAnswer(answer, 0) == StartAnswer::Started;
         case AnswerRule::WholeRecord:
@@ -221,7 +221,7 @@ QString failureGridText(qint16 code) {
 }
 
 std::optional<QString> stopKeyWindowForMethod(qint16 methodId) {
-    // Part 1.101, the stop keys of steps 9 and 11; the id plus 10 is the working-point phase.
+    // The stop keys the answer waits disable; the id plus 10 is the working-point phase.
     constexpr std::array<std::pair<qint16, const char*>, 7> kStopKeyWindows{{
         {1, "Mereni1"},
         {3, "Mereni3"},
@@ -241,7 +241,7 @@ std::optional<QString> stopKeyWindowForMethod(qint16 methodId) {
 }
 
 std::optional<QString> failureGridWindowForMethod(qint16 methodId) {
-    // Part 1.101, failure exit step 6; 2 as Left to the implementer allows.
+    // The grid text of the failure exit; the Ra-226 window (2) gets it like the others.
     constexpr std::array<std::pair<qint16, const char*>, 4> kGridWindows{{
         {1, "Mereni1"},
         {2, "trasa01"},

@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-// The command set of the automat (Part 1.102): for each command code the bytes on the line, the
+// The command set of the automat: for each command code the bytes on the line, the
 // status text, the answer it waits for and accepts, the attempt limit and what follows an
 // accepted answer. Pure data and pure functions; the executor (command_executor.h) ties them to
 // the line, the clock and the retries.
@@ -20,7 +20,7 @@ enum class CommandValue {
     DishHigh,  // the dish number as value high, then a zero byte (value low is not used)
 };
 
-// How the status text is made (Part 1.102 "Text").
+// How the status text is made.
 enum class CommandText {
     Fixed,          // `text` as it stands
     MainHv,         // `text` + MainHv "###0.0" + " [V]"
@@ -33,7 +33,7 @@ enum class CommandText {
 enum class AnswerRule {
     NoAnswer,     // STOP: the wait ends at the stop; nothing is checked
     EchoByte,     // exactly the one byte `answerByte`
-    StartAnswer,  // 5, 55: the start answers of Part 1.103 (classifyStartAnswer)
+    StartAnswer,  // 5, 55: the start answers (classifyStartAnswer)
     WholeRecord,  // 7: exactly the expected length (1036 or 16396 bytes)
     AnyBytes,     // 11, 12: one byte or more
     AnyOneByte,   // 13 to 22: exactly one byte, any value
@@ -43,13 +43,13 @@ enum class AnswerRule {
 // What follows an accepted answer.
 enum class AfterAnswer {
     SuccessEnd,
-    StartAnswerContinuation,  // Part 1.103: start answer effects, then the counting wait
-    StatusByteWait,           // Part 1.105: 360 s for 8 and 9, 30 s for 13 to 22
+    StartAnswerContinuation,  // the start answer's effects, then the counting wait
+    StatusByteWait,           // the mechanics status byte: 360 s for 8 and 9, 30 s for 13 to 22
 };
 
-struct CommandSpec {
+struct CommandRow {
     qint16 code;
-    const char* name;  // the specification's name, for logs
+    const char* name;  // the command's name, for logs
     char codeByte;     // first byte on the line
     CommandValue value;
     CommandText textKind;
@@ -62,17 +62,17 @@ struct CommandSpec {
     const char16_t* acceptedText;  // panel 1 on an accepted answer; nullptr leaves it
 };
 
-// The table, one row per code of Part 1.102.
-std::span<const CommandSpec> commandTable();
+// The table, one row per command code.
+std::span<const CommandRow> commandTable();
 // The row of a code, or nullptr for a code without a row (it builds nothing and is not checked).
-const CommandSpec* findCommand(qint16 code);
+const CommandRow* findCommand(qint16 code);
 
 // ExpectedAnswerLength of a row [bytes]: 1, or for command 7 1036 with 256 channels and 16396
 // with 1024 or 4096 (any other channel count is taken as 256, as the old program's test was).
-int expectedAnswerLength(const CommandSpec& spec, int channelCount);
+int expectedAnswerLength(const CommandRow& row, int channelCount);
 
 // The bytes on the line; nothing when a value byte that goes out lies outside 0 to 255.
-std::optional<QByteArray> commandBytes(const CommandSpec& spec, qint16 valueHigh, qint16 valueLow);
+std::optional<QByteArray> commandBytes(const CommandRow& row, qint16 valueHigh, qint16 valueLow);
 
 // Program-wide values the status texts show as they stand at the call.
 struct StatusTextValues {
@@ -82,13 +82,13 @@ struct StatusTextValues {
 };
 // Panel 1's text for the command, before the attempt number; nothing where the row sets none
 // (a negative dish).
-std::optional<QString> commandStatusText(const CommandSpec& spec, qint16 valueHigh,
+std::optional<QString> commandStatusText(const CommandRow& row, qint16 valueHigh,
                                          const StatusTextValues& values);
 
 // Whether the answer is accepted by the row (for StartAnswer: only the plain start, row 1).
-bool isAnswerAccepted(const CommandSpec& spec, QByteArrayView answer, int expectedLength);
+bool isAnswerAccepted(const CommandRow& row, QByteArrayView answer, int expectedLength);
 
-// The start answers of Part 1.103, tested in this order; the first match wins.
+// The start answers, tested in this order; the first match wins.
 enum class StartAnswer {
     Started,          // 05
     DetectorRemoved,  // 05 03
@@ -107,5 +107,5 @@ QString failureGridText(qint16 code);
 // the same window in its working-point phase); nothing for the ids without one.
 std::optional<QString> stopKeyWindowForMethod(qint16 methodId);
 // The method window whose grid the failure exit writes into, by MethodId: Mereni1, Mereni3 and
-// Mereni4 for 1, 3 and 5, trasa01 for 2 (Part 1.101 leaves 2 to the implementer).
+// Mereni4 for 1, 3 and 5, and trasa01 for 2, the Ra-226 window, like the others.
 std::optional<QString> failureGridWindowForMethod(qint16 methodId);

@@ -6,25 +6,28 @@
 #include <QString>
 
 // The steps of SendAutomatCommand that its continuations share: the start answer and counting
-// wait (Part 1.103), the status-byte wait (Part 1.105) and the demonstration mode (Part 1.106)
-// end a call, poll the power, switch the stop keys and report failures through these.
+// wait, the mechanics status-byte wait and the demonstration mode end a call, poll the power,
+// switch the stop keys, read the line and report failures through these.
 
 // One call of SendAutomatCommand.
 struct CommandCall {
     qint16 code = 0;
     qint16 valueHigh = 0;
     qint16 valueLow = 0;
-    const CommandSpec* spec = nullptr;  // nullptr for a code without a row
-    bool faultReported = false;         // a run-time fault has shown its message box
+    const CommandRow* row = nullptr;  // nullptr for a code without a row
+    bool faultReported = false;       // a run-time fault has shown its message box
 };
 
 // What an attempt leads to once its answer has been judged.
 enum class AttemptVerdict {
     SuccessEnd,     // port closed, pointer reset, the call ends
     NextAttempt,    // port closed, the next attempt begins with the probe
-    RepeatAttempt,  // the next attempt begins with the probe, the port left open (Part 1.103)
+    RepeatAttempt,  // the next attempt begins with the probe, the port left open (a start
+                    // answered with the detector already known)
     FailureExit,    // the failure exit at the attempt limit; the call ends with RunState 2
-    Ended,          // the continuation has ended the call itself
+    Ended,          // the continuation has ended the call itself on the automat's report
+    Stopped,        // the continuation ended on RunState 2 (the operator's stop)
+    CountOverrun,   // the program stopped the count 60 s after its set time (RunState 4)
 };
 
 // LinkUp and the two link pictures (panel 6 up, panel 7 down) together.
@@ -40,10 +43,10 @@ void SetCommandStopKeysEnabled(bool enabled);
 // battery a disabled one is switched on; an unknown source changes nothing.
 void SwitchUpsTimerByPowerSource();
 
-// The success end of Part 1.101: port closed, the default mouse pointer.
+// The success end: port closed, the default mouse pointer.
 void CommandSuccessEnd();
 
-// The failure exit of Part 1.101, steps 1 to 7: link-down picture, default pointer, progress
+// The failure exit: link-down picture, default pointer, progress
 // bar hidden, port closed (unless `closePort` is false), GridMessage into the grid of the
 // method window, and the message box with `faultDescription` as its second line (empty after
 // an attempt limit). RunState and LinkUp are left to the caller.
@@ -52,6 +55,12 @@ void CommandFailureExit(qint16 code, const QString& faultDescription, bool close
 // A run-time fault inside a call: the failure exit with the fault's description, once per call
 // (later faults of the same call only close the port when asked); the call then goes on.
 void ReportCommandFault(CommandCall& call, const QString& faultDescription, bool closePort);
+
+// Appends to AnswerBuffer what is waiting and goes on reading until the line has been quiet for
+// a few character times (about 5.6 ms at 9600,O,8,1), so that an answer arriving in pieces is
+// judged whole; ends early at a stop, and on a line that never falls quiet at `deadline`
+// (monotonic clock [s]).
+void CollectUntilQuiet(double deadline);
 
 // Appends the "AUTOMAT -> PC :" line for AnswerBuffer; a log fault goes to ReportCommandFault
 // and the port stays open.

@@ -126,7 +126,7 @@ void StopMeasurement() {
     qCDebug(lcLink).noquote() << "STOP out:" << stop.toHex(' ');
     line.write(stop);  // a failed send is passed over: no answer follows
     if (const auto fault = logCommExchange(CommDirection::ToAutomat, stop, 6)) {
-        // Part 1.108: STOP goes on without its line.
+        // A stop must not wait on the log: it goes on without its line.
         qCInfo(lcLink) << "STOP not logged:" << *fault;
     }
     if (line.isOpen()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The link probe and the STOP command (Part 1.108), the two short exchanges beside the command
+// The link probe and the STOP command, the two short exchanges beside the command
 // executor. Both use the program's serial line and the main window's status bar, and let the
 // interface process events while they wait.
 

@@ -1,18 +1,230 @@
 #include "link/start_answer.h"
 
+#include "app/numbers.h"
 #include "app/program.h"
+#include "link/link_probe.h"
+#include "platform/logging.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace {
+
 // A refused start answer on one of the first three sends still begins the counting wait; from
-// the fourth send on it runs the failure exit (Part 1.103, row 6).
+// the fourth send on it runs the failure exit.
 constexpr int kSendsBeforeStartFailure = 3;
+// [s] past the set counting time after which the program stops the count itself.
+constexpr double kOverrunSeconds = 60.0;
+// [s] bound of the read of the end byte on a line that never falls quiet.
+constexpr double kEndByteReadLimit = 5.0;
+
+constexpr char kEndCompleted = 0x0F;
+constexpr char kEndInterrupted = 0x0E;
+
+Program& P() {
+    return program();
+}
+
+void setPanel1(const QString& text) {
+    P().statusBar.setText(1, text);
+}
+
+// Panel 1 keeps its text when it would not change: the counting wait polls far more often than
+// its text changes, and each change repaints the status bar.
+void showPanel1(const QString& text) {
+    if (P().statusBar.text(1) != text) {
+        setPanel1(text);
+    }
+}
+
+void critical(const QString& text, const QString& title) {
+    appDialogs().message(text, title, MsgIcon::Critical);
+}
+
+bool quietStart(const CommandCall& call) {
+    return call.code == 55;
+}
+
+// The end of a refused start: port closed, the default pointer, LinkUp 1.
+AttemptVerdict endRefusedStart(qint16 runState) {
+    Program& p = P();
+    if (appSerial().isOpen()) {
+        appSerial().close();
+    }
+    p.run.RunState = runState;
+    appDesktop().setWaitPointer(false);
+    p.link.LinkUp = 1;
+    return AttemptVerdict::Ended;
+}
+
+qint16 countedWholeSeconds(float elapsed) {
+    return static_cast<qint16>(
+        std::min<double>(RoundHalfEven(elapsed), std::numeric_limits<qint16>::max()));
+}
+
+void pollPowerDuringCount() {
+    SwitchUpsTimerByPowerSource();
+    Program& p = P();
+    if (p.config.UpsModeOn == -1 && p.hooks.CheckUpsDuringRun) {
+        p.hooks.CheckUpsDuringRun();
+    }
+}
+
+AttemptVerdict judgeEndByte(CommandCall& call) {
+    Program& p = P();
+    LinkState& link = p.link;
+    link.AnswerBuffer.clear();
+    CollectUntilQuiet(appClock().monotonicSeconds() + kEndByteReadLimit);
+    qCDebug(lcLink).noquote() << "count end:" << link.AnswerBuffer.toHex(' ');
+    LogCommandAnswer(call);
+    switch (classifyCountEndByte(link.AnswerBuffer)) {
+        case CountEndByte::Completed:
+            setPanel1(QStringLiteral("Meranie bolo úspěšne ukončené..."));
+            p.run.RunState = 0;
+            return AttemptVerdict::SuccessEnd;
+        case CountEndByte::Interrupted:
+            critical(QStringLiteral("Meranie bolo preušené ...,"), QStringLiteral("Pozor..."));
+            if (p.run.RunState == 1) {
+                StopMeasurement();
+            }
+            p.run.RunState = 2;
+            break;
+        case CountEndByte::Unknown:
+            critical(QStringLiteral("Meranie bylo prerušen0, neznámz stav automatu !"),
+                     QStringLiteral("Pozor..."));
+            p.run.RunState = 2;
+            break;
+        case CountEndByte::NotEvaluated:
+            break;
+    }
+    CommandSuccessEnd();
+    return AttemptVerdict::Ended;
+}
+
+// Waits out the count: until a byte arrives, RunState becomes 2, or the set time plus 60 s
+// have passed. Time runs on the monotonic clock, so a count across midnight goes on from what it
+// had counted.
+AttemptVerdict countingWait(CommandCall& call) {
+    Program& p = P();
+    RunVariables& run = p.run;
+    CountResults& counts = p.counts;
+    SerialLine& line = appSerial();
+    Clock& clock = appClock();
+    const double start = clock.monotonicSeconds();
+    run.ElapsedTime = 0;
+    for (;;) {
+        run.ElapsedTime = static_cast<float>(clock.monotonicSeconds() - start);
+        if (counts.MeasuringTime - run.ElapsedTime < -kOverrunSeconds) {
+            qCInfo(lcLink) << "no end byte" << run.ElapsedTime << "s into a count of"
+                           << counts.MeasuringTime << "s: stopped by the program";
+            setPanel1(QStringLiteral("Meranie bolo ukončené z PC."));
+            counts.MeasuringTime = countedWholeSeconds(run.ElapsedTime);
+            if (run.RunState == 1) {
+                StopMeasurement();
+            }
+            run.RunState = 4;
+            line.close();
+            return AttemptVerdict::CountOverrun;
+        }
+        showPanel1(countingStatusText(counts.MeasuringTime - run.ElapsedTime, run.RepetitionIndex,
+                                      run.CurrentDishNo));
+        if (line.bytesWaiting() > 0 || run.RunState == 2) {
+            break;
+        }
+        appPump().processEvents();
+        pollPowerDuringCount();
+    }
+    if (run.RunState == 2) {
+        qCDebug(lcLink) << "count stopped after" << run.ElapsedTime << "s";
+        StopMeasurement();
+        setPanel1(QStringLiteral("Meranie bolo ukončené príkazom STOP !"));
+        counts.MeasuringTime = countedWholeSeconds(run.ElapsedTime);
+        appDesktop().setWaitPointer(false);
+        return AttemptVerdict::Stopped;
+    }
+    return judgeEndByte(call);
+}
+
 }  // namespace
 
-AttemptVerdict StartAnswerContinuation(CommandCall& /*call*/) {
-    const Program& p = program();
-    const StartAnswer answer = classifyStartAnswer(p.link.AnswerBuffer, p.config.DetectorType);
-    if (answer == StartAnswer::Unexpected && p.link.AttemptCount > kSendsBeforeStartFailure) {
-        return AttemptVerdict::FailureExit;
+AttemptVerdict StartAnswerContinuation(CommandCall& call) {
+    Program& p = P();
+    const QByteArray& answer = p.link.AnswerBuffer;
+    const StartAnswer kind = classifyStartAnswer(answer, p.config.DetectorType);
+    switch (kind) {
+        case StartAnswer::Started:
+            setPanel1(QStringLiteral("ŠTART - prišla odpověď."));
+            p.link.LinkUp = 1;
+            p.run.RunState = 1;
+            return countingWait(call);
+        case StartAnswer::DetectorRemoved:
+            critical(QStringLiteral("Bol odobratý detektor, meranie bude ukončené."),
+                     QStringLiteral("Chyba!"));
+            return endRefusedStart(2);
+        case StartAnswer::DetectorReport: {
+            const auto reported = static_cast<qint16>(static_cast<quint8>(answer[1]));
+            if (reported == p.config.DetectorType) {
+                // The automat asks for the start again; an automat that keeps asking must not
+                // hold the program here for ever.
+                return p.link.AttemptCount > kSendsBeforeStartFailure
+                           ? AttemptVerdict::FailureExit
+                           : AttemptVerdict::RepeatAttempt;
+            }
+            const QString text = QStringLiteral("Bol zmenený detektor, štart musí byť opakovaný.");
+            if (quietStart(call)) {
+                setPanel1(text);
+            } else {
+                if (p.hooks.closeSplash) {
+                    p.hooks.closeSplash();
+                }
+                critical(text, QStringLiteral("Pozor!"));
+            }
+            p.config.DetectorType = reported;
+            return endRefusedStart(2);
+        }
+        case StartAnswer::Semiconductor:
+            p.config.DetectorType = 0;
+            setPanel1(
+                QStringLiteral("Byl změněn detektor na polovodičový, start nebyl proveden z "
+                               "důvodu nevyčerpání komory."));
+            // Not 0: every caller reads 0 as a count that ended normally and would fetch data
+            // of a count that never ran.
+            return endRefusedStart(2);
+        case StartAnswer::LidOpen: {
+            const QString text = QStringLiteral("Je otvorené víko, meranie nebolo naštartované!");
+            if (quietStart(call)) {
+                setPanel1(text);
+            } else {
+                critical(text, QStringLiteral("Pozor..."));
+            }
+            return endRefusedStart(2);
+        }
+        case StartAnswer::Unexpected:
+            if (p.link.AttemptCount > kSendsBeforeStartFailure) {
+                return AttemptVerdict::FailureExit;
+            }
+            return countingWait(call);
     }
-    return AttemptVerdict::SuccessEnd;
+    return AttemptVerdict::FailureExit;
+}
+
+CountEndByte classifyCountEndByte(QByteArrayView answer) {
+    if (answer.size() != 1) {
+        return CountEndByte::NotEvaluated;
+    }
+    switch (answer[0]) {
+        case kEndCompleted:
+            return CountEndByte::Completed;
+        case kEndInterrupted:
+            return CountEndByte::Interrupted;
+        default:
+            return CountEndByte::Unknown;
+    }
+}
+
+QString countingStatusText(double remainingSeconds, qint16 repetition, qint16 dish) {
+    return QStringLiteral("Prebieha meranie, zostávajúci čas:") +
+           FormatNumber(remainingSeconds, u"#####0") +
+           QStringLiteral(" s    Opakované meranie č.:") + FormatNumber(repetition, u"###0") +
+           QStringLiteral("   Miska č.") + FormatNumber(dish, u"#0");
 }

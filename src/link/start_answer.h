@@ -2,12 +2,49 @@
 
 #include "link/executor_steps.h"
 
-// What follows the answer wait of a start command (5 StartCount, 55 StartCountQuiet):
-// Part 1.103's start answers and the counting wait. Called by the executor with the answer in
-// AnswerBuffer, already logged, and the stop keys enabled again.
+#include <QByteArrayView>
+#include <QString>
+
+// What follows the answer wait of a start command (5 StartCount, 55 StartCountQuiet): the
+// automat's start answer and the counting wait. Called by the executor with the answer in
+// AnswerBuffer, already logged, and the stop keys enabled again, so the operator's stop ends the
+// count.
 //
-// This step of the build: a refused start answer from the fourth send on runs the failure exit
-// (the limit of Part 1.103); any other answer ends the call through the success end with
-// RunState as the build of the command left it (1). The start-answer effects and the counting
-// wait of Part 1.103 take this place.
+// The start answers (classifyStartAnswer), and what they leave:
+// - 05: "ŠTART - prišla odpověď.", the counting wait.
+// - 05 03, detector removed: message box "Chyba!"; RunState 2.
+// - 05 00/01/02, the detector report: the same detector as DetectorType sends the start again
+//   (counted towards the limit: from the fourth send on the failure exit runs); another
+//   detector is taken over (DetectorType := it), with a message box for 5 and a status text for
+//   55; RunState 2.
+// - 05 04, semiconductor detector in a chamber not evacuated: DetectorType 0, status text;
+//   RunState 2 (the count was not started, so no caller may fetch its data).
+// - 05 and DetectorType + 4, lid open: message box for 5, status text for 55; RunState 2.
+// - anything else: the counting wait all the same on the first three sends, the failure exit
+//   from the fourth.
+//
+// The counting wait shows the remaining time, the repetition and the dish in panel 1 and ends
+// - on the end byte: 0F RunState 0; 0E a message box, STOP while the count still runs,
+//   RunState 2; any other single byte a message box, RunState 2; several bytes are not judged
+//   and leave RunState as it was;
+// - on RunState 2 (the stop key, the power-failure shutdown): STOP, "Meranie bolo ukončené
+//   príkazom STOP !", MeasuringTime := the seconds counted; the port stays open;
+// - 60 s after the set time without an end byte: STOP while the count still runs, RunState 4,
+//   MeasuringTime := the seconds counted.
+// On every poll of the wait the UPS timer follows the power source, and with UPS mode on the
+// running dish row is checked (hooks.CheckUpsDuringRun).
 AttemptVerdict StartAnswerContinuation(CommandCall& call);
+
+// The end of a count as its end byte tells it.
+enum class CountEndByte {
+    Completed,     // exactly 0F
+    Interrupted,   // exactly 0E: the automat broke the count off
+    Unknown,       // one byte of any other value
+    NotEvaluated,  // none, or more than one byte
+};
+CountEndByte classifyCountEndByte(QByteArrayView answer);
+
+// Panel 1 during the counting wait: "Prebieha meranie, zostávajúci čas:" + remaining [s] +
+// " s    Opakované meranie č.:" + repetition + "   Miska č." + dish. The remaining time is
+// rounded to whole seconds and reads negative during the last 60 s of an overrun.
+QString countingStatusText(double remainingSeconds, qint16 repetition, qint16 dish);

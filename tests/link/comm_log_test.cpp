@@ -1,5 +1,5 @@
-// The communication log of Part 1.104, byte for byte: golden records written out here from the
-// Part's field table, compared whole.
+// The communication log, byte for byte: golden records written out here from the log line's
+// field table, compared whole.
 #include "link/comm_log.h"
 
 #include "link_fixture.h"
@@ -134,7 +134,7 @@ TEST(CommLog, AppendsRecordsAndReportsAFileThatCannotBeOpened) {
 
 class CommLogProgramTest : public LinkFixture {};
 
-TEST_F(CommLogProgramTest, CommandAndEchoLinesOnDiskAreExactlyAsThePartSays) {
+TEST_F(CommLogProgramTest, CommandAndEchoLinesOnDiskAreExactlyAsLaidOut) {
     p->counts.MeasuringTime = 1000;
     answers({bytes(hex("03"))});
     EXPECT_EQ(SendAutomatCommand(3, 3, 232), CommandEnd::Success);

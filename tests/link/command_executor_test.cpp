@@ -1,6 +1,6 @@
-// SendAutomatCommand (Part 1.101) with the command set of Part 1.102, on the in-memory line and
-// the virtual clock: tables per code for the right echo, wrong echoes up to the limit, silence,
-// a wrong echo then silence, and a stop during the answer wait; then the mended behaviours.
+// SendAutomatCommand with its command table, on the in-memory line and the virtual clock: tables
+// per code for the right echo, wrong echoes up to the limit, silence, a wrong echo then silence,
+// and a stop during the answer wait; then the mended behaviours.
 #include "link/command_executor.h"
 
 #include "link/link_probe.h"
@@ -31,8 +31,10 @@ struct CodeCase {
     qint16 lo;
     QByteArray sent;
     QByteArray rightAnswer;
-    QString text;          // panel 1 with the attempt number, as the command is sent
-    QString acceptedText;  // panel 1 after the right answer (empty: the text stays)
+    QString text;           // panel 1 with the attempt number, as the command is sent
+    QString acceptedText;   // panel 1 at the end of the call (empty: the text stays)
+    QByteArray followUp{};  // the end byte of a count, the status byte of the mechanics
+    bool followUpLogged = false;
 };
 
 const QByteArray kRecord256(1036, '\x07');
@@ -51,32 +53,44 @@ std::vector<CodeCase> allCodes() {
         {4, 4, 176, hex("0404b0"), hex("04"),
          QStringLiteral("Nastavenie VN na hlavnom SCINTI. detektore U=1200.0 [V] (1)"),
          QStringLiteral("VN nastavené.")},
-        // Part 1.103 continues after the start answer (StartAnswerContinuation).
-        {5, 0, 0, hex("050000"), hex("05"), QStringLiteral("Štart merania (1)"), QString()},
-        {55, 0, 0, hex("050000"), hex("05"), QStringLiteral("Štart merania (1)"), QString()},
+        // The start answer is followed by the end byte of the count.
+        {5, 0, 0, hex("050000"), hex("05"), QStringLiteral("Štart merania (1)"),
+         QStringLiteral("Meranie bolo úspěšne ukončené..."), hex("0f"), true},
+        {55, 0, 0, hex("050000"), hex("05"), QStringLiteral("Štart merania (1)"),
+         QStringLiteral("Meranie bolo úspěšne ukončené..."), hex("0f"), true},
         {7, 0, 0, hex("070000"), kRecord256, QStringLiteral("Prenos dát z automatu do PC (1)"),
          QString()},
-        // Part 1.105 continues after the acknowledgement (StatusByteWait).
+        // The acknowledgement of the mechanics is followed by the status byte.
         {8, 0, 0, hex("700000"), "p", QStringLiteral("Inicializácia mechaniky (1)"),
-         QStringLiteral("Prišla odpoveď.")},
+         QStringLiteral("Automat je pripravený."), hex("00"), true},
         {9, 3, 0, hex("710300"), "q", QStringLiteral("Miska č.3 ide do meracej polohy (1)"),
-         QString()},
+         QStringLiteral("Automat je pripravený."), hex("00"), true},
         {10, 0, 0, hex("7e0000"), hex("4142"), QStringLiteral("Stav mechaniky (1)"), QString()},
         {11, 0, 0, hex("7d0000"), hex("7d7d"), QStringLiteral("Zapnutie servisného módu (1)"),
          QString()},
         {12, 0, 0, hex("7e0000"), hex("00"), QStringLiteral("Vypnutie servisného módu (1)"),
          QString()},
-        {13, 0, 0, hex("760000"), hex("01"), QStringLiteral("Šuplík vysunúť (1)"), QString()},
-        {14, 0, 0, hex("770000"), hex("02"), QStringLiteral("Šuplík zasunúť (1)"), QString()},
-        {15, 0, 0, hex("7c0000"), hex("03"), QStringLiteral("Kolotoč (1)"), QString()},
-        {16, 0, 0, hex("720000"), hex("04"), QStringLiteral("Prenašač hore (1)"), QString()},
-        {17, 0, 0, hex("730000"), hex("05"), QStringLiteral("Prenašač dolu (1)"), QString()},
-        {18, 0, 0, hex("740000"), hex("06"), QStringLiteral("Prenašač k zásobníku (1)"), QString()},
-        {19, 0, 0, hex("750000"), hex("07"), QStringLiteral("Prenašač k sonde (1)"), QString()},
-        {20, 0, 0, hex("790000"), hex("08"), QStringLiteral("Čeluste otvoriť (1)"), QString()},
-        {21, 0, 0, hex("780000"), hex("ff"), QStringLiteral("Čeluste zovrieť (1)"), QString()},
+        // The service steps show their status byte after the text, and do not log it.
+        {13, 0, 0, hex("760000"), hex("01"), QStringLiteral("Šuplík vysunúť (1)"),
+         QStringLiteral("Šuplík vysunúť (1) [00000000]"), hex("00")},
+        {14, 0, 0, hex("770000"), hex("02"), QStringLiteral("Šuplík zasunúť (1)"),
+         QStringLiteral("Šuplík zasunúť (1) [00000001]"), hex("01")},
+        {15, 0, 0, hex("7c0000"), hex("03"), QStringLiteral("Kolotoč (1)"),
+         QStringLiteral("Kolotoč (1) [10000000]"), hex("80")},
+        {16, 0, 0, hex("720000"), hex("04"), QStringLiteral("Prenašač hore (1)"),
+         QStringLiteral("Prenašač hore (1) [01000001]"), hex("41")},
+        {17, 0, 0, hex("730000"), hex("05"), QStringLiteral("Prenašač dolu (1)"),
+         QStringLiteral("Prenašač dolu (1) [11111111]"), hex("ff")},
+        {18, 0, 0, hex("740000"), hex("06"), QStringLiteral("Prenašač k zásobníku (1)"),
+         QStringLiteral("Prenašač k zásobníku (1) [00010000]"), hex("10")},
+        {19, 0, 0, hex("750000"), hex("07"), QStringLiteral("Prenašač k sonde (1)"),
+         QStringLiteral("Prenašač k sonde (1) [00001010]"), hex("0a")},
+        {20, 0, 0, hex("790000"), hex("08"), QStringLiteral("Čeluste otvoriť (1)"),
+         QStringLiteral("Čeluste otvoriť (1) [00000100]"), hex("04")},
+        {21, 0, 0, hex("780000"), hex("ff"), QStringLiteral("Čeluste zovrieť (1)"),
+         QStringLiteral("Čeluste zovrieť (1) [00100000]"), hex("20")},
         {22, 0, 0, hex("7b0000"), hex("00"), QStringLiteral("Posun dopravníka o jednu poziciu (1)"),
-         QString()},
+         QStringLiteral("Posun dopravníka o jednu poziciu (1) [00000010]"), hex("02")},
     };
 }
 
@@ -89,11 +103,20 @@ struct Rig : LinkRig {
     }
 };
 
+// The right answer, and the follow-up byte half a second later.
+Answer rightAnswerOf(const CodeCase& c) {
+    Answer a = bytes(c.rightAnswer);
+    if (!c.followUp.isEmpty()) {
+        a.push_back({c.followUp, 0.5});
+    }
+    return a;
+}
+
 TEST(CommandExecutor, RightEchoForEveryCode) {
     for (const CodeCase& c : allCodes()) {
         Rig r;
         r.p.desktop.setWaitPointer(true);
-        r.answers({bytes(c.rightAnswer)});
+        r.answers({rightAnswerOf(c)});
         const CommandEnd end = SendAutomatCommand(c.code, c.hi, c.lo);
         const std::string name = "code " + std::to_string(c.code);
         EXPECT_EQ(end, CommandEnd::Success) << name;
@@ -101,7 +124,8 @@ TEST(CommandExecutor, RightEchoForEveryCode) {
         EXPECT_TRUE(r.panel1.contains(c.text)) << name << ": " << r.panel1.join('|').toStdString();
         EXPECT_EQ(r.p->statusBar.text(1), c.acceptedText.isEmpty() ? c.text : c.acceptedText)
             << name;
-        EXPECT_EQ(r.p->link.AnswerBuffer, c.rightAnswer) << name;
+        EXPECT_EQ(r.p->link.AnswerBuffer, c.followUp.isEmpty() ? c.rightAnswer : c.followUp)
+            << name;
         EXPECT_EQ(r.p->link.AttemptCount, 1) << name;
         EXPECT_EQ(r.p->link.ActiveCommand, c.code) << name;
         EXPECT_EQ(r.p->link.LinkUp, 1) << name;
@@ -109,9 +133,9 @@ TEST(CommandExecutor, RightEchoForEveryCode) {
         EXPECT_FALSE(r.p.serial.isOpen()) << name << ": the success end closes the port";
         EXPECT_FALSE(r.p.desktop.waitPointer()) << name;
         EXPECT_TRUE(r.p.dialogs.messages().empty()) << name;
-        EXPECT_EQ(r.p->run.RunState, c.code == 5 || c.code == 55 ? 1 : 0) << name;
+        EXPECT_EQ(r.p->run.RunState, 0) << name;
         EXPECT_FALSE(r.p->progressBar.isVisible()) << name;
-        ASSERT_EQ(r.logLines().size(), 2) << name;
+        ASSERT_EQ(r.logLines().size(), c.followUpLogged ? 3 : 2) << name;
         EXPECT_TRUE(r.logLines()[0].startsWith("PC -> AUTOMAT :" + commandByteList(c.sent) + " "))
             << name;
         EXPECT_TRUE(r.logLines()[1].startsWith(
@@ -163,10 +187,10 @@ std::string caseName(const WrongCase& c) {
     return "code " + std::to_string(c.code) + " answer " + c.wrong.toHex(' ').toStdString();
 }
 
-QByteArray rightAnswerOf(qint16 code) {
+Answer rightAnswerOf(qint16 code) {
     for (const CodeCase& c : allCodes()) {
         if (c.code == code) {
-            return c.rightAnswer;
+            return rightAnswerOf(c);
         }
     }
     return {};
@@ -176,7 +200,7 @@ TEST(CommandExecutor, WrongEchoBelowTheLimitIsSentAgain) {
     for (const WrongCase& c : wrongCases()) {
         Rig r;
         std::vector<Answer> script(static_cast<size_t>(c.limit - 1), bytes(c.wrong));
-        script.push_back(bytes(rightAnswerOf(c.code)));
+        script.push_back(rightAnswerOf(c.code));
         r.answers(script);
         EXPECT_EQ(SendAutomatCommand(c.code, c.hi, 0), CommandEnd::Success) << caseName(c);
         EXPECT_EQ(r.commandSends, c.limit) << caseName(c);
@@ -185,7 +209,8 @@ TEST(CommandExecutor, WrongEchoBelowTheLimitIsSentAgain) {
         EXPECT_TRUE(r.p.dialogs.messages().empty()) << caseName(c);
         EXPECT_EQ(r.p->run.RunState, 0) << caseName(c);
         EXPECT_EQ(r.p->link.AttemptCount, c.limit) << caseName(c);
-        EXPECT_EQ(r.logLinesStarting("AUTOMAT -> PC :"), c.limit) << caseName(c);
+        const int statusLines = c.code == 8 || c.code == 9 ? 1 : 0;  // the status byte
+        EXPECT_EQ(r.logLinesStarting("AUTOMAT -> PC :"), c.limit + statusLines) << caseName(c);
     }
 }
 
@@ -218,14 +243,15 @@ TEST(CommandExecutor, WrongEchoUpToTheLimitRunsTheFailureExitOnce) {
     }
 }
 
-TEST(CommandExecutor, AWrongStartAnswerOnTheFirstSendsGoesOnToTheContinuation) {
+TEST(CommandExecutor, AWrongStartAnswerOnTheFirstSendsGoesOnToTheCount) {
     for (qint16 code : {5, 55}) {
         Rig r;
-        r.answers({bytes(hex("07"))});
+        r.answers({{{hex("07"), 0.01}, {hex("0f"), 3.0}}});
         EXPECT_EQ(SendAutomatCommand(code, 0, 0), CommandEnd::Success) << code;
         EXPECT_EQ(r.commandSends, 1);
         EXPECT_TRUE(r.p.dialogs.messages().empty());
-        EXPECT_EQ(r.p->run.RunState, 1);
+        EXPECT_EQ(r.p->run.RunState, 0);
+        EXPECT_GT(r.p.clock.elapsed(), 3.0) << "the count was waited out";
     }
 }
 
@@ -388,7 +414,7 @@ TEST(CommandExecutor, AProbeThatFailsFourTimesEndsTheSequenceWithRunState2) {
         r.p->link.LinkUp = 1;
         r.probeAnswers({std::nullopt, std::nullopt, std::nullopt, std::nullopt});
         EXPECT_EQ(SendAutomatCommand(code, 0, 0), CommandEnd::ProbeFailed) << code;
-        EXPECT_EQ(r.p->run.RunState, 2) << code << ": the Part's 0 read as success";
+        EXPECT_EQ(r.p->run.RunState, 2) << code << ": the probe's 0 would read as success";
         EXPECT_EQ(r.p->link.LinkUp, 0);
         EXPECT_TRUE(r.linkPicturesDown());
         EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("Neprišla odpoveď !"));
@@ -405,7 +431,7 @@ TEST(CommandExecutor, AProbeAnsweredOnALaterSendGoesOn) {
     r.probeAnswers({std::nullopt, QByteArray("U")});
     r.answers({bytes(hex("03"))});
     EXPECT_EQ(SendAutomatCommand(3, 0, 60), CommandEnd::Success);
-    EXPECT_EQ(r.p->run.RunState, 1) << "a probe retry leaves RunState 1 (Part 1.108)";
+    EXPECT_EQ(r.p->run.RunState, 1) << "a probe retry leaves RunState 1";
 }
 
 TEST(CommandExecutor, WhileRunState2OnlyTheProbeGoesOut) {
@@ -485,7 +511,11 @@ TEST(CommandExecutor, AnEchoFollowedCloselyByAnotherByteIsRefused) {
                  {13, hex("00"), hex("00")}};
     for (const auto& c : cases) {
         Rig r;
-        r.answers({{{c.first, 0.01}, {c.second, 0.015}}, bytes(c.first)});
+        Answer right = bytes(c.first);
+        if (c.code != 1) {
+            right.push_back({hex("00"), 0.5});  // the status byte
+        }
+        r.answers({{{c.first, 0.01}, {c.second, 0.015}}, right});
         EXPECT_EQ(SendAutomatCommand(c.code, 1, 0), CommandEnd::Success) << c.code;
         EXPECT_EQ(r.commandSends, 2) << c.code << ": the first, two-byte answer was refused";
     }
@@ -516,8 +546,13 @@ TEST(CommandExecutor, TheQuietGapIsAFewCharacterTimesOfTheLine) {
         r.p.serial.setSettings(QString::fromLatin1(c.settings));
         r.answers({{{hex("05"), 0.01}, {hex("03"), 0.01 + c.secondByteAfter}}});
         SendAutomatCommand(5, 0, 0);
-        EXPECT_EQ(r.p->link.AnswerBuffer, c.oneAnswer ? hex("0503") : hex("05"))
+        // Judged whole, 05 03 is the removed detector; judged alone, 05 starts the count and
+        // 03 ends it as an unknown end byte.
+        ASSERT_GE(r.logLines().size(), 2);
+        EXPECT_TRUE(r.logLines()[1].startsWith(c.oneAnswer ? QStringLiteral("AUTOMAT -> PC :5 3  ")
+                                                           : QStringLiteral("AUTOMAT -> PC :5  ")))
             << c.settings << " second byte after " << c.secondByteAfter << " s";
+        EXPECT_EQ(r.p->link.AnswerBuffer, c.oneAnswer ? hex("0503") : hex("03"));
     }
 }
 
@@ -711,10 +746,13 @@ TEST(CommandExecutor, ValuesComeBackUnchanged) {
     EXPECT_EQ(lo, 60);
 }
 
-// ---- Demonstration mode (Part 1.101 step 8; the rest of Part 1.106 follows) ----
+// ---- Demonstration mode (the countdown and the transfer: demonstration_test.cpp) ----
 
 TEST(CommandExecutor, WithoutAPortOnlyTheCommandLineIsLogged) {
     for (const CodeCase& c : allCodes()) {
+        if (c.code == 5) {
+            continue;  // counts down the set time, and keeps the link up when it ran out
+        }
         Rig r;
         r.p->config.CommPortNumber = 0;
         const CommandEnd end = SendAutomatCommand(c.code, c.hi, c.lo);

@@ -1,4 +1,4 @@
-// The command set of Part 1.102, checked against the specification's table written out here
+// The command set, checked against the automat's command table written out here
 // again by hand (not read from the program's table).
 #include "link/command_set.h"
 #include "link/command_executor.h"
@@ -24,9 +24,9 @@ TEST(CommandSet, EveryCodeOfTheTableHasItsBytes) {
         {19, 1, 1, "750000"},  {20, 1, 1, "790000"}, {21, 1, 1, "780000"},  {22, 1, 1, "7b0000"},
     };
     for (const auto& c : cases) {
-        const CommandSpec* spec = findCommand(c.code);
-        ASSERT_NE(spec, nullptr) << c.code;
-        EXPECT_EQ(commandBytes(*spec, c.hi, c.lo), hex(c.bytes)) << "code " << c.code;
+        const CommandRow* row = findCommand(c.code);
+        ASSERT_NE(row, nullptr) << c.code;
+        EXPECT_EQ(commandBytes(*row, c.hi, c.lo), hex(c.bytes)) << "code " << c.code;
     }
 }
 
@@ -99,14 +99,14 @@ TEST(CommandSet, StatusTexts) {
 }
 
 TEST(CommandSet, ExpectedAnswerLengths) {
-    for (const CommandSpec& spec : commandTable()) {
-        if (spec.code == 7) {
+    for (const CommandRow& row : commandTable()) {
+        if (row.code == 7) {
             continue;
         }
-        EXPECT_EQ(expectedAnswerLength(spec, 256), 1) << spec.code;
-        EXPECT_EQ(expectedAnswerLength(spec, 4096), 1) << spec.code;
+        EXPECT_EQ(expectedAnswerLength(row, 256), 1) << row.code;
+        EXPECT_EQ(expectedAnswerLength(row, 4096), 1) << row.code;
     }
-    const CommandSpec& record = *findCommand(7);
+    const CommandRow& record = *findCommand(7);
     EXPECT_EQ(expectedAnswerLength(record, 256), 1036);
     EXPECT_EQ(expectedAnswerLength(record, 1024), 16396);
     EXPECT_EQ(expectedAnswerLength(record, 4096), 16396);
@@ -163,7 +163,7 @@ TEST(CommandSet, AcceptedAnswers) {
     }
 }
 
-TEST(CommandSet, StartAnswersInTheOrderOfPart1103) {
+TEST(CommandSet, StartAnswersInTheirOrder) {
     using S = StartAnswer;
     const struct {
         const char* answer;

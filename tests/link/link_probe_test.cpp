@@ -1,4 +1,4 @@
-// The link probe and STOP of Part 1.108 on the in-memory line and the virtual clock.
+// The link probe and STOP on the in-memory line and the virtual clock.
 #include "link/link_probe.h"
 
 #include "link_fixture.h"
