@@ -1,18 +1,20 @@
 #include "app/program.h"
+#include "app/startup.h"
+#include "app/startup_translations.h"
+#include "mainwindow/mdi_automat.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMainWindow>
-#include <QStatusBar>
 #include <QTranslator>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qrv3"));
     QApplication::setApplicationVersion(QStringLiteral(QRV3_VERSION));
+    // The process ends at the quit timer's tick after the exit sequence, not when the last
+    // window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     // Qt's own Slovak texts for the standard buttons ("Áno", "Nie") and file dialogs.
     QTranslator qtTexts;
@@ -20,14 +22,14 @@ int main(int argc, char* argv[]) {
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&qtTexts);
     }
+    StandardButtonTexts buttonTexts(qtTexts);
+    QApplication::installTranslator(&buttonTexts);
 
     Program program(makeSystemPlatform(), resolveDataFolder(QApplication::arguments()));
-    QDir().mkpath(program.dataFolder);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("QRV3-SK"));
-    window.resize(1024, 720);
-    window.statusBar()->showMessage(program.dataFolder);
-    window.show();
+    MDIautomat window;
+    if (const int failure = RunStartup(window); failure != 0) {
+        return failure;
+    }
     return QApplication::exec();
 }

@@ -1,0 +1,151 @@
+#include "app/exit_sequence.h"
+
+#include "app/config_file.h"
+#include "app/detector_identification.h"
+#include "app/program.h"
+#include "link/command_executor.h"
+#include "link/conversions.h"
+#include "link/link_probe.h"
+#include "methods/grid/dish_grid_view.h"
+#include "methods/grid/method_form.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+constexpr qint16 kSafeHv = 10;               // [V] every supply is left at this
+constexpr int kExitInputBufferBytes = 2048;  // the old exit's line set-up
+constexpr float kSupplyPause = 1.0f;         // [s] between the secondary and the main supply
+const QString kDefaultSettings = QStringLiteral("9600,O,8,1");
+
+void closeSplash() {
+    if (program().hooks.closeSplash) {
+        program().hooks.closeSplash();
+    }
+}
+
+void showLink(bool up) {
+    StatusBarModel& bar = program().statusBar;
+    bar.setVisible(up ? 7 : 6, false);
+    bar.setVisible(up ? 6 : 7, true);
+}
+
+// The main supply's command by detector type: 4 scintillation, 1 proportional, none otherwise.
+std::optional<qint16> mainHvCommand(qint16 detectorType) {
+    switch (detectorType) {
+        case 1:
+            return 4;
+        case 2:
+            return 1;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void ExitSequence::ConfirmExit() {
+    closeSplash();
+    Program& p = program();
+    if (running_ || pending_ || p.QuitFlag == -1) {
+        return;
+    }
+    running_ = true;
+    const auto done = qScopeGuard([this] { running_ = false; });
+    const MsgAnswer answer =
+        appDialogs().message(QStringLiteral("Želáte si končiť program QRV3-SK?"),
+                             QStringLiteral("Dotaz"), MsgIcon::Question, MsgButtons::YesNo, 2);
+    if (answer != MsgAnswer::Yes) {
+        return;
+    }
+    ConfigFileIO(kConfigWrite);
+    if (p.link.CommandInProgress) {
+        // The waiting command ends at its next poll (a count is stopped by STOP on the way);
+        // only then is the line free for the probe and the high-voltage commands.
+        p.run.RunState = 2;
+        pending_ = true;
+        return;
+    }
+    finish();
+}
+
+void ExitSequence::continuePending() {
+    if (!pending_ || running_ || program().link.CommandInProgress) {
+        return;
+    }
+    pending_ = false;
+    running_ = true;
+    const auto done = qScopeGuard([this] { running_ = false; });
+    finish();
+}
+
+void ExitSequence::finish() {
+    Program& p = program();
+    if (p.link.LinkUp == 1) {
+        ConfigFileIO(kConfigRead);
+        if (p.config.CommSettings.isEmpty()) {
+            p.config.CommSettings = kDefaultSettings;
+        }
+        SerialLine& line = appSerial();
+        if (line.isOpen()) {
+            line.close();
+        }
+        if (const QString warning = line.setSettings(p.config.CommSettings); !warning.isEmpty()) {
+            p.statusBar.setText(1, warning);
+        }
+        line.setInputBufferSize(kExitInputBufferBytes);
+        if (p.config.CommPortNumber > 0) {
+            line.setPortNumber(p.config.CommPortNumber);
+            if (line.open()) {
+                line.close();
+            }
+        }
+        UpdateLinkStatus();
+        if (p.link.LinkUp == 1) {
+            if (p.run.RunState == 1) {
+                StopMeasurement();
+            }
+            p.run.RunState = 0;
+            const CommandValueBytes hv = commandValueBytes(kSafeHv);
+            SendAutomatCommand(2, hv.high, hv.low);
+            WaitSeconds(kSupplyPause);
+            if (const auto code = mainHvCommand(p.config.DetectorType)) {
+                SendAutomatCommand(*code, hv.high, hv.low);
+            }
+        }
+    }
+    p.QuitFlag = -1;
+}
+
+void UpdateLinkStatus() {
+    Program& p = program();
+    if (p.config.CommPortNumber == 0) {
+        showLink(false);
+        p.link.LinkUp = 0;
+        return;
+    }
+    const bool answered = CheckAutomatLink();
+    p.link.LinkUp = answered ? 1 : 0;
+    p.statusBar.setText(1, answered ? QStringLiteral("Komunikace navázána !")
+                                    : QStringLiteral("Komunikace nenavázána !"));
+    showLink(answered);
+}
+
+void EnableMethodToolbars(qint16 mode) {
+    if (mode != 0 && mode != 1) {
+        return;
+    }
+    for (const char* name : kAlphaBetaWindows) {
+        MethodWindow& w = program().methodWindows.get(QLatin1String(name));
+        w.setToolButtonEnabled(2, mode == 1);
+        w.setToolButtonEnabled(4, mode == 1);
+    }
+    for (const char* name : kAlphaBetaWindows) {
+        if (auto* form =
+                dynamic_cast<MethodForm*>(&program().methodWindows.get(QLatin1String(name)))) {
+            if (DishGridView* grid = form->gridView()) {
+                grid->setEnabled(true);
+            }
+        }
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The end of the program: the exit question, the configuration written, the automat left safe
+// (a running count stopped, the secondary and then the main high voltage at 10 V), then
+// QuitFlag -1, which the main window's quit timer turns into the end of the process.
+class ExitSequence {
+public:
+    // ConfirmExit. "Yes" leaves QuitFlag at -1 (or the exit pending, below); any other answer
+    // changes nothing. A request while the sequence runs, or after it finished, asks nothing
+    // and writes nothing again.
+    //
+    // Asked while an instrument command waits for its answer (the close box pressed inside a
+    // wait), the configuration is written at once and that command is stopped (RunState 2); the
+    // link part of the sequence then waits for the command's end: the line belongs to it until
+    // then. continuePending() finishes it.
+    void ConfirmExit();
+
+    // Finishes a pending exit once no command is in progress; the quit timer calls it.
+    void continuePending();
+
+    bool running() const { return running_; }
+    bool pending() const { return pending_; }
+
+private:
+    void finish();
+
+    bool running_ = false;
+    bool pending_ = false;
+};
+
+// Probes the automat again and shows the outcome: LinkUp, the link pictures (panels 6 and 7)
+// and, when probed, "Komunikace navázána !" or "Komunikace nenavázána !" in panel 1. Without a
+// port (CommPortNumber 0) only the link-down picture and LinkUp 0.
+void UpdateLinkStatus();
+
+// Keys 2 ("stop") and 4 ("save") of the four alpha/beta tool bars around a run: 0 disables,
+// 1 enables; both enable the four grids. Any other mode does nothing.
+void EnableMethodToolbars(qint16 mode);

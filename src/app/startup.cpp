@@ -1,0 +1,357 @@
+#include "app/startup.h"
+
+#include "app/config_file.h"
+#include "app/detector_identification.h"
+#include "app/program.h"
+#include "app/serial_port_dialog.h"
+#include "app/service_mode.h"
+#include "link/link_probe.h"
+#include "mainwindow/frm_splash.h"
+#include "mainwindow/mdi_automat.h"
+#include "methods/grid/install_method_windows.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QSaveFile>
+#include <QScreen>
+
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+constexpr qint32 kMostUpsMinutes = 300;
+constexpr qint64 kMsPerMinute = 60000;
+constexpr int kInputBufferBytes = 21000;
+constexpr int kPlateauPhaseOffset = 10;  // MethodId + 10 while a run measures its standard
+constexpr int kExitAfterFailure = 2;
+const QString kDefaultSettings = QStringLiteral("9600,O,8,1");
+
+// The old run-time error numbers the status line shows.
+constexpr int kErrOverflow = 6;
+constexpr int kErrOutOfMemory = 7;
+constexpr int kErrPathAccess = 75;
+constexpr int kErrInternal = 51;
+
+// The method flags with the service item that shows them and the method item they enable, in
+// the order start-up applies them.
+struct MethodFlag {
+    qint16 AutomatConfig::*flag;
+    int serviceItem;
+    const char* methodItem;
+};
+constexpr MethodFlag kMethodFlags[] = {
+    {&AutomatConfig::GeamEnabled, 37, "m2_4"},     {&AutomatConfig::Pb210Enabled, 38, "m2_7"},
+    {&AutomatConfig::BetaAlfaEnabled, 39, "m2_8"}, {&AutomatConfig::Po210Enabled, 40, "m2_5"},
+    {&AutomatConfig::AerosolEnabled, 41, "m2_11"}, {&AutomatConfig::Beta7613Enabled, 42, "m2_12"},
+    {&AutomatConfig::Ra226Enabled, 43, "m2_13"},
+};
+
+// The window start-up opens for a folded MethodId, the method item whose caption it takes, and
+// the method flag that opening it turns on.
+struct StoredMethod {
+    qint16 methodId;
+    const char* window;
+    const char* captionItem;
+    qint16 AutomatConfig::*flag;
+};
+constexpr StoredMethod kStoredMethods[] = {
+    {1, "Mereni1", "m2_1", nullptr},
+    {2, "trasa01", "m2_13", nullptr},
+    {3, "Mereni3", "m2_3", nullptr},
+    {5, "Mereni4", "m2_6", nullptr},
+    {6, "Mereni6", "m2_4", &AutomatConfig::GeamEnabled},
+    {7, "Mereni7", "m2_7", &AutomatConfig::Pb210Enabled},
+    {8, "Mereni8", "m2_8", &AutomatConfig::BetaAlfaEnabled},
+    {9, "Mereni9", "m2_5", &AutomatConfig::Po210Enabled},
+    {10, "Mereni10", "m2_11", &AutomatConfig::AerosolEnabled},
+    {12, "Mereni11", "m2_12", &AutomatConfig::Beta7613Enabled},
+};
+// The hidden method (id 4) has no window; choosing it hides the first three.
+constexpr const char* kHiddenMethodHides[] = {"Mereni1", "Mereni3", "Mereni4"};
+constexpr const char* kAllMethodWindows[] = {"Mereni1",  "Mereni3", "Mereni4", "Mereni6",
+                                             "Mereni7",  "Mereni8", "Mereni9", "Mereni10",
+                                             "Mereni11", "trasa01"};
+
+void showLinkPictures(bool up) {
+    StatusBarModel& bar = program().statusBar;
+    bar.setVisible(up ? 6 : 7, true);
+    bar.setVisible(up ? 7 : 6, false);
+}
+
+void setSplashStatus(MDIautomat& window, const QString& text) {
+    if (frmSplash* splash = window.splash()) {
+        splash->lblCompany->setText(text);
+    }
+}
+
+// Step 8: the UPS timer's interval from the configured minutes, at most 300.
+void setUpsInterval() {
+    Program& p = program();
+    if (p.config.UpsMinutes > kMostUpsMinutes) {
+        p.config.UpsMinutes = kMostUpsMinutes;
+    }
+    const qint64 ms = static_cast<qint64>(p.config.UpsMinutes) * kMsPerMinute;
+    if (ms > std::numeric_limits<qint32>::max() || ms < std::numeric_limits<qint32>::min()) {
+        throw StartupError(kErrOverflow, QStringLiteral("Pretečenie"));
+    }
+    p.UPS.setInterval(static_cast<qint32>(ms));
+}
+
+// Step 9: the line takes the configured port and settings; it is not opened here. Settings the
+// line cannot use are reported once start-up has cleared the status line.
+QString setUpSerialLine() {
+    Program& p = program();
+    if (p.config.CommPortNumber < 1) {
+        p.link.LinkUp = 0;
+        return {};
+    }
+    SerialLine& line = appSerial();
+    const QString warning = line.setSettings(p.config.CommSettings);
+    line.setInputBufferSize(kInputBufferBytes);
+    line.setPortNumber(p.config.CommPortNumber);
+    p.link.LinkUp = 1;
+    return warning;
+}
+
+// Step 11: probe, identify, and offer another port for as long as the operator wants one.
+void probeAndIdentify(MDIautomat& window) {
+    Program& p = program();
+    for (;;) {
+        p.config.PreviousDetectorType = p.config.DetectorType;
+        if (p.config.CommPortNumber < 1) {
+            if (p.config.CommPortNumber == 0) {
+                showLinkPictures(false);
+            }
+            return;
+        }
+        if (p.link.LinkUp != 1) {
+            return;
+        }
+        if (CheckAutomatLink()) {
+            setSplashStatus(window, QStringLiteral("Detekce detektoru, čekejte prosím."));
+            if (IdentifyDetector()) {
+                if (p.config.DetectorType != p.config.PreviousDetectorType) {
+                    window.closeSplash();
+                    appDialogs().message(QStringLiteral("Došlo ke změně detektoru .."),
+                                         QStringLiteral("Pozor"), MsgIcon::Exclamation);
+                }
+            } else if (!IdentifyDetector()) {
+                window.closeSplash();
+                appDialogs().message(QStringLiteral("Nie je možné identifikovať detektor ! "),
+                                     QStringLiteral("Pozor"), MsgIcon::Critical);
+            }
+            showLinkPictures(true);
+            return;
+        }
+        if (p.link.LinkUp != 0) {
+            showLinkPictures(false);
+            return;
+        }
+        const MsgAnswer answer = appDialogs().message(
+            QStringLiteral("QRV3 nekomunikuje, chcete zvoliť iný port RS232 ?"),
+            QStringLiteral("QRV3"), MsgIcon::Question, MsgButtons::YesNo, 1);
+        if (answer != MsgAnswer::Yes) {
+            showLinkPictures(false);
+            return;
+        }
+        p.link.LinkUp = 1;
+        frm_port dialog(&window);
+        appDialogs().showModal(dialog);
+    }
+}
+
+// Steps 15 and 16: the menus by the detector, the method flags and the notice mode.
+void setMenusByFlags(MDIautomat& window) {
+    Program& p = program();
+    if (p.config.DetectorType != 0) {
+        window.SetMenuState(1);
+        for (const MethodFlag& f : kMethodFlags) {
+            const qint16 value = p.config.*f.flag;
+            if (value != -1 && value != 0) {
+                continue;
+            }
+            if (QAction* check = window.menuItem(QStringLiteral("m21(%1)").arg(f.serviceItem))) {
+                check->setChecked(value == -1);
+            }
+            if (QAction* item = window.menuItem(QLatin1String(f.methodItem))) {
+                item->setEnabled(value == -1);
+            }
+        }
+    } else {
+        window.SetMenuState(3);
+    }
+    if (QAction* notice = window.menuItem(QStringLiteral("m21(33)"))) {
+        if (p.config.EfficiencyNoticeMode == -1) {
+            notice->setChecked(true);
+        } else if (p.config.EfficiencyNoticeMode == 0) {
+            notice->setChecked(false);
+        }
+    }
+}
+
+// Step 22: the window of the stored method alone, or every method window hidden without a
+// detector.
+void openStoredMethodWindow(MDIautomat& window) {
+    Program& p = program();
+    const qint16 detector = p.config.DetectorType;
+    if (detector < 0) {
+        return;
+    }
+    if (detector == 0) {
+        for (const char* name : kAllMethodWindows) {
+            window.methodSubWindow(QLatin1String(name))->hide();
+        }
+        return;
+    }
+    const qint16 id = p.config.MethodId;
+    if (id == 4) {
+        for (const char* name : kHiddenMethodHides) {
+            window.methodSubWindow(QLatin1String(name))->hide();
+        }
+        return;
+    }
+    const auto* stored = std::find_if(std::begin(kStoredMethods), std::end(kStoredMethods),
+                                      [id](const StoredMethod& m) { return m.methodId == id; });
+    if (stored == std::end(kStoredMethods)) {
+        return;
+    }
+    for (const char* name : kAllMethodWindows) {
+        if (QLatin1String(name) != QLatin1String(stored->window)) {
+            window.methodSubWindow(QLatin1String(name))->hide();
+        }
+    }
+    window.showMethodWindow(QLatin1String(stored->window),
+                            window.menuItem(QLatin1String(stored->captionItem))->text());
+    if (stored->flag != nullptr) {
+        p.config.*stored->flag = -1;
+    }
+}
+
+// A program folder that does not exist yet is a new installation: it is made and given the
+// configuration an installation starts from, as the old installer laid AUTOMAT.CFG beside the
+// program. The operator is asked for the magazine size at the read, and the program runs in
+// demonstration mode until a port is chosen.
+void prepareNewProgramFolder(const QString& folder) {
+    if (QFileInfo::exists(folder)) {
+        return;
+    }
+    if (!QDir().mkpath(folder)) {
+        throw StartupError(kErrPathAccess, folder);
+    }
+    AutomatConfig first;
+    first.MagazineSize = 0;
+    first.DetectorType = 1;  // until the automat reports its own
+    first.CommPortNumber = 0;
+    QSaveFile file(QDir(folder).filePath(QStringLiteral("AUTOMAT.CFG")));
+    const QByteArray bytes = encodeConfig(first);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        throw StartupError(kErrPathAccess,
+                           file.fileName() + QStringLiteral(": ") + file.errorString());
+    }
+}
+
+void startProgram(MDIautomat& window) {
+    Program& p = program();
+    prepareNewProgramFolder(p.dataFolder);
+    // The real method windows, before the configuration read writes into their grids.
+    InstallMethodWindows();
+    window.showSplash();
+    appPump().processEvents();
+
+    p.run.FirstEntryFlag = 0;
+    p.config.MagazineSize = 0;
+    p.run.PlateauRunActive = 0;
+    p.QuitFlag = 0;
+    ConfigFileIO(kConfigRead);
+
+    // The whole screen also where no window manager maximises.
+    if (const QScreen* screen = window.screen()) {
+        window.setGeometry(screen->availableGeometry());
+    }
+    window.showMaximized();
+    appPump().processEvents();
+    p.progressBar.setRange(0, 100);
+    if (p.config.CommSettings.isEmpty()) {
+        p.config.CommSettings = kDefaultSettings;
+    }
+    setUpsInterval();
+    const QString lineWarning = setUpSerialLine();
+    window.SetMenuState(0);
+    probeAndIdentify(window);
+    window.ShowDetectorCaption();
+    p.statusBar.setText(1, lineWarning);
+    window.SetServiceMenuMode(IsServiceMode() ? 0 : 1);
+    setMenusByFlags(window);
+    CreateResultFolders(p.dataFolder);
+    window.Arrange(MDIautomat::Arrangement::TileHorizontal);
+    p.config.MethodId = FoldMethodId(p.config.MethodId);
+    openStoredMethodWindow(window);
+    window.Arrange(MDIautomat::Arrangement::TileHorizontal);
+    p.statusBar.setVisible(4, false);
+    p.statusBar.setVisible(5, false);
+}
+
+}  // namespace
+
+qint16 FoldMethodId(qint16 methodId) {
+    if (methodId < 1) {
+        return 1;
+    }
+    switch (methodId) {
+        case 11:
+        case 13:
+        case 15:
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 22:
+            return static_cast<qint16>(methodId - kPlateauPhaseOffset);
+        default:
+            return methodId;
+    }
+}
+
+void CreateResultFolders(const QString& programFolder) {
+    for (const char* name : kResultFolders) {
+        const QString path = QDir(programFolder).filePath(QLatin1String(name));
+        // A folder or a plain file of that exact name counts as present.
+        if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {
+            continue;
+        }
+        std::error_code error;
+        std::filesystem::create_directory(std::filesystem::path(path.toStdString()), error);
+        if (error) {
+            throw StartupError(kErrPathAccess, path + QStringLiteral(": ") +
+                                                   QString::fromStdString(error.message()));
+        }
+    }
+}
+
+int RunStartup(MDIautomat& window) {
+    int number = 0;
+    QString description;
+    try {
+        startProgram(window);
+        return 0;
+    } catch (const StartupError& e) {
+        number = e.number();
+        description = QString::fromStdString(e.what());
+    } catch (const std::bad_alloc&) {
+        number = kErrOutOfMemory;
+        description = QStringLiteral("Nedostatok pamäte");
+    } catch (const std::exception& e) {
+        number = kErrInternal;
+        description = QString::fromStdString(e.what());
+    }
+    window.closeSplash();
+    appDialogs().message(QStringLiteral("Nastala chyba - ") + description, applicationTitle(),
+                         MsgIcon::Critical);
+    program().statusBar.setText(1, QStringLiteral("Chyba : %1").arg(number));
+    return kExitAfterFailure;
+}

@@ -1,0 +1,551 @@
+#include "mainwindow/mdi_automat.h"
+
+#include "app/detector_identification.h"
+#include "app/program.h"
+#include "app/serial_port_dialog.h"
+#include "mainwindow/frm_about.h"
+#include "mainwindow/frm_splash.h"
+#include "mainwindow/menu_state.h"
+#include "mainwindow/menu_tables.h"
+#include "mainwindow/pictures.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+constexpr int kToolbarHeightTwips = 600;
+constexpr int kStatusBarHeightTwips = 360;
+constexpr int kClockTickMs = 1000;
+constexpr int kTransferGradientStart = 0x0000ff;  // blue, as RGB
+constexpr int kTransferGradientEnd = 0x00ff00;    // green
+
+// Menu items that carry a picture, in the order the old window bound them.
+// "m2_10" keeps its text only: a menu bar shows a top-level menu's picture instead of its
+// caption.
+constexpr const char* kPictureItems[] = {"m12",  "m13",  "m14",  "m17",  "m2_1",  "m2_3",  "m2_4",
+                                         "m2_5", "m2_6", "m2_7", "m2_8", "m2_11", "m2_12", "m2_13"};
+
+int twipsToPixels(int twips, int dpi) {
+    return twips * dpi / 1440;
+}
+
+QString utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+}  // namespace
+
+MDIautomat::MDIautomat(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("MDIautomat"));
+    setWindowTitle(kDesignCaption);
+    setWindowIcon(programIcon());
+    setContextMenuPolicy(Qt::NoContextMenu);  // no menu of bars: nothing shows the tool bar
+
+    area_ = new QMdiArea(this);
+    area_->setObjectName(QStringLiteral("MDIClient"));
+    area_->setBackground(QColor(0x80, 0x80, 0x80));
+    area_->viewport()->installEventFilter(this);
+    setCentralWidget(area_);
+
+    toolbar1_ = new QToolBar(QStringLiteral("Toolbar1"), this);
+    toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar1_->setMovable(false);
+    toolbar1_->setFixedHeight(twipsToPixels(kToolbarHeightTwips, logicalDpiY()));
+    toolbar1_->toggleViewAction()->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, toolbar1_);
+    toolbar1_->hide();
+
+    buildMenus();
+    buildStatusBar();
+
+    quitTimer_ = new QTimer(this);
+    quitTimer_->setObjectName(QStringLiteral("MAIN_Timer1"));
+    quitTimer_->setInterval(kQuitTimerMs);
+    connect(quitTimer_, &QTimer::timeout, this, &MDIautomat::MAIN_Timer1_Timer);
+    quitTimer_->start();
+
+    installHooks();
+
+    // Load: top left, the default pointer, pending events served.
+    move(0, 0);
+    appDesktop().setWaitPointer(false);
+    appPump().processEvents();
+}
+
+MDIautomat::~MDIautomat() {
+    Program& p = program();
+    p.hooks.closeSplash = nullptr;
+    p.hooks.ShowDetectorCaption = nullptr;
+    p.hooks.SetMenuState = nullptr;
+    p.methodWindows.setArrange(nullptr);
+}
+
+void MDIautomat::installHooks() {
+    Program& p = program();
+    p.hooks.closeSplash = [this] { closeSplash(); };
+    p.hooks.ShowDetectorCaption = [this] { ShowDetectorCaption(); };
+    p.hooks.SetMenuState = [this](qint16 mode) { SetMenuState(mode); };
+    p.methodWindows.setArrange([this] { Arrange(Arrangement::TileHorizontal); });
+}
+
+// --- menus -------------------------------------------------------------------------------
+
+QMenu* MDIautomat::addTopMenu(const char* name, const char* caption) {
+    QMenu* menu = menuBar()->addMenu(utf8(caption));
+    menu->setObjectName(QLatin1String(name));
+    items_[QLatin1String(name)] = menu->menuAction();
+    return menu;
+}
+
+QAction* MDIautomat::addItem(QMenu* menu, const QString& topName, const char* name,
+                             const char* caption, int shortcut, std::function<void()> handler) {
+    QAction* action = caption != nullptr ? menu->addAction(utf8(caption)) : menu->addSeparator();
+    const QString itemName = QLatin1String(name);
+    action->setObjectName(itemName);
+    if (shortcut != kNoShortcut) {
+        action->setShortcut(QKeySequence(shortcut));
+    }
+    items_[itemName] = action;
+    topOf_[itemName] = topName;
+    if (handler) {
+        connect(action, &QAction::triggered, this, [this, itemName, handler = std::move(handler)] {
+            // A disabled or hidden top-level menu takes its items' shortcuts with it.
+            if (isReachable(itemName)) {
+                handler();
+            }
+        });
+    }
+    return action;
+}
+
+void MDIautomat::buildMenus() {
+    const QString men1 = QStringLiteral("men1");
+    QMenu* system = addTopMenu("men1", "&Systém");
+    for (const SimpleMenuEntry& e : kSystemMenu) {
+        std::function<void()> handler;
+        if (QLatin1String(e.item) == QLatin1String("m12")) {
+            handler = [this] { m1_Click(2); };
+        } else if (QLatin1String(e.item) == QLatin1String("m13")) {
+            handler = [this] { m1_Click(3); };
+        } else if (QLatin1String(e.item) == QLatin1String("m14")) {
+            handler = [this] { m1_Click(4); };
+        } else if (QLatin1String(e.item) == QLatin1String("m17")) {
+            handler = [this] { m1_Click(7); };
+        }
+        addItem(system, men1, e.item, e.caption, e.shortcut, std::move(handler));
+    }
+    QAction* controlPanel = menuItem(QStringLiteral("m15"));
+    controlPanel->setCheckable(true);
+    controlPanel->setChecked(true);
+    controlPanel->setVisible(false);
+
+    const QString men2 = QStringLiteral("men2");
+    QMenu* methods = addTopMenu("men2", "&Metódy merania");
+    for (std::size_t i = 0; i < kMethodMenu.size(); ++i) {
+        const MethodMenuEntry& e = kMethodMenu[i];
+        if (i == kMethodSeparatorBefore) {
+            addItem(methods, men2, "M2_ODD", nullptr, kNoShortcut);
+        }
+        std::function<void()> handler;
+        if (e.window != nullptr) {
+            handler = [this, index = e.index] { m2_Click(index); };
+        }
+        QAction* item = addItem(methods, men2, e.item, e.caption, e.shortcut, std::move(handler));
+        if (e.hidden) {
+            item->setVisible(false);
+            item->setEnabled(false);
+        }
+    }
+
+    // The service items' actions belong to the service functions; here they are the menu.
+    const QString service = QStringLiteral("m2_10");
+    QMenu* serviceMenu = addTopMenu("m2_10", "S&ervis");
+    for (const ServiceMenuEntry& e : kServiceMenu) {
+        const QByteArray name = serviceItemName(e.index).toLatin1();
+        QAction* item = addItem(serviceMenu, service, name.constData(), e.caption, e.shortcut);
+        if (e.checked) {
+            item->setCheckable(true);
+            item->setChecked(true);
+        }
+    }
+
+    const QString men3 = QStringLiteral("men3");
+    QMenu* windows = addTopMenu("men3", "&Okná");
+    for (qint16 i = 1; i <= static_cast<qint16>(kWindowMenu.size()); ++i) {
+        const SimpleMenuEntry& e = kWindowMenu[static_cast<std::size_t>(i - 1)];
+        addItem(windows, men3, e.item, e.caption, e.shortcut, [this, i] { m3_Click(i); });
+    }
+    windows->menuAction()->setVisible(false);
+
+    QAction* about = menuBar()->addAction(QStringLiteral("?"));
+    about->setObjectName(QStringLiteral("men4"));
+    items_[QStringLiteral("men4")] = about;
+    connect(about, &QAction::triggered, this, [this] {
+        if (isReachable(QStringLiteral("men4"))) {
+            men4_Click();
+        }
+    });
+
+    // The pop-ups of the plateau chart and the Ra-226 grid: hidden in the bar, opened by their
+    // windows. The shortcuts of "Grid" are only shown, so that they stay the grid's own keys.
+    QMenu* chart = addTopMenu("g", "Graf");
+    for (const SimpleMenuEntry& e : kChartPopup) {
+        addItem(chart, QStringLiteral("g"), e.item, e.caption, kNoShortcut);
+    }
+    chart->menuAction()->setVisible(false);
+    QMenu* grid = addTopMenu("gr", "Grid");
+    for (const SimpleMenuEntry& e : kGridPopup) {
+        const QString text = utf8(e.caption) + QLatin1Char('\t') +
+                             QKeySequence(e.shortcut).toString(QKeySequence::NativeText);
+        addItem(grid, QStringLiteral("gr"), e.item, e.caption, kNoShortcut)->setText(text);
+    }
+    grid->menuAction()->setVisible(false);
+
+    for (const char* name : kPictureItems) {
+        if (QAction* item = menuItem(QLatin1String(name))) {
+            item->setIcon(menuPicture(QString::fromLatin1(name)));
+        }
+    }
+}
+
+QAction* MDIautomat::menuItem(const QString& name) const {
+    const auto found = items_.find(name);
+    return found != items_.end() ? found->second : nullptr;
+}
+
+bool MDIautomat::isReachable(const QString& name) const {
+    const QAction* item = menuItem(name);
+    if (item == nullptr || !item->isEnabled() || !item->isVisible()) {
+        return false;
+    }
+    const auto top = topOf_.find(name);
+    if (top == topOf_.end()) {
+        return true;  // a top-level item itself
+    }
+    const QAction* menu = menuItem(top->second);
+    return menu != nullptr && menu->isEnabled() && menu->isVisible();
+}
+
+void MDIautomat::SetMenuState(qint16 mode) {
+    ApplyMenuState([this](const QString& name) { return menuItem(name); }, mode, program().config);
+}
+
+void MDIautomat::SetServiceMenuMode(qint16 mode) {
+    ApplyServiceMenuMode([this](const QString& name) { return menuItem(name); }, mode);
+}
+
+// --- status bar --------------------------------------------------------------------------
+
+void MDIautomat::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    bar->setFixedHeight(twipsToPixels(kStatusBarHeightTwips, logicalDpiY()) + 4);
+    const int pictureSize = bar->height() - 8;
+    for (int panel = 1; panel <= StatusBarModel::kPanels; ++panel) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QStringLiteral("Panel%1").arg(panel));
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setContentsMargins(4, 0, 4, 0);
+        panels_[panel] = label;
+        if (panel == 1) {
+            bar->addWidget(label, 1);
+        } else {
+            bar->addPermanentWidget(label);
+        }
+    }
+    panels_[6]->setPixmap(linkUpPicture(pictureSize));
+    panels_[6]->setToolTip(QStringLiteral("Komunikácia s automatom"));
+    panels_[7]->setPixmap(linkDownPicture(pictureSize));
+    panels_[7]->setToolTip(QStringLiteral("Bez komunikácie s automatom"));
+
+    // The transfer bar lies over panel 1 while a record comes in.
+    progress_ = new QProgressBar(panels_[1]);
+    progress_->setObjectName(QStringLiteral("prenos_dat"));
+    progress_->setTextVisible(false);
+    progress_->setStyleSheet(
+        QStringLiteral("QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, "
+                       "y2:0, stop:0 #%1, stop:1 #%2); }")
+            .arg(kTransferGradientStart, 6, 16, QLatin1Char('0'))
+            .arg(kTransferGradientEnd, 6, 16, QLatin1Char('0')));
+    panels_[1]->installEventFilter(this);
+
+    StatusBarModel& model = program().statusBar;
+    model.setText(1, QStringLiteral("Stav QRV3"));
+    model.setText(4, QStringLiteral("Systém je napájaný zo siete."));
+    model.setText(5, QStringLiteral("Pozor, napájanie zo záložného zdroje"));
+    connect(&model, &StatusBarModel::changed, this, &MDIautomat::showPanel);
+    for (int panel = 1; panel <= StatusBarModel::kPanels; ++panel) {
+        showPanel(panel);
+    }
+    connect(&program().progressBar, &ProgressBarModel::changed, this, &MDIautomat::updateProgress);
+    updateProgress();
+
+    clockTimer_ = new QTimer(this);
+    clockTimer_->setInterval(kClockTickMs);
+    connect(clockTimer_, &QTimer::timeout, this, &MDIautomat::updateClockPanels);
+    clockTimer_->start();
+    updateClockPanels();
+}
+
+QLabel* MDIautomat::statusPanel(int panel) const {
+    const auto found = panels_.find(panel);
+    return found != panels_.end() ? found->second : nullptr;
+}
+
+void MDIautomat::showPanel(int panel) {
+    QLabel* label = statusPanel(panel);
+    if (label == nullptr) {
+        return;
+    }
+    const StatusBarModel& model = program().statusBar;
+    if (panel != 2 && panel != 3 && panel != 6 && panel != 7) {
+        label->setText(model.text(panel));
+    }
+    label->setVisible(model.isVisible(panel));
+}
+
+void MDIautomat::updateClockPanels() {
+    const QDateTime now = appClock().now();
+    const QLocale locale;
+    panels_[2]->setText(locale.toString(now.date(), QLocale::ShortFormat));
+    panels_[3]->setText(locale.toString(now.time(), QLocale::ShortFormat));
+}
+
+void MDIautomat::updateProgress() {
+    const ProgressBarModel& model = program().progressBar;
+    progress_->setRange(model.minimum(), model.maximum());
+    progress_->setValue(std::clamp(model.value(), model.minimum(), model.maximum()));
+    progress_->setGeometry(panels_[1]->rect());
+    progress_->setVisible(model.isVisible());
+}
+
+// --- the System, Windows and "?" menus ----------------------------------------------------
+
+QPrinter& MDIautomat::printer() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>();
+    }
+    return *printer_;
+}
+
+void MDIautomat::m1_Click(qint16 index) {
+    switch (index) {
+        case 2: {
+            QPrintDialog dialog(&printer(), this);
+            appDialogs().showModal(dialog);
+            break;
+        }
+        case 3:
+            // The automat configuration dialog comes with the settings dialogs.
+            break;
+        case 4: {
+            frm_port dialog(this);
+            appDialogs().showModal(dialog);
+            break;
+        }
+        case 7:
+            close();
+            break;
+        default:
+            break;
+    }
+}
+
+void MDIautomat::m3_Click(qint16 index) {
+    switch (index) {
+        case 1:
+            Arrange(Arrangement::Cascade);
+            break;
+        case 2:
+            Arrange(Arrangement::TileHorizontal);
+            break;
+        case 3:
+            Arrange(Arrangement::TileVertical);
+            break;
+        default:
+            break;
+    }
+}
+
+void MDIautomat::men4_Click() {
+    if (about_ == nullptr) {
+        about_ = new frmAbout(this);
+        about_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
+}
+
+// --- method windows ------------------------------------------------------------------------
+
+QMdiSubWindow* MDIautomat::methodSubWindow(const QString& name) {
+    MethodWindow& window = program().methodWindows.get(name);
+    if (QWidget* widget = window.widget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(widget)) {
+            if (sub->mdiArea() != area_) {
+                area_->addSubWindow(sub);
+                sub->hide();
+            }
+            return sub;
+        }
+        if (auto* holder = qobject_cast<QMdiSubWindow*>(widget->parentWidget())) {
+            return holder;
+        }
+        QMdiSubWindow* sub = area_->addSubWindow(widget);
+        sub->hide();
+        return sub;
+    }
+    QPointer<QMdiSubWindow>& placeholder = placeholders_[name];
+    if (placeholder == nullptr) {
+        placeholder = new QMdiSubWindow;
+        placeholder->setObjectName(name);
+        placeholder->setWidget(new QWidget);
+        placeholder->setWindowTitle(window.caption().isEmpty() ? name : window.caption());
+        area_->addSubWindow(placeholder);
+        placeholder->hide();
+    }
+    return placeholder;
+}
+
+void MDIautomat::showMethodWindow(const QString& name, const QString& caption) {
+    MethodWindow& window = program().methodWindows.get(name);
+    window.setCaption(caption);
+    QMdiSubWindow* sub = methodSubWindow(name);
+    sub->setWindowTitle(caption);
+    sub->showNormal();
+    area_->setActiveSubWindow(sub);
+}
+
+void MDIautomat::hideMethodWindow(const QString& name) {
+    QMdiSubWindow* sub = methodSubWindow(name);
+    sub->showMinimized();
+    sub->hide();
+}
+
+void MDIautomat::m2_Click(qint16 index) {
+    if (index >= 1 && index <= 12 && index != 2 && index != 5) {
+        for (const char* name : kMethodWindowOrder) {
+            hideMethodWindow(QLatin1String(name));
+        }
+    }
+    if (const MethodMenuEntry* e = methodMenuEntryByIndex(index); e != nullptr && e->window) {
+        showMethodWindow(QLatin1String(e->window), menuItem(QLatin1String(e->item))->text());
+        program().config.MethodId = e->methodId;
+    }
+    Arrange(Arrangement::TileHorizontal);
+}
+
+void MDIautomat::Arrange(Arrangement arrangement) {
+    switch (arrangement) {
+        case Arrangement::Cascade:
+            area_->cascadeSubWindows();
+            break;
+        case Arrangement::TileHorizontal:
+            tile(Qt::Vertical);
+            break;
+        case Arrangement::TileVertical:
+            tile(Qt::Horizontal);
+            break;
+    }
+}
+
+// Tiling "horizontally" stacks full-width windows from top to bottom; "vertically" puts
+// full-height windows side by side. Minimised windows keep their icons.
+void MDIautomat::tile(Qt::Orientation stacking) {
+    QList<QMdiSubWindow*> tiles;
+    for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::CreationOrder)) {
+        if (sub->isVisible() && !sub->isMinimized()) {
+            tiles << sub;
+        }
+    }
+    if (tiles.isEmpty()) {
+        return;
+    }
+    const QRect area = area_->viewport()->rect();
+    const int count = static_cast<int>(tiles.size());
+    const int extent = stacking == Qt::Vertical ? area.height() : area.width();
+    for (int i = 0; i < count; ++i) {
+        const int from = extent * i / count;
+        const int to = extent * (i + 1) / count;
+        QMdiSubWindow* sub = tiles[i];
+        if (sub->isMaximized()) {
+            sub->showNormal();
+        }
+        sub->setGeometry(stacking == Qt::Vertical ? QRect(0, from, area.width(), to - from)
+                                                  : QRect(from, 0, to - from, area.height()));
+    }
+}
+
+void MDIautomat::ShowDetectorCaption() {
+    const qint16 type = program().config.DetectorType;
+    ApplyDetectorKeys(type);
+    setWindowTitle(DetectorCaption(type));
+}
+
+// --- splash, close request and quit timer -------------------------------------------------
+
+frmSplash* MDIautomat::showSplash() {
+    if (splash_ == nullptr) {
+        splash_ = new frmSplash(this);
+    }
+    splash_->show();
+    splash_->raise();
+    return splash_;
+}
+
+void MDIautomat::closeSplash() {
+    if (splash_ != nullptr) {
+        splash_->close();
+    }
+}
+
+void MDIautomat::closeEvent(QCloseEvent* event) {
+    if (program().QuitFlag != -1) {
+        exit_.ConfirmExit();
+    }
+    if (program().QuitFlag == -1) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void MDIautomat::MAIN_Timer1_Timer() {
+    exit_.continuePending();
+    Program& p = program();
+    if (p.QuitFlag != -1) {
+        return;
+    }
+    if (!ending_) {
+        ending_ = true;
+        appDesktop().beep(500, 200);
+        appDesktop().beep(300, 200);
+    }
+    p.run.RunState = 2;
+    appDesktop().endProcess(0);
+}
+
+bool MDIautomat::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (watched == area_->viewport()) {
+            Arrange(Arrangement::TileHorizontal);
+        } else if (watched == panels_[1]) {
+            progress_->setGeometry(panels_[1]->rect());
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

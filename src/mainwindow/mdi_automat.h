@@ -1,0 +1,126 @@
+#pragma once
+
+#include "app/exit_sequence.h"
+#include "mainwindow/frm_about.h"
+#include "mainwindow/frm_splash.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QPrinter;
+class QProgressBar;
+class QTimer;
+class QToolBar;
+
+// The main window: the MDI frame of the method windows, its menus, the hidden tool bar, the
+// status bar bound to program().statusBar (panel 1 with the transfer bar laid over it, date,
+// time, mains, battery, link up, link down) and the 500 ms quit timer. Creating it installs the
+// window hooks of the Program (splash, caption, SetMenuState) and the method windows' Arrange;
+// destroying it removes them.
+//
+// The process ends only through the quit timer: a close request runs the exit sequence and
+// goes ahead when it set QuitFlag -1; the window is never deleted by its close.
+class MDIautomat : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kQuitTimerMs = 500;
+    static inline const QString kDesignCaption = QStringLiteral("ALFA / BETA automat KIRNO   ");
+
+    explicit MDIautomat(QWidget* parent = nullptr);
+    ~MDIautomat() override;
+
+    // A menu item by name: "men1" … "men4", "m12" … "m17", "m2_1" … "m2_13", "M2_ODD", "m2_10",
+    // "m21(i)", "m3(i)", "g", "g1(i)", "gr", "gr1" … "gr3". Top-level menus are their menu
+    // actions. nullptr for an unknown name.
+    QAction* menuItem(const QString& name) const;
+    // Whether a click or shortcut of the item would act: the item and the top-level menu it
+    // belongs to are enabled and shown.
+    bool isReachable(const QString& name) const;
+
+    QMdiArea* mdiArea() const { return area_; }
+    QToolBar* toolbar1() const { return toolbar1_; }
+    QProgressBar* prenos_dat() const { return progress_; }
+    QLabel* statusPanel(int panel) const;
+    QTimer* MAIN_Timer1() const { return quitTimer_; }
+    ExitSequence& exitSequence() { return exit_; }
+    frmSplash* splash() const { return splash_; }
+    frmAbout* about() const { return about_; }
+    // The printer the set-up dialog chooses and the printouts use.
+    QPrinter& printer();
+
+    // The items of "&Systém": 2 printer set-up, 3 automat configuration, 4 serial port dialog,
+    // 7 close the window (the close request). Other indices do nothing.
+    void m1_Click(qint16 index);
+    // "&Okná": 1 cascade, 2 tile horizontally, 3 tile vertically.
+    void m3_Click(qint16 index);
+    // "?": the about window, modeless.
+    void men4_Click();
+    // The method menu: the window of the item alone in front with the item's caption, MethodId
+    // set, then the frame tiled.
+    void m2_Click(qint16 index);
+
+    enum class Arrangement { Cascade, TileHorizontal, TileVertical };
+    void Arrange(Arrangement arrangement);
+
+    void SetMenuState(qint16 mode);
+    void SetServiceMenuMode(qint16 mode);
+    // The caption naming DetectorType, and the detector-dependent keys of the method windows.
+    void ShowDetectorCaption();
+
+    // The method window's place in the MDI area, made at its first use: the window's own widget,
+    // or a plain window with its caption while the method window gives none.
+    QMdiSubWindow* methodSubWindow(const QString& name);
+    // Normal state, the caption, shown in front.
+    void showMethodWindow(const QString& name, const QString& caption);
+    // Minimised, then hidden, as the method menu does it.
+    void hideMethodWindow(const QString& name);
+
+    frmSplash* showSplash();
+    // Closes the splash when it is open; nothing otherwise.
+    void closeSplash();
+
+    // The quit timer's tick: finishes a pending exit; once QuitFlag is -1, two beeps and the end
+    // of the process. Anything still on the call stack (a wait of the link) sees RunState 2 and
+    // sends nothing more.
+    void MAIN_Timer1_Timer();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* addItem(QMenu* menu, const QString& topName, const char* name, const char* caption,
+                     int shortcut, std::function<void()> handler = {});
+    QMenu* addTopMenu(const char* name, const char* caption);
+    void buildMenus();
+    void buildStatusBar();
+    void showPanel(int panel);
+    void updateClockPanels();
+    void updateProgress();
+    void tile(Qt::Orientation stacking);
+    void installHooks();
+
+    QMdiArea* area_ = nullptr;
+    QToolBar* toolbar1_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    std::map<int, QLabel*> panels_;
+    QTimer* quitTimer_ = nullptr;
+    QTimer* clockTimer_ = nullptr;
+    std::map<QString, QAction*> items_;
+    std::map<QString, QString> topOf_;  // item name -> its top-level menu's name
+    std::map<QString, QPointer<QMdiSubWindow>> placeholders_;
+    QPointer<frmSplash> splash_;
+    QPointer<frmAbout> about_;
+    std::unique_ptr<QPrinter> printer_;
+    ExitSequence exit_;
+    bool ending_ = false;
+};
