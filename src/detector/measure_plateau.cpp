@@ -1,0 +1,314 @@
+#include "detector/measure_plateau.h"
+
+#include "app/numbers.h"
+#include "app/program.h"
+#include "detector/plateau_view_ops.h"
+#include "link/command_executor.h"
+#include "link/conversions.h"
+#include "link/measured_data.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr qint16 kSetHvProportional = 1;
+constexpr qint16 kSetHvAco = 2;
+constexpr qint16 kSetMeasuringTime = 3;
+constexpr qint16 kSetHvScintillation = 4;
+constexpr qint16 kStartCount = 5;
+constexpr qint16 kTransferData = 7;
+constexpr qint16 kMoveDish = 9;
+
+const QString kAppTitle = QStringLiteral("QRV3-SK");
+
+bool stopped() {
+    return program().run.RunState == 2;
+}
+
+void sendValue(qint16 code, qint16 value) {
+    const CommandValueBytes bytes = commandValueBytes(value);
+    SendAutomatCommand(code, bytes.high, bytes.low);
+}
+
+void setMenuState(qint16 mode) {
+    if (program().hooks.SetMenuState) {
+        program().hooks.SetMenuState(mode);
+    }
+}
+
+void setPanel1(const QString& text) {
+    program().statusBar.setText(1, text);
+}
+
+// The main detector's HV command by detector type; none without a detector.
+void setMainHv(qint16 volts) {
+    Program& p = program();
+    p.run.MainHv = volts;
+    if (p.config.DetectorType == 1) {
+        sendValue(kSetHvScintillation, volts);
+    } else if (p.config.DetectorType == 2) {
+        sendValue(kSetHvProportional, volts);
+    }
+}
+
+qint16 hundredthRounded(int from, int to) {
+    return static_cast<qint16>(RoundHalfEven((to - from) / 100.0));
+}
+
+// Menus back after a plateau run that did not finish.
+void leavePlateau(bool stepping) {
+    Program& p = program();
+    setMenuState(p.config.DetectorType != 0 ? 1 : 3);
+    if (stepping) {
+        p.run.PlateauRunActive = 0;
+    }
+}
+
+// Counts the standard at the HV just set; false when the run ended meanwhile.
+bool measurePoint() {
+    Program& p = program();
+    if (p.config.DetectorType == 2) {
+        WaitSeconds(2);
+    } else if (p.config.DetectorType == 1 && p.config.MethodId != 2) {
+        setPanel1(QStringLiteral("Čekejte prosím, VN se ustaluje na hlavním detektoru: "));
+        appPump().processEvents();
+        if (p.config.CommPortNumber > 0) {
+            WaitSeconds(p.config.MeasureInterval);
+        }
+    }
+    SendAutomatCommand(kStartCount);
+    if (stopped()) {
+        return false;
+    }
+    WaitSeconds(0.25F);
+    SendAutomatCommand(kTransferData);
+    DecodeMeasuredData();
+    if (stopped()) {
+        return false;
+    }
+    WaitSeconds(0.5F);
+    return !stopped();
+}
+
+bool responseTooHigh(const Program& p) {
+    const float rate =
+        static_cast<float>(p.counts.Imp_ACO) / static_cast<float>(p.counts.MeasuringTime);
+    // The counter saturates above 20000 pulses per 30 s (scintillation) or per 15 s.
+    return (p.config.DetectorType == 1 && rate >= 20000.0F / 30.0F) ||
+           (p.config.DetectorType == 2 && rate >= 20000.0F / 15.0F);
+}
+
+}  // namespace
+
+void MeasurePlateau() {
+    Program& p = program();
+    PlateauView& view = p.plateau.view;
+    view.strip.visible = false;
+    view.selector.enabled = false;
+    view.gridVisible = false;
+    ResetPlateauView();
+    view.gridVisible = true;
+    view.notify();
+    setMenuState(0);
+    appPump().processEvents();
+
+    setMainHv(0);
+    if (stopped()) {
+        return leavePlateau(false);
+    }
+    if (p.config.DetectorType == 1) {
+        setPanel1(QStringLiteral("Čekejte prosím, Ustaluje se VN na hlavním detektoru"));
+        appPump().processEvents();
+        WaitSeconds(p.config.HvSettleSeconds);
+    } else if (p.config.DetectorType == 2) {
+        WaitSeconds(2);
+    }
+    if (p.run.CurrentDishNo < 1 || p.run.CurrentDishNo > p.config.MagazineSize) {
+        p.run.CurrentDishNo = 1;
+    }
+    SendAutomatCommand(kMoveDish, p.run.CurrentDishNo, 0);
+    if (stopped()) {
+        return leavePlateau(false);
+    }
+    WaitSeconds(0.5F);
+    if (p.counts.MeasuringTime < 1) {
+        p.counts.MeasuringTime = 10;
+    }
+    p.plateau.PlateauCountTime = p.counts.MeasuringTime;
+    sendValue(kSetMeasuringTime, p.counts.MeasuringTime);
+    if (stopped()) {
+        return leavePlateau(false);
+    }
+    WaitSeconds(0.25F);
+    p.run.RunState = 0;
+    p.plateau.PlateauData.clear();
+
+    p.plateau.HvStep = hundredthRounded(p.run.HvStart, p.run.HvEnd);
+    if (p.plateau.HvStep < 1) {
+        appDialogs().message(
+            QStringLiteral("Krok napětí je příliž malý, zvolte jiné VN-MIN  a VN-MAX."),
+            QStringLiteral("Pozor"), MsgIcon::Critical);
+        // Nothing was measured: the caller must not go on to evaluate an empty plateau.
+        p.run.RunState = 2;
+        return leavePlateau(false);
+    }
+
+    p.run.PlateauRunActive = -1;
+    int k = 1;
+    for (int u = p.run.HvStart; u <= p.run.HvEnd && k <= kPlateauFileRows;
+         u += p.plateau.HvStep, ++k) {
+        appPump().processEvents();
+        view.setCell(k, 0, QString::number(k));
+        view.setCell(k, 1, QString::number(u));
+        view.notify();
+        setMainHv(static_cast<qint16>(u));
+        if (stopped() || !measurePoint()) {
+            return leavePlateau(true);
+        }
+        const qint32 counts = p.counts.Imp_ACO;
+        view.setCell(k, 2, QString::number(counts));
+        p.plateau.PlateauData.at(k, 1) = static_cast<float>(u);
+        p.plateau.PlateauData.at(k, 2) = static_cast<float>(counts);
+        if (responseTooHigh(p)) {
+            view.notify();
+            appDialogs().message(
+                QStringLiteral("Měření plata je přerušeno, odezva je velmi vysoká."), kAppTitle,
+                MsgIcon::Critical);
+            p.run.RunState = 2;
+            p.run.PlateauRunActive = 0;
+            return;
+        }
+        auto& point = view.point(k);
+        point.label = GeneralText(p.plateau.PlateauData.at(k, 1));
+        point.series = {p.plateau.PlateauData.at(k, 2), std::nullopt, std::nullopt};
+        view.notify();
+    }
+    p.run.PlateauRunActive = 0;
+}
+
+namespace {
+
+// One secondary-channel count at `volts`; false when the run ended meanwhile.
+bool countSecondaryAt(qint16 volts) {
+    Program& p = program();
+    p.run.AcoHv = volts;
+    sendValue(kSetHvAco, volts);
+    if (stopped()) {
+        return false;
+    }
+    sendValue(kSetMeasuringTime, p.config.SecondaryTime);
+    if (stopped()) {
+        return false;
+    }
+    p.counts.MeasuringTime = p.config.SecondaryTime;
+    WaitSeconds(0.2F);
+    SendAutomatCommand(kStartCount);
+    if (stopped()) {
+        return false;
+    }
+    WaitSeconds(0.25F);
+    SendAutomatCommand(kTransferData);
+    if (stopped()) {
+        return false;
+    }
+    DecodeMeasuredData();
+    WaitSeconds(0.2F);
+    return !stopped();
+}
+
+void secondaryFailure(const QString& text) {
+    Program& p = program();
+    if (p.hooks.closeSplash) {
+        p.hooks.closeSplash();
+    }
+    appDialogs().message(text, QStringLiteral("Pozor..."), MsgIcon::Critical);
+    p.run.RunState = 2;
+}
+
+void findSecondary() {
+    Program& p = program();
+    PlateauView& view = p.plateau.view;
+    p.run.CurrentDishNo = 0;
+    SendAutomatCommand(kMoveDish, 0, 0);
+    if (stopped()) {
+        return;
+    }
+    WaitSeconds(0.2F);
+    p.run.RepetitionIndex = 1;
+    if (p.config.SecondaryTime < 30) {
+        p.config.SecondaryTime = 30;
+    }
+    sendValue(kSetMeasuringTime, p.config.SecondaryTime);
+    if (stopped()) {
+        return;
+    }
+    WaitSeconds(0.2F);
+    p.run.RunState = 0;
+    if (!countSecondaryAt(0)) {
+        return;
+    }
+
+    const auto& limits = p.config.HvLimits.secondary;
+    const qint16 step = hundredthRounded(limits.min, limits.max);
+    if (step < 1) {
+        secondaryFailure(
+            QStringLiteral("Krok napätia vedlajšieho kanála je príliš malý, zvoľte "
+                           "iné VN-MIN a VN-MAX."));
+        return;
+    }
+    const double threshold =
+        static_cast<double>(p.config.SecondaryThreshold) / 60.0 * p.config.SecondaryTime;
+    int k = 1;
+    for (int u = limits.min; u <= limits.max && k <= kPlateauRows; u += step, ++k) {
+        appPump().processEvents();
+        view.setCell(k, 3, QString::number(u));
+        p.plateau.PlateauData.at(k, 3) = static_cast<float>(u);
+        if (!countSecondaryAt(static_cast<qint16>(u))) {
+            return;
+        }
+        if (p.link.LinkUp == 0) {
+            p.counts.Imp_VEDL *= k;  // demonstration counts rise from point to point
+        }
+        view.setCell(k, 4, QString::number(p.counts.Imp_VEDL));
+        p.plateau.PlateauData.at(k, 4) = static_cast<float>(p.counts.Imp_VEDL);
+        view.notify();
+        appPump().processEvents();
+        if (p.counts.Imp_VEDL >= threshold) {
+            if (k == 1) {
+                p.run.AcoHv = 0;
+                sendValue(kSetHvAco, 0);
+                secondaryFailure(
+                    QStringLiteral("Vedlajší kanál dosiahol prah už pri VN-MIN, "
+                                   "zvoľte nižšie VN-MIN vedlajšieho kanála."));
+                return;
+            }
+            setPanel1(QStringLiteral("Meranie pracovného bodu vedlejšieho kanála je ukončené ..."));
+            appPump().processEvents();
+            p.config.SecondaryHv = static_cast<qint16>(p.plateau.PlateauData.at(k - 1, 3));
+            return;
+        }
+        if (stopped()) {
+            break;
+        }
+    }
+    p.run.AcoHv = 0;
+    const qint16 runState = p.run.RunState;
+    if (runState == 2) {
+        p.run.RunState = 0;  // the HV still goes back to 0 after a stop
+    }
+    sendValue(kSetHvAco, 0);
+    if (runState == 2) {
+        p.run.RunState = 2;
+        return;
+    }
+    secondaryFailure(QStringLiteral("Vedlajší kanál nie je nastavený ..."));
+}
+
+}  // namespace
+
+void FindSecondaryWorkingPoint() {
+    Program& p = program();
+    p.plateau.SavedMeasuringTime = p.counts.MeasuringTime;
+    findSecondary();
+    p.counts.MeasuringTime = p.plateau.SavedMeasuringTime;
+}

@@ -1,0 +1,305 @@
+#include "detector/measure_plateau.h"
+
+#include "app/program.h"
+#include "simulated_line.h"
+#include "test_program.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using automatsim::Scenario;
+
+// A program on the simulated automat: scintillation detector, 256 channels, the standard in
+// dish 3, one second per point. Every channel window spans the whole record, so Imp_ACO is
+// every main count. The main count rate follows the HV: HV / 10 per second.
+class PlateauRig : public ::testing::Test {
+protected:
+    TestProgram t;
+    SimulatedLine line{t, scenario()};
+    std::vector<qint16> menuModes;
+
+    static Scenario scenario() {
+        Scenario s;
+        s.timing.handlingSeconds = 0.5;
+        s.timing.conveyorStepSeconds = 0.1;
+        return s;
+    }
+
+    void SetUp() override {
+        auto& c = t->config;
+        c.CommPortNumber = 1;
+        c.ChannelCount = 256;
+        c.DetectorType = 1;
+        c.MethodId = 11;
+        c.MagazineSize = 16;
+        c.HvSettleSeconds = 3;
+        c.MeasureInterval = 1;
+        for (auto& pair : c.RoiBounds) {
+            pair = {1, 256};
+        }
+        t->run.CurrentDishNo = 3;
+        t->counts.MeasuringTime = 1;
+        t->hooks.SetMenuState = [this](qint16 mode) { menuModes.push_back(mode); };
+        line.onRequest = [this](const QByteArray&) {
+            auto& rate = line.sim.scenario().mainRate;
+            rate.clear();
+            rate[0] = line.sim.state().mainHv / 10.0;
+            auto& secondary = line.sim.scenario().secondaryRate;
+            secondary.clear();
+            secondary[0] = line.sim.state().acoHv / 10.0;
+        };
+    }
+
+    std::vector<char> codes() const {
+        std::vector<char> out;
+        for (const auto& r : line.decoded()) {
+            out.push_back(r.code);
+        }
+        return out;
+    }
+};
+
+char code(qint16 c) {
+    return SimulatedLine::codeByte(c);
+}
+
+}  // namespace
+
+TEST_F(PlateauRig, StepsTheRangeAndFillsThePlateau) {
+    t->run.HvStart = 500;
+    t->run.HvEnd = 1760;  // step 12.6 -> 13: 97 points, the last at 1748 V
+    MeasurePlateau();
+
+    EXPECT_EQ(t->run.RunState, 0);
+    EXPECT_EQ(t->run.PlateauRunActive, 0);
+    EXPECT_EQ(t->plateau.HvStep, 13);
+    EXPECT_EQ(t->plateau.PlateauCountTime, 1);
+    EXPECT_EQ(menuModes, std::vector<qint16>{0}) << "the run keeps its own menu state";
+
+    const auto requests = line.decoded();
+    ASSERT_GE(requests.size(), 3u + 97 * 3);
+    EXPECT_EQ(requests[0].code, code(4));
+    EXPECT_EQ(requests[0].value, 0) << "HV to 0 first";
+    EXPECT_EQ(requests[1].code, code(9));
+    EXPECT_EQ(requests[1].value >> 8, 3) << "the standard's dish";
+    EXPECT_EQ(requests[2].code, code(3));
+    EXPECT_EQ(requests[2].value, 1);
+    for (int k = 0; k < 97; ++k) {
+        SCOPED_TRACE(k + 1);
+        const auto* point = &requests[3 + 3 * k];
+        EXPECT_EQ(point[0].code, code(4));
+        EXPECT_EQ(point[0].value, 500 + 13 * k);
+        EXPECT_EQ(point[1].code, code(5));
+        EXPECT_EQ(point[2].code, code(7));
+    }
+    EXPECT_EQ(requests.size(), 3u + 97 * 3);
+    EXPECT_EQ(line.sim.state().mainHv, 1748);
+    EXPECT_EQ(line.sim.state().dishInPosition, 3) << "the standard stays in place";
+
+    const auto& data = t->plateau.PlateauData;
+    const auto& view = t->plateau.view;
+    for (int k : {1, 2, 50, 97}) {
+        SCOPED_TRACE(k);
+        const float hv = static_cast<float>(500 + 13 * (k - 1));
+        EXPECT_EQ(data.at(k, 1), hv);
+        EXPECT_NEAR(data.at(k, 2), hv / 10, 1) << "1 s at HV/10 per second";
+        EXPECT_EQ(view.cell(k, 1), QString::number(500 + 13 * (k - 1)));
+        EXPECT_EQ(view.cell(k, 2), QString::number(t->plateau.PlateauData.at(k, 2)));
+        EXPECT_EQ(view.point(k).label, QString::number(500 + 13 * (k - 1)));
+        EXPECT_EQ(view.point(k).series[0], data.at(k, 2));
+    }
+    EXPECT_EQ(data.at(98, 1), 0);
+    EXPECT_EQ(t->run.MainHv, 1748);
+}
+
+TEST_F(PlateauRig, StopDuringACountEndsAtTheNextCheck) {
+    t->run.HvStart = 500;
+    t->run.HvEnd = 4500;
+    bool activeDuring = false;
+    // The fifth point's count: HV set, settle 3 s, move, then about 2.8 s per point.
+    t.clock.at(18.0, [&] {
+        activeDuring = t->run.PlateauRunActive == -1;
+        t->run.RunState = 2;
+    });
+    MeasurePlateau();
+    EXPECT_TRUE(activeDuring);
+    EXPECT_EQ(t->run.RunState, 2);
+    EXPECT_EQ(t->run.PlateauRunActive, 0);
+    ASSERT_FALSE(menuModes.empty());
+    EXPECT_EQ(menuModes.front(), 0);
+    EXPECT_EQ(menuModes.back(), 1) << "menus back on by detector type";
+    int points = 0;
+    while (t->plateau.PlateauData.at(points + 1, 1) > 0) {
+        ++points;
+    }
+    EXPECT_GT(points, 1);
+    EXPECT_LT(points, 10);
+    const auto last = line.decoded().back();
+    EXPECT_TRUE(last.code == code(5) || last.code == code(7) || last.code == code(4) ||
+                last.code == '\x06');
+    EXPECT_EQ(t->run.MainHv, 500 + 40 * points) << "the HV stays at the point being measured";
+}
+
+TEST_F(PlateauRig, TooSmallAStepReportsAndEndsTheRun) {
+    t->run.HvStart = 500;
+    t->run.HvEnd = 550;  // 0.5 -> 0
+    MeasurePlateau();
+    const auto messages = t.dialogs.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Krok napětí je příliž malý, zvolte jiné VN-MIN  a VN-MAX."));
+    EXPECT_EQ(messages[0].title, QStringLiteral("Pozor"));
+    EXPECT_EQ(t->run.RunState, 2) << "no caller goes on to evaluate an empty plateau";
+    EXPECT_EQ(codes(), (std::vector<char>{code(4), code(9), code(3)}));
+    EXPECT_EQ(menuModes, (std::vector<qint16>{0, 1}));
+}
+
+TEST_F(PlateauRig, TooHighAResponseAborts) {
+    t->run.HvStart = 7000;  // 700 per second on a scintillation detector: above 666.7
+    t->run.HvEnd = 8000;
+    MeasurePlateau();
+    const auto messages = t.dialogs.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Měření plata je přerušeno, odezva je velmi vysoká."));
+    EXPECT_EQ(t->run.RunState, 2);
+    EXPECT_EQ(t->run.PlateauRunActive, 0);
+    EXPECT_EQ(t->plateau.PlateauData.at(1, 1), 7000);
+    EXPECT_FALSE(t->plateau.view.point(1).series[0].value_or(0) > 0) << "not charted";
+    EXPECT_EQ(t->plateau.PlateauData.at(2, 1), 0);
+    EXPECT_EQ(menuModes, std::vector<qint16>{0}) << "the menus stay off";
+}
+
+TEST_F(PlateauRig, SecondaryWorkingPointIsThePointBeforeTheThreshold) {
+    auto& c = t->config;
+    c.HvLimits.secondary = {200, 1500};  // step 13
+    c.SecondaryTime = 20;                // raised to 30
+    c.SecondaryThreshold = 600;          // 600/60 x 30 = 300 counts: 10 per second
+    t->counts.MeasuringTime = 7;
+    // The secondary rate is HV/10 per second: 300 counts over 30 s from 100 V, so the first
+    // point (200 V) would reach it; start the rate at 0 below 300 V instead.
+    line.onRequest = [this](const QByteArray&) {
+        const int hv = line.sim.state().acoHv;
+        auto& secondary = line.sim.scenario().secondaryRate;
+        secondary.clear();
+        secondary[0] = hv < 300 ? 0 : (hv - 250) / 10.0;
+    };
+    FindSecondaryWorkingPoint();
+    // Points 200, 213, ... ; rate (hv - 250)/10 reaches 10 at 350 V: the first point at or
+    // above is 356 V (point 13), so the working point is point 12, 343 V.
+    EXPECT_EQ(t->run.RunState, 0);
+    EXPECT_EQ(c.SecondaryHv, 343);
+    EXPECT_EQ(c.SecondaryTime, 30);
+    EXPECT_EQ(t->counts.MeasuringTime, 7) << "restored";
+    EXPECT_EQ(t->run.CurrentDishNo, 0);
+    EXPECT_EQ(t->plateau.PlateauData.at(12, 3), 343);
+    EXPECT_EQ(t->plateau.PlateauData.at(13, 3), 356);
+    EXPECT_NEAR(t->plateau.PlateauData.at(13, 4), 318, 1);
+    EXPECT_EQ(t->plateau.view.cell(13, 3), QStringLiteral("356"));
+    EXPECT_EQ(line.sim.state().acoHv, 356) << "the supply stays at the point that reached it";
+    EXPECT_EQ(t->statusBar.text(1),
+              QStringLiteral("Meranie pracovného bodu vedlejšieho kanála je ukončené ..."));
+
+    const auto r = line.decoded();
+    ASSERT_GE(r.size(), 7u);
+    EXPECT_EQ(r[0].code, code(9));
+    EXPECT_EQ(r[0].value, 0);
+    EXPECT_EQ(r[1].code, code(3));
+    EXPECT_EQ(r[1].value, 30);
+    // The count at 0 V: HV, time, start, transfer.
+    EXPECT_EQ(r[2].code, code(2));
+    EXPECT_EQ(r[2].value, 0);
+    EXPECT_EQ(r[3].code, code(3));
+    EXPECT_EQ(r[4].code, code(5));
+    EXPECT_EQ(r[5].code, code(7));
+    EXPECT_EQ(r[6].code, code(2));
+    EXPECT_EQ(r[6].value, 200);
+    EXPECT_EQ(r.size(), 2u + 4 * 14);
+}
+
+TEST_F(PlateauRig, SecondaryFailuresAreReported) {
+    struct Case {
+        const char* name;
+        AutomatConfig::HvRange limits;
+        double rate;  // per second at every HV
+        QString text;
+        int aco;  // the supply afterwards [V]
+    };
+    const Case cases[] = {
+        {"step below 1",
+         {300, 350},
+         0,
+         QStringLiteral("Krok napätia vedlajšieho kanála je príliš malý, zvoľte iné VN-MIN a "
+                        "VN-MAX."),
+         0},
+        {"threshold at the first point",
+         {300, 1500},
+         100,
+         QStringLiteral("Vedlajší kanál dosiahol prah už pri VN-MIN, zvoľte nižšie VN-MIN "
+                        "vedlajšieho kanála."),
+         0},
+        {"never reached", {300, 400}, 0, QStringLiteral("Vedlajší kanál nie je nastavený ..."), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram p;
+        SimulatedLine sim(p, scenario());
+        p->config = t->config;
+        p->config.HvLimits.secondary = c.limits;
+        p->config.SecondaryTime = 30;
+        p->config.SecondaryThreshold = 60;  // 30 counts
+        p->config.SecondaryHv = 77;
+        sim.onRequest = [&](const QByteArray&) {
+            sim.sim.scenario().secondaryRate = {{0, c.rate}};
+        };
+        FindSecondaryWorkingPoint();
+        EXPECT_EQ(p->run.RunState, 2);
+        EXPECT_EQ(p->config.SecondaryHv, 77);
+        const auto messages = p.dialogs.messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, c.text);
+        EXPECT_EQ(messages[0].title, QStringLiteral("Pozor..."));
+        EXPECT_EQ(sim.sim.state().acoHv, c.aco);
+    }
+}
+
+TEST_F(PlateauRig, SecondaryStopInsideACountLeavesTheHv) {
+    auto& c = t->config;
+    c.HvLimits.secondary = {200, 1500};
+    c.SecondaryTime = 30;
+    c.SecondaryThreshold = 6000;
+    line.onRequest = [](const QByteArray&) {};
+    line.sim.scenario().secondaryRate = {{0, 0}};
+    // About 31 s a point after the count at 0 V: at 100 s the third point (226 V) counts.
+    t.clock.at(100.0, [&] { t->run.RunState = 2; });
+    FindSecondaryWorkingPoint();
+    EXPECT_EQ(t->run.RunState, 2);
+    EXPECT_TRUE(t.dialogs.messages().empty());
+    EXPECT_EQ(t->plateau.PlateauData.at(3, 3), 226);
+    EXPECT_EQ(t->plateau.PlateauData.at(4, 3), 0);
+    EXPECT_EQ(line.sim.state().acoHv, 226) << "returns at once";
+}
+
+TEST_F(PlateauRig, SecondaryStopAtTheEndOfAPointSetsTheHvBackToZero) {
+    auto& c = t->config;
+    c.HvLimits.secondary = {200, 1500};
+    c.SecondaryTime = 30;
+    c.SecondaryThreshold = 6000;
+    line.onRequest = [](const QByteArray&) {};
+    line.sim.scenario().secondaryRate = {{0, 0}};
+    // The stop comes while the interface is served after the second point is shown.
+    QObject::connect(&t->plateau.view, &PlateauView::changed, [&] {
+        if (!t->plateau.view.cell(2, 4).isEmpty()) {
+            t->run.RunState = 2;
+        }
+    });
+    FindSecondaryWorkingPoint();
+    EXPECT_EQ(t->run.RunState, 2);
+    EXPECT_TRUE(t.dialogs.messages().empty());
+    EXPECT_EQ(t->plateau.PlateauData.at(3, 3), 0);
+    EXPECT_EQ(line.sim.state().acoHv, 0);
+    EXPECT_EQ(t->run.AcoHv, 0);
+    EXPECT_EQ(line.decoded().back().code, code(2));
+    EXPECT_EQ(line.decoded().back().value, 0);
+}
