@@ -46,6 +46,12 @@ struct RunVariables {
     qint16 AcoHv = 0;   // [V]
     qint16 HvStart = 0;  // [V]
     qint16 HvEnd = 0;    // [V]
+    // "dd.mm.yyyy hh:nn", exactly 16 characters: the date of the last result file written or read.
+    QString FileDateText;
+    QString LastFilePath;  // the last result record file read
+    // Left by the evaluations: the background counts Nb and the counts of the last sample row.
+    float BackgroundCounts = 0;
+    float SampleCounts = 0;
 };
 
 struct LinkState {

@@ -1,0 +1,320 @@
+#include "results/grid_file.h"
+
+#include "app/numbers.h"
+#include "app/program.h"
+#include "methods/grid/dish_grid.h"
+#include "methods/grid/method_layout.h"
+#include "methods/grid/method_windows.h"
+#include "platform/cp1250.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+const QString kProgramTitle = QStringLiteral("QRV3-SK");
+constexpr int kDateLength = 16;
+// A grid wider than this is not a file we wrote; refusing it keeps a damaged file from
+// allocating without bound.
+constexpr int kMostColumns = 1024;
+constexpr qint16 kAlphaBetaMethod = 8;
+
+// Lines 1 to 3: Print # of a whole number puts a blank (or the minus sign) before the digits
+// and a blank after them.
+QString numberLine(qint64 value) {
+    return (value < 0 ? QString() : QStringLiteral(" ")) + QString::number(value) +
+           QStringLiteral(" \r\n");
+}
+
+struct Fault {
+    QString description;
+};
+
+// Reads the text as the old file statements did: Input # for the three numbers, Line Input for
+// the rest.
+class Reader {
+public:
+    explicit Reader(QString text) : text_(std::move(text)) {}
+
+    // Leading blanks and line ends skipped; the field ends at a blank, a comma or the line end,
+    // and the rest of the field up to its comma or line end is passed over.
+    qint16 numberField() {
+        while (pos_ < text_.size() && isBlankOrEnd(text_[pos_])) {
+            ++pos_;
+        }
+        if (pos_ >= text_.size()) {
+            throw Fault{QStringLiteral("Súbor skončil pred očakávaným číslom.")};
+        }
+        const qsizetype start = pos_;
+        while (pos_ < text_.size() && !isFieldEnd(text_[pos_])) {
+            ++pos_;
+        }
+        const QStringView token = QStringView(text_).mid(start, pos_ - start);
+        while (pos_ < text_.size() && text_[pos_] != u',' && !isLineEnd(text_[pos_])) {
+            ++pos_;
+        }
+        if (pos_ < text_.size() && text_[pos_] == u',') {
+            ++pos_;
+        } else {
+            skipLineEnd();
+        }
+        const double value = RoundHalfEven(LeadingNumber(token));
+        if (value < std::numeric_limits<qint16>::min() ||
+            value > std::numeric_limits<qint16>::max()) {
+            throw Fault{QStringLiteral("Číslo ") + token.toString() +
+                        QStringLiteral(" je mimo rozsahu.")};
+        }
+        return static_cast<qint16>(value);
+    }
+
+    QString line() {
+        if (pos_ >= text_.size()) {
+            throw Fault{QStringLiteral("Súbor skončil pred posledným riadkom.")};
+        }
+        const qsizetype start = pos_;
+        while (pos_ < text_.size() && !isLineEnd(text_[pos_])) {
+            ++pos_;
+        }
+        QString result = text_.mid(start, pos_ - start);
+        skipLineEnd();
+        return result;
+    }
+
+private:
+    static bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
+    static bool isBlankOrEnd(QChar c) { return c == u' ' || c == u'\t' || isLineEnd(c); }
+    static bool isFieldEnd(QChar c) { return c == u' ' || c == u',' || isLineEnd(c); }
+    void skipLineEnd() {
+        if (pos_ < text_.size() && text_[pos_] == u'\r') {
+            ++pos_;
+        }
+        if (pos_ < text_.size() && text_[pos_] == u'\n') {
+            ++pos_;
+        }
+    }
+
+    QString text_;
+    qsizetype pos_ = 0;
+};
+
+// The record files of the older program versions, by the method that wrote them. Their readers
+// are not built yet; a method without an entry never had one.
+struct RecordReaderRow {
+    qint16 methodId;
+    void (*read)(const QString& path);
+};
+constexpr RecordReaderRow kRecordReaders[] = {
+    {1, nullptr},  // RecordFileAlphaPar4
+    {3, nullptr},  // RecordFileAlphaPar5
+    {5, nullptr},  // RecordFileBetaV0 / RecordFileBeta
+    {6, nullptr},  // RecordFileGeam
+    {7, nullptr},  // RecordFilePb210
+    {8, nullptr},  // RecordFileBetaAlpha
+    {9, nullptr},  // RecordFilePo210
+};
+
+const RecordReaderRow* recordReaderOf(qint16 methodId) {
+    for (const RecordReaderRow& row : kRecordReaders) {
+        if (row.methodId == methodId) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+class WaitPointer {
+public:
+    WaitPointer() { appDesktop().setWaitPointer(true); }
+    ~WaitPointer() { appDesktop().setWaitPointer(false); }
+    WaitPointer(const WaitPointer&) = delete;
+    WaitPointer& operator=(const WaitPointer&) = delete;
+};
+
+void reportFailure(const QString& text) {
+    appDialogs().message(text, kProgramTitle, MsgIcon::Critical);
+}
+
+qint16 methodOfWindow(const MethodWindow& window) {
+    const MethodLayout* layout = FindMethodLayout(window.name());
+    return layout ? static_cast<qint16>(layout->methodId) : qint16{0};
+}
+
+bool writeGridFile(MethodWindow& window, const QString& path) {
+    Program& p = program();
+    const QString date = appClock().now().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    const QByteArray bytes =
+        EncodeGridFile(window.grid(), p.config.DishCount, p.run.ResumeDish, date);
+    // The old file stays until the new one is complete on disk.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        reportFailure(QStringLiteral("Súbor ") + path + QStringLiteral(" nie je možné zapísať.\n") +
+                      file.errorString());
+        return false;
+    }
+    p.run.FileDateText = FixedDateText(date);
+    window.grid().setModified(false);
+    return true;
+}
+
+bool readGridFile(MethodWindow& window, const QString& path) {
+    Program& p = program();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportFailure(QStringLiteral("Súbor ") + path + QStringLiteral(" nie je možné otvoriť.\n") +
+                      file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reportFailure(QStringLiteral("Súbor ") + path +
+                      QStringLiteral(" nie je možné prečítať.\n") + file.errorString());
+        return false;
+    }
+    file.close();
+
+    const qint16 method = methodOfWindow(window);
+    const GridFileRead read = DecodeGridFile(bytes, method == kAlphaBetaMethod);
+    if (const auto* fault = std::get_if<GridFileFault>(&read)) {
+        reportFailure(QStringLiteral("Súbor ") + path + QStringLiteral(" nie je možné načítať.\n") +
+                      fault->description);
+        return false;
+    }
+    if (std::holds_alternative<NotAGridFile>(read)) {
+        const RecordReaderRow* reader = recordReaderOf(method);
+        if (reader == nullptr) {
+            // This method never had record files: nothing to read, as before.
+            return false;
+        }
+        if (reader->read == nullptr) {
+            reportFailure(
+                QStringLiteral("Súbor ") + path +
+                QStringLiteral(" je v staršom tvare, ktorý program zatiaľ nevie načítať."));
+            return false;
+        }
+        DishGrid& grid = window.grid();
+        grid.setVisible(false);
+        reader->read(path);
+        grid.setVisible(true);
+        return true;
+    }
+
+    const GridFileImage& image = std::get<GridFileImage>(read);
+    DishGrid& grid = window.grid();
+    grid.setVisible(false);
+    ApplyGridFile(grid, image);
+    grid.setVisible(true);
+    p.config.DishCount = image.dishCount;
+    p.run.ResumeDish = image.resumeDish;
+    p.run.FileDateText = FixedDateText(image.date);
+    return true;
+}
+
+}  // namespace
+
+QByteArray EncodeGridFile(const DishGrid& grid, qint16 dishCount, qint16 resumeDish,
+                          const QString& date) {
+    QString text = numberLine(dishCount) + numberLine(grid.cols()) + numberLine(resumeDish) + date +
+                   QStringLiteral("\r\n");
+    for (int row = 1; row < grid.rows(); ++row) {
+        text += grid.cell(row, 0);
+        for (int col = 1; col < grid.cols(); ++col) {
+            QString cell = grid.cell(row, col);
+            cell.replace(u'\t', u'_');
+            text += u'\t' + cell;
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return cp1250::encode(text);
+}
+
+GridFileRead DecodeGridFile(QByteArrayView bytes, bool alphaBetaHalves) {
+    Reader reader(cp1250::decode(bytes));
+    try {
+        GridFileImage image;
+        image.dishCount = reader.numberField();
+        if (image.dishCount <= 0) {
+            return NotAGridFile{image.dishCount};
+        }
+        image.gridRows = alphaBetaHalves ? 2 * image.dishCount + 2 : image.dishCount + 1;
+        const qint16 cols = reader.numberField();
+        if (cols < 1 || cols > kMostColumns) {
+            return GridFileFault{QStringLiteral("Neplatný počet stĺpcov: ") +
+                                 QString::number(cols) + u'.'};
+        }
+        image.cols = cols;
+        image.resumeDish = reader.numberField();
+        image.date = reader.line();
+        image.rowCells.reserve(static_cast<std::size_t>(image.gridRows - 1));
+        for (int row = 1; row < image.gridRows; ++row) {
+            QStringList cells = reader.line().split(u'\t');
+            if (cells.size() > image.cols) {
+                return GridFileFault{QStringLiteral("Riadok ") + QString::number(row) +
+                                     QStringLiteral(" má viac polí, ako má mriežka stĺpcov.")};
+            }
+            image.rowCells.push_back(std::move(cells));
+        }
+        return image;
+    } catch (const Fault& fault) {
+        return GridFileFault{fault.description};
+    }
+}
+
+void ApplyGridFile(DishGrid& grid, const GridFileImage& image) {
+    const bool redraw = grid.redraw();
+    grid.setRedraw(false);
+    grid.setRows(image.gridRows);
+    grid.setCols(image.cols);
+    for (int row = 1; row < image.gridRows; ++row) {
+        const QStringList& cells = image.rowCells[static_cast<std::size_t>(row - 1)];
+        for (int col = 0; col < image.cols; ++col) {
+            grid.setCell(row, col, col < cells.size() ? cells[col] : QString());
+        }
+    }
+    grid.setCol(0);
+    grid.setColAlignment(0, DishGrid::Alignment::Left);
+    grid.setCol(1);
+    grid.setModified(false);
+    grid.setRedraw(redraw);
+}
+
+QString FixedDateText(const QString& text) {
+    return text.left(kDateLength).leftJustified(kDateLength, u' ');
+}
+
+bool GridFileIO(MethodWindow& window, const QString& path, qint16 mode) {
+    const WaitPointer busy;
+    if (mode == 0) {
+        return writeGridFile(window, path);
+    }
+    if (mode == 1) {
+        return readGridFile(window, path);
+    }
+    return false;
+}
+
+void RememberLastFile(qint16 mode) {
+    Program& p = program();
+    const QString path = QDir(p.dataFolder).filePath(QStringLiteral("automat.pro"));
+    if (mode == 1) {
+        const QByteArray bytes = cp1250::encode(p.run.LastFilePath + QStringLiteral("\r\n"));
+        QSaveFile file(path);
+        // A note that cannot be written is not reported; the old copy stays.
+        const bool written =
+            file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+        Q_UNUSED(written);
+        return;
+    }
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        QString text = cp1250::decode(file.readLine());
+        while (text.endsWith(u'\n') || text.endsWith(u'\r')) {
+            text.chop(1);
+        }
+        // Input # takes the first field: up to a comma.
+        p.run.LastFilePath = text.section(u',', 0, 0).trimmed();
+    }
+}

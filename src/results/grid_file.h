@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+#include <vector>
+
+class DishGrid;
+class MethodWindow;
+
+// The result grid file of a method window (every window but Mereni8's record file): a text image
+// of the dish grid in Windows-1250 with CR LF line ends.
+//   line 1  DishCount      " 16 " (a blank, or the minus sign, before the digits, a blank after)
+//   line 2  grid columns, column 0 included
+//   line 3  ResumeDish
+//   line 4  date of writing "dd.mm.yyyy hh:nn"
+//   line 5… one line per grid row 1 to the last: column 0, then TAB and the text of each further
+//           column, a TAB inside such a text written as "_"
+
+struct GridFileImage {
+    qint16 dishCount = 0;
+    int gridRows = 0;  // row 0 included
+    int cols = 0;      // column 0 included
+    qint16 resumeDish = 0;
+    QString date;                       // line 4 as read
+    std::vector<QStringList> rowCells;  // rows 1…, each with as many cells as its line holds
+};
+
+// A file whose first number is 0 or below: one of the older binary record files.
+struct NotAGridFile {
+    qint16 leadingCount = 0;
+};
+
+struct GridFileFault {
+    QString description;
+};
+
+using GridFileRead = std::variant<GridFileImage, NotAGridFile, GridFileFault>;
+
+QByteArray EncodeGridFile(const DishGrid& grid, qint16 dishCount, qint16 resumeDish,
+                          const QString& date);
+
+// Reads a whole file image. `alphaBetaHalves` selects the BETA-ALFA row count (2 × DishCount + 2
+// rows) in place of DishCount + 1. A file that ends before its last row line, holds a line with
+// more fields than its column count, or a number beyond 16 bits is a fault.
+GridFileRead DecodeGridFile(QByteArrayView bytes, bool alphaBetaHalves);
+
+// Takes a read image over: shape, every cell of rows 1 and up (those the file does not reach
+// become empty), column 0 aligned left, current column 1. Headers and widths stay.
+void ApplyGridFile(DishGrid& grid, const GridFileImage& image);
+
+// FileDateText's form: blank-filled or cut to 16 characters.
+QString FixedDateText(const QString& text);
+
+// Mode 0 writes the window's grid to `path` (DishCount, ResumeDish and now as its date, which
+// also becomes FileDateText); mode 1 reads the file into the window's grid and takes DishCount,
+// ResumeDish and FileDateText from it. The method comes from the window, not from MethodId.
+// A failure is shown to the operator and leaves the file (a write replaces the old file only
+// once complete) or the grid and the values as they were. Returns whether it succeeded.
+bool GridFileIO(MethodWindow& window, const QString& path, qint16 mode);
+
+// Mode 1 writes "automat.pro" in the program folder with LastFilePath; mode 0 reads it back.
+// Failures are passed over.
+void RememberLastFile(qint16 mode);

@@ -1,0 +1,318 @@
+#include "results/grid_file.h"
+#include "methods/grid/install_method_windows.h"
+#include "test_program.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A row line of `cols` cells: column 0, then a TAB before each further column; the cells not
+// named are empty.
+QByteArray rowLine(int cols, std::initializer_list<std::pair<int, QByteArray>> cells) {
+    std::vector<QByteArray> texts(static_cast<std::size_t>(cols));
+    for (const auto& [col, text] : cells) {
+        texts[static_cast<std::size_t>(col)] = text;
+    }
+    QByteArray line = texts[0];
+    for (int col = 1; col < cols; ++col) {
+        line += '\t' + texts[static_cast<std::size_t>(col)];
+    }
+    return line + "\r\n";
+}
+
+class GridFile : public ::testing::Test {
+protected:
+    GridFile() { InstallWidgetFreeMethodWindows(); }
+    MethodWindow& window(const char* name) {
+        return t->methodWindows.get(QString::fromLatin1(name));
+    }
+    QString path(const char* name) const { return QDir(t.dataFolder()).filePath(name); }
+
+    TestProgram t;  // the clock reads 12.12.2026 10:00
+};
+
+}  // namespace
+
+// Three dishes of Mereni4 (21 columns): every row line has column 0 and 20 TABs.
+TEST_F(GridFile, WritesTheLayoutByteForByte) {
+    MethodWindow& w = window("Mereni4");
+    DishGrid& g = w.grid();
+    t->config.DishCount = 3;
+    g.setRows(4);
+    g.setCell(1, 1, "POZ");
+    g.setCell(1, 4, "1000");
+    g.setCell(1, 5, "2");
+    g.setCell(1, 10, "400");
+    g.setCell(2, 1, "VZO");
+    g.setCell(2, 11, "6.000E+00");
+    g.setCell(3, 20, "0.500");
+    t->run.ResumeDish = 2;
+    ASSERT_TRUE(GridFileIO(w, path("a.bet"), 0));
+
+    const QByteArray expected =
+        QByteArray(" 3 \r\n 21 \r\n 2 \r\n12.12.2026 10:00\r\n") +
+        rowLine(21, {{0, "1"}, {1, "POZ"}, {4, "1000"}, {5, "2"}, {10, "400"}}) +
+        rowLine(21, {{0, "2"}, {1, "VZO"}, {11, "6.000E+00"}}) +
+        rowLine(21, {{0, "3"}, {20, "0.500"}});
+    EXPECT_EQ(readBytes(path("a.bet")), expected);
+    EXPECT_EQ(t->run.FileDateText, QStringLiteral("12.12.2026 10:00"));
+    EXPECT_FALSE(t.desktop.waitPointer());
+}
+
+// 17 rows and 21 columns: 4 + 16 lines, 20 TABs in each row line.
+TEST_F(GridFile, SixteenDishesGiveSixteenRowLinesOfTwentyTabs) {
+    MethodWindow& w = window("Mereni4");
+    w.grid().setRows(17);
+    t->config.DishCount = 16;
+    ASSERT_TRUE(GridFileIO(w, path("b.bet"), 0));
+    const QList<QByteArray> lines = readBytes(path("b.bet")).split('\n');
+    ASSERT_EQ(lines.size(), 4 + 16 + 1);  // the split leaves an empty piece after the last CR LF
+    for (int i = 4; i < 20; ++i) {
+        EXPECT_EQ(lines[i].count('\t'), 20) << "line " << i + 1;
+        EXPECT_TRUE(lines[i].endsWith('\r')) << "line " << i + 1;
+    }
+}
+
+// Slovak text in Windows-1250, TABs inside cells, an empty last cell and a negative number.
+TEST_F(GridFile, SlovakTextTabsAndEmptyLastCell) {
+    MethodWindow& w = window("Mereni6");  // 18 columns
+    DishGrid& g = w.grid();
+    g.setRows(3);
+    t->config.DishCount = 2;
+    t->run.ResumeDish = -1;
+    g.setCell(1, 1, "VZO");
+    g.setCell(1, 3, QStringLiteral("Žilina, čerpadlo\tč. 5\t\tľavé"));
+    g.setCell(1, 17, "12");
+    g.setCell(2, 0, QStringLiteral("2\tx"));  // column 0 is written as it is
+    g.setCell(2, 2, QStringLiteral("Dúbrava"));
+    ASSERT_TRUE(GridFileIO(w, path("c.gem"), 0));
+
+    const QByteArray expected = QByteArray(" 2 \r\n 18 \r\n-1 \r\n12.12.2026 10:00\r\n") +
+                                rowLine(18, {{0, "1"},
+                                             {1, "VZO"},
+                                             {3,
+                                              "\x8Eilina, \xE8"
+                                              "erpadlo_\xE8. 5__\xBE"
+                                              "av\xE9"},
+                                             {17, "12"}}) +
+                                rowLine(18, {{0, "2\tx"},
+                                             {2,
+                                              "D\xFA"
+                                              "brava"}});
+    EXPECT_EQ(readBytes(path("c.gem")), expected);
+    EXPECT_TRUE(expected.contains("brava\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\r\n")) << "ends with a TAB";
+}
+
+// The same file read into a window whose grid has another shape and older content: the shape,
+// every cell and the series values come from the file; nothing of the old series stays.
+TEST_F(GridFile, ReadsIntoAGridOfAnotherShape) {
+    writeBytes(path("d.gem"),
+               QByteArray(" 2 \r\n 18 \r\n 7 \r\n01.02.2025 08:09\r\n") +
+                   rowLine(18, {{0, "1"}, {1, "VZO"}, {3, "\x8Eilina_\xE8. 5"}, {17, "12"}}) +
+                   rowLine(18, {{0, "2"},
+                                {2,
+                                 "D\xFA"
+                                 "brava"}}));
+    MethodWindow& w = window("Mereni6");
+    DishGrid& g = w.grid();
+    g.setRows(6);
+    g.setCols(25);
+    for (int r = 1; r < 6; ++r) {
+        for (int c = 0; c < 25; ++c) {
+            g.setCell(r, c, QStringLiteral("old"));
+        }
+    }
+    const QString header = g.cell(0, 3);
+    ASSERT_TRUE(GridFileIO(w, path("d.gem"), 1));
+    EXPECT_EQ(g.rows(), 3);
+    EXPECT_EQ(g.cols(), 18);
+    EXPECT_EQ(g.cell(1, 3), QStringLiteral("Žilina_č. 5"));
+    EXPECT_EQ(g.cell(1, 17), QStringLiteral("12"));
+    EXPECT_EQ(g.cell(2, 2), QStringLiteral("Dúbrava"));
+    EXPECT_EQ(g.cell(2, 17), QString()) << "the empty last cell";
+    EXPECT_EQ(g.cell(1, 2), QString()) << "old text replaced by the file's empty cell";
+    EXPECT_EQ(g.cell(0, 3), header) << "headers stay";
+    EXPECT_EQ(g.col(), 1);
+    EXPECT_EQ(g.colAlignment(0), DishGrid::Alignment::Left);
+    EXPECT_TRUE(g.visible);
+    EXPECT_EQ(t->config.DishCount, 2);
+    EXPECT_EQ(t->run.ResumeDish, 7);
+    EXPECT_EQ(t->run.FileDateText, QStringLiteral("01.02.2025 08:09"));
+}
+
+TEST_F(GridFile, WrittenSeriesReadsBackWhole) {
+    MethodWindow& w = window("Mereni4");
+    DishGrid& g = w.grid();
+    t->config.DishCount = 2;
+    g.setRows(3);
+    g.setCell(1, 3, QStringLiteral("Popis ľščťžýáíé"));
+    g.setCell(2, 20, QStringLiteral("0.500"));
+    t->run.ResumeDish = 2;
+    ASSERT_TRUE(GridFileIO(w, path("e.bet"), 0));
+    const DishGrid written = g;
+    g.setCell(1, 3, QStringLiteral("changed"));
+    t->config.DishCount = 9;
+    t->run.ResumeDish = 0;
+    ASSERT_TRUE(GridFileIO(w, path("e.bet"), 1));
+    for (int r = 1; r < 3; ++r) {
+        for (int c = 0; c < 21; ++c) {
+            EXPECT_EQ(g.cell(r, c), written.cell(r, c)) << r << "," << c;
+        }
+    }
+    EXPECT_EQ(t->config.DishCount, 2);
+    EXPECT_EQ(t->run.ResumeDish, 2);
+}
+
+TEST(GridFileDecode, Variants) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* outcome;  // "image", "record", "fault"
+        int rows;
+        const char* date;
+    };
+    const QByteArray row2 = "1\tA\r\n2\tB\r\n";
+    const Case cases[] = {
+        {"numbers without blanks", "2\r\n2\r\n1\r\n01.01.2026 10:00\r\n" + row2, "image", 3,
+         "01.01.2026 10:00"},
+        {"short date", " 2 \r\n 2 \r\n 1 \r\n1.1.26\r\n" + row2, "image", 3, "1.1.26"},
+        {"surplus lines not read", " 1 \r\n 2 \r\n 1 \r\nd\r\n" + row2, "image", 2, "d"},
+        {"last line without CR LF", " 1 \r\n 2 \r\n 1 \r\nd\r\n1\tA", "image", 2, "d"},
+        {"zero count: a record file", " 0 \r\n", "record", 0, ""},
+        {"binary record", QByteArray("\x10\x00\x05\x00", 4), "record", 0, ""},
+        {"negative count", "-3 \r\n", "record", 0, ""},
+        {"empty file", "", "fault", 0, ""},
+        {"fewer row lines", " 3 \r\n 2 \r\n 1 \r\nd\r\n" + row2, "fault", 0, ""},
+        {"more fields than columns", " 1 \r\n 2 \r\n 1 \r\nd\r\n1\tA\tB\r\n", "fault", 0, ""},
+        {"count beyond 16 bits", " 40000 \r\n", "fault", 0, ""},
+        {"no columns", " 1 \r\n 0 \r\n 1 \r\nd\r\n1\r\n", "fault", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const GridFileRead read = DecodeGridFile(c.bytes, false);
+        const QString outcome = std::holds_alternative<GridFileImage>(read)  ? "image"
+                                : std::holds_alternative<NotAGridFile>(read) ? "record"
+                                                                             : "fault";
+        EXPECT_EQ(outcome, QString::fromLatin1(c.outcome)) << c.what;
+        if (const auto* image = std::get_if<GridFileImage>(&read)) {
+            EXPECT_EQ(image->gridRows, c.rows) << c.what;
+            EXPECT_EQ(image->date, QString::fromLatin1(c.date)) << c.what;
+        }
+    }
+}
+
+TEST(GridFileDecode, DateTextIsSixteenCharacters) {
+    EXPECT_EQ(FixedDateText("1.1.26"), QStringLiteral("1.1.26          "));
+    EXPECT_EQ(FixedDateText("01.01.2026 10:00:59"), QStringLiteral("01.01.2026 10:00"));
+}
+
+TEST_F(GridFile, ALineWithoutTabFillsColumnZeroAndClearsTheRest) {
+    writeBytes(path("f.bet"), " 1 \r\n 21 \r\n 1 \r\nd\r\nonly\r\n");
+    MethodWindow& w = window("Mereni4");
+    w.grid().setCell(1, 5, QStringLiteral("old"));
+    ASSERT_TRUE(GridFileIO(w, path("f.bet"), 1));
+    EXPECT_EQ(w.grid().cell(1, 0), QStringLiteral("only"));
+    EXPECT_EQ(w.grid().cell(1, 5), QString());
+    EXPECT_EQ(t->run.FileDateText, QStringLiteral("d               "));
+}
+
+// A damaged file is reported, and the grid and the series values stay as they were.
+TEST(GridFileFaults, AFaultChangesNothing) {
+    struct Case {
+        const char* what;
+        const char* window;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"fewer row lines", "Mereni4", " 3 \r\n 21 \r\n 1 \r\nd\r\n1\tA\r\n"},
+        // The BETA-ALFA layout needs 2N + 1 row lines; the window decides, not MethodId.
+        {"beta-alpha rows", "Mereni8", " 1 \r\n 2 \r\n 1 \r\nd\r\n1\tA\r\n"},
+    };
+    for (const Case& c : cases) {
+        TestProgram fresh;
+        InstallWidgetFreeMethodWindows();
+        fresh->config.MethodId = 5;
+        const QString file = QDir(fresh.dataFolder()).filePath("g");
+        writeBytes(file, c.bytes);
+        MethodWindow& w = fresh->methodWindows.get(QString::fromLatin1(c.window));
+        w.grid().setCell(1, 1, QStringLiteral("kept"));
+        const DishGrid before = w.grid();
+        fresh->config.DishCount = 4;
+        fresh->run.ResumeDish = 3;
+        fresh->run.FileDateText = QStringLiteral("earlier");
+        EXPECT_FALSE(GridFileIO(w, file, 1)) << c.what;
+        ASSERT_EQ(fresh.dialogs.messages().size(), 1u) << c.what;
+        EXPECT_EQ(fresh.dialogs.messages()[0].icon, MsgIcon::Critical) << c.what;
+        EXPECT_EQ(fresh.dialogs.messages()[0].title, QStringLiteral("QRV3-SK")) << c.what;
+        EXPECT_TRUE(fresh.dialogs.messages()[0].text.contains(file)) << c.what;
+        EXPECT_EQ(w.grid().rows(), before.rows()) << c.what;
+        EXPECT_EQ(w.grid().cell(1, 1), QStringLiteral("kept")) << c.what;
+        EXPECT_EQ(fresh->config.DishCount, 4) << c.what;
+        EXPECT_EQ(fresh->run.ResumeDish, 3) << c.what;
+        EXPECT_EQ(fresh->run.FileDateText, QStringLiteral("earlier")) << c.what;
+        EXPECT_TRUE(w.grid().visible) << c.what;
+        EXPECT_FALSE(fresh.desktop.waitPointer()) << c.what;
+    }
+}
+
+// An older record file: its readers come later, so the methods that had them say the file cannot
+// be read yet; the methods that never had record files read nothing and say nothing.
+TEST_F(GridFile, RecordFilesAreNotReadYet) {
+    writeBytes(path("h"), QByteArray("\x00\x00\x10\x00", 4));
+    struct Case {
+        const char* window;
+        std::size_t boxes;
+    };
+    for (const Case& c : {Case{"Mereni4", 1}, Case{"trasa01", 0}, Case{"Mereni10", 0}}) {
+        const std::size_t before = t.dialogs.messages().size();
+        MethodWindow& w = window(c.window);
+        w.grid().setCell(1, 1, QStringLiteral("kept"));
+        t->config.DishCount = 5;
+        EXPECT_FALSE(GridFileIO(w, path("h"), 1)) << c.window;
+        EXPECT_EQ(t.dialogs.messages().size() - before, c.boxes) << c.window;
+        EXPECT_EQ(w.grid().cell(1, 1), QStringLiteral("kept")) << c.window;
+        EXPECT_EQ(t->config.DishCount, 5) << c.window;
+    }
+}
+
+TEST_F(GridFile, AFailedWriteKeepsTheOldFileAndTheDate) {
+    MethodWindow& w = window("Mereni4");
+    t->run.FileDateText = QStringLiteral("earlier");
+    // A folder that does not exist, and a path that is a folder: neither can take the file.
+    QDir(t.dataFolder()).mkdir("taken");
+    for (const char* name : {"missing/x.bet", "taken"}) {
+        const std::size_t before = t.dialogs.messages().size();
+        EXPECT_FALSE(GridFileIO(w, path(name), 0)) << name;
+        ASSERT_EQ(t.dialogs.messages().size(), before + 1) << name;
+        EXPECT_EQ(t.dialogs.messages().back().icon, MsgIcon::Critical) << name;
+        EXPECT_EQ(t->run.FileDateText, QStringLiteral("earlier")) << name;
+    }
+    EXPECT_TRUE(QFileInfo(path("taken")).isDir());
+    EXPECT_EQ(QDir(t.dataFolder()).entryList(QDir::Files), QStringList())
+        << "no partial file left behind";
+}
+
+TEST_F(GridFile, LastFileNoteIsOneLine) {
+    t->run.LastFilePath = QStringLiteral("/data/BETA/séria 1.BET");
+    RememberLastFile(1);
+    EXPECT_EQ(readBytes(path("automat.pro")), QByteArray("/data/BETA/s\xE9ria 1.BET\r\n"));
+    t->run.LastFilePath.clear();
+    RememberLastFile(0);
+    EXPECT_EQ(t->run.LastFilePath, QStringLiteral("/data/BETA/séria 1.BET"));
+}
