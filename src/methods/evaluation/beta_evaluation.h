@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QtGlobal>
+
+class DishGrid;
+
+// Gross beta by STN 75 7612, the evaluation of Mereni4: background from the POZ rows, efficiency
+// from KCl standards (KCL rows, else ConfiguredBetaEfficiency), and A, NVA, NDA and NMP/KSN
+// [Bq/l] for every VZO row. A flag above 0 ends after the first KCL row (the run calls it so
+// right after counting one); 0 evaluates the whole series.
+//
+// Sets MeasuredEfficiency, BackgroundCounts and SampleCounts; RunState 0 when the operator
+// declines the measured efficiency. Rows not counted yet, and every sample while there is no
+// background, get empty results, and the status line says why.
+void EvaluateBetaSeries(qint16 flag);
+void EvaluateBetaSeries(DishGrid& grid, qint16 flag);

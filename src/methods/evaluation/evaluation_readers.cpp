@@ -1,0 +1,58 @@
+#include "methods/evaluation/evaluation_readers.h"
+
+#include "app/numbers.h"
+#include "methods/evaluation/evaluation_arithmetic.h"
+#include "methods/grid/dish_grid.h"
+
+namespace {
+
+constexpr int kCodeLength = 3;
+
+}  // namespace
+
+void MakeCurrentRow(DishGrid& grid, int row) {
+    if (row < 0 || row >= grid.rows()) {
+        throw EvaluationError(QStringLiteral("Riadok ") + QString::number(row) +
+                              QStringLiteral(" je mimo mriežky."));
+    }
+    grid.setRow(row);
+}
+
+QString ReadSampleCode(const DishGrid& grid, int row, int col) {
+    return grid.cell(row, col).toUpper().left(kCodeLength).leftJustified(kCodeLength, u' ');
+}
+
+double ReadLeadingNumber(const DishGrid& grid, int row, int col) {
+    return LeadingNumber(grid.cell(row, col));
+}
+
+qint32 ReadCountingTime(const DishGrid& grid, int row, int col) {
+    const qint32 t = WholeNumber32(ReadLeadingNumber(grid, row, col));
+    return t == 0 ? 1 : t;
+}
+
+qint16 ReadRepetitions(const DishGrid& grid, int row, int col) {
+    return WholeNumber16(ReadLeadingNumber(grid, row, col));
+}
+
+float ReadNormalisedNumber(DishGrid& grid, int row, int col) {
+    QString text = grid.cell(row, col);
+    const float value = ParseSingle(text);
+    grid.setCell(row, col, text);
+    return value;
+}
+
+void NormaliseCell(DishGrid& grid, int row, int col) {
+    QString text = grid.cell(row, col);
+    CommaToPoint(text);
+    grid.setCell(row, col, text);
+}
+
+float ReadDecimalCommaNumber(const DishGrid& grid, int row, int col) {
+    QString text = grid.cell(row, col);
+    return ParseSingle(text);
+}
+
+bool HasCounts(const DishGrid& grid, int row, int col) {
+    return !grid.cell(row, col).trimmed().isEmpty();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class DishGrid;
+
+// How every evaluation reads a dish row's cells. A row beyond the grid, or a whole number beyond
+// its width, throws EvaluationError like the old run time's errors.
+
+// Makes the row current; a row the grid does not have is an error.
+void MakeCurrentRow(DishGrid& grid, int row);
+
+// The code upper-cased, cut or blank-padded to three characters ("VZO", "POZ", "ER ").
+QString ReadSampleCode(const DishGrid& grid, int row, int col);
+
+// The leading number of the cell (a comma ends it).
+double ReadLeadingNumber(const DishGrid& grid, int row, int col);
+
+// Counting time t [s]: whole number (32-bit); 0 becomes 1.
+qint32 ReadCountingTime(const DishGrid& grid, int row, int col);
+
+// Repetitions n: whole number (16-bit); 0 stays 0.
+qint16 ReadRepetitions(const DishGrid& grid, int row, int col);
+
+// Writes the cell back with its commas turned into points, so that a typed decimal comma holds
+// a point after the evaluation, and returns its number in single precision.
+float ReadNormalisedNumber(DishGrid& grid, int row, int col);
+void NormaliseCell(DishGrid& grid, int row, int col);
+
+// The cell's number read with a decimal comma, the cell keeping its text.
+float ReadDecimalCommaNumber(const DishGrid& grid, int row, int col);
+
+// Whether the row's count cell holds anything: a dish the run never reached has none.
+bool HasCounts(const DishGrid& grid, int row, int col);

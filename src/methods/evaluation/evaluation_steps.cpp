@@ -1,0 +1,8 @@
+#include "methods/evaluation/evaluation_steps.h"
+
+#include "app/program.h"
+
+void EvaluationSteps::showBox(const EvaluationError& error) const {
+    appDialogs().message(boxText_ + u'\n' + error.description(), QStringLiteral("Chyba"),
+                         MsgIcon::Critical);
+}
