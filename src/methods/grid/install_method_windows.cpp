@@ -3,11 +3,14 @@
 #include "app/program.h"
 #include "methods/grid/method_form.h"
 #include "methods/grid/method_grid_setup.h"
+#include "methods/toolbar/file_keys.h"
 
 void InstallMethodWindows() {
     program().methodWindows.setFactory([](const QString& name) -> std::unique_ptr<MethodWindow> {
         if (const MethodLayout* layout = FindMethodLayout(name)) {
-            return std::make_unique<MethodForm>(*layout);
+            auto window = std::make_unique<MethodForm>(*layout);
+            ConnectFileKeys(*window);
+            return window;
         }
         return std::make_unique<PlainMethodWindow>(name);
     });
@@ -19,6 +22,7 @@ void InstallWidgetFreeMethodWindows() {
         if (const MethodLayout* layout = FindMethodLayout(name)) {
             BuildMethodGrid(window->grid(), *layout, program().config);
             window->setCaption(layout->designCaption.toString());
+            ConnectFileKeys(*window);
         }
         return window;
     });

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+class MethodWindow;
+
+// The tool bar keys "save", "load" and "anal" of the method windows that keep their series in
+// the result grid file (all but Mereni8, whose record file has its own keys).
+
+enum class FileKey { Save, Load };
+
+// Save: the save dialog in the method's result folder, the overwrite question, GridFileIO mode 0
+// and the caption with the file and its date. Load: the open dialog, GridFileIO mode 1, the
+// caption, ResultFilePath (where the window takes it). A cancelled dialog or a declined
+// overwrite writes nothing; a failed write or read leaves caption and ResultFilePath as they were.
+void SaveOrLoadSeries(MethodWindow& window, FileKey key);
+
+// Evaluates the whole series with the window's evaluation, hiding the grid around the call
+// where the window does. False when the window has no evaluation yet.
+bool EvaluateSeries(MethodWindow& window);
+
+// Connects "save", "load" and "anal" of a method window to the handlers above; a window without
+// a row in the tables keeps its keys as they were.
+void ConnectFileKeys(MethodWindow& window);
+
+// The typed name as a plain file name: path separators, ".." and control characters become "_",
+// so the file stays in the folder it is meant for.
+QString SafeFileName(QStringView typed);
+// `folder` and the safe form of the chosen path's file name; empty for an empty name.
+QString PathInFolder(const QString& folder, const QString& chosen);

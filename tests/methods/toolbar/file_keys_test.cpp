@@ -1,0 +1,294 @@
+#include "methods/toolbar/file_keys.h"
+#include "methods/grid/install_method_windows.h"
+#include "test_program.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileKeys : public ::testing::Test {
+protected:
+    FileKeys() {
+        InstallWidgetFreeMethodWindows();
+        for (const char* folder :
+             {"EP", "CSN_B", "BETA", "GEAM", "PB210", "PO210", "AERO_BA", "BETA_7613", "QRV_3R"}) {
+            QDir(t.dataFolder()).mkdir(QString::fromLatin1(folder));
+        }
+        t->run.ResultFilePath = QStringLiteral("/earlier/run.bet");
+    }
+    MethodWindow& window(const char* name) {
+        return t->methodWindows.get(QString::fromLatin1(name));
+    }
+    QString inFolder(const char* folder, const char* name) const {
+        return QDir(t.dataFolder())
+            .filePath(QString::fromLatin1(folder) + u'/' + QString::fromUtf8(name));
+    }
+    const ScriptedDialogs::Call& lastFileDialog() const {
+        for (auto it = t.dialogs.calls.rbegin(); it != t.dialogs.calls.rend(); ++it) {
+            if (it->kind == ScriptedDialogs::Kind::OpenFile ||
+                it->kind == ScriptedDialogs::Kind::SaveFile) {
+                return *it;
+            }
+        }
+        static const ScriptedDialogs::Call none{};
+        return none;
+    }
+
+    TestProgram t;  // 12.12.2026 10:00
+};
+
+}  // namespace
+
+// What each window's save key shows and writes: the dialog in its folder with its filter and
+// title, and the caption after the save.
+TEST_F(FileKeys, SaveInEveryWindow) {
+    struct Case {
+        const char* window;
+        const char* folder;
+        const char* filter;
+        const char* title;
+        const char* caption;  // before the path
+        const char* dateWord;
+    };
+    const Case cases[] = {
+        {"Mereni1", "EP", "Dáta (*.dep)|*.dep|Všetky súbory (*.*)|*.*",
+         "Uloženie dát programu a výsledkov merania", "Metóda ALFA - STN 75 7611 (odsek č.4) ",
+         "  Merané: "},
+        {"Mereni3", "CSN_B", "Data (*.csn)|*.csn|Všetky súbory (*.*)|*.*",
+         "Uloženie dát programu a výsledkov merania", "Metóda ALFA - STN 75 7611 (odsek č.5) ",
+         " Uložené: "},
+        {"Mereni4", "BETA", "Data (*.bet)|*.bet|Všetky súbory (*.*)|*.*",
+         "Uloženie dát programu a výsledkov merania", "Metóda BETA - STN 75 7612 ", " Vytvorené: "},
+        {"Mereni6", "GEAM", "Data (*.gem)|*.gem|Všechny soubory (*.*)|*.*",
+         "Uložení dat programu a výsledků měření", "Metoda ALFA - DIAMO GEAM ", " Uloženo: "},
+        {"Mereni7", "PB210", "Data (*.pbb)|*.pbb|Všechny soubory (*.*)|*.*",
+         "Uložení dat programu a výsledků měření", "Metoda BETA Pb-210", " Vytvořeno: "},
+        {"Mereni9", "PO210", "Data (*.pol)|*.pol|Všechny soubory (*.*)|*.*",
+         "Uložení dat programu a výsledků měření", "Metoda ALFA - ČSN 75 7626 (Po210) ",
+         " Uloženo: "},
+        {"Mereni10", "AERO_BA", "Data (*.aer)|*.aer|Všechny soubory (*.*)|*.*",
+         "Uložení dat programu a výsledků měření", "Metoda AERO A ", " Uloženo: "},
+        {"Mereni11", "BETA_7613", "Data (*.ber)|*.ber|Všechny soubory (*.*)|*.*",
+         "Uložení dat programu a výsledků měření", "Metoda BETA - ČSN 75 7613 ", " Vytvořeno: "},
+        {"trasa01", "QRV_3R", "Data (*.Q3R)|*.Q3R|Všechny soubory (*.*)|*.*",
+         "Uložení dat programu a výsledků měření", "Metoda QRV3 - Ra-226 ", " Uloženo: "},
+    };
+    for (const Case& c : cases) {
+        const QString path = inFolder(c.folder, "series1");
+        t.dialogs.answerSaveFile(path);
+        window(c.window).clickToolKey(QStringLiteral("save"));
+        const ScriptedDialogs::Call& dialog = lastFileDialog();
+        EXPECT_EQ(dialog.kind, ScriptedDialogs::Kind::SaveFile) << c.window;
+        EXPECT_EQ(dialog.file.folder, QDir(t.dataFolder()).filePath(c.folder)) << c.window;
+        EXPECT_EQ(dialog.file.filter, QString::fromUtf8(c.filter)) << c.window;
+        EXPECT_EQ(dialog.file.title, QString::fromUtf8(c.title)) << c.window;
+        EXPECT_TRUE(QFileInfo::exists(path)) << c.window << ": written without an extension";
+        EXPECT_EQ(window(c.window).caption(), QString::fromUtf8(c.caption) + path.toUpper() +
+                                                  QString::fromUtf8(c.dateWord) +
+                                                  QStringLiteral("12.12.2026 10:00"))
+            << c.window;
+    }
+    EXPECT_TRUE(t.dialogs.messages().empty());
+    EXPECT_EQ(t->run.ResultFilePath, inFolder("GEAM", "series1"))
+        << "only Mereni6 takes the saved path";
+}
+
+TEST_F(FileKeys, OverwriteIsAskedAndNoWritesNothing) {
+    const QString path = inFolder("BETA", "a.bet");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    MethodWindow& w = window("Mereni4");
+    w.setCaption(QStringLiteral("before"));
+    t.dialogs.answerSaveFile(path).answer(MsgAnswer::No);
+    w.clickToolKey(QStringLiteral("save"));
+    ASSERT_EQ(t.dialogs.messages().size(), 1u);
+    const auto question = t.dialogs.messages()[0];
+    EXPECT_EQ(question.text,
+              QStringLiteral("Súbor s týmto menom už existuje. Chcete ho prepísať ?"));
+    EXPECT_EQ(question.title, QStringLiteral("Pozor ..."));
+    EXPECT_EQ(question.icon, MsgIcon::Question);
+    EXPECT_EQ(question.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(w.caption(), QStringLiteral("Metóda BETA - STN 75 7612 "));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
+
+    t.dialogs.answerSaveFile(path).answer(MsgAnswer::Yes);
+    w.clickToolKey(QStringLiteral("save"));
+    EXPECT_TRUE(w.caption().endsWith(QStringLiteral(" Vytvorené: 12.12.2026 10:00")));
+}
+
+TEST_F(FileKeys, OverwriteQuestionsOfTheOtherLanguages) {
+    struct Case {
+        const char* window;
+        const char* folder;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"Mereni3", "CSN_B", "Súbor s týmto menou už existuje. Chcete ho prepísať ?"},
+        {"Mereni7", "PB210", "Soubor s tímto jménem již existuje. Chcete jej přepsat ?"},
+    };
+    for (const Case& c : cases) {
+        const QString path = inFolder(c.folder, "x");
+        QFile(path).open(QIODevice::WriteOnly);
+        t.dialogs.answerSaveFile(path).answer(MsgAnswer::No);
+        window(c.window).clickToolKey(QStringLiteral("save"));
+        EXPECT_EQ(t.dialogs.messages().back().text, QString::fromUtf8(c.question)) << c.window;
+    }
+}
+
+TEST_F(FileKeys, CancelWritesNothingAndLeavesThePlainTitle) {
+    MethodWindow& w = window("Mereni4");
+    w.setCaption(QStringLiteral("before"));
+    t.dialogs.answerSaveFile(std::nullopt);
+    w.clickToolKey(QStringLiteral("save"));
+    EXPECT_EQ(w.caption(), QStringLiteral("Metóda BETA - STN 75 7612 "));
+    EXPECT_EQ(QDir(inFolder("BETA", "")).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(t->run.ResultFilePath, QStringLiteral("/earlier/run.bet"));
+
+    // Mereni6 takes whatever the dialog returns, an empty path too.
+    t.dialogs.answerOpenFile(std::nullopt);
+    window("Mereni6").clickToolKey(QStringLiteral("load"));
+    EXPECT_EQ(t->run.ResultFilePath, QString());
+}
+
+TEST_F(FileKeys, LoadFillsTheGridTakesThePathAndNamesTheFile) {
+    MethodWindow& w4 = window("Mereni4");
+    w4.grid().setRows(3);
+    w4.grid().setCell(1, 3, QStringLiteral("Séria č. 1"));
+    t->config.DishCount = 2;
+    const QString path = inFolder("BETA", "b.bet");
+    t.dialogs.answerSaveFile(path);
+    w4.clickToolKey(QStringLiteral("save"));
+    w4.grid().setCell(1, 3, QStringLiteral("changed"));
+    t.clock.advance(3600);
+
+    // Another window set MethodId last; the file is still read as Mereni4's.
+    t->config.MethodId = 8;
+    t.dialogs.answerOpenFile(path);
+    w4.clickToolKey(QStringLiteral("load"));
+    EXPECT_EQ(lastFileDialog().file.title,
+              QStringLiteral("Načítanie dát programu a výsledkov merania"));
+    EXPECT_EQ(w4.grid().rows(), 3);
+    EXPECT_EQ(w4.grid().cell(1, 3), QStringLiteral("Séria č. 1"));
+    EXPECT_EQ(t->run.ResultFilePath, path);
+    EXPECT_EQ(w4.caption(), QStringLiteral("Metóda BETA - STN 75 7612 ") + path.toUpper() +
+                                QStringLiteral(" Vytvorené: 12.12.2026 10:00"))
+        << "the date stored in the file";
+
+    // Mereni6 names the file without a date after a load; Mereni1 keeps ResultFilePath.
+    MethodWindow& w6 = window("Mereni6");
+    t.dialogs.answerSaveFile(inFolder("GEAM", "c.gem"));
+    w6.clickToolKey(QStringLiteral("save"));
+    t.dialogs.answerOpenFile(inFolder("GEAM", "c.gem"));
+    w6.clickToolKey(QStringLiteral("load"));
+    EXPECT_EQ(w6.caption(),
+              QStringLiteral("Metoda ALFA - DIAMO GEAM ") + inFolder("GEAM", "c.gem").toUpper());
+
+    t->run.ResultFilePath = QStringLiteral("kept");
+    MethodWindow& w1 = window("Mereni1");
+    t.dialogs.answerSaveFile(inFolder("EP", "d.dep"));
+    w1.clickToolKey(QStringLiteral("save"));
+    t.dialogs.answerOpenFile(inFolder("EP", "d.dep"));
+    w1.clickToolKey(QStringLiteral("load"));
+    EXPECT_EQ(t->run.ResultFilePath, QStringLiteral("kept"));
+    EXPECT_TRUE(w1.grid().visible);
+    EXPECT_TRUE(t.dialogs.messages().empty());
+}
+
+// A write or read that fails is reported; caption and ResultFilePath stay as they were.
+TEST_F(FileKeys, AFailedFileLeavesCaptionAndResultPath) {
+    QDir(inFolder("GEAM", "")).mkdir("busy");
+    QDir(inFolder("PO210", "")).removeRecursively();
+    struct Case {
+        const char* window;
+        const char* key;
+        QString path;
+    };
+    const Case cases[] = {
+        {"Mereni9", "save", inFolder("PO210", "x.pol")},  // the result folder is missing
+        {"Mereni6", "save", inFolder("GEAM", "busy")},    // a folder holds the name
+        {"Mereni4", "load", inFolder("BETA", "missing.bet")},
+    };
+    for (const Case& c : cases) {
+        MethodWindow& w = window(c.window);
+        w.setCaption(QStringLiteral("before"));
+        t->run.ResultFilePath = QStringLiteral("kept");
+        const std::size_t boxes = t.dialogs.messages().size();
+        if (QString::fromLatin1(c.key) == u"save") {
+            t.dialogs.answerSaveFile(c.path);
+            if (QFileInfo::exists(c.path)) {
+                t.dialogs.answer(MsgAnswer::Yes);
+            }
+        } else {
+            t.dialogs.answerOpenFile(c.path);
+        }
+        w.clickToolKey(QString::fromLatin1(c.key));
+        EXPECT_EQ(w.caption(), QStringLiteral("before")) << c.window << " " << c.key;
+        EXPECT_EQ(t->run.ResultFilePath, QStringLiteral("kept")) << c.window << " " << c.key;
+        EXPECT_GT(t.dialogs.messages().size(), boxes) << c.window << " " << c.key;
+        EXPECT_EQ(t.dialogs.messages().back().icon, MsgIcon::Critical) << c.window;
+    }
+}
+
+TEST(SafeFileName, TypedNamesStayInTheirFolder) {
+    struct Case {
+        const char* typed;
+        const char* safe;
+    };
+    const Case cases[] = {
+        {"series1", "series1"},
+        {"séria 1.bet", "séria 1.bet"},
+        {"../../etc/passwd", "______etc_passwd"},
+        {"..", "__"},
+        {"a\\b", "a_b"},
+        {"a\x01"
+         "b\tc",
+         "a_b_c"},
+        {"12.12.bet", "12.12.bet"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SafeFileName(QString::fromUtf8(c.typed)), QString::fromUtf8(c.safe)) << c.typed;
+    }
+    EXPECT_EQ(PathInFolder("/data/BETA", "/elsewhere/x.bet"), QStringLiteral("/data/BETA/x.bet"));
+    EXPECT_EQ(PathInFolder("/data/BETA", "/data/BETA/"), QString());
+    EXPECT_EQ(PathInFolder("/data/BETA", "/data/BETA/.."), QStringLiteral("/data/BETA/__"));
+}
+
+TEST_F(FileKeys, EvaluateKeyRunsTheWindowsEvaluation) {
+    MethodWindow& w = window("Mereni4");
+    DishGrid& g = w.grid();
+    g.setRows(3);
+    t->config.DishCount = 2;
+    t->config.QuantileAlpha = 2.0f;
+    t->config.QuantileBeta = 3.0f;
+    t->config.ChemicalYield = 0.8f;
+    t->config.ConfiguredBetaEfficiency = 0.25f;
+    // POZ 400 counts in 2000 s; VZO 1400 in 1000 s: A = (1.4 − 0.2) / (0.25 × 0.8) = 6.0.
+    const char* rows[2][6] = {{"POZ", "1000", "2", "", "", "400"},
+                              {"VZO", "500", "2", "1", "", "1400"}};
+    for (int r = 0; r < 2; ++r) {
+        for (int i = 0; i < 6; ++i) {
+            static constexpr int kCols[] = {1, 4, 5, 8, 9, 10};
+            g.setCell(r + 1, kCols[i], QString::fromLatin1(rows[r][i]));
+        }
+    }
+    bool hiddenDuring = false;
+    g.onChange = [&](const DishGrid::Change&) { hiddenDuring = hiddenDuring || !g.visible; };
+    w.clickToolKey(QStringLiteral("anal"));
+    EXPECT_EQ(g.cell(2, 11), QStringLiteral("6.000E+00"));
+    EXPECT_TRUE(hiddenDuring);
+    EXPECT_TRUE(g.visible);
+
+    // A window whose evaluation is not there yet keeps its key inert.
+    MethodWindow& w1 = window("Mereni1");
+    w1.grid().setCell(1, 12, QStringLiteral("kept"));
+    w1.clickToolKey(QStringLiteral("anal"));
+    EXPECT_EQ(w1.grid().cell(1, 12), QStringLiteral("kept"));
+}
