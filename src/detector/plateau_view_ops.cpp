@@ -101,3 +101,62 @@ void ApplyDetectorRange() {
     }
     p.plateau.HvStep = hundredthStep(p.run.HvStart, p.run.HvEnd);
 }
+
+void SelectDetectorOption(int option) {
+    Program& p = program();
+    const auto& limits = p.config.HvLimits;
+    const int method = p.config.MethodId;
+    const auto take = [&p](const AutomatConfig::HvRange& pair) {
+        p.run.HvStart = pair.min;
+        p.run.HvEnd = pair.max;
+    };
+    bool setType = true;
+    bool recompute = true;
+    switch (option) {
+        case 0:
+            p.run.HvStart = 1;
+            p.run.HvEnd = 1024;
+            p.plateau.HvStep = 1;
+            recompute = false;
+            break;
+        case 1:
+            if (method == 1 || method == 9 || method == 11 || method == 19) {
+                take(limits.scintAlfa4);
+            } else if (method == 6 || method == 16) {
+                take(limits.scintGean);
+            } else {
+                setType = false;
+                recompute = false;
+            }
+            break;
+        case 2:
+            if (method == 3 || method == 10 || method == 13) {
+                take(limits.propAlfa5);
+            } else if (method == 5 || method == 15) {
+                take(limits.propBeta);
+            }
+            break;
+        default:
+            return;
+    }
+    if (recompute) {
+        p.plateau.HvStep = hundredthStep(p.run.HvStart, p.run.HvEnd);
+    }
+    if (setType) {
+        p.config.DetectorType = static_cast<qint16>(option);
+    }
+    ResetPlateauView();
+}
+
+QString PlateauSelectionText(const PlateauView& view, int row, int column, int rowSel,
+                             int columnSel) {
+    QString text;
+    const int firstColumn = column == 2 ? 0 : column;
+    for (int i = row; i <= rowSel; ++i) {
+        for (int c = firstColumn; c <= columnSel; ++c) {
+            text += view.cell(i, c) + QChar(9);
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}

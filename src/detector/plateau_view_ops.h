@@ -19,3 +19,14 @@ void SelectPlateauPoint(int row);
 // HvStart, HvEnd and HvStep from the HV limits by DetectorType and MethodId, as the window's
 // resize chooses them.
 void ApplyDetectorRange();
+
+// The window's detector option i (0 none, 1 scintillation, 2 proportional) selected: the HV
+// range by the option's own method lists, DetectorType (left alone for a scintillation
+// detector with a method it has no range for), then ResetPlateauView.
+void SelectDetectorOption(int option);
+
+// The text Ctrl+C puts on the clipboard: rows `row` to `rowSel`, columns `column` to `columnSel`
+// (from column 0 when the selection starts in the counts column 2), each cell followed by a
+// tab and each row by CR LF. Empty when the selection ends above its start.
+QString PlateauSelectionText(const class PlateauView& view, int row, int column, int rowSel,
+                             int columnSel);

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QWidget>
+
+class PlateauView;
+class QChart;
+class QChartView;
+class QMenu;
+
+// The working-point window: the plateau chart, the table of points, the point selector with its
+// label strip. It shows Program::plateau.view and redraws on every change; the plateau
+// procedures fill the view, the window only displays and selects. One instance lives for the
+// whole process; the main window adds it to its MDI area. Closing it minimises it.
+//
+// Activation leaves the plateau on screen: the view is cleared by a new series, a new
+// measurement or a plateau load, never by merely looking at the window again.
+class napeti : public QWidget {
+    Q_OBJECT
+public:
+    explicit napeti(QWidget* parent = nullptr);
+    ~napeti() override;
+
+    QTableWidget* Grid1;
+    QChartView* MSChart1;
+    QScrollBar* HScroll1;
+    QWidget* Picture2;  // the label strip above the scroll bar
+    QLabel* Label1;     // plateau start HV
+    QLabel* Label3;     // "Změna pracovního napětí"
+    QLabel* Label2;     // plateau end HV
+    QLabel* Footnote;
+    QMenu* chartMenu;  // "Graf": print, LOG and LIN vertical axis
+
+    // Redraws from the view.
+    void refresh();
+
+Q_SIGNALS:
+    // "Tisk grafu" of the chart's menu; the chart printout takes it.
+    void printChartRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refreshChart();
+    void refreshGrid();
+    void copySelection();
+
+    PlateauView& view_;
+    bool refreshing_ = false;
+};
