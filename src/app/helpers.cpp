@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <memory>
 
-QString AskText(const QString& prompt, const QString& title, const QString& preset) {
+QString AskText(const QString& prompt, const QString& title, const QString& preset,
+                int lengthLimit) {
     vstupt dialog(QApplication::activeWindow());
+    dialog.setLengthLimit(lengthLimit);
     dialog.setWindowTitle(title);
     dialog.popis->setText(prompt);
     dialog.Text1->setText(preset);

@@ -8,7 +8,9 @@
 // so callers see the change in their own variables.
 
 // Modal one-line text input (the window "vstupt"); returns DialogResult, empty when cancelled.
-QString AskText(const QString& prompt, const QString& title, const QString& preset);
+// `lengthLimit` > 0 stops typing at that many characters (the dish cells' limits).
+QString AskText(const QString& prompt, const QString& title, const QString& preset,
+                int lengthLimit = 0);
 
 // Left-pads the text with "0" to 4 characters; longer texts stay as they are.
 void PadHex4(QString& text);

@@ -1,17 +1,81 @@
 #include "methods/grid/vstupt.h"
 
 #include "app/program.h"
+#include "methods/grid/dialog_placement.h"
+#include "platform/cp1250.h"
 
-#include <QGridLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+// Windows-1250 code ranges the input line takes, as the old keyboard filter had them.
+constexpr std::array<std::pair<unsigned char, unsigned char>, 21> kAcceptedCodes{{
+    {8, 9},     {32, 32},   {40, 41},   {44, 58},   {65, 90},   {95, 95},   {97, 122},
+    {138, 138}, {142, 142}, {154, 154}, {158, 158}, {193, 193}, {200, 201}, {204, 205},
+    {216, 218}, {221, 221}, {225, 225}, {232, 233}, {236, 237}, {248, 250}, {253, 253},
+}};
+
+struct ColumnLimit {
+    int column;
+    int characters;
+};
+constexpr std::array<ColumnLimit, 5> kColumnLimits{{{2, 10}, {3, 100}, {4, 5}, {5, 1}, {9, 6}}};
+
+QString acceptedOnly(const QString& text) {
+    QString kept;
+    for (QChar c : text) {
+        if (IsAcceptedInputChar(c)) {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+}  // namespace
+
+bool IsAcceptedInputChar(QChar c) {
+    const std::optional<char> byte = cp1250::encodeChar(c);
+    if (!byte) {
+        return false;
+    }
+    const auto code = static_cast<unsigned char>(*byte);
+    return std::any_of(kAcceptedCodes.begin(), kAcceptedCodes.end(), [code](const auto& range) {
+        return code >= range.first && code <= range.second;
+    });
+}
+
+int CellTextLimit(int column) {
+    for (const ColumnLimit& limit : kColumnLimits) {
+        if (limit.column == column) {
+            return limit.characters;
+        }
+    }
+    return 0;
+}
 
 vstupt::vstupt(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("vstupt"));
     setWindowTitle(QStringLiteral("Vstup"));
+    MakeToolDialog(*this);
     popis = new QLabel(this);
     popis->setObjectName(QStringLiteral("popis"));
     popis->setWordWrap(true);
+    popis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont labelFont(QStringLiteral("Arial"));
+    labelFont.setPointSizeF(12);
+    popis->setFont(labelFont);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
+    QFont lineFont(QStringLiteral("MS Sans Serif"));
+    lineFont.setPointSizeF(9.75);
+    Text1->setFont(lineFont);
+    Text1->installEventFilter(this);
     MyButton1 = new MyButton(QStringLiteral("&Ok"), this);
     MyButton1->setObjectName(QStringLiteral("MyButton1"));
     MyButton1->setPicture(MyButton::tickPicture());
@@ -21,17 +85,59 @@ vstupt::vstupt(QWidget* parent) : QDialog(parent) {
     MyButton2->setPicture(MyButton::crossPicture());
     MyButton2->setCursor(Qt::PointingHandCursor);
 
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(popis, 0, 0, 1, 2);
-    layout->addWidget(Text1, 1, 0, 1, 2);
-    layout->addWidget(MyButton1, 2, 0);
-    layout->addWidget(MyButton2, 2, 1);
-    setMinimumWidth(360);
+    PlaceDialog(*this, 7005, 1545);
+    PlaceChild(*popis, 120, 120, 5415, 735);
+    PlaceChild(*Text1, 120, 1080, 6735, 360);
+    PlaceChild(*MyButton1, 5640, 120, 1215, 375);
+    PlaceChild(*MyButton2, 5640, 600, 1215, 375);
+    setTabOrder(Text1, MyButton1);
+    setTabOrder(MyButton1, MyButton2);
 
     connect(MyButton1, &MyButton::Click, this, &vstupt::accept);
     connect(MyButton2, &MyButton::Click, this, &vstupt::reject);
     // Enter in the line answers like Ok; the skinned keys are no default buttons.
     connect(Text1, &QLineEdit::returnPressed, this, &vstupt::accept);
+}
+
+void vstupt::setLengthLimit(int characters) {
+    // QLineEdit's own limit would cut a longer preset; this one only stops further typing.
+    lengthLimit_ = characters;
+}
+
+bool vstupt::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != Text1 || event->type() != QEvent::KeyPress) {
+        return QDialog::eventFilter(watched, event);
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    QString inserted;
+    if (key->matches(QKeySequence::Paste)) {
+        inserted = acceptedOnly(QApplication::clipboard()->text());
+    } else {
+        const QString text = key->text();
+        if (text.isEmpty() || !text.at(0).isPrint()) {
+            return false;  // Backspace, Tab, arrows, Enter, Esc: the line and dialog handle them
+        }
+        if (!std::all_of(text.begin(), text.end(), IsAcceptedInputChar)) {
+            return true;
+        }
+        inserted = text;
+    }
+    if (lengthLimit_ > 0) {
+        const int room = lengthLimit_ - (static_cast<int>(Text1->text().size()) -
+                                         static_cast<int>(Text1->selectedText().size()));
+        inserted.truncate(std::max(0, room));
+    }
+    if (!inserted.isEmpty()) {
+        Text1->insert(inserted);
+    }
+    return true;
+}
+
+void vstupt::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Typing replaces the preset.
+    Text1->setFocus();
+    Text1->selectAll();
 }
 
 void vstupt::accept() {

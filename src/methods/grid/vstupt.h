@@ -7,7 +7,8 @@
 #include <QLineEdit>
 
 // The one-line text input behind AskText. Ok or Enter answers the typed text through
-// DialogResult; "&Zavrieť", Esc and the close box answer an empty text (cancel).
+// DialogResult; "&Zavrieť", Esc and the close box answer an empty text (cancel). Typed
+// characters outside the accepted set are dropped without a sound; a paste is filtered alike.
 class vstupt : public QDialog {
     Q_OBJECT
 public:
@@ -18,6 +19,24 @@ public:
     MyButton* MyButton1;
     MyButton* MyButton2;
 
+    // The most characters that may be typed; 0 for no limit. A longer preset stays whole.
+    void setLengthLimit(int characters);
+
     void accept() override;
     void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    int lengthLimit_ = 0;
 };
+
+// Whether the input line takes the character: the Windows-1250 codes 8, 9, 32, 40, 41, 44-58,
+// 65-90, 95, 97-122 and the Slovak and Czech letters Š Ž š ž Á Č É Ě Í Ř Ů Ú Ý á č é ě í ř ů ú ý.
+bool IsAcceptedInputChar(QChar c);
+
+// The most characters a dish cell's text dialog takes in a grid column: sample number 10,
+// description 100, counting time 5, repetitions 1, column 9 six; 0 (no limit) elsewhere.
+int CellTextLimit(int column);

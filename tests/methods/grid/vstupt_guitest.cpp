@@ -1,0 +1,120 @@
+#include "methods/grid/vstupt.h"
+
+#include "app/helpers.h"
+#include "test_program.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(IsAcceptedInputChar, TakesTheFixedWindows1250Set) {
+    const QString accepted =
+        u"\b\t ()"
+        u",-./0123456789:"
+        u"ABCXYZabcxyz_"
+        u"ŠŽšžÁČÉĚÍŘŮÚÝáčéěířůúý"_qs;
+    for (QChar c : accepted) {
+        EXPECT_TRUE(IsAcceptedInputChar(c)) << QString(c).toStdString();
+    }
+    const QString refused = u"+*;='\"&%!?<>[]{}#@~ äôľĺňťďóÄÔĽĹŇŤĎÓ€\u00a0ß"_qs.remove(u' ');
+    for (QChar c : refused) {
+        EXPECT_FALSE(IsAcceptedInputChar(c)) << QString(c).toStdString();
+    }
+}
+
+TEST(CellTextLimit, FollowsTheColumn) {
+    const std::pair<int, int> cases[] = {{1, 0}, {2, 10}, {3, 100}, {4, 5},
+                                         {5, 1}, {6, 0},  {9, 6},   {10, 0}};
+    for (auto [column, limit] : cases) {
+        EXPECT_EQ(CellTextLimit(column), limit) << "column " << column;
+    }
+}
+
+namespace {
+
+// QTest only types ASCII; the keyboard delivers the Slovak letters as key text.
+void typeText(QWidget* target, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+    }
+}
+
+// Types `keys` into the dialog's line and answers Ok; returns what the line then held.
+QString typeAndAnswer(TestProgram& p, const QString& preset, int limit, const QString& keys) {
+    QString seen;
+    p.dialogs.answerModal([&](QDialog& d) {
+        auto& dialog = static_cast<vstupt&>(d);
+        EXPECT_EQ(dialog.Text1->text(), preset);
+        EXPECT_EQ(dialog.Text1->selectedText(), preset) << "the preset is selected";
+        typeText(dialog.Text1, keys);
+        seen = dialog.Text1->text();
+        dialog.MyButton1->click();
+    });
+    const QString answer = AskText(u"prompt"_qs, u"title"_qs, preset, limit);
+    EXPECT_EQ(answer, seen);
+    return seen;
+}
+
+}  // namespace
+
+TEST(Vstupt, TypingIsFilteredAndStopsAtTheCallersLimit) {
+    TestProgram p;
+    EXPECT_EQ(typeAndAnswer(p, u""_qs, 0, u"ř+Ú;ä:x"_qs), u"řÚ:x"_qs);
+    EXPECT_EQ(typeAndAnswer(p, u"12345678"_qs, 5, u"abcdefg"_qs), u"abcde"_qs)
+        << "typing replaces the preset and stops after five";
+    EXPECT_EQ(typeAndAnswer(p, u""_qs, 1, u"78"_qs), u"7"_qs);
+    EXPECT_EQ(typeAndAnswer(p, u""_qs, 0, QString(150, u'a')), QString(150, u'a'));
+}
+
+TEST(Vstupt, ALongerPresetStaysWholeUnderTheLimit) {
+    TestProgram p;
+    p.dialogs.answerModal([](QDialog& d) {
+        auto& dialog = static_cast<vstupt&>(d);
+        EXPECT_EQ(dialog.Text1->text(), u"12345678"_qs);
+        dialog.MyButton1->click();
+    });
+    EXPECT_EQ(AskText(u""_qs, u"t"_qs, u"12345678"_qs, 5), u"12345678"_qs);
+}
+
+TEST(Vstupt, APasteIsFilteredToo) {
+    TestProgram p;
+    QApplication::clipboard()->setText(u"a+b;c"_qs);
+    p.dialogs.answerModal([](QDialog& d) {
+        auto& dialog = static_cast<vstupt&>(d);
+        QTest::keyClick(dialog.Text1, Qt::Key_V, Qt::ControlModifier);
+        dialog.MyButton1->click();
+    });
+    EXPECT_EQ(AskText(u""_qs, u"t"_qs, u""_qs), u"abc"_qs);
+}
+
+TEST(Vstupt, EveryWayOutButOkAnswersEmpty) {
+    TestProgram p;
+    using Close = std::function<void(vstupt&)>;
+    const std::pair<const char*, Close> closes[] = {
+        {"Zavrieť", [](vstupt& d) { d.MyButton2->click(); }},
+        {"Esc in the line", [](vstupt& d) { QTest::keyClick(d.Text1, Qt::Key_Escape); }},
+        {"Esc on a button",
+         [](vstupt& d) {
+             d.MyButton1->setFocus();
+             QTest::keyClick(d.MyButton1, Qt::Key_Escape);
+         }},
+        {"close box", [](vstupt& d) { d.close(); }},
+        {"Ok on an empty line",
+         [](vstupt& d) {
+             d.Text1->clear();
+             d.MyButton1->click();
+         }},
+    };
+    for (const auto& [name, close] : closes) {
+        p->DialogResult = u"previous answer"_qs;
+        p.dialogs.answerModal([&](QDialog& d) { close(static_cast<vstupt&>(d)); });
+        EXPECT_EQ(AskText(u""_qs, u"t"_qs, u"preset"_qs), QString()) << name;
+    }
+    p.dialogs.answerModal(
+        [](QDialog& d) { QTest::keyClick(static_cast<vstupt&>(d).Text1, Qt::Key_Return); });
+    EXPECT_EQ(AskText(u""_qs, u"t"_qs, u"Enter"_qs), u"Enter"_qs);
+}
