@@ -1,6 +1,8 @@
 #include "detector/napeti.h"
 
 #include "app/program.h"
+#include "controls/my_button.h"
+#include "detector/measure_plateau.h"
 #include "detector/plateau_view_ops.h"
 
 #include <QApplication>
@@ -100,6 +102,11 @@ napeti::napeti(QWidget* parent) : QWidget(parent), view_(program().plateau.view)
     }
     Grid1->setFixedWidth(gridWidth + Grid1->verticalScrollBar()->sizeHint().width());
     Grid1->installEventFilter(this);
+
+    Command1 = new MyButton(QStringLiteral("Vedl"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->hide();
+    connect(Command1, &MyButton::Click, this, [] { FindSecondaryWorkingPoint(); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(MSChart1, 1);

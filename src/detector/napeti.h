@@ -31,7 +31,8 @@ public:
     QLabel* Label3;     // "Změna pracovního napětí"
     QLabel* Label2;     // plateau end HV
     QLabel* Footnote;
-    QMenu* chartMenu;  // "Graf": print, LOG and LIN vertical axis
+    QMenu* chartMenu;          // "Graf": print, LOG and LIN vertical axis
+    class MyButton* Command1;  // "Vedl", never shown: the secondary-channel search
 
     // Redraws from the view.
     void refresh();
