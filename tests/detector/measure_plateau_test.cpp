@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using automatsim::Scenario;
@@ -302,4 +304,34 @@ TEST_F(PlateauRig, SecondaryStopAtTheEndOfAPointSetsTheHvBackToZero) {
     EXPECT_EQ(t->run.AcoHv, 0);
     EXPECT_EQ(line.decoded().back().code, code(2));
     EXPECT_EQ(line.decoded().back().value, 0);
+}
+
+TEST(SecondaryDemonstration, PointKShowsKTimesTheDemonstrationCount) {
+    TestProgram t;
+    auto& c = t->config;
+    c.CommPortNumber = 0;
+    c.DetectorType = 2;
+    c.MethodId = 5;
+    c.HvLimits.secondary = {200, 1500};
+    c.SecondaryTime = 30;
+    c.SecondaryThreshold = 200;  // 100 counts over 30 s
+    t->link.LinkUp = 0;
+    t.clock.setPumpStep(0.5);
+    FindSecondaryWorkingPoint();
+    EXPECT_TRUE(t.serial.writes.empty());
+    EXPECT_NE(t->run.RunState, 2);
+    int k = 1;
+    // Demonstration counts are 1 to 10, times the point number.
+    for (; t->plateau.PlateauData.at(k, 3) > 0; ++k) {
+        const float counts = t->plateau.PlateauData.at(k, 4);
+        EXPECT_EQ(std::fmod(counts, static_cast<float>(k)), 0) << k;
+        EXPECT_GE(counts, k);
+        EXPECT_LE(counts, 10 * k);
+        if (counts >= 100) {
+            break;
+        }
+    }
+    ASSERT_GT(k, 1);
+    EXPECT_GE(t->plateau.PlateauData.at(k, 4), 100);
+    EXPECT_EQ(c.SecondaryHv, 200 + 13 * (k - 2));
 }
