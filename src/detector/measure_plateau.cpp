@@ -154,9 +154,12 @@ void MeasurePlateau() {
     }
 
     p.run.PlateauRunActive = -1;
+    // The range as it stood at the start: a resize of the working-point window recomputes the
+    // program's range meanwhile.
+    const int hvEnd = p.run.HvEnd;
+    const int hvStep = p.plateau.HvStep;
     int k = 1;
-    for (int u = p.run.HvStart; u <= p.run.HvEnd && k <= kPlateauFileRows;
-         u += p.plateau.HvStep, ++k) {
+    for (int u = p.run.HvStart; u <= hvEnd && k <= kPlateauFileRows; u += hvStep, ++k) {
         appPump().processEvents();
         view.setCell(k, 0, QString::number(k));
         view.setCell(k, 1, QString::number(u));
