@@ -1,0 +1,117 @@
+#include "methods/evaluation/evaluation_arithmetic.h"
+#include "methods/evaluation/evaluation_readers.h"
+#include "methods/evaluation/evaluation_steps.h"
+#include "methods/evaluation/sample_statistics.h"
+#include "methods/grid/dish_grid.h"
+#include "test_program.h"
+
+#include <gtest/gtest.h>
+
+// The three error variants over the same three steps, the second of which fails: what is
+// shown, which steps run and what the failing step's target keeps.
+TEST(EvaluationSteps, Variants) {
+    struct Case {
+        ErrorVariant variant;
+        int boxes;
+        bool thirdRuns;
+    };
+    for (const Case c :
+         {Case{ErrorVariant::BoxAndEnd, 1, false}, Case{ErrorVariant::BoxAndGoOn, 1, true},
+          Case{ErrorVariant::Silent, 0, true}}) {
+        TestProgram t;
+        EvaluationSteps steps(c.variant, QStringLiteral("Chyba při vyhodnocení výsledků"));
+        float value = 7.0f;
+        bool thirdRan = false;
+        steps.run([&] {
+            steps.step([&] { value = 1.0f; });
+            steps.step([&] { value = ToSingle(Divide(1.0, 0.0)); });
+            steps.step([&] { thirdRan = true; });
+        });
+        const auto boxes = t.dialogs.messages();
+        ASSERT_EQ(static_cast<int>(boxes.size()), c.boxes) << static_cast<int>(c.variant);
+        if (c.boxes == 1) {
+            EXPECT_EQ(boxes[0].text,
+                      QStringLiteral("Chyba při vyhodnocení výsledků\nDelenie nulou."));
+            EXPECT_EQ(boxes[0].title, QStringLiteral("Chyba"));
+            EXPECT_EQ(boxes[0].icon, MsgIcon::Critical);
+        }
+        EXPECT_EQ(thirdRan, c.thirdRuns) << static_cast<int>(c.variant);
+        EXPECT_EQ(value, 1.0f) << "the failed step keeps the value before it";
+    }
+}
+
+TEST(EvaluationArithmetic, FailsWhereTheOldRunTimeFailed) {
+    EXPECT_THROW(Divide(1.0, 0.0), EvaluationError);
+    EXPECT_THROW(Divide(0.0, 0.0), EvaluationError);
+    EXPECT_THROW(SquareRoot(-1e-9), EvaluationError);
+    EXPECT_THROW(ToSingle(1e39), EvaluationError);
+    EXPECT_THROW(WholeNumber16(32767.5), EvaluationError);  // rounds to 32768
+    EXPECT_EQ(WholeNumber16(32766.5), 32766);               // half to even
+    EXPECT_EQ(WholeNumber32(-2.5), -2);
+    EXPECT_THROW(Multiply32(65536, 32768), EvaluationError);
+    EXPECT_EQ(Multiply32(65536, 32767), 2147418112);
+    EXPECT_THROW(Add32(2147483647, 1), EvaluationError);
+}
+
+TEST(EvaluationReaders, CellRules) {
+    DishGrid grid(3, 10);
+    grid.setCell(1, 1, QStringLiteral("vz"));
+    grid.setCell(1, 2, QStringLiteral("kcl-2"));
+    grid.setCell(1, 4, QStringLiteral(" 1 000"));  // blanks skipped anywhere
+    grid.setCell(1, 5, QStringLiteral("0"));
+    grid.setCell(1, 6, QStringLiteral("0,25 l"));
+    grid.setCell(1, 7, QStringLiteral("1,5"));
+    EXPECT_EQ(ReadSampleCode(grid, 1, 1), QStringLiteral("VZ "));
+    EXPECT_EQ(ReadSampleCode(grid, 1, 2), QStringLiteral("KCL"));
+    EXPECT_EQ(ReadCountingTime(grid, 1, 4), 1000);
+    EXPECT_EQ(ReadCountingTime(grid, 1, 5), 1) << "0 s counts as 1";
+    EXPECT_EQ(ReadRepetitions(grid, 1, 5), 0);
+    EXPECT_FLOAT_EQ(ReadNormalisedNumber(grid, 1, 6), 0.25f);
+    EXPECT_EQ(grid.cell(1, 6), QStringLiteral("0.25 l"));
+    EXPECT_FLOAT_EQ(ReadDecimalCommaNumber(grid, 1, 7), 1.5f);
+    EXPECT_EQ(grid.cell(1, 7), QStringLiteral("1,5")) << "kept";
+    EXPECT_DOUBLE_EQ(ReadLeadingNumber(grid, 1, 7), 1.0) << "a comma ends the number";
+    EXPECT_FALSE(HasCounts(grid, 1, 8));
+    EXPECT_THROW(MakeCurrentRow(grid, 3), EvaluationError);
+    MakeCurrentRow(grid, 2);
+    EXPECT_EQ(grid.row(), 2);
+}
+
+TEST(SampleStatistics, QuantileFamiliesSwapTheQuantiles) {
+    AutomatConfig c;
+    c.QuantileAlpha = 2.0f;
+    c.QuantileBeta = 3.0f;
+    const Quantiles a = QuantilesOf(QuantileFamily::A, c);
+    const Quantiles b = QuantilesOf(QuantileFamily::B, c);
+    EXPECT_DOUBLE_EQ(a.threshold, 2.0);
+    EXPECT_DOUBLE_EQ(a.limitSquared, 9.0);
+    EXPECT_DOUBLE_EQ(b.threshold, 3.0);
+    EXPECT_DOUBLE_EQ(b.limitSquared, 4.0);
+}
+
+TEST(SampleStatistics, BelowLimitTexts) {
+    TestProgram t;
+    const ResultColumns cols{1, 2, 3, 4};
+    // NVA 0.1 < A 0.2 < NDA 0.3.
+    const SampleResult r{0.2f, 0.1f, 0.3f, 0.05f};
+    struct Case {
+        BelowLimitText rule;
+        bool show;
+        const char* activity;
+    };
+    for (const Case c : {Case{BelowLimitText::DetectionLimit, false, "< 3.00E-01"},
+                         Case{BelowLimitText::DetectionLimit, true, "2.000E-01"},
+                         Case{BelowLimitText::FixedNva, false, "2.000E-01"}}) {
+        DishGrid grid(2, 5);
+        WriteSampleResult(grid, 1, cols, r, c.rule, c.show);
+        EXPECT_EQ(grid.cell(1, 1), QString::fromLatin1(c.activity));
+        EXPECT_EQ(grid.cell(1, 2), QStringLiteral("1.000E-01"));
+        EXPECT_EQ(grid.cell(1, 4), QStringLiteral("5.000E-02"));
+    }
+    DishGrid grid(2, 5);
+    WriteSampleResult(grid, 1, cols, SampleResult{0.05f, 0.1f, 0.3f, 0.0f},
+                      BelowLimitText::FixedNva, false);
+    EXPECT_EQ(grid.cell(1, 1), QStringLiteral("< NVA"));
+    ClearSampleResult(grid, 1, cols);
+    EXPECT_EQ(grid.cell(1, 1) + grid.cell(1, 2) + grid.cell(1, 3) + grid.cell(1, 4), QString());
+}
