@@ -52,6 +52,11 @@ struct RunVariables {
     // Left by the evaluations: the background counts Nb and the counts of the last sample row.
     float BackgroundCounts = 0;
     float SampleCounts = 0;
+    qint16 RepetitionCount = 0;   // repetitions of the current dish (grid column 5)
+    qint32 RowMeasuringTime = 0;  // counting time of the current dish [s]
+    // True from a run's entry to its end (its busy state). RunState cannot tell: it drops to 0
+    // between the counts of a running series.
+    bool RunActive = false;
 };
 
 struct LinkState {
@@ -86,6 +91,24 @@ struct WindowHooks {
     // The power check of a running count while UPS mode is on: colours the running dish row on
     // battery and arms or disarms the UPS timer.
     std::function<void()> CheckUpsDuringRun;
+    // The run-end estimate of a method window, refreshed after every grid key.
+    std::function<void(MethodWindow& window)> ShowRunEndEstimate;
+    // The review of a dish's repetition counts ("VSTUP_p") on the window's current row.
+    struct RepetitionReview {
+        MethodWindow* window = nullptr;
+        QString caption;
+        bool unloadFirst = false;
+        bool modal = false;  // the editor waits until the review has closed
+    };
+    std::function<void(const RepetitionReview& review)> ShowRepetitionReview;
+};
+
+// The size of the last block copied from a dish grid; the text itself is on the clipboard.
+struct CopyBlock {
+    qint16 ClipRow = 0;
+    qint16 ClipRowSel = 0;
+    qint16 ClipCol = 0;
+    qint16 ClipColSel = 0;
 };
 
 class Program {
@@ -112,6 +135,10 @@ public:
     WindowHooks hooks;
 
     QString DialogResult;  // answer of the small modal dialogs; empty means cancelled
+    QString DialogPrompt;  // prompt, title and kept answer of the dish editor's dialogs
+    QString DialogTitle;
+    QString DialogAnswer;
+    CopyBlock clipBlock;  // shared by every method window's grid
     qint16 QuitFlag = 0;   // -1 once the operator has confirmed the end
 };
 

@@ -1,12 +1,15 @@
 #include "methods/grid/method_form.h"
 
 #include "app/program.h"
+#include "methods/grid/dish_cell_editor.h"
 #include "methods/grid/dish_grid_view.h"
+#include "methods/grid/grid_keys.h"
 #include "methods/grid/method_frame.h"
 #include "methods/grid/method_grid_setup.h"
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
@@ -25,6 +28,7 @@ MethodForm::MethodForm(const MethodLayout& layout)
     frame_ = new MethodFrame(layout_, grid_);
     frame_->onToolKey = [this](const QString& key) { keys_.click(key); };
     frame_->onClose = [this] { return handleClose(); };
+    connectGridEditing();
     placeAsDesigned();
     if (layout_.startsMinimised) {
         frame_->setWindowState(Qt::WindowMinimized);
@@ -32,6 +36,10 @@ MethodForm::MethodForm(const MethodLayout& layout)
 }
 
 MethodForm::~MethodForm() {
+    if (DishGridView* view = gridView()) {
+        view->keyHandler = nullptr;
+        QObject::disconnect(view, &QAbstractItemView::doubleClicked, nullptr, nullptr);
+    }
     if (frame_ != nullptr) {
         frame_->detach();
         // Later, not now: the window may be unloading from inside one of the frame's own events
@@ -39,6 +47,27 @@ MethodForm::~MethodForm() {
         frame_->hide();
         frame_->deleteLater();
     }
+}
+
+void MethodForm::connectGridEditing() {
+    DishGridView* view = gridView();
+    if (view == nullptr) {
+        return;
+    }
+    QObject::connect(view, &QAbstractItemView::doubleClicked, view, [this, view] {
+        EditDishCell(*this);
+        view->setFocus();
+    });
+    view->keyHandler = [this, view](QKeyEvent& event) {
+        const auto keyCode = static_cast<qint16>(KeyCodeOf(event));
+        qint16 key = keyCode;
+        GridKeyCommand(*this, key, static_cast<qint16>(ShiftStateOf(event.modifiers())));
+        if (keyCode != 0 && key == 0) {
+            view->setFocus();
+            return true;
+        }
+        return false;
+    };
 }
 
 void MethodForm::placeAsDesigned() {

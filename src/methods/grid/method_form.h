@@ -54,6 +54,8 @@ public:
 
 private:
     bool handleClose();
+    // Double click and Enter open the dish-cell editor; the grid keys copy, paste and clear.
+    void connectGridEditing();
     bool mayUnload() const;
     void placeAsDesigned();
 

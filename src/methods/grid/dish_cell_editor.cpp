@@ -1,0 +1,667 @@
+#include "methods/grid/dish_cell_editor.h"
+
+#include "app/helpers.h"
+#include "app/numbers.h"
+#include "app/program.h"
+#include "methods/grid/dish_grid.h"
+#include "methods/grid/method_grid_setup.h"
+#include "methods/grid/row_colouring.h"
+#include "methods/grid/vstup.h"
+#include "methods/grid/vstupe.h"
+#include "methods/grid/vstupt.h"
+#include "methods/runs/select_standard.h"
+
+#include <QLocale>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr int kCodeCol = 1, kNumberCol = 2, kDescriptionCol = 3, kTimeCol = 4;
+constexpr int kRepetitionsCol = 5, kEfficiencyPercentCol = 7, kMassCol = 8, kMass1Col = 7;
+constexpr int kRatioCol = 20, kPrecipitationCol = 9;
+constexpr double kMaxRepetitions = 5, kMaxTime = 99999;
+
+// ---- prompts, by column -------------------------------------------------------------------
+
+constexpr std::array<QStringView, 11> kMereni1Prompts{
+    u"",
+    u"",
+    u"číslo vzorky",
+    u"popis vzorky",
+    u"čas merania [s]",
+    u"počet opakování",
+    u"",
+    u"",
+    u"hmotnostná koncentrácia Uranu v roztoku [mg/l]",
+    u"objem vzorky spracovanej na preparát [litry]",
+    u"súčet hmotnostných aktivít izotopov U [Bq/mg] pre prírodnú zmes Uranu a=25 Bq/mg"};
+constexpr std::array<QStringView, 10> kMereni3Prompts{
+    u"",
+    u"",
+    u"číslo vzorky\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |",
+    u"popis vzorky",
+    u"čas merania [s]",
+    u"počet opakování",
+    u"objem vzorky spracovanej na preparát po odpočte objemu kyseliny pridanej pre konzerváciu "
+    u"[litry]",
+    u"hmotnosť zvyšky vzorky po žíhaní odpovedajúceho objemu V[g]",
+    u"hmotnosť zvyšky vzorky po žíhaní pre meranie [g]",
+    u"účinnosť detekcie [1/(s.Bq)]"};
+constexpr std::array<QStringView, 10> kMereni4Prompts{
+    u"",
+    u"",
+    u"číslo vzorky\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |",
+    u"popis vzorky",
+    u"čas merania [s]",
+    u"počet opakování merania",
+    u"hmotnosť zvyšku vzorky po žíhaní pre meranie [g]",
+    u"hmotnosť zvyšku vzorky po žíhaní odpovedajúcemu objemu V [g]",
+    u"objem vzorky spracovanej na preparát po odpočte objemu kyseliny pridanej pre konzerváciu "
+    u"[litry]",
+    u"účinnosť detekcie [1/(s.Bq)]"};
+constexpr std::array<QStringView, 8> kMereni6Prompts{
+    u"",
+    u"",
+    u"číslo vzorku\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |",
+    u"popis vzorku",
+    u"čas měření [s]",
+    u"počet opakování měření",
+    u"objem prosátého vzduchu [l]",
+    u"účinnost detekce [%]"};
+constexpr std::array<QStringView, 9> kMereni7Prompts{
+    u"",
+    u"",
+    u"číslo vzorku\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |",
+    u"popis vzorku",
+    u"čas měření [s]",
+    u"počet opakování měření",
+    u"",
+    u"objem zpracovaného vzorku [l]",
+    u"aktivita standardu roztoku Pb-210 v [Bq]"};
+constexpr std::array<QStringView, 10> kMereni11Prompts{
+    u"",
+    u"",
+    u"číslo vzorku\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |",
+    u"popis vzorku",
+    u"čas měření [s]",
+    u"počet opakování měření",
+    u"hmotnost vzorku zbytku po žíhání pro měření [g]",
+    u"hmotnost vzorku zbytku po žíhání odpovídající objemu V [g]",
+    u"objem vzorku zpracovaného na preparát po odečtení objemu kyseliny přidané pro konzervaci "
+    u"[litry]",
+    u"účinnost detekce [1/(s.Bq)]"};
+constexpr std::array<QStringView, 10> kMereni8Prompts{
+    u"",
+    u"",
+    u"číslo vzorky",
+    u"popis vzorky",
+    u"čas merania [s]",
+    u"počet opakování",
+    u"objem vzorky spracovanej na preparát po odpočte objemu kyseliny pridanej pre konzervaciu "
+    u"[litry]",
+    u"hmotnosť zvyšku vzorky po žíhaní odpovedajúca objemu V [g]",
+    u"hmotnosť zvyšku vzorky po žíhání pre meranie [g]",
+    u"účinnosť detekcie [1/(s.Bq)]"};
+constexpr std::array<QStringView, 10> kMereni9Prompts{
+    u"",
+    u"",
+    u"číslo vzorku\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |",
+    u"popis vzorku",
+    u"čas měření [s]",
+    u"počet opakování měření",
+    u"objem vzorku zpracovaného na preparát po odečtení objemu kyseliny přidané pro konzervaci "
+    u"[litry]",
+    u"hmotnost vzorku zbytku po žíhání odpovídající objemu V[g]",
+    u"hmotnost vzorku zbytku po žíhání pro měření [g]",
+    u"účinnost detekce [1/(s.Bq)]"};
+constexpr std::array<QStringView, 12> kMereni10Prompts{
+    u"",
+    u"",
+    u"číslo vzorku\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |",
+    u"popis vzorku",
+    u"čas měření [s]",
+    u"počet opakování měření",
+    u"objem prosátého vzduchu [m3]",
+    u"hmotnost vzorku zbytku po žíhání odpovídající objemu V [g]",
+    u"hmotnost vzorku zbytku po žíhání pro měření [g]",
+    u"účinnost detekce [1/(s.Bq)]",
+    u"",
+    u"aktivita vzorku [Bq/m3] \rvzorek STD A [kBq]"};
+constexpr std::array<QStringView, 12> kTrasa01Prompts{
+    u"",
+    u"",
+    u"číslo vzorku\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |",
+    u"popis vzorku",
+    u"čas měření [s]",
+    u"počet opakování měření",
+    u"objem vzorku [ml]",
+    u"účinnost detekce [1/(s.Bq)]",
+    u"",
+    u"čas srážení",
+    u"",
+    u"aktivita kalibračního vzorku 1 ml vzorku [Bq]"};
+
+// ---- what a chosen code fills in ------------------------------------------------------------
+
+constexpr std::array<CodeFollowUp, 2> kSlovakKcl{
+    {{u"POZ", kDescriptionCol, u"Pozadie"}, {u"KCL", kDescriptionCol, u"KCL štandard"}}};
+constexpr std::array<CodeFollowUp, 2> kSlovakUra{
+    {{u"POZ", kDescriptionCol, u"Pozadie"}, {u"URA", kDescriptionCol, u"Uranový štandard"}}};
+constexpr std::array<CodeFollowUp, 2> kCzechKcl{
+    {{u"POZ", kDescriptionCol, u"Pozadí"}, {u"KCL", kDescriptionCol, u"KCL standard"}}};
+constexpr std::array<CodeFollowUp, 1> kCzechPoz{{{u"POZ", kDescriptionCol, u"Pozadí"}}};
+constexpr std::array<CodeFollowUp, 3> kMereni8FollowUps{
+    {{u"POZ", kDescriptionCol, u"Pozadie"},
+     {u"URA", kDescriptionCol, u"Uranový štandard"},
+     {u"KCL", kDescriptionCol, u"KCL štandard"}}};
+constexpr std::array<CodeFollowUp, 4> kMereni10FollowUps{
+    {{u"STA", kDescriptionCol, u"zadejte číslo etalonu !"},
+     {u"UCA", kDescriptionCol, u"Účinnost ALFA"},
+     {u"POZ", kDescriptionCol, u"Pozadí"},
+     {u"VZO", 9, u"", true}}};
+constexpr std::array<CodeFollowUp, 2> kTrasa01FollowUps{
+    {{u"POZ", kDescriptionCol, u"Pozadí"}, {u"URA", kDescriptionCol, u"Kalibrační vzorek Ra-226"}}};
+
+// The row colours of the Ra-226 window by the chosen code; any other code is scheme 0.
+struct CodeScheme {
+    QStringView code;
+    int scheme;
+};
+constexpr std::array<CodeScheme, 4> kRa226Schemes{
+    {{u"POZ", 1}, {u"URA", 2}, {u"VZO", 3}, {u"STA", 4}}};
+
+constexpr QStringView kSlovakReview = u"Výsledky merania :";
+constexpr QStringView kCzechReview = u"Výsledky měření :";
+constexpr auto Next = SampleNumberRule::NextOfPrevious;
+
+// ---- the ten windows ------------------------------------------------------------------------
+
+constexpr std::array<DishEditorSpec, 10> kEditors{{
+    {.window = u"Mereni1",
+     .methodId = 1,
+     .inputs = "-CTSTTTTTTTR",
+     .standardForSta = true,
+     .standardForStb = false,
+     .followUps = kSlovakKcl,
+     .sampleNumber = SampleNumberRule::LeadingNumberOnly,
+     .wholeNumberProposals = true,
+     .rowOneTimeFromRun = false,
+     .reviewCaption = kSlovakReview,
+     .reviewUnloadFirst = false,
+     .reviewModal = true,
+     .ratioAfterMass = false,
+     .efficiencyInPercent = false,
+     .titleFromLabel = false,
+     .copiesToBetaRow = false,
+     .selectsStandard = false,
+     .coloursRows = false,
+     .precipitationTime = false,
+     .cellLimits = true,
+     .prompts = kMereni1Prompts},
+    {.window = u"Mereni3",
+     .methodId = 3,
+     .inputs = "-CTSTTTTTTR",
+     .standardForSta = true,
+     .standardForStb = true,
+     .followUps = kSlovakUra,
+     .sampleNumber = Next,
+     .wholeNumberProposals = false,
+     .rowOneTimeFromRun = true,
+     .reviewCaption = kSlovakReview,
+     .reviewUnloadFirst = false,
+     .reviewModal = false,
+     .ratioAfterMass = true,
+     .efficiencyInPercent = false,
+     .titleFromLabel = false,
+     .copiesToBetaRow = false,
+     .selectsStandard = false,
+     .coloursRows = false,
+     .precipitationTime = false,
+     .cellLimits = true,
+     .prompts = kMereni3Prompts},
+    {.window = u"Mereni4",
+     .methodId = 5,
+     .inputs = "-CTSTTTTTTR",
+     .standardForSta = true,
+     .standardForStb = true,
+     .followUps = kSlovakKcl,
+     .sampleNumber = Next,
+     .wholeNumberProposals = false,
+     .rowOneTimeFromRun = false,
+     .reviewCaption = kCzechReview,
+     .reviewUnloadFirst = true,
+     .reviewModal = false,
+     .ratioAfterMass = false,
+     .efficiencyInPercent = false,
+     .titleFromLabel = false,
+     .copiesToBetaRow = false,
+     .selectsStandard = false,
+     .coloursRows = false,
+     .precipitationTime = false,
+     .cellLimits = true,
+     .prompts = kMereni4Prompts},
+    {.window = u"Mereni6",
+     .methodId = 6,
+     .inputs = "-CTSTTTTR",
+     .standardForSta = true,
+     .standardForStb = true,
+     .followUps = kCzechKcl,
+     .sampleNumber = Next,
+     .wholeNumberProposals = false,
+     .rowOneTimeFromRun = true,
+     .reviewCaption = kCzechReview,
+     .reviewUnloadFirst = true,
+     .reviewModal = false,
+     .ratioAfterMass = false,
+     .efficiencyInPercent = true,
+     .titleFromLabel = false,
+     .copiesToBetaRow = false,
+     .selectsStandard = false,
+     .coloursRows = false,
+     .precipitationTime = false,
+     .cellLimits = true,
+     .prompts = kMereni6Prompts},
+    {.window = u"Mereni7",
+     .methodId = 7,
+     .inputs = "-CTSTTTTT-R",
+     .standardForSta = false,
+     .standardForStb = true,
+     .followUps = kCzechPoz,
+     .sampleNumber = Next,
+     .wholeNumberProposals = false,
+     .rowOneTimeFromRun = false,
+     .reviewCaption = kCzechReview,
+     .reviewUnloadFirst = false,
+     .reviewModal = false,
+     .ratioAfterMass = false,
+     .efficiencyInPercent = false,
+     .titleFromLabel = false,
+     .copiesToBetaRow = false,
+     .selectsStandard = false,
+     .coloursRows = false,
+     .precipitationTime = false,
+     .cellLimits = true,
+     .prompts = kMereni7Prompts},
+    {.window = u"Mereni8",
+     .methodId = 8,
+     .inputs = "-CTTTTTTTTR",
+     .standardForSta = false,
+     .standardForStb = false,
+     .followUps = kMereni8FollowUps,
+     .sampleNumber = SampleNumberRule::LeadingNumberElseGeneral,
+     .wholeNumberProposals = false,
+     .rowOneTimeFromRun = true,
+     .reviewCaption = kSlovakReview,
+     .reviewUnloadFirst = false,
+     .reviewModal = false,
+     .ratioAfterMass = true,
+     .efficiencyInPercent = false,
+     .titleFromLabel = true,
+     .copiesToBetaRow = true,
+     .selectsStandard = false,
+     .coloursRows = false,
+     .precipitationTime = false,
+     .cellLimits = true,
+     .prompts = kMereni8Prompts},
+    {.window = u"Mereni9",
+     .methodId = 9,
+     .inputs = "-CTSTTTTTTR",
+     .standardForSta = true,
+     .standardForStb = true,
+     .followUps = kCzechPoz,
+     .sampleNumber = Next,
+     .wholeNumberProposals = false,
+     .rowOneTimeFromRun = true,
+     .reviewCaption = kCzechReview,
+     .reviewUnloadFirst = false,
+     .reviewModal = false,
+     .ratioAfterMass = false,
+     .efficiencyInPercent = false,
+     .titleFromLabel = false,
+     .copiesToBetaRow = false,
+     .selectsStandard = false,
+     .coloursRows = false,
+     .precipitationTime = false,
+     .cellLimits = true,
+     .prompts = kMereni9Prompts},
+    {.window = u"Mereni10",
+     .methodId = 10,
+     .inputs = "-CTSTTTTTTRT",
+     .standardForSta = true,
+     .standardForStb = true,
+     .followUps = kMereni10FollowUps,
+     .sampleNumber = SampleNumberRule::PairedNextOfPrevious,
+     .wholeNumberProposals = false,
+     .rowOneTimeFromRun = true,
+     .reviewCaption = kCzechReview,
+     .reviewUnloadFirst = false,
+     .reviewModal = false,
+     .ratioAfterMass = true,
+     .efficiencyInPercent = false,
+     .titleFromLabel = true,
+     .copiesToBetaRow = false,
+     .selectsStandard = true,
+     .coloursRows = false,
+     .precipitationTime = false,
+     .cellLimits = true,
+     .prompts = kMereni10Prompts},
+    {.window = u"Mereni11",
+     .methodId = 12,
+     .inputs = "-CTSTTTTTTR",
+     .standardForSta = true,
+     .standardForStb = true,
+     .followUps = kCzechKcl,
+     .sampleNumber = Next,
+     .wholeNumberProposals = false,
+     .rowOneTimeFromRun = false,
+     .reviewCaption = kCzechReview,
+     .reviewUnloadFirst = true,
+     .reviewModal = false,
+     .ratioAfterMass = false,
+     .efficiencyInPercent = false,
+     .titleFromLabel = false,
+     .copiesToBetaRow = false,
+     .selectsStandard = false,
+     .coloursRows = false,
+     .precipitationTime = false,
+     .cellLimits = false,
+     .prompts = kMereni11Prompts},
+    {.window = u"trasa01",
+     .methodId = 2,
+     .inputs = "-CTTTTTTRT-U",
+     .standardForSta = false,
+     .standardForStb = false,
+     .followUps = kTrasa01FollowUps,
+     .sampleNumber = Next,
+     .wholeNumberProposals = false,
+     .rowOneTimeFromRun = true,
+     .reviewCaption = kCzechReview,
+     .reviewUnloadFirst = false,
+     .reviewModal = false,
+     .ratioAfterMass = false,
+     .efficiencyInPercent = false,
+     .titleFromLabel = false,
+     .copiesToBetaRow = false,
+     .selectsStandard = false,
+     .coloursRows = true,
+     .precipitationTime = true,
+     .cellLimits = false,
+     .prompts = kTrasa01Prompts},
+}};
+
+char inputOf(const DishEditorSpec& spec, int col) {
+    return col >= 0 && col < static_cast<int>(spec.inputs.size())
+               ? spec.inputs[static_cast<std::size_t>(col)]
+               : '-';
+}
+
+QString promptOf(const DishEditorSpec& spec, int col) {
+    return col >= 0 && col < static_cast<int>(spec.prompts.size())
+               ? spec.prompts[static_cast<std::size_t>(col)].toString()
+               : QString();
+}
+
+// The text of a whole number without leading zeros; nothing for 0.
+QString wholeNumberText(double value) {
+    return FormatNumber(value, u"#####");
+}
+
+QString proposeSampleNumber(const DishGrid& grid, const DishEditorSpec& spec, int row,
+                            const QString& general) {
+    const QString own = grid.cell(row, kNumberCol);
+    const QString previous = grid.cell(row - 1, kNumberCol);
+    switch (spec.sampleNumber) {
+        case SampleNumberRule::NextOfPrevious:
+        case SampleNumberRule::PairedNextOfPrevious: {
+            if (!own.isEmpty() || row == 1) {
+                return own;
+            }
+            const bool stepText =
+                spec.sampleNumber == SampleNumberRule::NextOfPrevious || (row - 1) % 2 == 0;
+            return NextSampleNumber(previous, stepText);
+        }
+        case SampleNumberRule::LeadingNumberOnly:
+        case SampleNumberRule::LeadingNumberElseGeneral: {
+            if (row == 1) {
+                return {};
+            }
+            const double number = LeadingNumber(previous);
+            if (number > 0) {
+                return wholeNumberText(number + 1);
+            }
+            return spec.sampleNumber == SampleNumberRule::LeadingNumberOnly ? QString() : general;
+        }
+    }
+    return general;
+}
+
+// Column 5 at most 5, column 4 at most 99999, judged by the leading number of the text.
+void holdWithinLimit(DishGrid& grid, int row, int col) {
+    if (col == kRepetitionsCol && LeadingNumber(grid.cell(row, col)) > kMaxRepetitions) {
+        grid.setCell(row, col, QStringLiteral("5"));
+    } else if (col == kTimeCol && LeadingNumber(grid.cell(row, col)) > kMaxTime) {
+        grid.setCell(row, col, QStringLiteral("99999"));
+    }
+}
+
+// m2/m1 of the row into the hidden ratio column; 1 without a positive m1.
+void writeMassRatio(DishGrid& grid, int row) {
+    QString m2Text = grid.cell(row, kMassCol);
+    QString m1Text = grid.cell(row, kMass1Col);
+    const float m2 = ParseSingle(m2Text);
+    const float m1 = ParseSingle(m1Text);
+    const float ratio = m1 > 0 ? m2 / m1 : 1.0F;
+    grid.setCell(row, kRatioCol, FormatNumber(ratio, u"#0.0000"));
+}
+
+bool isStandardRow(const DishEditorSpec& spec, const QString& code) {
+    return (spec.standardForSta && code == u"STA") || (spec.standardForStb && code == u"STB");
+}
+
+void editCode(MethodWindow& window, const DishEditorSpec& spec, int row) {
+    Program& p = program();
+    DishGrid& grid = window.grid();
+    QString answer;
+    if (spec.copiesToBetaRow && row == AlphaBetaHalf(grid) + 1) {
+        // The separator row between the alpha and the beta dishes holds no dish.
+        appDesktop().beep(500, 100);
+    } else {
+        answer = ChooseSampleCode(p.DialogTitle, p.DialogResult, spec.methodId);
+    }
+    p.DialogAnswer = answer;
+    grid.setCell(row, kCodeCol, answer);
+    for (const CodeFollowUp& follow : spec.followUps) {
+        if (follow.code != answer) {
+            continue;
+        }
+        grid.setCell(row, follow.col,
+                     follow.slotOneEfficiency
+                         ? FormatNumber(p.config.EfficiencyTable[0], u"#0.00000")
+                         : follow.text.toString());
+    }
+    if (spec.coloursRows) {
+        int scheme = 0;
+        for (const CodeScheme& s : kRa226Schemes) {
+            if (s.code == answer) {
+                scheme = s.scheme;
+            }
+        }
+        const bool drawing = grid.redraw();
+        grid.setRedraw(false);
+        ColourGridRow(grid, scheme, row);
+        grid.setRedraw(drawing);
+    }
+    grid.setRow(row);
+    grid.setCol(kCodeCol);
+}
+
+void editText(MethodWindow& window, const DishEditorSpec& spec, int row, int col) {
+    Program& p = program();
+    DishGrid& grid = window.grid();
+    p.DialogPrompt = promptOf(spec, col);
+    const int limit = spec.cellLimits ? CellTextLimit(col) : 0;
+    p.DialogAnswer = AskText(p.DialogPrompt, p.DialogTitle, p.DialogResult, limit);
+    if (spec.efficiencyInPercent && col == kEfficiencyPercentCol) {
+        QString typed = p.DialogAnswer.isEmpty() ? grid.cell(row, col) : p.DialogAnswer;
+        grid.setCell(row, col, GeneralText(ParseSingle(typed)));
+    } else if (!p.DialogAnswer.isEmpty()) {
+        grid.setCell(row, col, p.DialogAnswer);
+    }
+    holdWithinLimit(grid, row, col);
+    if (spec.ratioAfterMass && col == kMassCol) {
+        writeMassRatio(grid, row);
+    }
+    grid.setRow(row);
+    grid.setCol(col);
+}
+
+void openReview(MethodWindow& window, const DishEditorSpec& spec, int row, int col) {
+    Program& p = program();
+    DishGrid& grid = window.grid();
+    p.run.RepetitionCount =
+        static_cast<qint16>(RoundHalfEven(LeadingNumber(grid.cell(row, kRepetitionsCol))));
+    grid.setRow(row);
+    grid.setCol(col);
+    if (p.hooks.ShowRepetitionReview) {
+        p.hooks.ShowRepetitionReview({&window, spec.reviewCaption.toString() + p.DialogTitle,
+                                      spec.reviewUnloadFirst, spec.reviewModal});
+    }
+    if (spec.reviewModal) {
+        grid.setCol(col);
+    }
+}
+
+// The alpha row's entry goes to the beta row of the same dish as well.
+void copyToBetaRow(DishGrid& grid, int row, int col) {
+    const int half = AlphaBetaHalf(grid);
+    if (row < 1 || row > half || col < kCodeCol || col > kMassCol) {
+        return;
+    }
+    const int betaRow = BetaRowOfDish(grid, row);
+    if (betaRow < grid.rows() && grid.cell(betaRow, col) != grid.cell(row, col)) {
+        grid.setCell(betaRow, col, grid.cell(row, col));
+    }
+}
+
+}  // namespace
+
+const DishEditorSpec* FindDishEditorSpec(QStringView window) {
+    for (const DishEditorSpec& spec : kEditors) {
+        if (spec.window == window) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+QString NextSampleNumber(const QString& previous, bool stepText) {
+    if (previous.isEmpty()) {
+        return {};
+    }
+    bool numeric = false;
+    const double value = QLocale().toDouble(previous.trimmed(), &numeric);
+    if (numeric) {
+        return GeneralText(value + 1);
+    }
+    if (!stepText || !previous.back().isDigit()) {
+        return previous;
+    }
+    // The trailing number is stepped as a whole and keeps its width: A-7 → A-8, A9 → A10.
+    qsizetype start = previous.size();
+    while (start > 0 && previous.at(start - 1).isDigit() &&
+           previous.at(start - 1).unicode() < 128) {
+        --start;
+    }
+    const QString digits = previous.mid(start);
+    QString next = QString::number(digits.toULongLong() + 1);
+    if (next.size() < digits.size()) {
+        next = next.rightJustified(digits.size(), u'0');
+    }
+    return previous.left(start) + next;
+}
+
+QString ProposeCellText(const DishGrid& grid, const DishEditorSpec& spec, int row, int col) {
+    const Program& p = program();
+    const QString own = grid.cell(row, col);
+    QString general = own;
+    if (own.isEmpty() && row >= 2) {
+        general = grid.cell(row - 1, col);
+    }
+    if (col == kNumberCol) {
+        return proposeSampleNumber(grid, spec, row, general);
+    }
+    if (spec.efficiencyInPercent && col == kEfficiencyPercentCol) {
+        return GeneralText(p.config.GeamEfficiency);
+    }
+    if (spec.precipitationTime && col == kPrecipitationCol && own.isEmpty()) {
+        return appClock().now().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    }
+    if (row == 1 && own.isEmpty()) {
+        if (col == kRepetitionsCol) {
+            return QStringLiteral("1");
+        }
+        if (col == kTimeCol && spec.rowOneTimeFromRun) {
+            return FormatNumber(p.run.RowMeasuringTime, u"####0");
+        }
+    }
+    if (spec.wholeNumberProposals && col >= kTimeCol && col <= 10) {
+        if (!own.isEmpty() || row == 1) {
+            return own;
+        }
+        return wholeNumberText(RoundHalfEven(LeadingNumber(grid.cell(row - 1, col))));
+    }
+    return general;
+}
+
+void EditDishCell(MethodWindow& window) {
+    const DishEditorSpec* spec = FindDishEditorSpec(window.name());
+    Program& p = program();
+    if (spec == nullptr || p.run.RunState == 1) {
+        return;
+    }
+    // A running series keeps its method and its high voltages whatever the operator edits.
+    if (!p.run.RunActive) {
+        p.config.MethodId = static_cast<qint16>(spec->methodId);
+        if (spec->selectsStandard) {
+            SelectStandardForMethod();
+        }
+    }
+    DishGrid& grid = window.grid();
+    const int row = grid.row(), col = grid.col();
+    p.DialogPrompt.clear();
+    p.DialogTitle = QStringLiteral("Miska č.:") +
+                    (spec->titleFromLabel ? grid.cell(row, 0) : QString::number(row));
+    p.DialogResult = ProposeCellText(grid, *spec, row, col);
+
+    switch (inputOf(*spec, col)) {
+        case 'C':
+            editCode(window, *spec, row);
+            break;
+        case 'S':
+            if (isStandardRow(*spec, grid.cell(row, kCodeCol))) {
+                p.DialogAnswer = ChooseStandard(p.DialogTitle, spec->methodId);
+                grid.setCell(row, col, p.DialogAnswer);
+                break;
+            }
+            editText(window, *spec, row, col);
+            break;
+        case 'U':
+            if (grid.cell(row, kCodeCol) == u"URA") {
+                editText(window, *spec, row, col);
+            }
+            break;
+        case 'T':
+            editText(window, *spec, row, col);
+            break;
+        case 'R':
+            openReview(window, *spec, row, col);
+            break;
+        default:
+            break;
+    }
+    if (spec->copiesToBetaRow) {
+        copyToBetaRow(grid, row, col);
+    }
+}

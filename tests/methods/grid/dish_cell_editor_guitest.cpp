@@ -1,0 +1,493 @@
+#include "methods/grid/dish_cell_editor.h"
+
+#include "expect_warnings.h"
+#include "methods/grid/install_method_windows.h"
+#include "methods/grid/vstup.h"
+#include "methods/grid/vstupe.h"
+#include "methods/grid/vstupt.h"
+#include "test_program.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A fresh program whose method windows are plain grids set up as the real ones.
+struct EditorRig {
+    TestProgram p;
+    EditorRig() {
+        InstallWidgetFreeMethodWindows();
+        p->config.StandardNames = {u"Am-241 ALFA c.5     "_qs, u"Am-ZnS              "_qs,
+                                   u"Sr-90 BETA          "_qs, u"Am-241 GEAM         "_qs,
+                                   u"                    "_qs};
+    }
+    MethodWindow& window(const char* name) {
+        return p->methodWindows.get(QString::fromLatin1(name));
+    }
+    DishGrid& grid(const char* name) { return window(name).grid(); }
+    // Double click on (row, col) of the window.
+    void edit(const char* name, int row, int col) {
+        DishGrid& g = grid(name);
+        g.setRow(row);
+        g.setCol(col);
+        EditDishCell(window(name));
+    }
+    const ScriptedDialogs::Call& lastModal() { return p.dialogs.calls.back(); }
+};
+
+void typeText(QWidget* target, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+    }
+}
+
+}  // namespace
+
+TEST(NextSampleNumber, StepsNumbersAndTrailingDigits) {
+    struct Case {
+        QString previous;
+        bool stepText;
+        QString expected;
+    };
+    const Case cases[] = {
+        {u""_qs, true, u""_qs},         {u"12"_qs, true, u"13"_qs},   {u"1.5"_qs, true, u"2.5"_qs},
+        {u"A-7"_qs, true, u"A-8"_qs},   {u"A9"_qs, true, u"A10"_qs},  {u"A19"_qs, true, u"A20"_qs},
+        {u"S-09"_qs, true, u"S-10"_qs}, {u"ABC"_qs, true, u"ABC"_qs}, {u"S1"_qs, false, u"S1"_qs},
+        {u"12"_qs, false, u"13"_qs},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NextSampleNumber(c.previous, c.stepText), c.expected)
+            << c.previous.toStdString() << " step " << c.stepText;
+    }
+}
+
+TEST(ProposeCellText, ProposalRulesPerWindow) {
+    struct Case {
+        const char* window;
+        int row;
+        int col;
+        QString above;  // the same column, row - 1
+        QString own;
+        QString expected;
+    };
+    const Case cases[] = {
+        // general: own text, else the row above
+        {"Mereni4", 3, 1, u"VZO"_qs, u""_qs, u"VZO"_qs},
+        {"Mereni4", 3, 3, u"voda"_qs, u"pivo"_qs, u"pivo"_qs},
+        {"Mereni4", 1, 3, u""_qs, u""_qs, u""_qs},
+        // sample number, step 6
+        {"Mereni4", 5, 2, u"12"_qs, u""_qs, u"13"_qs},
+        {"Mereni4", 5, 2, u"A-7"_qs, u""_qs, u"A-8"_qs},
+        {"Mereni4", 5, 2, u"A9"_qs, u""_qs, u"A10"_qs},
+        {"Mereni4", 5, 2, u"ABC"_qs, u""_qs, u"ABC"_qs},
+        {"Mereni4", 5, 2, u""_qs, u""_qs, u""_qs},
+        {"Mereni4", 5, 2, u"12"_qs, u"77"_qs, u"77"_qs},
+        {"Mereni4", 1, 2, u""_qs, u"X1"_qs, u"X1"_qs},
+        // rule A (Mereni1): the leading number above plus one, the own text ignored
+        {"Mereni1", 4, 2, u"15"_qs, u"40"_qs, u"16"_qs},
+        {"Mereni1", 4, 2, u"S-15"_qs, u"40"_qs, u""_qs},
+        {"Mereni1", 1, 2, u""_qs, u"40"_qs, u""_qs},
+        // rule B (Mereni1): whole numbers of the row above
+        {"Mereni1", 3, 4, u"2.4"_qs, u""_qs, u"2"_qs},
+        {"Mereni1", 3, 8, u"0.3"_qs, u""_qs, u""_qs},
+        {"Mereni1", 3, 8, u"0.3"_qs, u"5x"_qs, u"5x"_qs},
+        // repetitions on row 1
+        {"Mereni4", 1, 5, u""_qs, u""_qs, u"1"_qs},
+        {"Mereni4", 2, 5, u"3"_qs, u""_qs, u"3"_qs},
+        {"Mereni1", 1, 5, u""_qs, u""_qs, u"1"_qs},
+        // Mereni8: leading number, else the general proposal; row 1 empty
+        {"Mereni8", 4, 2, u"15"_qs, u"40"_qs, u"16"_qs},
+        {"Mereni8", 4, 2, u"A"_qs, u"40"_qs, u"40"_qs},
+        {"Mereni8", 1, 2, u""_qs, u"40"_qs, u""_qs},
+        // Mereni10: texts step in pairs
+        {"Mereni10", 2, 2, u"S1"_qs, u""_qs, u"S1"_qs},
+        {"Mereni10", 3, 2, u"S1"_qs, u""_qs, u"S2"_qs},
+        {"Mereni10", 4, 2, u"S2"_qs, u""_qs, u"S2"_qs},
+        {"Mereni10", 2, 2, u"7"_qs, u""_qs, u"8"_qs},
+        // the time on row 1 from the run, where the window takes it
+        {"Mereni3", 1, 4, u""_qs, u""_qs, u"600"_qs},
+        {"Mereni9", 1, 4, u""_qs, u""_qs, u"600"_qs},
+        {"Mereni4", 1, 4, u""_qs, u""_qs, u""_qs},
+        {"Mereni3", 1, 4, u""_qs, u"100"_qs, u"100"_qs},
+        // rule D: the configured GEAM efficiency whatever the cell holds
+        {"Mereni6", 3, 7, u"1"_qs, u"40"_qs, u"25.5"_qs},
+        // the precipitation time: now, on any row, unless the cell holds text
+        {"trasa01", 3, 9, u"01.01.2026 08:00"_qs, u""_qs, u"12.12.2026 10:00"_qs},
+        {"trasa01", 3, 9, u""_qs, u"own"_qs, u"own"_qs},
+    };
+    for (const Case& c : cases) {
+        EditorRig rig;
+        rig.p->run.RowMeasuringTime = 600;
+        rig.p->config.GeamEfficiency = 25.5F;
+        DishGrid& grid = rig.grid(c.window);
+        grid.setCell(c.row - 1, c.col, c.above);
+        grid.setCell(c.row, c.col, c.own);
+        const DishEditorSpec* spec = FindDishEditorSpec(QString::fromLatin1(c.window));
+        ASSERT_NE(spec, nullptr) << c.window;
+        EXPECT_EQ(ProposeCellText(grid, *spec, c.row, c.col), c.expected)
+            << c.window << " row " << c.row << " col " << c.col << " above "
+            << c.above.toStdString() << " own " << c.own.toStdString();
+    }
+}
+
+TEST(DishCellEditor, RefusedWhileACountRuns) {
+    EditorRig rig;
+    rig.p->run.RunState = 1;
+    rig.p->config.MethodId = 7;
+    rig.edit("Mereni4", 2, 2);
+    EXPECT_TRUE(rig.p.dialogs.calls.empty());
+    EXPECT_EQ(rig.p->config.MethodId, 7);
+}
+
+TEST(DishCellEditor, CodeEntryFillsTheDescriptionAndLeavesTheCursorOnTheCode) {
+    struct Case {
+        const char* window;
+        QString code;
+        QString description;  // empty: the typed description stays
+    };
+    const Case cases[] = {
+        {"Mereni4", u"POZ"_qs, u"Pozadie"_qs},
+        {"Mereni4", u"KCL"_qs, u"KCL štandard"_qs},
+        {"Mereni4", u"VZO"_qs, u""_qs},
+        {"Mereni3", u"URA"_qs, u"Uranový štandard"_qs},
+        {"Mereni6", u"POZ"_qs, u"Pozadí"_qs},
+        {"Mereni11", u"POZ"_qs, u"Pozadí"_qs},
+        {"Mereni7", u"POZ"_qs, u"Pozadí"_qs},
+        {"Mereni9", u"POZ"_qs, u"Pozadí"_qs},
+        {"Mereni10", u"STA"_qs, u"zadejte číslo etalonu !"_qs},
+        {"Mereni10", u"UCA"_qs, u"Účinnost ALFA"_qs},
+        {"trasa01", u"URA"_qs, u"Kalibrační vzorek Ra-226"_qs},
+    };
+    for (const Case& c : cases) {
+        EditorRig rig;
+        DishGrid& grid = rig.grid(c.window);
+        grid.setCell(7, 3, u"typed"_qs);
+        rig.p.dialogs.answerModal([&](QDialog& d) {
+            auto& dialog = static_cast<vstup&>(d);
+            dialog.Option1[static_cast<std::size_t>(OptionOfSampleCode(c.code))]->click();
+            dialog.MyButton1->click();
+        });
+        rig.edit(c.window, 7, 1);
+        EXPECT_EQ(rig.lastModal().objectName, u"vstup"_qs) << c.window;
+        EXPECT_EQ(grid.cell(7, 1), c.code) << c.window;
+        EXPECT_EQ(grid.cell(7, 3), c.description.isEmpty() ? u"typed"_qs : c.description)
+            << c.window << " " << c.code.toStdString();
+        EXPECT_EQ(grid.row(), 7);
+        EXPECT_EQ(grid.col(), 1);
+        EXPECT_EQ(rig.p->DialogAnswer, c.code);
+    }
+}
+
+TEST(DishCellEditor, TitleMethodIdAndAClosedCodeDialogEmptiesTheCell) {
+    EditorRig rig;
+    rig.p->config.MethodId = 1;
+    DishGrid& grid = rig.grid("Mereni4");
+    grid.setCell(2, 1, u"VZO"_qs);
+    grid.setCell(3, 1, u""_qs);
+    rig.p.dialogs.answerModal([](QDialog& d) {
+        auto& dialog = static_cast<vstup&>(d);
+        EXPECT_TRUE(dialog.Option1[2]->isChecked()) << "VZO from the row above";
+        dialog.close();
+    });
+    rig.edit("Mereni4", 3, 1);
+    EXPECT_EQ(rig.lastModal().text, u"Miska č.:3"_qs);
+    EXPECT_EQ(rig.p->config.MethodId, 5);
+    rig.p.dialogs.answerModal([](QDialog& d) { static_cast<vstup&>(d).MyButton2->click(); });
+    rig.edit("Mereni4", 2, 1);
+    EXPECT_EQ(grid.cell(2, 1), QString());
+}
+
+TEST(DishCellEditor, TextAnswersAreWrittenAndHeldWithinTheirLimits) {
+    struct Case {
+        int col;
+        QString before;
+        std::optional<QString> typed;  // nothing: the dialog is cancelled
+        QString after;
+    };
+    const Case cases[] = {
+        {5, u""_qs, u"7"_qs, u"5"_qs},
+        {4, u""_qs, u"120000"_qs, u"99999"_qs},
+        {5, u""_qs, u"3,5"_qs, u"3,5"_qs},
+        {5, u"8"_qs, std::nullopt, u"5"_qs},
+        {4, u"12x"_qs, std::nullopt, u"12x"_qs},
+        {8, u"1.5"_qs, std::nullopt, u"1.5"_qs},
+        {9, u""_qs, u"  0,25 "_qs, u"  0,25 "_qs},
+    };
+    for (const Case& c : cases) {
+        EditorRig rig;
+        DishGrid& grid = rig.grid("Mereni4");
+        grid.setCell(2, c.col, c.before);
+        if (c.typed) {
+            rig.p.dialogs.answerText(*c.typed);
+        } else {
+            rig.p.dialogs.closeModal();
+        }
+        rig.edit("Mereni4", 2, c.col);
+        EXPECT_EQ(grid.cell(2, c.col), c.after) << "col " << c.col;
+        EXPECT_EQ(rig.lastModal().objectName, u"vstupt"_qs);
+    }
+}
+
+TEST(DishCellEditor, PromptsAndTheColumnsLengthLimitReachTheTextDialog) {
+    EditorRig rig;
+    QString prompt;
+    rig.p.dialogs.answerModal([&](QDialog& d) {
+        auto& dialog = static_cast<vstupt&>(d);
+        prompt = dialog.popis->text();
+        typeText(dialog.Text1, u"ABCDEFGHIJKLMN"_qs);
+        dialog.MyButton1->click();
+    });
+    rig.edit("Mereni4", 1, 2);
+    EXPECT_EQ(prompt,
+              u"číslo vzorky\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | "
+              u"a-z | A-Z |   |"_qs);
+    EXPECT_EQ(rig.grid("Mereni4").cell(1, 2), u"ABCDEFGHIJ"_qs);
+
+    rig.p.dialogs.answerModal([&](QDialog& d) {
+        auto& dialog = static_cast<vstupt&>(d);
+        prompt = dialog.popis->text();
+        typeText(dialog.Text1, u"01.02.2026 10:30"_qs);
+        dialog.MyButton1->click();
+    });
+    rig.edit("trasa01", 1, 9);
+    EXPECT_EQ(prompt, u"čas srážení"_qs);
+    EXPECT_EQ(rig.grid("trasa01").cell(1, 9), u"01.02.2026 10:30"_qs) << "no column limit here";
+}
+
+TEST(DishCellEditor, StandardRowsOpenTheStandardChoiceByWindow) {
+    struct Case {
+        const char* window;
+        QString code;
+        bool standard;
+    };
+    const Case cases[] = {
+        {"Mereni4", u"STA"_qs, true},  {"Mereni4", u"STB"_qs, true},  {"Mereni4", u"VZO"_qs, false},
+        {"Mereni4", u"sta"_qs, false}, {"Mereni1", u"STA"_qs, true},  {"Mereni1", u"STB"_qs, false},
+        {"Mereni7", u"STB"_qs, true},  {"Mereni7", u"STA"_qs, false}, {"Mereni8", u"STA"_qs, false},
+        {"trasa01", u"STA"_qs, false}, {"Mereni10", u"STA"_qs, true},
+    };
+    for (const Case& c : cases) {
+        EditorRig rig;
+        DishGrid& grid = rig.grid(c.window);
+        grid.setCell(2, 1, c.code);
+        if (c.standard) {
+            rig.p.dialogs.answerModal([](QDialog& d) { d.accept(); });
+        } else {
+            rig.p.dialogs.answerText(u"popis"_qs);
+        }
+        rig.edit(c.window, 2, 3);
+        EXPECT_EQ(rig.lastModal().objectName, c.standard ? u"vstupe"_qs : u"vstupt"_qs)
+            << c.window << " " << c.code.toStdString();
+        if (c.standard) {
+            const int methodId = FindDishEditorSpec(QString::fromLatin1(c.window))->methodId;
+            const auto option =
+                static_cast<std::size_t>(std::max(0, StandardOptionOfMethod(methodId)));
+            EXPECT_EQ(grid.cell(2, 3), rig.p->config.StandardNames[option]) << c.window;
+        }
+    }
+}
+
+TEST(DishCellEditor, MassRatioFollowsColumnEightAnswerOrCancel) {
+    struct Case {
+        const char* window;
+        QString m1;
+        std::optional<QString> m2;
+        QString ratio;
+    };
+    const Case cases[] = {
+        {"Mereni3", u"0,5"_qs, u"0,2"_qs, u"0.4000"_qs},
+        {"Mereni3", u""_qs, u"0,2"_qs, u"1.0000"_qs},
+        {"Mereni3", u"0"_qs, std::nullopt, u"1.0000"_qs},
+        {"Mereni8", u"2"_qs, u"1"_qs, u"0.5000"_qs},
+        {"Mereni10", u"4"_qs, u"1"_qs, u"0.2500"_qs},
+    };
+    for (const Case& c : cases) {
+        EditorRig rig;
+        DishGrid& grid = rig.grid(c.window);
+        grid.setCell(1, 7, c.m1);
+        if (c.m2) {
+            rig.p.dialogs.answerText(*c.m2);
+        } else {
+            rig.p.dialogs.closeModal();
+        }
+        rig.edit(c.window, 1, 8);
+        EXPECT_EQ(grid.cell(1, 20), c.ratio) << c.window << " m1 " << c.m1.toStdString();
+        EXPECT_EQ(grid.col(), 8);
+    }
+    EditorRig rig;
+    DishGrid& grid = rig.grid("Mereni3");
+    rig.p.dialogs.answerText(u"0,5"_qs);
+    rig.edit("Mereni3", 1, 7);
+    EXPECT_EQ(grid.cell(1, 20), QString()) << "an edit of m1 alone leaves the ratio";
+}
+
+TEST(DishCellEditor, GeamEfficiencyIsRewrittenAsANumber) {
+    LocaleScope comma(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    EditorRig rig;
+    rig.p->config.GeamEfficiency = 30;
+    DishGrid& grid = rig.grid("Mereni6");
+    rig.p.dialogs.answerText(u"12,50"_qs);
+    rig.edit("Mereni6", 1, 7);
+    EXPECT_EQ(grid.cell(1, 7), u"12,5"_qs);
+    rig.p.dialogs.closeModal();
+    rig.edit("Mereni6", 2, 7);
+    EXPECT_EQ(grid.cell(2, 7), u"0"_qs) << "a cancel on an empty cell";
+}
+
+TEST(DishCellEditor, BetaAlphaCopiesAlphaEntriesToTheBetaRow) {
+    EditorRig rig;
+    rig.p->config.DishCount = 5;
+    rig.p->methodWindows.unload(u"Mereni8"_qs);
+    DishGrid& grid = rig.grid("Mereni8");
+    ASSERT_EQ(grid.rows(), 12) << "header, 5 alpha rows, separator, 5 beta rows";
+    rig.p.dialogs.answerText(u"600"_qs);
+    rig.edit("Mereni8", 2, 4);
+    EXPECT_EQ(grid.cell(2, 4), u"600"_qs);
+    EXPECT_EQ(grid.cell(8, 4), u"600"_qs);
+    EXPECT_EQ(rig.lastModal().text, u"Miska č.:"_qs + grid.cell(2, 0));
+
+    rig.p.dialogs.answerText(u"300"_qs);
+    rig.edit("Mereni8", 8, 4);
+    EXPECT_EQ(grid.cell(8, 4), u"300"_qs);
+    EXPECT_EQ(grid.cell(2, 4), u"600"_qs) << "a beta row copies nothing";
+
+    grid.setCell(7, 3, u"beta text"_qs);
+    rig.p.dialogs.answerModal([](QDialog& d) {
+        auto& dialog = static_cast<vstup&>(d);
+        dialog.Option1[6]->setEnabled(true);
+        dialog.Option1[6]->click();  // URA, as an older dialog offered it
+        dialog.MyButton1->click();
+    });
+    rig.edit("Mereni8", 1, 1);
+    EXPECT_EQ(grid.cell(1, 1), u"URA"_qs);
+    EXPECT_EQ(grid.cell(7, 1), u"URA"_qs);
+    EXPECT_EQ(grid.cell(1, 3), u"Uranový štandard"_qs);
+    EXPECT_EQ(grid.cell(7, 3), u"beta text"_qs) << "the description is not copied";
+
+    const std::size_t before = rig.p.dialogs.calls.size();
+    grid.setCell(6, 1, u"x"_qs);
+    rig.edit("Mereni8", 6, 1);
+    EXPECT_EQ(rig.p.dialogs.calls.size(), before) << "no dialog on the separator row";
+    ASSERT_EQ(rig.p.desktop.beeps.size(), 1U);
+    EXPECT_EQ(rig.p.desktop.beeps[0].frequencyHz, 500);
+    EXPECT_EQ(grid.cell(6, 1), QString());
+}
+
+TEST(DishCellEditor, AerosolSampleTakesSlotOneEfficiencyAndTheDetectorIsChecked) {
+    EditorRig rig;
+    rig.p->config.EfficiencyTable[0] = 0.123456F;
+    rig.p->config.MainHvTable[0] = 1500;
+    rig.p->config.SecondaryHvTable[0] = 700;
+    rig.p->config.DetectorType = 1;
+    rig.p.dialogs.answerModal([](QDialog& d) {
+        auto& dialog = static_cast<vstup&>(d);
+        dialog.Option1[2]->click();
+        dialog.MyButton1->click();
+    });
+    rig.edit("Mereni10", 3, 1);
+    DishGrid& grid = rig.grid("Mereni10");
+    EXPECT_EQ(grid.cell(3, 9), u"0.12346"_qs);
+    ASSERT_EQ(rig.p.dialogs.messages().size(), 1U) << "the refusal comes before the dialog";
+    EXPECT_EQ(rig.p.dialogs.calls.front().kind, ScriptedDialogs::Kind::Message);
+    EXPECT_EQ(rig.p->run.RunState, 2);
+    EXPECT_EQ(rig.p->config.SecondaryHv, 700);
+    EXPECT_EQ(rig.p->config.ProposedHv, 1500);
+    EXPECT_EQ(rig.p->config.MethodId, 10);
+}
+
+TEST(DishCellEditor, DuringARunEditingLeavesMethodSlotAndVoltagesAlone) {
+    for (const char* window : {"Mereni10", "Mereni4", "trasa01"}) {
+        EditorRig rig;
+        rig.p->run.RunActive = true;
+        rig.p->run.RunState = 0;  // between two counts of the running series
+        rig.p->config.MethodId = 3;
+        rig.p->config.DetectorType = 1;
+        rig.p->config.MainHvTable[0] = 1500;
+        rig.p->config.SecondaryHv = 650;
+        rig.p->config.ProposedHv = 900;
+        rig.p.dialogs.answerText(u"popis"_qs);
+        rig.edit(window, 2, 3);
+        EXPECT_EQ(rig.grid(window).cell(2, 3), u"popis"_qs) << window;
+        EXPECT_EQ(rig.p->config.MethodId, 3) << window;
+        EXPECT_EQ(rig.p->config.SecondaryHv, 650) << window;
+        EXPECT_EQ(rig.p->config.ProposedHv, 900) << window;
+        EXPECT_EQ(rig.p->run.RunState, 0) << window;
+        EXPECT_TRUE(rig.p.dialogs.messages().empty()) << window;
+    }
+}
+
+TEST(DishCellEditor, Ra226CodesColourTheirRowAndUraRowsTakeTheActivity) {
+    EditorRig rig;
+    DishGrid& grid = rig.grid("trasa01");
+    rig.p.dialogs.answerModal([](QDialog& d) {
+        auto& dialog = static_cast<vstup&>(d);
+        dialog.Option1[4]->click();
+        dialog.MyButton1->click();
+    });
+    rig.edit("trasa01", 2, 1);
+    EXPECT_EQ(grid.cell(2, 3), u"Pozadí"_qs);
+    EXPECT_EQ(grid.cellBackColor(2, 1), QColor(255, 155, 100)) << "scheme 1";
+    EXPECT_EQ(grid.col(), 1);
+    EXPECT_TRUE(grid.redraw());
+
+    grid.setCell(3, 1, u"VZO"_qs);
+    const std::size_t before = rig.p.dialogs.calls.size();
+    rig.edit("trasa01", 3, 11);
+    EXPECT_EQ(rig.p.dialogs.calls.size(), before) << "column 11 of a VZO row opens nothing";
+    grid.setCell(3, 1, u"URA"_qs);
+    rig.p.dialogs.answerText(u"12,5"_qs);
+    rig.edit("trasa01", 3, 11);
+    EXPECT_EQ(grid.cell(3, 11), u"12,5"_qs);
+}
+
+TEST(DishCellEditor, TotalCountsOpenTheRepetitionReviewByWindow) {
+    struct Case {
+        const char* window;
+        int col;
+        QString caption;
+        bool unloadFirst;
+        bool modal;
+    };
+    const Case cases[] = {
+        {"Mereni4", 10, u"Výsledky měření :Miska č.:7"_qs, true, false},
+        {"Mereni1", 11, u"Výsledky merania :Miska č.:7"_qs, false, true},
+        {"Mereni3", 10, u"Výsledky merania :Miska č.:7"_qs, false, false},
+        {"Mereni6", 8, u"Výsledky měření :Miska č.:7"_qs, true, false},
+        {"Mereni7", 10, u"Výsledky měření :Miska č.:7"_qs, false, false},
+        {"Mereni11", 10, u"Výsledky měření :Miska č.:7"_qs, true, false},
+        {"Mereni9", 10, u"Výsledky měření :Miska č.:7"_qs, false, false},
+        {"trasa01", 8, u"Výsledky měření :Miska č.:7"_qs, false, false},
+    };
+    for (const Case& c : cases) {
+        EditorRig rig;
+        std::vector<WindowHooks::RepetitionReview> reviews;
+        rig.p->hooks.ShowRepetitionReview = [&](const WindowHooks::RepetitionReview& review) {
+            reviews.push_back(review);
+        };
+        rig.grid(c.window).setCell(7, 5, u"2.6"_qs);
+        rig.edit(c.window, 7, c.col);
+        ASSERT_EQ(reviews.size(), 1U) << c.window;
+        EXPECT_EQ(reviews[0].window, &rig.window(c.window));
+        EXPECT_EQ(reviews[0].caption, c.caption) << c.window;
+        EXPECT_EQ(reviews[0].unloadFirst, c.unloadFirst) << c.window;
+        EXPECT_EQ(reviews[0].modal, c.modal) << c.window;
+        EXPECT_EQ(rig.p->run.RepetitionCount, 3) << c.window;
+        EXPECT_EQ(rig.grid(c.window).col(), c.col) << c.window;
+        EXPECT_TRUE(rig.p.dialogs.calls.empty()) << c.window;
+    }
+}
+
+TEST(DishCellEditor, ResultColumnsOpenNothing) {
+    const std::pair<const char*, int> cases[] = {
+        {"Mereni4", 11}, {"Mereni4", 20}, {"Mereni1", 12}, {"Mereni6", 9},
+        {"Mereni7", 9},  {"Mereni8", 11}, {"trasa01", 10}, {"Mereni10", 12},
+    };
+    for (const auto& [window, col] : cases) {
+        EditorRig rig;
+        rig.edit(window, 2, col);
+        EXPECT_TRUE(rig.p.dialogs.calls.empty()) << window << " col " << col;
+    }
+}
