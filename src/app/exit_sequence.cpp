@@ -76,6 +76,11 @@ void ExitSequence::continuePending() {
     pending_ = false;
     running_ = true;
     const auto done = qScopeGuard([this] { running_ = false; });
+    // The stop was the exit's own (a count was ended with STOP on the way); the probe and the
+    // high-voltage commands do not go out while it stands.
+    if (program().run.RunState == 2) {
+        program().run.RunState = 0;
+    }
     finish();
 }
 

@@ -503,7 +503,6 @@ frmSplash* MDIautomat::showSplash() {
         splash_ = new frmSplash(this);
     }
     splash_->show();
-    splash_->raise();
     return splash_;
 }
 

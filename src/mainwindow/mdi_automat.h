@@ -52,7 +52,10 @@ public:
     QLabel* statusPanel(int panel) const;
     QTimer* MAIN_Timer1() const { return quitTimer_; }
     ExitSequence& exitSequence() { return exit_; }
-    frmSplash* splash() const { return splash_; }
+    // The splash while it is shown; nullptr once it has closed (it is released later).
+    frmSplash* splash() const {
+        return splash_ != nullptr && splash_->isVisible() ? splash_ : nullptr;
+    }
     frmAbout* about() const { return about_; }
     // The printer the set-up dialog chooses and the printouts use.
     QPrinter& printer();

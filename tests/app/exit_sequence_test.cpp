@@ -1,0 +1,261 @@
+// The exit sequence: the question, the configuration written, the automat left safe, the quit
+// flag; the link status check and the method tool bars around a run.
+#include "app/exit_sequence.h"
+#include "app/program.h"
+#include "automat_double.h"
+#include "link/command_executor.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+QString configPath(const TestProgram& p) {
+    return QDir(p.dataFolder()).filePath(QStringLiteral("AUTOMAT.CFG"));
+}
+
+// The file's inode: every write through a temporary file gives a new one.
+ino_t configInode(const TestProgram& p) {
+    struct stat info {};
+    return ::stat(configPath(p).toLocal8Bit().constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+std::vector<char> codes(std::initializer_list<int> list) {
+    std::vector<char> out;
+    for (int c : list) {
+        out.push_back(static_cast<char>(c));
+    }
+    return out;
+}
+
+// A program whose automat answers, with the link up and a scintillation detector.
+struct ExitRig {
+    ExitRig() : automat(p) {
+        p->config.CommPortNumber = 1;
+        p->config.DetectorType = 1;
+        p->config.ChannelCount = 256;
+        p->link.LinkUp = 1;
+        p.serial.setPortNumber(1);
+    }
+
+    std::size_t questions() const {
+        std::size_t n = 0;
+        for (const auto& m : p.dialogs.messages()) {
+            n += m.text == QStringLiteral("Želáte si končiť program QRV3-SK?") ? 1 : 0;
+        }
+        return n;
+    }
+
+    TestProgram p;
+    AutomatDouble automat;
+    ExitSequence exit;
+};
+
+class ExitSequenceTest : public ::testing::Test, public ExitRig {};
+
+TEST_F(ExitSequenceTest, NoKeepsEverythingAsItWas) {
+    p->run.RunState = 1;
+    p.dialogs.answer(MsgAnswer::No);
+    exit.ConfirmExit();
+    ASSERT_EQ(p.dialogs.calls.size(), 1u);
+    const auto& question = p.dialogs.calls[0];
+    EXPECT_EQ(question.title, QStringLiteral("Dotaz"));
+    EXPECT_EQ(question.icon, MsgIcon::Question);
+    EXPECT_EQ(question.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(question.defaultButton, 2);
+    EXPECT_FALSE(QFileInfo::exists(configPath(p)));
+    EXPECT_TRUE(p.serial.writes.empty());
+    EXPECT_EQ(p->QuitFlag, 0);
+    EXPECT_EQ(p->run.RunState, 1);
+}
+
+TEST(ExitSequence, YesLeavesTheAutomatSafeByItsState) {
+    const struct {
+        const char* name;
+        qint16 port;
+        qint16 linkUp;
+        qint16 detector;
+        qint16 runState;
+        int probesWithoutEcho;
+        bool silent;
+        std::vector<char> commands;
+        const char* panel1;
+    } cases[] = {
+        {"no port", 0, 0, 1, 0, 0, false, {}, ""},
+        {"No to the port question at start-up", 1, 0, 1, 0, 0, false, {}, ""},
+        {"no detector: the secondary supply only", 1, 1, 0, 0, 0, false, codes({2}),
+         "VN nastavené."},
+        {"scintillation", 1, 1, 1, 0, 0, false, codes({2, 4}), "VN nastavené."},
+        {"proportional", 1, 1, 2, 0, 0, false, codes({2, 1}), "VN nastavené."},
+        {"another type: no main supply", 1, 1, 3, 0, 0, false, codes({2}), "VN nastavené."},
+        {"during a count: STOP first", 1, 1, 1, 1, 0, false, codes({6, 2, 4}), "VN nastavené."},
+        {"the exit probe answered after a retry leaves a count marked", 1, 1, 2, 0, 1, false,
+         codes({6, 2, 1}), "VN nastavené."},
+        {"the automat no longer answers", 1, 1, 1, 1, 0, true, {}, "Komunikace nenavázána !"},
+    };
+    for (const auto& c : cases) {
+        TestProgram t;
+        AutomatDouble a(t);
+        a.silent = c.silent;
+        a.probesWithoutEcho = c.probesWithoutEcho;
+        t->config.CommPortNumber = c.port;
+        t->config.DetectorType = c.detector;
+        t->config.ChannelCount = 256;
+        t->link.LinkUp = c.linkUp;
+        t->run.RunState = c.runState;
+        t->statusBar.setText(1, QString());
+        t.dialogs.answer(MsgAnswer::Yes);
+        ExitSequence sequence;
+        sequence.ConfirmExit();
+        EXPECT_EQ(a.commands(), c.commands) << c.name;
+        EXPECT_EQ(t->QuitFlag, -1) << c.name;
+        EXPECT_TRUE(QFileInfo::exists(configPath(t))) << c.name;
+        EXPECT_EQ(t->statusBar.text(1), QString::fromUtf8(c.panel1)) << c.name;
+        for (const QByteArray& w : a.commandWrites()) {
+            if (w.at(0) != 6) {
+                EXPECT_EQ(w.mid(1), QByteArray::fromHex("000A")) << c.name << ": 10 V";
+            }
+        }
+    }
+}
+
+TEST_F(ExitSequenceTest, TheMainSupplyFollowsTheSecondaryAfterASecond) {
+    p.dialogs.answer(MsgAnswer::Yes);
+    double atSecondary = -1;
+    double atMain = -1;
+    const auto recorded = p.serial.responder;
+    p.serial.responder = [&, recorded](const QByteArray& w) {
+        if (w.at(0) == 2) {
+            atSecondary = p.clock.elapsed();
+        } else if (w.at(0) == 4) {
+            atMain = p.clock.elapsed();
+        }
+        return recorded(w);
+    };
+    exit.ConfirmExit();
+    ASSERT_GE(atSecondary, 0);
+    EXPECT_GE(atMain - atSecondary, 1.0);
+    EXPECT_GE(p.clock.sleptSeconds(), 1.0);  // a wait that handles no event
+}
+
+TEST_F(ExitSequenceTest, TheLineIsSetUpAgainFromTheConfigurationReadBack) {
+    p->config.CommSettings = QString();
+    p.dialogs.answer(MsgAnswer::Yes);
+    exit.ConfirmExit();
+    EXPECT_EQ(p->config.CommSettings, QStringLiteral("9600,O,8,1"));
+    EXPECT_EQ(p.serial.settings(), QStringLiteral("9600,O,8,1"));
+    EXPECT_EQ(p.serial.inputBufferSize(), 2048);
+    EXPECT_FALSE(p.serial.isOpen());
+    EXPECT_TRUE(p->statusBar.isVisible(6));
+    EXPECT_FALSE(p->statusBar.isVisible(7));
+}
+
+// The close box pressed while a command waits for its answer: the configuration is written at
+// once and only once, the waiting command is stopped, and the automat is made safe once the
+// line is free again.
+TEST_F(ExitSequenceTest, AnExitInsideACommandsWaitFinishesAfterTheCommand) {
+    automat.refuse = {0x03};
+    p.dialogs.answer(MsgAnswer::Yes);
+    ino_t written = 0;
+    bool pendingInside = false;
+    p.clock.at(1.0, [&] {
+        exit.ConfirmExit();
+        written = configInode(p);
+        pendingInside = exit.pending();
+        exit.ConfirmExit();      // pressed again: nothing more
+        exit.continuePending();  // the command still holds the line
+    });
+    const CommandEnd end = SendAutomatCommand(3, 0, 30);
+    EXPECT_EQ(end, CommandEnd::Stopped);
+    EXPECT_TRUE(pendingInside);
+    EXPECT_NE(written, 0u);
+    EXPECT_EQ(p->QuitFlag, 0);
+    EXPECT_EQ(automat.commands(), codes({3}));
+
+    exit.continuePending();
+    EXPECT_FALSE(exit.pending());
+    EXPECT_EQ(p->QuitFlag, -1);
+    EXPECT_EQ(automat.commands(), codes({3, 2, 4}));
+    EXPECT_EQ(questions(), 1u);
+    EXPECT_EQ(configInode(p), written) << "the configuration was written again";
+    exit.ConfirmExit();
+    EXPECT_EQ(questions(), 1u);
+}
+
+TEST_F(ExitSequenceTest, AnExitDuringACountStopsItBeforeTheSupplies) {
+    p->counts.MeasuringTime = 30;
+    automat.refuse = {};
+    const auto answer = p.serial.responder;
+    // A count of 30 s: the end byte would come long after the exit.
+    p.serial.responder = [answer](const QByteArray& w) {
+        if (w.at(0) == 5) {
+            return std::vector<FakeSerialLine::Reply>{{QByteArray("\x05"), 0.01},
+                                                      {QByteArray("\x0F"), 30.0}};
+        }
+        return answer(w);
+    };
+    p.dialogs.answer(MsgAnswer::Yes);
+    p.clock.at(2.0, [&] { exit.ConfirmExit(); });
+    SendAutomatCommand(5);
+    EXPECT_LT(p.clock.elapsed(), 10.0);
+    exit.continuePending();
+    EXPECT_EQ(automat.commands(), codes({5, 6, 2, 4}));
+    EXPECT_EQ(p->QuitFlag, -1);
+}
+
+TEST(ExitSequence, UpdateLinkStatusShowsTheProbesOutcome) {
+    const struct {
+        const char* name;
+        qint16 port;
+        bool silent;
+        qint16 linkUp;
+        bool pictureUp;
+        const char* panel1;
+    } cases[] = {
+        {"no port", 0, false, 0, false, "before"},
+        {"answered", 1, false, 1, true, "Komunikace navázána !"},
+        {"silent", 1, true, 0, false, "Komunikace nenavázána !"},
+        {"a negative port is probed", -1, false, 1, true, "Komunikace navázána !"},
+    };
+    for (const auto& c : cases) {
+        TestProgram t;
+        AutomatDouble a(t);
+        a.silent = c.silent;
+        t->config.CommPortNumber = c.port;
+        t.serial.setPortNumber(1);
+        t->link.LinkUp = c.linkUp == 1 ? 0 : 1;
+        t->statusBar.setText(1, QStringLiteral("before"));
+        UpdateLinkStatus();
+        EXPECT_EQ(t->link.LinkUp, c.linkUp) << c.name;
+        EXPECT_EQ(t->statusBar.isVisible(6), c.pictureUp) << c.name;
+        EXPECT_EQ(t->statusBar.isVisible(7), !c.pictureUp) << c.name;
+        EXPECT_EQ(t->statusBar.text(1), QString::fromUtf8(c.panel1)) << c.name;
+    }
+}
+
+TEST_F(ExitSequenceTest, EnableMethodToolbarsSwitchesStopAndSaveOfTheFourWindows) {
+    const char* windows[] = {"Mereni1", "Mereni3", "Mereni4", "Mereni6"};
+    const auto states = [&](int key) {
+        std::vector<bool> out;
+        for (const char* w : windows) {
+            out.push_back(p->methodWindows.get(QLatin1String(w)).toolButtonEnabled(key));
+        }
+        return out;
+    };
+    const std::vector<bool> allOff(4, false);
+    const std::vector<bool> allOn(4, true);
+    EnableMethodToolbars(0);
+    EXPECT_EQ(states(2), allOff);
+    EXPECT_EQ(states(4), allOff);
+    EXPECT_EQ(states(1), allOn) << "the start key is not touched";
+    EnableMethodToolbars(2);
+    EXPECT_EQ(states(2), allOff) << "mode 2 changes nothing";
+    EnableMethodToolbars(1);
+    EXPECT_EQ(states(2), allOn);
+    EXPECT_EQ(states(4), allOn);
+}
+
+}  // namespace
