@@ -4,6 +4,7 @@
 #include "app/program.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -36,7 +37,11 @@ void ResetPlateauView() {
         for (int c = 1; c <= 4; ++c) {
             view.setCell(i, c, QString());
         }
-        const auto label = static_cast<qint16>((i - 1) * p.plateau.HvStep + p.run.HvStart);
+        const int label = (i - 1) * p.plateau.HvStep + p.run.HvStart;
+        if (label > std::numeric_limits<qint16>::max() ||
+            label < std::numeric_limits<qint16>::min()) {
+            break;  // a label past the 16-bit range ended the old reset here
+        }
         auto& point = view.point(i);
         point.label = QString::number(label);
         point.series = {0.0F, std::nullopt, std::nullopt};

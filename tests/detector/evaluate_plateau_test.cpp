@@ -176,6 +176,14 @@ TEST(PlateauViewOps, ResetNumbersLabelsAndEmpties) {
     EXPECT_EQ(t->plateau.WorkingPointCounts, 0);
     EXPECT_EQ(v.title, QStringLiteral("Vedlejší kanál : 0 [V]"));
 
+    // Labels past the 16-bit range end the reset there.
+    t->run.HvStart = 30000;
+    v.point(71).series[1] = 5.0F;
+    ResetPlateauView();
+    EXPECT_EQ(v.point(70).label, QStringLiteral("32760"));
+    EXPECT_EQ(v.point(71).label, QStringLiteral("3300"));
+    EXPECT_EQ(v.point(71).series[1], 5.0F) << "its series stay as they were";
+
     t->config.DetectorType = 0;
     ResetPlateauView();
     EXPECT_EQ(v.rowCount(), 257);
