@@ -150,22 +150,44 @@ void ClearGridSelection(DishGrid& grid) {
     }
 }
 
+void GridMenuCopy(DishGrid& grid) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
+        clipboard->setText(CopyGridBlock(grid, program().clipBlock));
+    }
+}
+
+void GridMenuPaste(DishGrid& grid) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        PasteGridBlock(grid, program().clipBlock, clipboard->text());
+    }
+    recolourRa226(grid);
+}
+
+void GridMenuClear(DishGrid& grid) {
+    if (grid.row() == grid.rowSel() && grid.col() == grid.colSel()) {
+        const CopyBlock& block = program().clipBlock;
+        grid.setRowSel(grid.row() + std::abs(block.ClipRowSel - block.ClipRow));
+        grid.setColSel(grid.col() + std::abs(block.ClipColSel - block.ClipCol));
+    }
+    const int r0 = std::min(grid.row(), grid.rowSel()), r1 = std::max(grid.row(), grid.rowSel());
+    const int c0 = std::min(grid.col(), grid.colSel()), c1 = std::max(grid.col(), grid.colSel());
+    for (int row = r0; row <= r1; ++row) {
+        for (int col = c0; col <= c1; ++col) {
+            grid.setCell(row, col, QString());
+        }
+    }
+}
+
 void GridKeyCommand(MethodWindow& window, qint16& keyCode, qint16 shift) {
     DishGrid& grid = window.grid();
-    QClipboard* clipboard = QGuiApplication::clipboard();
     const GridKeyAction action = GridKeyActionOf(keyCode, shift);
     switch (action) {
         case GridKeyAction::Copy:
-            if (clipboard != nullptr) {
-                clipboard->clear();
-                clipboard->setText(CopyGridBlock(grid, program().clipBlock));
-            }
+            GridMenuCopy(grid);
             break;
         case GridKeyAction::Paste:
-            if (clipboard != nullptr) {
-                PasteGridBlock(grid, program().clipBlock, clipboard->text());
-            }
-            recolourRa226(grid);
+            GridMenuPaste(grid);
             break;
         case GridKeyAction::Edit:
             EditDishCell(window);

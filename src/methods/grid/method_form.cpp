@@ -11,12 +11,14 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
 
 namespace {
 
-constexpr int kPlateauPhaseOffset = 10;  // MethodId + 10 while a run measures its standard
+constexpr int kPlateauPhaseOffset = 10;
+constexpr int kRa226MethodId = 2;        // MethodId + 10 while a run measures its standard
 constexpr int kScreenWidthMargin = 150;  // [twips]
 constexpr int kSizedHeight = 5000;       // [twips]
 
@@ -58,6 +60,21 @@ void MethodForm::connectGridEditing() {
         EditDishCell(*this);
         view->setFocus();
     });
+    if (layout_.methodId == kRa226MethodId) {
+        // The main window's hidden menu "Grid" pops up over the Ra-226 grid.
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(view, &QWidget::customContextMenuRequested, view,
+                         [this, view](const QPoint& at) {
+                             QMenu menu(view);
+                             menu.addAction(QStringLiteral("Kopírovať\tCtrl+C"), view,
+                                            [this] { GridMenuCopy(grid_); });
+                             menu.addAction(QStringLiteral("Vložiť\tCtrl+V"), view,
+                                            [this] { GridMenuPaste(grid_); });
+                             menu.addAction(QStringLiteral("Zrušiť\tCtrl+D"), view,
+                                            [this] { GridMenuClear(grid_); });
+                             menu.exec(view->viewport()->mapToGlobal(at));
+                         });
+    }
     view->keyHandler = [this, view](QKeyEvent& event) {
         const auto keyCode = static_cast<qint16>(KeyCodeOf(event));
         qint16 key = keyCode;

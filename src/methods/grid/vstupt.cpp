@@ -97,6 +97,16 @@ vstupt::vstupt(QWidget* parent) : QDialog(parent) {
     connect(MyButton2, &MyButton::Click, this, &vstupt::reject);
     // Enter in the line answers like Ok; the skinned keys are no default buttons.
     connect(Text1, &QLineEdit::returnPressed, this, &vstupt::accept);
+    // Text pasted through the line's own menu passes no key filter; it is cleaned here.
+    connect(Text1, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString kept = acceptedOnly(text);
+        if (kept != text) {
+            const auto dropped = text.size() - kept.size();
+            const auto cursor = std::max<qsizetype>(0, Text1->cursorPosition() - dropped);
+            Text1->setText(kept);
+            Text1->setCursorPosition(static_cast<int>(cursor));
+        }
+    });
 }
 
 void vstupt::setLengthLimit(int characters) {

@@ -117,3 +117,29 @@ TEST(MethodFormEditing, DoubleClickAndEnterReachTheEditorAndCtrlXIsSwallowed) {
     QTest::keyClick(view, Qt::Key_Delete);
     EXPECT_EQ(grid.cell(1, 3), QString());
 }
+
+TEST(GridMenu, ZrusitEmptiesTheSelectionOrABlockOfTheRememberedSize) {
+    KeyRig rig;
+    DishGrid& grid = rig.window(u"trasa01"_qs).grid();
+    for (int r = 1; r <= 6; ++r) {
+        for (int c = 1; c <= 4; ++c) {
+            grid.setCell(r, c, u"x"_qs);
+        }
+    }
+    rig.p->clipBlock = {2, 3, 1, 2};  // two rows, two columns
+    grid.setRow(1);
+    grid.setCol(1);
+    GridMenuClear(grid);
+    EXPECT_EQ(grid.cell(1, 1) + grid.cell(1, 2) + grid.cell(2, 1) + grid.cell(2, 2), QString());
+    EXPECT_EQ(grid.cell(3, 1), u"x"_qs);
+    EXPECT_EQ(grid.cell(1, 3), u"x"_qs);
+
+    grid.setRow(6);
+    grid.setCol(4);
+    grid.setRowSel(5);
+    grid.setColSel(3);  // dragged up and to the left
+    GridMenuClear(grid);
+    EXPECT_EQ(grid.cell(5, 3) + grid.cell(6, 4), QString());
+    EXPECT_EQ(grid.cell(4, 4), u"x"_qs);
+    EXPECT_TRUE(rig.estimates.empty()) << "the menu refreshes no estimate";
+}

@@ -89,6 +89,14 @@ TEST(Vstupt, APasteIsFilteredToo) {
         dialog.MyButton1->click();
     });
     EXPECT_EQ(AskText(u""_qs, u"t"_qs, u""_qs), u"abc"_qs);
+
+    p.dialogs.answerModal([](QDialog& d) {
+        auto& dialog = static_cast<vstupt&>(d);
+        dialog.Text1->selectAll();
+        dialog.Text1->paste();  // as the line's context menu does
+        dialog.MyButton1->click();
+    });
+    EXPECT_EQ(AskText(u""_qs, u"t"_qs, u"old"_qs), u"abc"_qs);
 }
 
 TEST(Vstupt, EveryWayOutButOkAnswersEmpty) {
