@@ -491,3 +491,26 @@ TEST(DishCellEditor, ResultColumnsOpenNothing) {
         EXPECT_TRUE(rig.p.dialogs.calls.empty()) << window << " col " << col;
     }
 }
+
+TEST(DishCellEditor, AerosolRefusalComesBeforeTheTextDialogAndColumnElevenIsText) {
+    EditorRig rig;
+    rig.p->config.DetectorType = 1;
+    rig.p.dialogs.answerText(u"popis"_qs);
+    rig.edit("Mereni10", 2, 3);
+    ASSERT_EQ(rig.p.dialogs.calls.size(), 2U);
+    EXPECT_EQ(rig.p.dialogs.calls[0].kind, ScriptedDialogs::Kind::Message);
+    EXPECT_EQ(rig.p.dialogs.calls[1].objectName, u"vstupt"_qs);
+    EXPECT_EQ(rig.grid("Mereni10").cell(2, 3), u"popis"_qs);
+
+    rig.p->config.DetectorType = 2;
+    QString prompt;
+    rig.p.dialogs.answerModal([&](QDialog& d) {
+        auto& dialog = static_cast<vstupt&>(d);
+        prompt = dialog.popis->text();
+        dialog.Text1->setText(u"3,7"_qs);
+        dialog.MyButton1->click();
+    });
+    rig.edit("Mereni10", 2, 11);
+    EXPECT_EQ(prompt, u"aktivita vzorku [Bq/m3] \rvzorek STD A [kBq]"_qs);
+    EXPECT_EQ(rig.grid("Mereni10").cell(2, 11), u"3,7"_qs);
+}
