@@ -27,10 +27,12 @@ struct ColumnLimit {
 };
 constexpr std::array<ColumnLimit, 5> kColumnLimits{{{2, 10}, {3, 100}, {4, 5}, {5, 1}, {9, 6}}};
 
+// Pasted text keeps the accepted printable characters: a TAB in a cell would split the result
+// file's line.
 QString acceptedOnly(const QString& text) {
     QString kept;
     for (QChar c : text) {
-        if (IsAcceptedInputChar(c)) {
+        if (c.isPrint() && IsAcceptedInputChar(c)) {
             kept += c;
         }
     }

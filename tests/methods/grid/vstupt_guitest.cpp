@@ -82,7 +82,7 @@ TEST(Vstupt, ALongerPresetStaysWholeUnderTheLimit) {
 
 TEST(Vstupt, APasteIsFilteredToo) {
     TestProgram p;
-    QApplication::clipboard()->setText(u"a+b;c"_qs);
+    QApplication::clipboard()->setText(u"a+b;\tc"_qs);
     p.dialogs.answerModal([](QDialog& d) {
         auto& dialog = static_cast<vstupt&>(d);
         QTest::keyClick(dialog.Text1, Qt::Key_V, Qt::ControlModifier);
