@@ -1,0 +1,360 @@
+// The main window: its menus, the method menu, the status bar, the close request and the quit
+// timer.
+#include "mainwindow/mdi_automat.h"
+
+#include "app/program.h"
+#include "link/command_executor.h"
+#include "mainwindow/menu_tables.h"
+#include "methods/grid/install_method_windows.h"
+#include "test_program.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList visibleWindows(const MDIautomat& window) {
+    QStringList out;
+    for (QMdiSubWindow* sub : window.mdiArea()->subWindowList()) {
+        if (sub->isVisible()) {
+            out << sub->windowTitle();
+        }
+    }
+    return out;
+}
+
+// A shown main window with the real method windows.
+struct WindowRig {
+    WindowRig() {
+        InstallMethodWindows();
+        window = std::make_unique<MDIautomat>();
+        window->resize(1000, 700);
+        window->show();
+    }
+    std::size_t questions() const { return p.dialogs.messages().size(); }
+
+    TestProgram p;
+    std::unique_ptr<MDIautomat> window;
+};
+
+class MainWindowTest : public ::testing::Test, public WindowRig {};
+
+TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts) {
+    const struct {
+        const char* item;
+        const char* caption;
+        const char* shortcut;
+    } cases[] = {
+        {"men1", "&Systém", ""},
+        {"m12", "&Nastavenia tlačiarne", ""},
+        {"m13", "&Konfigurácia automatu", "Ctrl+A"},
+        {"m14", "&Voľlba portu RS232", ""},
+        {"m17", "&Ukončenie programu", "Ctrl+X"},
+        {"men2", "&Metódy merania", ""},
+        {"m2_1", "Metóda ALFA - STN 75 7611 (odsek č.4)", "F4"},
+        {"m2_5", "Metóda ALFA - ČSN 75 7626 (Po-210)", "F11"},
+        {"m2_6", "Metóda BETA - STN 75 7612", "F8"},
+        {"m2_11", "Metóda merania aerosólov ALFA", "Ctrl+F12"},
+        {"m2_13", "Metóda QRV3 - Ra-226", "Ctrl+F7"},
+        {"m2_10", "S&ervis", ""},
+        {"m21(0)", "&0-Stanovenie pracovného bodu", "Ctrl+N"},
+        {"m21(21)", "&L-Intervaly pri nastavovaní VN ", ""},
+        {"m21(32)", "Štatistika", "Ctrl+Shift+F12"},
+        {"m21(43)", "Metóda QRV-3R", ""},
+        {"men3", "&Okná", ""},
+        {"m3(1)", "&Kaskáda", "Shift+F5"},
+        {"m3(2)", "&Dlaždice", "Shift+F4"},
+        {"m3(3)", "&Usporiadať ikony", ""},
+        {"men4", "?", ""},
+        {"g1(2)", "LOG Y-ová osa", ""},
+    };
+    for (const auto& c : cases) {
+        const QAction* item = window->menuItem(QLatin1String(c.item));
+        ASSERT_NE(item, nullptr) << c.item;
+        EXPECT_EQ(item->text(), QString::fromUtf8(c.caption)) << c.item;
+        EXPECT_EQ(item->shortcut().toString(), QLatin1String(c.shortcut)) << c.item;
+    }
+    EXPECT_TRUE(window->menuItem(QStringLiteral("M2_ODD"))->isSeparator());
+    EXPECT_EQ(window->menuItem(QStringLiteral("gr1"))->text(), QStringLiteral("Kopírovať\tCtrl+C"));
+    EXPECT_TRUE(window->menuItem(QStringLiteral("gr1"))->shortcut().isEmpty());
+    for (const char* hidden : {"m15", "m2_2", "men3", "g", "gr"}) {
+        EXPECT_FALSE(window->menuItem(QLatin1String(hidden))->isVisible()) << hidden;
+    }
+    EXPECT_TRUE(window->menuItem(QStringLiteral("m15"))->isChecked());
+    for (int i = 37; i <= 43; ++i) {
+        EXPECT_TRUE(window->menuItem(serviceItemName(i))->isChecked()) << i;
+    }
+    for (const char* pictured : {"m12", "m13", "m14", "m17", "m2_1", "m2_3", "m2_4", "m2_5", "m2_6",
+                                 "m2_7", "m2_8", "m2_11", "m2_12", "m2_13"}) {
+        EXPECT_FALSE(window->menuItem(QLatin1String(pictured))->icon().isNull()) << pictured;
+    }
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("ALFA / BETA automat KIRNO   "));
+    EXPECT_FALSE(window->toolbar1()->isVisible()) << "nothing shows the tool bar";
+    EXPECT_FALSE(window->toolbar1()->toggleViewAction()->isVisible());
+}
+
+TEST_F(MainWindowTest, EachMethodItemBringsItsWindowAloneWithItsCaption) {
+    for (const MethodMenuEntry& e : kMethodMenu) {
+        if (e.window == nullptr) {
+            continue;
+        }
+        p->config.MethodId = -1;
+        window->menuItem(QLatin1String(e.item))->setEnabled(true);
+        window->menuItem(QLatin1String(e.item))->trigger();
+        const QString caption = QString::fromUtf8(e.caption);
+        EXPECT_EQ(visibleWindows(*window), QStringList{caption}) << e.item;
+        EXPECT_EQ(p->config.MethodId, e.methodId) << e.item;
+        EXPECT_EQ(p->methodWindows.get(QLatin1String(e.window)).caption(), caption) << e.item;
+        const QMdiSubWindow* shown = window->methodSubWindow(QLatin1String(e.window));
+        EXPECT_FALSE(shown->isMinimized()) << e.item;
+        EXPECT_EQ(shown->geometry(), window->mdiArea()->viewport()->rect()) << e.item;
+    }
+}
+
+TEST_F(MainWindowTest, IndicesWithoutAWindowOnlyTile) {
+    window->m2_Click(1);
+    p->config.MethodId = 7;
+    for (qint16 index : {2, 5, 0, 13}) {
+        window->m2_Click(index);
+        EXPECT_EQ(p->config.MethodId, 7) << index;
+        EXPECT_EQ(visibleWindows(*window).size(), 1) << index;
+    }
+}
+
+TEST_F(MainWindowTest, ChoosingTheFrontWindowAgainKeepsItsSeries) {
+    window->m2_Click(6);
+    p->methodWindows.get(QStringLiteral("Mereni4")).grid().setCell(1, 3, QStringLiteral("voda"));
+    window->m2_Click(6);
+    EXPECT_EQ(p->methodWindows.get(QStringLiteral("Mereni4")).grid().cell(1, 3),
+              QStringLiteral("voda"));
+    window->m2_Click(1);
+    window->m2_Click(6);
+    EXPECT_EQ(p->methodWindows.get(QStringLiteral("Mereni4")).grid().cell(1, 3),
+              QStringLiteral("voda"));
+}
+
+TEST_F(MainWindowTest, ResizingTheFrameTilesTheShownWindowAgain) {
+    window->m2_Click(6);
+    window->resize(1200, 900);
+    QCoreApplication::processEvents();
+    const QMdiSubWindow* shown = window->methodSubWindow(QStringLiteral("Mereni4"));
+    EXPECT_EQ(shown->geometry(), window->mdiArea()->viewport()->rect());
+}
+
+TEST_F(MainWindowTest, TilingStacksOrSetsSideBySide) {
+    QMdiSubWindow* a = window->methodSubWindow(QStringLiteral("Mereni1"));
+    QMdiSubWindow* b = window->methodSubWindow(QStringLiteral("Mereni4"));
+    a->showNormal();
+    b->showNormal();
+    const QRect area = window->mdiArea()->viewport()->rect();
+    window->m3_Click(2);
+    EXPECT_EQ(a->width(), area.width());
+    EXPECT_EQ(a->height() + b->height(), area.height());
+    window->m3_Click(3);
+    EXPECT_EQ(a->height(), area.height());
+    EXPECT_EQ(a->width() + b->width(), area.width());
+}
+
+TEST_F(MainWindowTest, ShortcutsOfDisabledItemsAndMenusDoNothing) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const struct {
+        const char* name;
+        qint16 menuState;
+        Qt::Key key;
+        qint16 methodId;
+    } cases[] = {
+        {"enabled", 1, Qt::Key_F8, 5},
+        {"item off without a detector", 3, Qt::Key_F8, -1},
+        {"the method menu off while busy", 0, Qt::Key_F4, -1},
+        {"flag off", 1, Qt::Key_F7, -1},
+    };
+    for (const auto& c : cases) {
+        p->config.MethodId = -1;
+        p->config.GeamEnabled = 0;
+        window->SetMenuState(1);
+        window->SetMenuState(c.menuState);
+        QTest::keyClick(window.get(), c.key);
+        EXPECT_EQ(p->config.MethodId, c.methodId) << c.name;
+    }
+    window->SetMenuState(1);
+    QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_F5, Qt::ShiftModifier);  // the hidden "&Okná"
+    EXPECT_TRUE(p.dialogs.calls.empty());
+}
+
+TEST_F(MainWindowTest, TheServiceMenuStaysUsableWhileBusy) {
+    window->SetMenuState(0);
+    EXPECT_TRUE(window->isReachable(QStringLiteral("m21(0)")));
+    EXPECT_FALSE(window->isReachable(QStringLiteral("m2_6")));
+    EXPECT_FALSE(window->isReachable(QStringLiteral("m14")));
+    EXPECT_FALSE(window->isReachable(QStringLiteral("men4")));
+}
+
+TEST_F(MainWindowTest, NoToTheExitQuestionKeepsTheProgramRunning) {
+    for (const auto& close : std::initializer_list<std::function<void()>>{
+             [&] { window->m1_Click(7); }, [&] { window->close(); },
+             [&] { window->menuItem(QStringLiteral("m17"))->trigger(); }}) {
+        p.dialogs.answer(MsgAnswer::No);
+        close();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(p->QuitFlag, 0);
+        window->MAIN_Timer1_Timer();
+        EXPECT_TRUE(p.desktop.endedWith.empty());
+    }
+    EXPECT_EQ(questions(), 3u);
+}
+
+TEST_F(MainWindowTest, YesEndsTheProcessAtTheQuitTimersTickWithTwoBeeps) {
+    EXPECT_EQ(window->MAIN_Timer1()->interval(), 500);
+    EXPECT_TRUE(window->MAIN_Timer1()->isActive());
+    p.dialogs.answer(MsgAnswer::Yes);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(p->QuitFlag, -1);
+    EXPECT_TRUE(p.desktop.endedWith.empty()) << "the close itself ends nothing";
+    window->MAIN_Timer1_Timer();
+    ASSERT_EQ(p.desktop.beeps.size(), 2u);
+    EXPECT_EQ(p.desktop.beeps[0].frequencyHz, 500);
+    EXPECT_EQ(p.desktop.beeps[0].durationMs, 200);
+    EXPECT_EQ(p.desktop.beeps[1].frequencyHz, 300);
+    EXPECT_EQ(p.desktop.beeps[1].durationMs, 200);
+    ASSERT_FALSE(p.desktop.endedWith.empty());
+    EXPECT_EQ(p.desktop.endedWith.front(), 0);
+    EXPECT_EQ(p->run.RunState, 2) << "nothing still waiting sends another command";
+    // A close request after the end was decided asks nothing again.
+    window->show();
+    window->close();
+    EXPECT_EQ(questions(), 1u);
+}
+
+// The close box pressed while a command waits for its answer.
+TEST_F(MainWindowTest, TheCloseBoxInsideAWaitEndsTheProgramAfterTheCommand) {
+    p->config.CommPortNumber = 1;
+    p->config.DetectorType = 2;
+    p->link.LinkUp = 1;
+    p.serial.setPortNumber(1);
+    p.serial.responder = [](const QByteArray& w) -> std::vector<FakeSerialLine::Reply> {
+        if (w == "U") {
+            return {{"U", 0.01}};
+        }
+        if (w.at(0) == 3) {
+            return {};  // the command that waits
+        }
+        return {{w.left(1), 0.01}};
+    };
+    p.dialogs.answer(MsgAnswer::Yes);
+    p.clock.at(1.0, [&] {
+        window->close();
+        window->close();              // pressed twice
+        window->MAIN_Timer1_Timer();  // the tick inside the wait: the command holds the line
+    });
+    EXPECT_EQ(SendAutomatCommand(3, 0, 30), CommandEnd::Stopped);
+    EXPECT_EQ(p->QuitFlag, 0);
+    EXPECT_TRUE(p.desktop.endedWith.empty());
+    window->MAIN_Timer1_Timer();
+    EXPECT_EQ(p->QuitFlag, -1);
+    ASSERT_FALSE(p.desktop.endedWith.empty());
+    EXPECT_EQ(questions(), 1u);
+    std::vector<char> commands;
+    for (const QByteArray& w : p.serial.writes) {
+        if (w != "U") {
+            commands.push_back(w.at(0));
+        }
+    }
+    EXPECT_EQ(commands, (std::vector<char>{3, 2, 1}));
+}
+
+TEST_F(MainWindowTest, TheStatusBarShowsTheProgramsPanels) {
+    StatusBarModel& bar = p->statusBar;
+    EXPECT_EQ(window->statusPanel(1)->text(), QStringLiteral("Stav QRV3"));
+    EXPECT_EQ(window->statusPanel(4)->text(), QStringLiteral("Systém je napájaný zo siete."));
+    EXPECT_EQ(window->statusPanel(5)->text(),
+              QStringLiteral("Pozor, napájanie zo záložného zdroje"));
+    EXPECT_FALSE(window->statusPanel(6)->pixmap().isNull());
+    EXPECT_FALSE(window->statusPanel(7)->pixmap().isNull());
+    bar.setText(1, QStringLiteral("Prišla odpoveď."));
+    EXPECT_EQ(window->statusPanel(1)->text(), QStringLiteral("Prišla odpoveď."));
+    bar.setVisible(6, false);
+    bar.setVisible(7, true);
+    EXPECT_FALSE(window->statusPanel(6)->isVisible());
+    EXPECT_TRUE(window->statusPanel(7)->isVisible());
+    const QLocale locale;
+    EXPECT_EQ(window->statusPanel(2)->text(),
+              locale.toString(p.clock.now().date(), QLocale::ShortFormat));
+    EXPECT_EQ(window->statusPanel(3)->text(),
+              locale.toString(p.clock.now().time(), QLocale::ShortFormat));
+
+    ProgressBarModel& transfer = p->progressBar;
+    EXPECT_FALSE(window->prenos_dat()->isVisible());
+    transfer.setRange(0, 1037);
+    transfer.setValue(500);
+    transfer.setVisible(true);
+    EXPECT_TRUE(window->prenos_dat()->isVisible());
+    EXPECT_EQ(window->prenos_dat()->maximum(), 1037);
+    EXPECT_EQ(window->prenos_dat()->value(), 500);
+    EXPECT_EQ(window->prenos_dat()->geometry(), window->statusPanel(1)->rect());
+}
+
+TEST_F(MainWindowTest, TheSystemMenusDialogs) {
+    p.dialogs.closeModal();
+    window->m1_Click(4);
+    p.dialogs.closeModal();
+    window->m1_Click(2);
+    window->m1_Click(3);
+    window->m1_Click(9);
+    ASSERT_EQ(p.dialogs.calls.size(), 2u);
+    EXPECT_EQ(p.dialogs.calls[0].objectName, QStringLiteral("frm_port"));
+    EXPECT_EQ(p.dialogs.calls[0].text, QStringLiteral("Nastavenie komunikácie RS232"));
+    EXPECT_EQ(p.dialogs.calls[1].kind, ScriptedDialogs::Kind::Modal);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, TheAboutWindowOpensAgainAfterItClosed) {
+    for (int i = 0; i < 2; ++i) {
+        window->menuItem(QStringLiteral("men4"))->trigger();
+        ASSERT_NE(window->about(), nullptr);
+        EXPECT_TRUE(window->about()->isVisible());
+        EXPECT_EQ(window->about()->windowTitle(), QStringLiteral("O programu  QRV3-SK"));
+        window->about()->MyButton2->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(window->about(), nullptr);
+    }
+}
+
+TEST(MainWindow, APlainMethodWindowGetsAStandInWithItsCaption) {
+    TestProgram p;
+    MDIautomat window;
+    window.show();
+    window.m2_Click(12);
+    EXPECT_EQ(visibleWindows(window), QStringList{QStringLiteral("Metóda QRV3 - Ra-226")});
+    EXPECT_EQ(p->config.MethodId, 2);
+    EXPECT_EQ(window.methodSubWindow(QStringLiteral("trasa01")),
+              window.methodSubWindow(QStringLiteral("trasa01")));
+}
+
+TEST(MainWindow, DestroyingTheWindowTakesItsHooksAlong) {
+    TestProgram p;
+    {
+        MDIautomat window;
+        EXPECT_TRUE(static_cast<bool>(p->hooks.SetMenuState));
+        EXPECT_TRUE(static_cast<bool>(p->hooks.ShowDetectorCaption));
+        EXPECT_TRUE(static_cast<bool>(p->hooks.closeSplash));
+        p->config.DetectorType = 2;
+        p->hooks.ShowDetectorCaption();
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("QRV3-SK - detektor: proporcionálny"));
+    }
+    EXPECT_FALSE(static_cast<bool>(p->hooks.SetMenuState));
+    EXPECT_FALSE(static_cast<bool>(p->hooks.ShowDetectorCaption));
+    EXPECT_FALSE(static_cast<bool>(p->hooks.closeSplash));
+}
+
+}  // namespace
