@@ -1,4 +1,5 @@
 #include "results/grid_file.h"
+#include "methods/grid/dish_grid.h"
 #include "methods/grid/install_method_windows.h"
 #include "test_program.h"
 
@@ -315,4 +316,38 @@ TEST_F(GridFile, LastFileNoteIsOneLine) {
     t->run.LastFilePath.clear();
     RememberLastFile(0);
     EXPECT_EQ(t->run.LastFilePath, QStringLiteral("/data/BETA/séria 1.BET"));
+}
+
+// Every prefix of a good file, and the file with each byte replaced by the characters that
+// steer the reader, decodes to an image, a record file or a fault, never anything else; an
+// image always has the rows and columns it claims.
+TEST(GridFileDecode, DamagedFilesNeverBreakTheReader) {
+    const QByteArray good = QByteArray(" 2 \r\n 4 \r\n 1 \r\n12.12.2026 10:00\r\n") +
+                            "1\tVZO\t\x8E\t12\r\n2\tPOZ\t\t400\r\n";
+    std::vector<QByteArray> inputs;
+    for (qsizetype n = 0; n <= good.size(); ++n) {
+        inputs.push_back(good.left(n));
+    }
+    for (qsizetype i = 0; i < good.size(); ++i) {
+        for (char c : {'\t', '\r', '\n', ',', '-', '9', '\0', '\xFF'}) {
+            QByteArray damaged = good;
+            damaged[i] = c;
+            inputs.push_back(damaged);
+        }
+    }
+    for (const QByteArray& bytes : inputs) {
+        for (bool halves : {false, true}) {
+            const GridFileRead read = DecodeGridFile(bytes, halves);
+            if (const auto* image = std::get_if<GridFileImage>(&read)) {
+                ASSERT_EQ(static_cast<int>(image->rowCells.size()), image->gridRows - 1);
+                for (const QStringList& cells : image->rowCells) {
+                    ASSERT_LE(cells.size(), image->cols);
+                }
+                DishGrid grid;
+                ApplyGridFile(grid, *image);
+                ASSERT_EQ(grid.rows(), image->gridRows);
+                ASSERT_EQ(grid.cols(), image->cols);
+            }
+        }
+    }
 }
