@@ -40,6 +40,30 @@ napeti::napeti(QWidget* parent) : QWidget(parent), view_(program().plateau.view)
 
     auto* chart = new QChart;
     chart->legend()->hide();
+    auto* counts = new QLineSeries(chart);
+    counts->setPointsVisible(true);
+    auto* line = new QLineSeries(chart);
+    line->setColor(Qt::red);
+    auto* marker = new QScatterSeries(chart);
+    marker->setColor(Qt::darkGreen);
+    marker->setMarkerSize(12);
+    series_ = {counts, line, marker};
+    xAxis_ = new QCategoryAxis(chart);
+    xAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    xAxis_->setTitleText(QStringLiteral("U [V]"));
+    chart->addAxis(xAxis_, Qt::AlignBottom);
+    yLinear_ = new QValueAxis(chart);
+    yLog_ = new QLogValueAxis(chart);
+    yLog_->setBase(10);
+    yLog_->setLabelFormat(QStringLiteral("%g"));
+    chart->addAxis(yLinear_, Qt::AlignLeft);
+    chart->addAxis(yLog_, Qt::AlignLeft);
+    yLog_->hide();
+    for (QXYSeries* s : series_) {
+        chart->addSeries(s);
+        s->attachAxis(xAxis_);
+        s->attachAxis(yLinear_);
+    }
     MSChart1 = new QChartView(chart, this);
     MSChart1->setObjectName(QStringLiteral("MSChart1"));
     MSChart1->setRenderHint(QPainter::Antialiasing);
@@ -179,21 +203,9 @@ void napeti::refreshGrid() {
 
 void napeti::refreshChart() {
     QChart* chart = MSChart1->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
     chart->setTitle(view_.title);
 
-    auto* counts = new QLineSeries;
-    auto* line = new QLineSeries;
-    auto* marker = new QScatterSeries;
-    counts->setPointsVisible(true);
-    line->setColor(Qt::red);
-    marker->setColor(Qt::darkGreen);
-    marker->setMarkerSize(12);
-    const std::array<QXYSeries*, PlateauView::kSeries> series = {counts, line, marker};
+    std::array<QList<QPointF>, PlateauView::kSeries> points;
     double low = 0, high = 1;
     bool any = false;
     for (int i = 1; i <= view_.pointCount(); ++i) {
@@ -203,44 +215,51 @@ void napeti::refreshChart() {
             if (!value || (view_.logarithmic && *value <= 0)) {
                 continue;
             }
-            series[s]->append(i, *value);
+            points[s].append(QPointF(i, *value));
             low = any ? std::min(low, double(*value)) : *value;
             high = any ? std::max(high, double(*value)) : *value;
             any = true;
         }
     }
+    for (int s = 0; s < PlateauView::kSeries; ++s) {
+        series_[s]->replace(points[s]);
+    }
 
-    auto* x = new QCategoryAxis;
-    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    x->setRange(1, std::max(2, view_.pointCount()));
+    QStringList labels;
     const int spacing = std::max(1, view_.labelSpacing);
     for (int i = 1; i <= view_.pointCount(); i += spacing) {
-        // QCategoryAxis wants unique labels; invisible marks keep equal HVs apart.
-        x->append(view_.point(i).label + QString(i / spacing, QChar(0x200B)), i);
+        labels << view_.point(i).label;
     }
-    x->setTitleText(QStringLiteral("U [V]"));
-    chart->addAxis(x, Qt::AlignBottom);
+    if (labels != xLabels_) {
+        xLabels_ = labels;
+        for (const QString& old : xAxis_->categoriesLabels()) {
+            xAxis_->remove(old);
+        }
+        for (int n = 0; n < labels.size(); ++n) {
+            // QCategoryAxis wants unique labels; invisible marks keep equal HVs apart.
+            xAxis_->append(labels[n] + QString(n, QChar(0x200B)), 1 + n * spacing);
+        }
+    }
+    xAxis_->setRange(1, std::max(2, view_.pointCount()));
 
-    QAbstractAxis* y = nullptr;
+    // Both vertical axes stay in the chart; the series hang on the one in use.
+    QAbstractAxis* wanted = view_.logarithmic ? static_cast<QAbstractAxis*>(yLog_) : yLinear_;
+    QAbstractAxis* other = view_.logarithmic ? static_cast<QAbstractAxis*>(yLinear_) : yLog_;
+    if (!series_[0]->attachedAxes().contains(wanted)) {
+        for (QXYSeries* s : series_) {
+            s->detachAxis(other);
+            s->attachAxis(wanted);
+        }
+    }
+    other->hide();
+    wanted->show();
     if (view_.logarithmic) {
-        auto* log = new QLogValueAxis;
-        log->setBase(10);
-        log->setLabelFormat(QStringLiteral("%g"));
-        log->setRange(std::max(0.5, low), std::max(10.0, high * 1.5));
-        y = log;
+        yLog_->setRange(std::max(0.5, low), std::max(10.0, high * 1.5));
     } else {
-        auto* linear = new QValueAxis;
-        linear->setRange(std::min(0.0, low), high > 0 ? high * 1.05 : 1);
-        linear->applyNiceNumbers();
-        y = linear;
+        yLinear_->setRange(std::min(0.0, low), high > 0 ? high * 1.05 : 1);
+        yLinear_->applyNiceNumbers();
     }
-    y->setTitleText(view_.axisTitle);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QXYSeries* s : series) {
-        chart->addSeries(s);
-        s->attachAxis(x);
-        s->attachAxis(y);
-    }
+    wanted->setTitleText(view_.axisTitle);
 }
 
 void napeti::copySelection() {

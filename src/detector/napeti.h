@@ -2,13 +2,20 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTableWidget>
 #include <QWidget>
 
+#include <array>
+
 class PlateauView;
+class QCategoryAxis;
 class QChart;
 class QChartView;
+class QLogValueAxis;
 class QMenu;
+class QValueAxis;
+class QXYSeries;
 
 // The working-point window: the plateau chart, the table of points, the point selector with its
 // label strip. It shows Program::plateau.view and redraws on every change; the plateau
@@ -54,4 +61,10 @@ private:
 
     PlateauView& view_;
     bool refreshing_ = false;
+    // The chart's parts live as long as the window; a refresh replaces their points.
+    std::array<QXYSeries*, 3> series_{};
+    QCategoryAxis* xAxis_ = nullptr;
+    QValueAxis* yLinear_ = nullptr;
+    QLogValueAxis* yLog_ = nullptr;
+    QStringList xLabels_;
 };

@@ -27,6 +27,15 @@ protected:
         t->config.MethodId = 1;
         t->config.HvLimits.scintAlfa4 = {500, 4500};
     }
+    // The vertical axis the series hang on.
+    QAbstractAxis* yAxis(napeti& w) {
+        for (QAbstractAxis* axis : series(w, 0)->attachedAxes()) {
+            if (axis->orientation() == Qt::Vertical) {
+                return axis;
+            }
+        }
+        return nullptr;
+    }
     QXYSeries* series(napeti& w, int index) {
         return static_cast<QXYSeries*>(w.MSChart1->chart()->series().at(index));
     }
@@ -69,17 +78,20 @@ TEST_F(NapetiTest, ShowsTheViewAndLogAxis) {
     EXPECT_EQ(series(w, 1)->count(), 1);
     EXPECT_EQ(series(w, 2)->count(), 1);
     EXPECT_EQ(series(w, 2)->at(0), QPointF(3, 30));
-    auto* y = w.MSChart1->chart()->axes(Qt::Vertical).first();
+    auto* y = yAxis(w);
     EXPECT_NE(qobject_cast<QValueAxis*>(y), nullptr);
     EXPECT_EQ(y->titleText(), QStringLiteral("N[imp] za t=10 s"));
 
     w.chartMenu->actions().at(1)->trigger();  // "LOG Y-ová osa"
     EXPECT_TRUE(v.logarithmic);
-    EXPECT_NE(qobject_cast<QLogValueAxis*>(w.MSChart1->chart()->axes(Qt::Vertical).first()),
-              nullptr);
+    EXPECT_NE(qobject_cast<QLogValueAxis*>(yAxis(w)), nullptr);
+    EXPECT_TRUE(yAxis(w)->isVisible());
+    EXPECT_EQ(yAxis(w)->titleText(), QStringLiteral("N[imp] za t=10 s"));
     EXPECT_EQ(series(w, 0)->count(), 3) << "0 has no place on a log axis";
     w.chartMenu->actions().at(2)->trigger();
     EXPECT_FALSE(v.logarithmic);
+    EXPECT_NE(qobject_cast<QValueAxis*>(yAxis(w)), nullptr);
+    EXPECT_EQ(series(w, 0)->attachedAxes().size(), 2);
 }
 
 TEST_F(NapetiTest, ScrollBarSelectsThePoint) {
