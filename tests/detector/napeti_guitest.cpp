@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QLogValueAxis>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <QValueAxis>
 #include <QXYSeries>
@@ -190,4 +191,33 @@ TEST(PlateauViewOps, DetectorOptionChoosesItsRange) {
         EXPECT_EQ(t->plateau.HvStep, c.step);
         EXPECT_EQ(t->config.DetectorType, c.detector);
     }
+}
+
+TEST_F(NapetiTest, MouseOverTheWindowEmptiesTheStatusLine) {
+    napeti w;
+    w.show();
+    t->statusBar.setText(1, QStringLiteral("something"));
+    QTest::mouseMove(&w, QPoint(2, 2));
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&w, &move);
+    EXPECT_EQ(t->statusBar.text(1), QString());
+}
+
+TEST_F(NapetiTest, RightClickOnTheChartOffersTheGraphMenu) {
+    napeti w;
+    w.show();
+    QStringList items;
+    for (QAction* a : w.chartMenu->actions()) {
+        items << a->text();
+    }
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Tisk grafu"), QStringLiteral("LOG Y-ová osa"),
+                                  QStringLiteral("LIN Y-ová osa")}));
+    bool printed = false;
+    QObject::connect(&w, &napeti::printChartRequested, [&] { printed = true; });
+    w.chartMenu->actions().at(0)->trigger();
+    EXPECT_TRUE(printed);
+    Q_EMIT w.MSChart1->customContextMenuRequested(QPoint(10, 10));
+    EXPECT_TRUE(w.chartMenu->isVisible());
+    w.chartMenu->hide();
 }
