@@ -88,6 +88,8 @@ struct WindowHooks {
     std::function<void()> ShowDetectorCaption;  // main caption and the detector-dependent keys
     // Switches the main window's menus: 0 busy, 1 normal, 2 with the hidden method, 3 no detector.
     std::function<void(qint16 mode)> SetMenuState;
+    // SetServiceMenuMode of the main window: 0 full service menu, 1 reduced.
+    std::function<void(qint16 mode)> SetServiceMenuMode;
     // The power check of a running count while UPS mode is on: colours the running dish row on
     // battery and arms or disarms the UPS timer.
     std::function<void()> CheckUpsDuringRun;

@@ -89,6 +89,7 @@ MDIautomat::~MDIautomat() {
     p.hooks.closeSplash = nullptr;
     p.hooks.ShowDetectorCaption = nullptr;
     p.hooks.SetMenuState = nullptr;
+    p.hooks.SetServiceMenuMode = nullptr;
     p.methodWindows.setArrange(nullptr);
 }
 
@@ -97,6 +98,7 @@ void MDIautomat::installHooks() {
     p.hooks.closeSplash = [this] { closeSplash(); };
     p.hooks.ShowDetectorCaption = [this] { ShowDetectorCaption(); };
     p.hooks.SetMenuState = [this](qint16 mode) { SetMenuState(mode); };
+    p.hooks.SetServiceMenuMode = [this](qint16 mode) { SetServiceMenuMode(mode); };
     p.methodWindows.setArrange([this] { Arrange(Arrangement::TileHorizontal); });
 }
 

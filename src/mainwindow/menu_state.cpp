@@ -112,3 +112,9 @@ void SetMenuState(qint16 mode) {
         program().hooks.SetMenuState(mode);
     }
 }
+
+void SetServiceMenuMode(qint16 mode) {
+    if (program().hooks.SetServiceMenuMode) {
+        program().hooks.SetServiceMenuMode(mode);
+    }
+}

@@ -23,6 +23,7 @@ void ApplyMenuState(const MenuItemLookup& items, qint16 mode, const AutomatConfi
 // Any other mode does nothing.
 void ApplyServiceMenuMode(const MenuItemLookup& items, qint16 mode);
 
-// The program's SetMenuState, for code that does not hold the main window: acts on the main
-// window's menus when it is there.
+// The program's SetMenuState and SetServiceMenuMode, for code that does not hold the main
+// window: they act on the main window's menus when it is there.
 void SetMenuState(qint16 mode);
+void SetServiceMenuMode(qint16 mode);

@@ -4,6 +4,7 @@
 
 #include "app/program.h"
 #include "link/command_executor.h"
+#include "mainwindow/menu_state.h"
 #include "mainwindow/menu_tables.h"
 #include "methods/grid/install_method_windows.h"
 #include "test_program.h"
@@ -348,6 +349,10 @@ TEST(MainWindow, DestroyingTheWindowTakesItsHooksAlong) {
         EXPECT_TRUE(static_cast<bool>(p->hooks.SetMenuState));
         EXPECT_TRUE(static_cast<bool>(p->hooks.ShowDetectorCaption));
         EXPECT_TRUE(static_cast<bool>(p->hooks.closeSplash));
+        SetServiceMenuMode(0);
+        EXPECT_TRUE(window.menuItem(QStringLiteral("m21(1)"))->isVisible());
+        SetServiceMenuMode(1);
+        EXPECT_FALSE(window.menuItem(QStringLiteral("m21(1)"))->isVisible());
         p->config.DetectorType = 2;
         p->hooks.ShowDetectorCaption();
         EXPECT_EQ(window.windowTitle(), QStringLiteral("QRV3-SK - detektor: proporcionálny"));
@@ -355,6 +360,8 @@ TEST(MainWindow, DestroyingTheWindowTakesItsHooksAlong) {
     EXPECT_FALSE(static_cast<bool>(p->hooks.SetMenuState));
     EXPECT_FALSE(static_cast<bool>(p->hooks.ShowDetectorCaption));
     EXPECT_FALSE(static_cast<bool>(p->hooks.closeSplash));
+    EXPECT_FALSE(static_cast<bool>(p->hooks.SetServiceMenuMode));
+    SetServiceMenuMode(0);  // no window: nothing to do
 }
 
 }  // namespace
