@@ -131,6 +131,64 @@ QString captionAfter(const FileKeyRow& row, FileKey key, const QString& path) {
     return caption;
 }
 
+// The handler's closing step: the window's run-end estimate.
+void showEstimate(MethodWindow& window) {
+    if (program().hooks.ShowRunEndEstimate) {
+        program().hooks.ShowRunEndEstimate(window);
+    }
+}
+
+// T4 up to the closing step; false when the operator declined to overwrite, which ends the
+// handler at once.
+bool saveOrLoad(MethodWindow& window, const FileKeyRow* row, FileKey key) {
+    Program& p = program();
+    const QString oldCaption = window.caption();
+    const QString oldResultPath = p.run.ResultFilePath;
+    if (!row->title.isEmpty()) {
+        window.setCaption(row->title.toString());
+    }
+
+    FileRequest request;
+    request.folder = QDir(p.dataFolder).filePath(row->folder.toString());
+    request.filter = row->filter.toString();
+    request.title =
+        (key == FileKey::Load ? row->texts->loadTitle : row->texts->saveTitle).toString();
+    const std::optional<QString> chosen =
+        key == FileKey::Load ? appDialogs().openFile(request) : appDialogs().saveFile(request);
+    const QString path = chosen ? PathInFolder(request.folder, *chosen) : QString();
+    if (row->takesPath == TakesPath::AfterDialog) {
+        p.run.ResultFilePath = path;
+    }
+    if (path.isEmpty()) {
+        return true;
+    }
+
+    if (key == FileKey::Save && QFileInfo::exists(path)) {
+        const MsgAnswer answer =
+            appDialogs().message(row->texts->overwrite.toString(), QStringLiteral("Pozor ..."),
+                                 MsgIcon::Question, MsgButtons::YesNo);
+        if (answer != MsgAnswer::Yes) {
+            return false;
+        }
+    }
+
+    bool done = false;
+    {
+        const HiddenGrid hidden(window.grid(), row->hidesGridAroundFile);
+        done = GridFileIO(window, path, key == FileKey::Save ? 0 : 1);
+    }
+    if (!done) {
+        window.setCaption(oldCaption);
+        p.run.ResultFilePath = oldResultPath;
+        return true;
+    }
+    if (key == FileKey::Load && row->takesPath != TakesPath::Never) {
+        p.run.ResultFilePath = path;
+    }
+    window.setCaption(captionAfter(*row, key, path));
+    return true;
+}
+
 }  // namespace
 
 QString SafeFileName(QStringView typed) {
@@ -156,54 +214,9 @@ QString PathInFolder(const QString& folder, const QString& chosen) {
 
 void SaveOrLoadSeries(MethodWindow& window, FileKey key) {
     const FileKeyRow* row = findRow<FileKeyRow>(kFileKeys, window.name());
-    if (row == nullptr) {
-        return;
+    if (row != nullptr && saveOrLoad(window, row, key)) {
+        showEstimate(window);
     }
-    Program& p = program();
-    const QString oldCaption = window.caption();
-    const QString oldResultPath = p.run.ResultFilePath;
-    if (!row->title.isEmpty()) {
-        window.setCaption(row->title.toString());
-    }
-
-    FileRequest request;
-    request.folder = QDir(p.dataFolder).filePath(row->folder.toString());
-    request.filter = row->filter.toString();
-    request.title =
-        (key == FileKey::Load ? row->texts->loadTitle : row->texts->saveTitle).toString();
-    const std::optional<QString> chosen =
-        key == FileKey::Load ? appDialogs().openFile(request) : appDialogs().saveFile(request);
-    const QString path = chosen ? PathInFolder(request.folder, *chosen) : QString();
-    if (row->takesPath == TakesPath::AfterDialog) {
-        p.run.ResultFilePath = path;
-    }
-    if (path.isEmpty()) {
-        return;
-    }
-
-    if (key == FileKey::Save && QFileInfo::exists(path)) {
-        const MsgAnswer answer =
-            appDialogs().message(row->texts->overwrite.toString(), QStringLiteral("Pozor ..."),
-                                 MsgIcon::Question, MsgButtons::YesNo);
-        if (answer != MsgAnswer::Yes) {
-            return;
-        }
-    }
-
-    bool done = false;
-    {
-        const HiddenGrid hidden(window.grid(), row->hidesGridAroundFile);
-        done = GridFileIO(window, path, key == FileKey::Save ? 0 : 1);
-    }
-    if (!done) {
-        window.setCaption(oldCaption);
-        p.run.ResultFilePath = oldResultPath;
-        return;
-    }
-    if (key == FileKey::Load && row->takesPath != TakesPath::Never) {
-        p.run.ResultFilePath = path;
-    }
-    window.setCaption(captionAfter(*row, key, path));
 }
 
 bool EvaluateSeries(MethodWindow& window) {
@@ -211,8 +224,11 @@ bool EvaluateSeries(MethodWindow& window) {
     if (row == nullptr) {
         return false;
     }
-    const HiddenGrid hidden(window.grid(), row->hidesGrid);
-    row->evaluate(window.grid());
+    {
+        const HiddenGrid hidden(window.grid(), row->hidesGrid);
+        row->evaluate(window.grid());
+    }
+    showEstimate(window);
     return true;
 }
 

@@ -292,3 +292,24 @@ TEST_F(FileKeys, EvaluateKeyRunsTheWindowsEvaluation) {
     w1.clickToolKey(QStringLiteral("anal"));
     EXPECT_EQ(w1.grid().cell(1, 12), QStringLiteral("kept"));
 }
+
+// Every way through the keys ends with the window's run-end estimate, except a declined
+// overwrite, which ends the handler at once.
+TEST_F(FileKeys, TheClosingStepShowsTheEstimate) {
+    std::vector<QString> estimates;
+    t->hooks.ShowRunEndEstimate = [&](MethodWindow& w) { estimates.push_back(w.name()); };
+    MethodWindow& w = window("Mereni4");
+    const QString path = inFolder("BETA", "e.bet");
+
+    t.dialogs.answerSaveFile(std::nullopt);
+    w.clickToolKey(QStringLiteral("save"));
+    t.dialogs.answerSaveFile(path);
+    w.clickToolKey(QStringLiteral("save"));
+    t.dialogs.answerSaveFile(path).answer(MsgAnswer::No);
+    w.clickToolKey(QStringLiteral("save"));
+    EXPECT_EQ(estimates.size(), 2u) << "not after the declined overwrite";
+    t.dialogs.answerOpenFile(path);
+    w.clickToolKey(QStringLiteral("load"));
+    w.clickToolKey(QStringLiteral("anal"));
+    EXPECT_EQ(estimates, std::vector<QString>(4, QStringLiteral("Mereni4")));
+}
