@@ -1,0 +1,385 @@
+// The start commands 5 and 55 after their answer wait: the start answers, the counting wait with
+// its texts, the end bytes, the operator's stop and the program's own stop 60 s after the set
+// time; on the in-memory line and the virtual clock.
+#include "link/start_answer.h"
+
+#include "link_fixture.h"
+
+namespace {
+
+using Answer = LinkRig::Answer;
+
+QByteArray hex(const char* h) {
+    return QByteArray::fromHex(h);
+}
+Answer bytes(QByteArray b, double delay = 0.01) {
+    return LinkRig::bytes(std::move(b), delay);
+}
+
+const QString kStarted = QStringLiteral("ŠTART - prišla odpověď.");
+const QString kCompleted = QStringLiteral("Meranie bolo úspěšne ukončené...");
+const QString kStoppedByOperator = QStringLiteral("Meranie bolo ukončené príkazom STOP !");
+const QString kStoppedByProgram = QStringLiteral("Meranie bolo ukončené z PC.");
+
+// A rig for counts: 10 s set, repetition 2 of dish 7, method window Mereni4.
+struct CountRig : LinkRig {
+    CountRig() {
+        p->counts.MeasuringTime = 10;
+        p->run.RepetitionIndex = 2;
+        p->run.CurrentDishNo = 7;
+        p->hooks.closeSplash = [this] { ++splashCloses; };
+    }
+    // The start answer, then `tail` (the end byte) `after` seconds after the start.
+    static Answer start(QByteArray answer, QByteArray tail = {}, double after = 0) {
+        Answer a{{std::move(answer), 0.01}};
+        if (!tail.isEmpty()) {
+            a.push_back({std::move(tail), after});
+        }
+        return a;
+    }
+    std::vector<LinkRig::Answer> stopAnswered() { return {bytes(hex("06"))}; }
+    int stopsSent() const {
+        return static_cast<int>(
+            std::count(p.serial.writes.begin(), p.serial.writes.end(), QByteArray(1, '\x06')));
+    }
+    // The remaining-time texts, each once, in the order shown.
+    QStringList countingTexts() const {
+        QStringList out;
+        for (const QString& t : panel1) {
+            if (t.startsWith(QStringLiteral("Prebieha meranie")) &&
+                (out.isEmpty() || out.back() != t)) {
+                out << t;
+            }
+        }
+        return out;
+    }
+    int splashCloses = 0;
+};
+
+QString counting(int remaining, int repetition = 2, int dish = 7) {
+    return QStringLiteral(
+               "Prebieha meranie, zostávajúci čas:%1 s    Opakované meranie č.:%2   "
+               "Miska č.%3")
+        .arg(remaining)
+        .arg(repetition)
+        .arg(dish);
+}
+
+// ---- Pure parts ----
+
+TEST(StartAnswer, CountingText) {
+    EXPECT_EQ(countingStatusText(10, 2, 7), counting(10));
+    EXPECT_EQ(countingStatusText(9.4, 1, 16), counting(9, 1, 16));
+    EXPECT_EQ(countingStatusText(9.5, 1, 16), counting(10, 1, 16)) << "shown rounded";
+    EXPECT_EQ(countingStatusText(-0.3, 5, 0), counting(0, 5, 0)) << "no minus before a zero";
+    EXPECT_EQ(countingStatusText(-59.6, 3, 12), counting(-60, 3, 12));
+    EXPECT_EQ(countingStatusText(32767, 0, -1), counting(32767, 0, -1));
+}
+
+TEST(StartAnswer, EndBytes) {
+    const struct {
+        const char* bytes;
+        CountEndByte end;
+    } cases[] = {{"0f", CountEndByte::Completed},      {"0e", CountEndByte::Interrupted},
+                 {"00", CountEndByte::Unknown},        {"05", CountEndByte::Unknown},
+                 {"ff", CountEndByte::Unknown},        {"", CountEndByte::NotEvaluated},
+                 {"0f0f", CountEndByte::NotEvaluated}, {"0e00", CountEndByte::NotEvaluated}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(classifyCountEndByte(hex(c.bytes)), c.end) << c.bytes;
+    }
+}
+
+// ---- The start answers ----
+
+TEST(StartAnswer, RefusedStarts) {
+    const struct {
+        qint16 code;
+        qint16 detector;
+        const char* answer;
+        const char* boxText;  // nullptr: no message box
+        const char* boxTitle;
+        const char* panel;  // panel 1 at the end; nullptr: not checked
+        qint16 detectorAfter;
+        bool splashClosed;
+    } cases[] = {
+        {5, 1, "0503", "Bol odobratý detektor, meranie bude ukončené.", "Chyba!", nullptr, 1,
+         false},
+        {55, 2, "0503", "Bol odobratý detektor, meranie bude ukončené.", "Chyba!", nullptr, 2,
+         false},
+        {5, 1, "0502", "Bol zmenený detektor, štart musí byť opakovaný.", "Pozor!", nullptr, 2,
+         true},
+        {5, 2, "0500", "Bol zmenený detektor, štart musí byť opakovaný.", "Pozor!", nullptr, 0,
+         true},
+        {55, 1, "0502", nullptr, nullptr, "Bol zmenený detektor, štart musí byť opakovaný.", 2,
+         false},
+        {55, 0, "0501", nullptr, nullptr, "Bol zmenený detektor, štart musí byť opakovaný.", 1,
+         false},
+        {5, 1, "0504", nullptr, nullptr,
+         "Byl změněn detektor na polovodičový, start nebyl proveden z důvodu nevyčerpání komory.",
+         0, false},
+        {55, 2, "0504", nullptr, nullptr,
+         "Byl změněn detektor na polovodičový, start nebyl proveden z důvodu nevyčerpání komory.",
+         0, false},
+        {5, 0, "0504", nullptr, nullptr,
+         "Byl změněn detektor na polovodičový, start nebyl proveden z důvodu nevyčerpání komory.",
+         0, false},
+        {5, 1, "0505", "Je otvorené víko, meranie nebolo naštartované!", "Pozor...", nullptr, 1,
+         false},
+        {5, 2, "0506", "Je otvorené víko, meranie nebolo naštartované!", "Pozor...", nullptr, 2,
+         false},
+        {55, 1, "0505", nullptr, nullptr, "Je otvorené víko, meranie nebolo naštartované!", 1,
+         false},
+    };
+    for (const auto& c : cases) {
+        CountRig r;
+        const std::string name = "code " + std::to_string(c.code) + " detector " +
+                                 std::to_string(c.detector) + " answer " + c.answer;
+        r.p->config.DetectorType = c.detector;
+        r.p.desktop.setWaitPointer(true);
+        r.answers({bytes(hex(c.answer))});
+        EXPECT_EQ(SendAutomatCommand(c.code, 0, 0), CommandEnd::EndedByAnswer) << name;
+        EXPECT_EQ(r.commandSends, 1) << name << ": not repeated";
+        const auto boxes = r.p.dialogs.messages();
+        if (c.boxText != nullptr) {
+            ASSERT_EQ(boxes.size(), 1u) << name;
+            EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.boxText)) << name;
+            EXPECT_EQ(boxes[0].title, QString::fromUtf8(c.boxTitle)) << name;
+            EXPECT_EQ(boxes[0].icon, MsgIcon::Critical) << name;
+        } else {
+            EXPECT_TRUE(boxes.empty()) << name;
+        }
+        if (c.panel != nullptr) {
+            EXPECT_EQ(r.p->statusBar.text(1), QString::fromUtf8(c.panel)) << name;
+        }
+        // Every refused start ends the caller's sequence: 05 04 too, whose count never ran.
+        EXPECT_EQ(r.p->run.RunState, 2) << name;
+        EXPECT_EQ(r.p->config.DetectorType, c.detectorAfter) << name;
+        EXPECT_EQ(r.splashCloses, c.splashClosed ? 1 : 0) << name;
+        EXPECT_EQ(r.p->link.LinkUp, 1) << name;
+        EXPECT_FALSE(r.p.serial.isOpen()) << name;
+        EXPECT_FALSE(r.p.desktop.waitPointer()) << name;
+        EXPECT_FALSE(r.panel1.contains(kStarted)) << name;
+        EXPECT_EQ(r.stopsSent(), 0) << name;
+    }
+}
+
+TEST(StartAnswer, TheKnownDetectorAsksForTheStartAgain) {
+    CountRig r;
+    r.p->config.DetectorType = 1;
+    r.answers(
+        {bytes(hex("0501")), bytes(hex("0501")), CountRig::start(hex("05"), hex("0f"), 10.5)});
+    EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Success);
+    EXPECT_EQ(r.commandSends, 3);
+    EXPECT_EQ(r.probeWrites(), 3) << "each repetition probes again";
+    EXPECT_EQ(r.p.serial.closes, 1) << "the port stays open between the repetitions";
+    EXPECT_EQ(r.p->link.AttemptCount, 3);
+    EXPECT_EQ(r.p->run.RunState, 0);
+    EXPECT_TRUE(r.panel1.contains(QStringLiteral("Štart merania (3)")));
+}
+
+TEST(StartAnswer, AStartThatKeepsAskingAgainEndsAtTheAttemptLimit) {
+    for (qint16 code : {5, 55}) {
+        CountRig r;
+        r.p->config.DetectorType = 2;
+        r.p->config.MethodId = 5;
+        r.p->methodWindows.get("Mereni4").grid().setRows(3);
+        r.p->methodWindows.get("Mereni4").grid().setCols(5);
+        r.p->methodWindows.get("Mereni4").grid().setRow(1);
+        r.answers(std::vector<Answer>(20, bytes(hex("0502"))));
+        EXPECT_EQ(SendAutomatCommand(code, 0, 0), CommandEnd::FailureExit) << code;
+        EXPECT_EQ(r.commandSends, 4) << code;
+        const auto boxes = r.p.dialogs.messages();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, QStringLiteral("QRV3"));
+        EXPECT_EQ(r.p->methodWindows.get("Mereni4").grid().cell(1, 3),
+                  QStringLiteral("PC-QRV 3 (štart)"));
+        EXPECT_EQ(r.p->run.RunState, 2);
+        EXPECT_FALSE(r.p.serial.isOpen());
+    }
+}
+
+TEST(StartAnswer, AnUnexpectedAnswerCountsOnTheFirstThreeSendsOnly) {
+    // With a proportional detector 05 05 is no lid report but an unexpected answer; 05 02
+    // before it makes the start go out again.
+    for (int unexpectedOnSend : {1, 3, 4}) {
+        CountRig r;
+        r.p->config.DetectorType = 2;
+        std::vector<Answer> script(static_cast<std::size_t>(unexpectedOnSend - 1),
+                                   bytes(hex("0502")));
+        script.push_back(CountRig::start(hex("0505"), hex("0f"), 10.5));
+        r.answers(script);
+        const CommandEnd end = SendAutomatCommand(5, 0, 0);
+        EXPECT_EQ(r.commandSends, unexpectedOnSend);
+        if (unexpectedOnSend <= 3) {
+            EXPECT_EQ(end, CommandEnd::Success) << unexpectedOnSend;
+            EXPECT_EQ(r.p->run.RunState, 0) << unexpectedOnSend;
+            EXPECT_FALSE(r.panel1.contains(kStarted)) << "no start text for an unexpected answer";
+            EXPECT_TRUE(r.panel1.contains(counting(10)));
+            EXPECT_TRUE(r.p.dialogs.messages().empty());
+        } else {
+            EXPECT_EQ(end, CommandEnd::FailureExit) << unexpectedOnSend;
+            EXPECT_EQ(r.p->run.RunState, 2);
+            EXPECT_EQ(r.p.dialogs.messages().size(), 1u);
+        }
+    }
+}
+
+// ---- The counting wait ----
+
+TEST(CountingWait, ShowsTheRemainingTimeAndEndsOnTheEndByte) {
+    CountRig r;
+    r.p.desktop.setWaitPointer(true);
+    r.answers({CountRig::start(hex("05"), hex("0f"), 10.3)});
+    EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Success);
+    EXPECT_TRUE(r.panel1.contains(kStarted));
+    QStringList expected;
+    for (int s = 10; s >= 0; --s) {
+        expected << counting(s);
+    }
+    EXPECT_EQ(r.countingTexts(), expected);
+    EXPECT_EQ(r.p->statusBar.text(1), kCompleted);
+    EXPECT_EQ(r.p->run.RunState, 0);
+    EXPECT_EQ(r.p->counts.MeasuringTime, 10);
+    EXPECT_EQ(r.p->link.AnswerBuffer, hex("0f"));
+    EXPECT_NEAR(r.p->run.ElapsedTime, 10.3, 0.05);
+    EXPECT_FALSE(r.p.serial.isOpen());
+    EXPECT_FALSE(r.p.desktop.waitPointer());
+    EXPECT_TRUE(r.p.dialogs.messages().empty());
+    const QStringList log = r.logLines();
+    ASSERT_EQ(log.size(), 3);
+    EXPECT_TRUE(log[1].startsWith(QStringLiteral("AUTOMAT -> PC :5  ")));
+    EXPECT_TRUE(log[2].startsWith(QStringLiteral("AUTOMAT -> PC :15  ")));
+}
+
+TEST(CountingWait, EndBytes) {
+    const struct {
+        const char* bytes;
+        const char* box;  // nullptr: none
+        qint16 runState;
+        int stops;  // STOP sent
+        CommandEnd end;
+    } cases[] = {
+        {"0f", nullptr, 0, 0, CommandEnd::Success},
+        {"0e", "Meranie bolo preušené ...,", 2, 1, CommandEnd::EndedByAnswer},
+        {"00", "Meranie bylo prerušen0, neznámz stav automatu !", 2, 0, CommandEnd::EndedByAnswer},
+        {"05", "Meranie bylo prerušen0, neznámz stav automatu !", 2, 0, CommandEnd::EndedByAnswer},
+        {"0f0f", nullptr, 1, 0, CommandEnd::EndedByAnswer},
+        {"0e0f", nullptr, 1, 0, CommandEnd::EndedByAnswer},
+    };
+    for (const auto& c : cases) {
+        CountRig r;
+        r.answers({CountRig::start(hex("05"), hex(c.bytes), 2.0)});
+        r.answers(r.stopAnswered());
+        EXPECT_EQ(SendAutomatCommand(5, 0, 0), c.end) << c.bytes;
+        const auto boxes = r.p.dialogs.messages();
+        if (c.box != nullptr) {
+            ASSERT_EQ(boxes.size(), 1u) << c.bytes;
+            EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.box));
+            EXPECT_EQ(boxes[0].title, QStringLiteral("Pozor..."));
+            EXPECT_EQ(boxes[0].icon, MsgIcon::Critical);
+        } else {
+            EXPECT_TRUE(boxes.empty()) << c.bytes;
+        }
+        EXPECT_EQ(r.p->run.RunState, c.runState) << c.bytes;
+        EXPECT_EQ(r.stopsSent(), c.stops) << c.bytes;
+        EXPECT_EQ(r.p->link.AnswerBuffer, c.stops > 0 ? hex("06") : hex(c.bytes)) << c.bytes;
+        EXPECT_EQ(r.p->counts.MeasuringTime, 10) << "an end byte leaves the set time";
+        EXPECT_FALSE(r.p.serial.isOpen()) << c.bytes;
+        EXPECT_EQ(r.logLinesStarting(QStringLiteral("AUTOMAT -> PC :")), 2) << c.bytes;
+    }
+}
+
+TEST(CountingWait, TheOperatorsStop) {
+    CountRig r;
+    r.p->config.MethodId = 5;
+    r.p.desktop.setWaitPointer(true);
+    r.answers({CountRig::start(hex("05"), hex("0f"), 10.5)});
+    r.answers(r.stopAnswered());
+    bool stopKeyEnabled = false;
+    r.p.clock.at(4.0, [&] {
+        stopKeyEnabled = r.p->methodWindows.get("Mereni4").toolButtonEnabled(2);
+        r.p->run.RunState = 2;  // the stop key
+    });
+    EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Stopped);
+    EXPECT_TRUE(stopKeyEnabled) << "the stop key works during the count";
+    EXPECT_EQ(r.stopsSent(), 1);
+    EXPECT_EQ(r.p->statusBar.text(1), kStoppedByOperator);
+    // The texts of STOP come first, then the count's own.
+    const qsizetype stopText = r.panel1.indexOf(QStringLiteral("Prišla odpoveď - stav STOP."));
+    ASSERT_GE(stopText, 0);
+    EXPECT_EQ(r.panel1.lastIndexOf(kStoppedByOperator), r.panel1.size() - 1);
+    EXPECT_LT(stopText, r.panel1.size() - 1);
+    EXPECT_EQ(r.p->run.RunState, 2);
+    EXPECT_EQ(r.p->counts.MeasuringTime, 4) << "the seconds counted";
+    EXPECT_LT(r.p.clock.elapsed(), 4.1) << "ends at the next poll";
+    EXPECT_TRUE(r.p.serial.isOpen()) << "left as STOP left it";
+    EXPECT_FALSE(r.p.desktop.waitPointer());
+    EXPECT_TRUE(r.p.dialogs.messages().empty());
+    EXPECT_EQ(r.logLinesStarting(QStringLiteral("AUTOMAT -> PC :")), 1) << "no end byte logged";
+}
+
+TEST(CountingWait, TheProgramStopsTheCount60SecondsAfterTheSetTime) {
+    CountRig r;
+    r.p->counts.MeasuringTime = 100;
+    r.answers({CountRig::start(hex("05"))});
+    r.answers(r.stopAnswered());
+    EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::CountOverrun);
+    EXPECT_EQ(r.p->run.RunState, 4);
+    EXPECT_EQ(r.p->counts.MeasuringTime, 160);
+    EXPECT_EQ(r.stopsSent(), 1);
+    EXPECT_TRUE(r.panel1.contains(kStoppedByProgram));
+    EXPECT_TRUE(r.panel1.contains(counting(-59))) << "the last minute reads negative";
+    EXPECT_FALSE(r.panel1.contains(counting(-61)));
+    EXPECT_GT(r.p.clock.elapsed(), 160.0);
+    EXPECT_LT(r.p.clock.elapsed(), 160.2);
+    EXPECT_FALSE(r.p.serial.isOpen());
+    EXPECT_TRUE(r.p.dialogs.messages().empty());
+}
+
+TEST(CountingWait, ACountAcrossMidnightGoesOnFromWhatItHadCounted) {
+    CountRig r;
+    r.p.clock.advance(14 * 3600 - 4.0);  // 23:59:56
+    r.answers({CountRig::start(hex("05"), hex("0f"), 10.3)});
+    EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Success);
+    QStringList expected;
+    for (int s = 10; s >= 0; --s) {
+        expected << counting(s);
+    }
+    EXPECT_EQ(r.countingTexts(), expected);
+    EXPECT_EQ(r.p.clock.now().date(), QDate(2026, 12, 13));
+}
+
+TEST(CountingWait, PollsThePowerAndWithUpsModeTheRunningRow) {
+    for (qint16 upsMode : {0, -1}) {
+        CountRig r;
+        r.p->config.UpsModeOn = upsMode;
+        int checks = 0;
+        r.p->hooks.CheckUpsDuringRun = [&] { ++checks; };
+        r.p.power.state = PowerSupply::Battery;
+        bool armed = false;
+        r.p.clock.at(5.0, [&] {
+            armed = r.p->UPS.Enabled();
+            r.p.power.state = PowerSupply::Mains;
+        });
+        r.answers({CountRig::start(hex("05"), hex("0f"), 10.3)});
+        SendAutomatCommand(5, 0, 0);
+        EXPECT_TRUE(armed) << upsMode;
+        EXPECT_FALSE(r.p->UPS.Enabled()) << upsMode;
+        if (upsMode == -1) {
+            EXPECT_GT(checks, 500);
+        } else {
+            EXPECT_EQ(checks, 0);
+        }
+    }
+}
+
+TEST(CountingWait, TheQuietStartCountsTheSameWay) {
+    CountRig r;
+    r.answers({CountRig::start(hex("05"), hex("0f"), 3.0)});
+    r.p->counts.MeasuringTime = 3;
+    EXPECT_EQ(SendAutomatCommand(55, 0, 0), CommandEnd::Success);
+    EXPECT_EQ(r.p->statusBar.text(1), kCompleted);
+    EXPECT_EQ(r.countingTexts().front(), counting(3));
+}
+
+}  // namespace
