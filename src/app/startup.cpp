@@ -287,6 +287,7 @@ void startProgram(MDIautomat& window) {
     window.SetServiceMenuMode(IsServiceMode() ? 0 : 1);
     setMenusByFlags(window);
     CreateResultFolders(p.dataFolder);
+    p.run.LastFilePath.clear();
     window.Arrange(MDIautomat::Arrangement::TileHorizontal);
     p.config.MethodId = FoldMethodId(p.config.MethodId);
     openStoredMethodWindow(window);
