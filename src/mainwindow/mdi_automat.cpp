@@ -135,16 +135,10 @@ QAction* MDIautomat::addItem(QMenu* menu, const QString& topName, const char* na
 void MDIautomat::buildMenus() {
     const QString men1 = QStringLiteral("men1");
     QMenu* system = addTopMenu("men1", "&Systém");
-    for (const SimpleMenuEntry& e : kSystemMenu) {
+    for (const SystemMenuEntry& e : kSystemMenu) {
         std::function<void()> handler;
-        if (QLatin1String(e.item) == QLatin1String("m12")) {
-            handler = [this] { m1_Click(2); };
-        } else if (QLatin1String(e.item) == QLatin1String("m13")) {
-            handler = [this] { m1_Click(3); };
-        } else if (QLatin1String(e.item) == QLatin1String("m14")) {
-            handler = [this] { m1_Click(4); };
-        } else if (QLatin1String(e.item) == QLatin1String("m17")) {
-            handler = [this] { m1_Click(7); };
+        if (e.index != 0) {
+            handler = [this, index = e.index] { m1_Click(index); };
         }
         addItem(system, men1, e.item, e.caption, e.shortcut, std::move(handler));
     }

@@ -112,13 +112,21 @@ struct SimpleMenuEntry {
     int shortcut;
 };
 
-inline constexpr std::array<SimpleMenuEntry, 6> kSystemMenu{{
-    {"m12", "&Nastavenia tlačiarne", kNoShortcut},
-    {"m13", "&Konfigurácia automatu", (Qt::CTRL | Qt::Key_A).toCombined()},
-    {"m14", "&Voľlba portu RS232", kNoShortcut},
-    {"m15", "&Ovládací panel", (Qt::CTRL | Qt::Key_O).toCombined()},
-    {"m16", nullptr, kNoShortcut},
-    {"m17", "&Ukončenie programu", (Qt::CTRL | Qt::Key_X).toCombined()},
+// "&Systém": `index` is what the item passes to m1_Click; 0 for an item without an action.
+struct SystemMenuEntry {
+    const char* item;
+    const char* caption;
+    int shortcut;
+    qint16 index;
+};
+
+inline constexpr std::array<SystemMenuEntry, 6> kSystemMenu{{
+    {"m12", "&Nastavenia tlačiarne", kNoShortcut, 2},
+    {"m13", "&Konfigurácia automatu", (Qt::CTRL | Qt::Key_A).toCombined(), 3},
+    {"m14", "&Voľlba portu RS232", kNoShortcut, 4},
+    {"m15", "&Ovládací panel", (Qt::CTRL | Qt::Key_O).toCombined(), 0},
+    {"m16", nullptr, kNoShortcut, 0},
+    {"m17", "&Ukončenie programu", (Qt::CTRL | Qt::Key_X).toCombined(), 7},
 }};
 
 // "&Okná", the control array m3 (1 cascade, 2 tile horizontally, 3 tile vertically).
