@@ -57,6 +57,15 @@ struct RunVariables {
     // True from a run's entry to its end (its busy state). RunState cannot tell: it drops to 0
     // between the counts of a running series.
     bool RunActive = false;
+    // True from a start key's first step to its end: one start or run at a time in the program.
+    bool StartActive = false;
+    float CountSum = 0;         // counts of the current dish over its completed repetitions
+    qint16 CountPartCount = 0;  // full 15000-s parts of a long count
+    qint16 CountPartIndex = 0;  // the part being counted
+    // Counts per channel of the repetitions of the current dish: ReceivedMatrix[r - 1][c - 1]
+    // for repetition r (1 to 5) and channel c (1 to 1024).
+    std::vector<std::array<qint32, CountResults::kChannels>> ReceivedMatrix =
+        std::vector<std::array<qint32, CountResults::kChannels>>(CountResults::kCurves);
 };
 
 struct LinkState {

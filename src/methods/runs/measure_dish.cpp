@@ -1,0 +1,233 @@
+#include "methods/runs/measure_dish.h"
+
+#include "app/program.h"
+#include "link/command_executor.h"
+#include "link/conversions.h"
+#include "link/measured_data.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr qint16 kMoveDish = 9, kSetTime = 3, kStart = 5, kTransfer = 7;
+
+void restoreMenusAfterStop() {
+    Program& p = program();
+    if (p.hooks.SetMenuState) {
+        p.hooks.SetMenuState(1);
+    }
+}
+
+QString conditionText() {
+    return QStringLiteral("Čakejte prosím, ustalujú sa podmienky pre meranie ...");
+}
+
+// Waits MeasureInterval seconds for stable counting conditions; false when stopped.
+bool waitForConditions() {
+    Program& p = program();
+    p.statusBar.setText(1, conditionText());
+    appPump().processEvents();
+    const double start = appClock().monotonicSeconds();
+    const qint16 interval = p.config.MeasureInterval;
+    for (;;) {
+        appPump().processEvents();
+        const double elapsed = std::abs(appClock().monotonicSeconds() - start);
+        p.statusBar.setText(
+            1, conditionText() + QLatin1Char(' ') + QString::number(static_cast<qint64>(elapsed)) +
+                   QLatin1Char('/') + QString::number(interval) + QStringLiteral(" [s]"));
+        if (elapsed >= interval) {
+            return true;
+        }
+        WaitSeconds(1);
+        if (p.run.RunState == 2) {
+            return false;
+        }
+    }
+}
+
+// One count of MeasuringTime seconds and its transfer; false when stopped or failed. A stop
+// pressed before a command goes out is kept: the count is not started over it.
+bool oneCount() {
+    Program& p = program();
+    const CommandValueBytes value = commandValueBytes(p.counts.MeasuringTime);
+    if (p.run.RunState == 2) {
+        restoreMenusAfterStop();
+        return false;
+    }
+    p.run.RunState = 0;
+    SendAutomatCommand(kSetTime, value.high, value.low);
+    if (p.run.RunState == 2) {
+        restoreMenusAfterStop();
+        return false;
+    }
+    WaitSeconds(0.25f);
+    if (p.run.RunState == 2) {
+        restoreMenusAfterStop();
+        return false;
+    }
+    p.run.RunState = 0;
+    SendAutomatCommand(kStart, 0, 0);
+    appDesktop().beep(500, 100);
+    if (p.run.RunState == 2) {
+        restoreMenusAfterStop();
+        return false;
+    }
+    WaitSeconds(0.25f);
+    SendAutomatCommand(kTransfer, 0, 0);
+    if (p.run.RunState == 2) {
+        restoreMenusAfterStop();
+        return false;
+    }
+    if (DecodeMeasuredData() == MeasuredDataEnd::Failed || p.run.RunState == 2) {
+        restoreMenusAfterStop();
+        return false;
+    }
+    return true;
+}
+
+void addCurve(std::array<qint32, 1024>& column, const std::array<qint32, 1024>& curve) {
+    for (std::size_t c = 0; c < column.size(); ++c) {
+        column[c] += curve[c];
+    }
+}
+
+void writeSpectrumFile(const QString& path) {
+    Program& p = program();
+    QFile file(path);
+    // Rewritten in place from its first byte: the file always has the same length.
+    if (!file.open(QIODevice::ReadWrite)) {
+        return;
+    }
+    const QByteArray bytes = spectrumFileBytes(p.counts.MeasuringTime, p.run.ReceivedMatrix);
+    file.write(bytes);
+}
+
+}  // namespace
+
+QString methodWindowName(qint16 methodId) {
+    switch (methodId) {
+        case 1:
+            return QStringLiteral("Mereni1");
+        case 2:
+            return QStringLiteral("trasa01");
+        case 3:
+            return QStringLiteral("Mereni3");
+        case 5:
+            return QStringLiteral("Mereni4");
+        case 6:
+            return QStringLiteral("Mereni6");
+        case 7:
+            return QStringLiteral("Mereni7");
+        case 8:
+            return QStringLiteral("Mereni8");
+        case 9:
+            return QStringLiteral("Mereni9");
+        case 10:
+            return QStringLiteral("Mereni10");
+        default:
+            return {};
+    }
+}
+
+QString dishSpectrumPath(const QString& resultFilePath, int row, const QString& suffix) {
+    return resultFilePath.left(std::max<qsizetype>(0, resultFilePath.size() - 4)) +
+           QLatin1Char('_') + QStringLiteral("%1").arg(row, 2, 10, QLatin1Char('0')) + suffix;
+}
+
+QByteArray spectrumFileBytes(qint16 measuringTime,
+                             const std::vector<std::array<qint32, 1024>>& received) {
+    QByteArray bytes(kSpectrumFileSize, '\0');
+    qToLittleEndian<qint16>(measuringTime, bytes.data());
+    for (int c = 0; c < 1024; ++c) {
+        for (int r = 0; r < 5; ++r) {
+            const qint32 value =
+                static_cast<std::size_t>(r) < received.size()
+                    ? received[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]
+                    : 0;
+            qToLittleEndian<qint32>(value, bytes.data() + 2 + 4 * (5 * c + r));
+        }
+    }
+    return bytes;
+}
+
+DishOutcome MeasureDish(qint16 repetition, const QString& spectrumPath) {
+    Program& p = program();
+    RunVariables& run = p.run;
+    CountResults& counts = p.counts;
+    if (run.CurrentDishNo < 1) {
+        run.CurrentDishNo = 1;
+    }
+    counts.Imp_ACO = counts.Imp_VEDL = counts.Imp_HLAV = 0;
+    const bool first = run.RepetitionIndex == 1;
+    if (first) {
+        SendAutomatCommand(kMoveDish, run.CurrentDishNo, 0);
+    }
+    WaitSeconds(0.25f);
+    if (run.RunState == 2) {
+        if (p.config.DetectorType != 0) {
+            restoreMenusAfterStop();
+        }
+        return DishOutcome::Stopped;
+    }
+    if (const QString name = methodWindowName(p.config.MethodId); !name.isEmpty()) {
+        DishGrid& grid = p.methodWindows.get(name).grid();
+        grid.setCol(1);
+        if (grid.text() == QStringLiteral("Er")) {
+            return DishOutcome::Skipped;
+        }
+    }
+    if (first && !waitForConditions()) {
+        return DishOutcome::Stopped;
+    }
+    // Without a detector nothing is counted, and a transfer would bring no counts of this dish.
+    if (p.config.DetectorType == 0) {
+        return DishOutcome::Skipped;
+    }
+    const auto column = static_cast<std::size_t>(std::clamp<int>(repetition, 1, 5) - 1);
+    auto& received = run.ReceivedMatrix[column];
+    const qint32 t = run.RowMeasuringTime;
+    if (t <= kLongCountPart) {
+        counts.MeasuringTime = static_cast<qint16>(t);
+        if (!oneCount()) {
+            return DishOutcome::Stopped;
+        }
+        received = counts.CountsMatrix[0];
+    } else {
+        const auto remainder = static_cast<qint16>(t % kLongCountPart);
+        run.CountPartCount = static_cast<qint16>(std::max<qint32>(1, t / kLongCountPart));
+        qint32 aco = 0, vedl = 0, hlav = 0;
+        const auto countPart = [&](qint16 seconds) {
+            counts.MeasuringTime = seconds;
+            if (!oneCount()) {
+                return false;
+            }
+            aco += counts.Imp_ACO;
+            vedl += counts.Imp_VEDL;
+            hlav += counts.Imp_HLAV;
+            addCurve(received, counts.CountsMatrix[0]);
+            return true;
+        };
+        for (run.CountPartIndex = 1; run.CountPartIndex <= run.CountPartCount;
+             ++run.CountPartIndex) {
+            if (!countPart(static_cast<qint16>(kLongCountPart))) {
+                return DishOutcome::Stopped;
+            }
+        }
+        run.CountPartIndex = static_cast<qint16>(run.CountPartCount + 1);
+        counts.MeasuringTime = remainder;
+        if (remainder > 0 && !countPart(remainder)) {
+            return DishOutcome::Stopped;
+        }
+        counts.Imp_ACO = aco;
+        counts.Imp_VEDL = vedl;
+        counts.Imp_HLAV = hlav;
+    }
+    if (p.config.SaveSpectraFlag != 0) {
+        writeSpectrumFile(spectrumPath);
+    }
+    return DishOutcome::Counted;
+}

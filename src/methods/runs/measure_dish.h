@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <vector>
+
+// MeasureDish: one repetition of the counting of dish CurrentDishNo. On repetition 1 the dish is
+// moved into the measuring position and the conditions are left MeasureInterval seconds to
+// settle; then RowMeasuringTime seconds are counted (in parts of at most 15000 s, added), the
+// counts left in Imp_ACO, Imp_VEDL and Imp_HLAV and the spectrum in column `repetition` of
+// ReceivedMatrix, and with SaveSpectraFlag the dish's spectrum file is rewritten.
+//
+// The caller has made the dish's row current in its window's grid, set CurrentDishNo,
+// RowMeasuringTime and MethodId, and cleared ReceivedMatrix before repetition 1.
+enum class DishOutcome {
+    Counted,  // the repetition was counted
+    Skipped,  // nothing counted: the dish is marked "Er", or there is no detector
+    Stopped,  // RunState 2: stopped by the operator or given up by the link
+};
+DishOutcome MeasureDish(qint16 repetition, const QString& spectrumPath);
+
+inline constexpr qint32 kLongCountPart = 15000;  // [s] the longest single count
+inline constexpr int kSpectrumFileSize = 2 + 5 * 1024 * 4;
+
+// The spectrum file of a dish: the counting time, then the five repetitions of channel 1, of
+// channel 2 and so on, each a little-endian 32-bit count.
+QByteArray spectrumFileBytes(qint16 measuringTime,
+                             const std::vector<std::array<qint32, 1024>>& received);
+
+// The spectrum file beside the result file: the result path less its last four characters,
+// "_", the grid row as two digits and the window's suffix (".SPK" for most windows).
+QString dishSpectrumPath(const QString& resultFilePath, int row,
+                         const QString& suffix = QStringLiteral(".SPK"));
+
+// The method window whose grid holds the dishes of MethodId; empty for an id without one.
+QString methodWindowName(qint16 methodId);

@@ -1,0 +1,60 @@
+#include "methods/runs/run_end_estimate.h"
+
+#include "app/numbers.h"
+#include "app/program.h"
+#include "methods/grid/dish_grid.h"
+#include "methods/grid/method_windows.h"
+
+namespace {
+
+constexpr int kCode = 1, kTime = 4, kRepetitions = 5;
+constexpr qint64 kPlateauPeriods = 100;
+constexpr qint64 kMarginSeconds = 300;
+
+// Whole days, hours and minutes ahead of `now`; the leftover seconds are dropped.
+QString endTimeText(const QDateTime& now, qint64 seconds) {
+    const qint64 days = seconds / 86400;
+    const qint64 hours = seconds / 3600 - 24 * days;
+    const qint64 minutes = (seconds % 3600) / 60;
+    return now.addDays(days)
+        .addSecs(hours * 3600 + minutes * 60)
+        .toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+}
+
+bool hasEstimate(qint16 methodId) {
+    return methodId >= 1 && methodId <= 10 && methodId != 4;
+}
+
+}  // namespace
+
+QString RunEndEstimateText(const DishGrid& grid, qint16 methodId, const QDateTime& now) {
+    if (!hasEstimate(methodId)) {
+        return {};
+    }
+    QString text;
+    qint64 total = 0;
+    for (int row = 1; row < grid.rows(); ++row) {
+        const QString code = grid.cell(row, kCode);
+        const double t = LeadingNumber(grid.cell(row, kTime));
+        if (code == QStringLiteral("STA") || code == QStringLiteral("STB")) {
+            total += static_cast<qint64>(RoundHalfEven(kPlateauPeriods * t));
+            text = QStringLiteral(" Čas ukončenia merania plata : ") + endTimeText(now, total);
+        } else {
+            const double n = LeadingNumber(grid.cell(row, kRepetitions));
+            total += static_cast<qint64>(RoundHalfEven(t * n));
+        }
+    }
+    if (total <= 0) {
+        return {};
+    }
+    return text + QStringLiteral(" Predpokladaný komiec merania je : ") +
+           endTimeText(now, total + kMarginSeconds);
+}
+
+void ShowRunEndEstimate(MethodWindow& window) {
+    Program& p = program();
+    if (p.run.ResumeDish < 1) {
+        p.run.ResumeDish = 1;
+    }
+    window.setStatusText(RunEndEstimateText(window.grid(), p.config.MethodId, appClock().now()));
+}

@@ -1,0 +1,64 @@
+#include "methods/runs/detector_check.h"
+
+#include "run_rig.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DetectorCheck : ::testing::Test {
+    DetectorCheck() {
+        rig.t->run.RowMeasuringTime = 1;
+        rig.t->run.RunState = 1;
+    }
+    RunRig rig;
+};
+
+}  // namespace
+
+TEST_F(DetectorCheck, ASecondCountTakesTheReportedDetector) {
+    rig.t->config.DetectorType = 1;  // the automat has a proportional one
+    rig.line.sim.scenario().mainCounts = {{0, 42}};
+    CheckDetectorBeforeRun();
+    EXPECT_EQ(rig.codes(), QStringLiteral("3 5 7"));
+    EXPECT_EQ(rig.line.decoded()[0].value, 1);
+    EXPECT_NE(rig.t->run.RunState, 2);
+    EXPECT_EQ(rig.t->counts.MeasuringTime, 0);
+    EXPECT_EQ(rig.t->config.DetectorType, 2);
+    EXPECT_EQ(rig.t->counts.Imp_ACO, 42);
+    EXPECT_TRUE(rig.menuStates.empty());
+}
+
+TEST_F(DetectorCheck, FailuresEndWithTheMenusByDetectorType) {
+    struct Case {
+        const char* name;
+        std::function<void(RunRig&)> arrange;
+        const char* codes;
+        qint16 detector;
+        qint16 menuState;
+    };
+    const Case cases[] = {
+        {"changed to none", [](RunRig& r) { r.line.sim.scenario().faults.detectorChange = 0; },
+         "3 5", 0, 3},
+        {"lid open", [](RunRig& r) { r.line.sim.scenario().faults.lidOpen = true; }, "3 5", 2, 1},
+        {"stop during the count",
+         [](RunRig& r) {
+             r.t->run.RowMeasuringTime = 20;
+             r.t.clock.at(5, [&r] { r.t->run.RunState = 2; });
+         },
+         "3 5 6", 2, 1},
+    };
+    for (const Case& c : cases) {
+        RunRig rig2;
+        rig2.t->run.RowMeasuringTime = 1;
+        rig2.t->run.RunState = 1;
+        c.arrange(rig2);
+        CheckDetectorBeforeRun();
+        EXPECT_EQ(rig2.codes(), QString::fromLatin1(c.codes)) << c.name;
+        EXPECT_EQ(rig2.t->run.RunState, 2) << c.name;
+        EXPECT_EQ(rig2.t->config.DetectorType, c.detector) << c.name;
+        ASSERT_FALSE(rig2.menuStates.empty()) << c.name;
+        EXPECT_EQ(rig2.menuStates.back(), c.menuState) << c.name;
+        EXPECT_NE(rig2.t->counts.MeasuringTime, 0) << c.name;
+    }
+}

@@ -1,0 +1,223 @@
+#include "methods/runs/measure_dish.h"
+
+#include "run_rig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MeasureDishTest : ::testing::Test {
+    MeasureDishTest() {
+        rig.fill({{"VZO", "10", "5"}});
+        rig.grid().setRow(1);
+        rig.t->run.CurrentDishNo = 1;
+        rig.t->run.RowMeasuringTime = 10;
+        rig.t->run.RepetitionIndex = 1;
+        rig.t->run.ResultFilePath = QDir(rig.t.dataFolder()).filePath(QStringLiteral("s.BET"));
+    }
+    QString spectrumPath() { return dishSpectrumPath(rig.t->run.ResultFilePath, 1); }
+    RunRig rig;
+};
+
+qint32 countAt(const QByteArray& bytes, int repetition, int channel) {
+    return qFromLittleEndian<qint32>(bytes.constData() + 2 +
+                                     4 * (5 * (channel - 1) + (repetition - 1)));
+}
+
+}  // namespace
+
+TEST(SpectrumFile, LayoutRepetitionsOfAChannelSideBySide) {
+    std::vector<std::array<qint32, 1024>> m(5);
+    m[0][0] = 0x01020304;
+    m[4][0] = -2;
+    m[1][1023] = 7;
+    const QByteArray bytes = spectrumFileBytes(300, m);
+    ASSERT_EQ(bytes.size(), 20482);
+    EXPECT_EQ(bytes.left(2), QByteArray::fromHex("2c01"));
+    EXPECT_EQ(bytes.mid(2, 4), QByteArray::fromHex("04030201"));
+    EXPECT_EQ(bytes.mid(2 + 16, 4), QByteArray::fromHex("feffffff"));
+    EXPECT_EQ(bytes.mid(2 + 4 * (5 * 1023 + 1), 4), QByteArray::fromHex("07000000"));
+    EXPECT_EQ(bytes.count('\0'), 20482 - 2 - 4 - 4 - 1);
+}
+
+TEST(SpectrumFile, PathBesideTheResultFile) {
+    EXPECT_EQ(dishSpectrumPath(QStringLiteral("/d/BETA/x.BET"), 3),
+              QStringLiteral("/d/BETA/x_03.SPK"));
+    EXPECT_EQ(dishSpectrumPath(QStringLiteral("/d/AERO_BA/a.AER"), 12, QStringLiteral(".SPA")),
+              QStringLiteral("/d/AERO_BA/a_12.SPA"));
+}
+
+TEST_F(MeasureDishTest, FirstRepetitionMovesWaitsCountsAndWritesTheSpectrum) {
+    rig.line.sim.scenario().mainCounts = {{1, 500}};
+    rig.t->config.SaveSpectraFlag = 1;
+    std::vector<QString> waitTexts;
+    rig.t.clock.at(1.6, [&] { waitTexts.push_back(rig.t->statusBar.text(1)); });
+    EXPECT_EQ(MeasureDish(1, spectrumPath()), DishOutcome::Counted);
+    EXPECT_EQ(rig.codes(), QStringLiteral("9 3 5 7"));
+    EXPECT_EQ(rig.line.decoded()[0].value, 1 << 8);  // dish 1 in the high byte
+    EXPECT_EQ(rig.line.decoded()[1].value, 10);
+    EXPECT_EQ(rig.t->counts.Imp_ACO, 500);
+    ASSERT_EQ(waitTexts.size(), 1u);
+    EXPECT_TRUE(waitTexts[0].startsWith(
+        QStringLiteral("Čakejte prosím, ustalujú sa podmienky pre meranie ... ")));
+    EXPECT_TRUE(waitTexts[0].endsWith(QStringLiteral("/3 [s]")));
+    QFile file(spectrumPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 20482);
+    EXPECT_EQ(qFromLittleEndian<qint16>(bytes.constData()), 10);
+    qint64 sum = 0;
+    for (int c = 1; c <= 1024; ++c) {
+        sum += countAt(bytes, 1, c);
+        ASSERT_EQ(countAt(bytes, 2, c), 0);
+    }
+    EXPECT_EQ(sum, 500);
+}
+
+TEST_F(MeasureDishTest, LaterRepetitionNeitherMovesNorWaitsAndFillsItsOwnColumn) {
+    rig.line.sim.scenario().mainCounts = {{0, 300}};
+    rig.t->config.SaveSpectraFlag = 1;
+    ASSERT_EQ(MeasureDish(1, spectrumPath()), DishOutcome::Counted);
+    rig.line.requests.clear();
+    rig.t->run.RepetitionIndex = 2;
+    const double before = rig.t.clock.elapsed();
+    ASSERT_EQ(MeasureDish(2, spectrumPath()), DishOutcome::Counted);
+    EXPECT_EQ(rig.codes(), QStringLiteral("3 5 7"));
+    EXPECT_LT(rig.t.clock.elapsed() - before, 13.0);  // 10 s counted, no 3 s condition wait
+    QFile file(spectrumPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    qint64 first = 0, second = 0, third = 0;
+    for (int c = 1; c <= 1024; ++c) {
+        first += countAt(bytes, 1, c);
+        second += countAt(bytes, 2, c);
+        third += countAt(bytes, 3, c);
+    }
+    EXPECT_EQ(first, 300);
+    EXPECT_EQ(second, 300);
+    EXPECT_EQ(third, 0);
+}
+
+TEST_F(MeasureDishTest, LongCountsAreSplitIntoPartsOf15000Seconds) {
+    struct Case {
+        qint32 seconds;
+        std::vector<int> parts;
+        qint16 timeField;
+    };
+    const Case cases[] = {
+        {15000, {15000}, 15000},
+        {15100, {15000, 100}, 100},
+        {30000, {15000, 15000}, 0},
+        {99999, {15000, 15000, 15000, 15000, 15000, 15000, 9999}, 9999},
+    };
+    rig.t.clock.setPumpStep(1.0);
+    rig.t->config.SaveSpectraFlag = 1;
+    rig.t->config.MeasureInterval = 0;
+    for (const Case& c : cases) {
+        rig.line.requests.clear();
+        rig.line.sim.scenario().mainRate = {{0, 0.01}};
+        for (auto& column : rig.t->run.ReceivedMatrix) {
+            column.fill(0);
+        }
+        rig.t->run.RowMeasuringTime = c.seconds;
+        rig.t->run.RepetitionIndex = 2;
+        ASSERT_EQ(MeasureDish(2, spectrumPath()), DishOutcome::Counted) << c.seconds;
+        std::vector<int> times;
+        for (const auto& r : rig.line.decoded()) {
+            if (r.code == SimulatedLine::codeByte(3)) {
+                times.push_back(r.value);
+            }
+        }
+        EXPECT_EQ(times, c.parts) << c.seconds;
+        qint64 expected = 0;
+        for (int part : c.parts) {
+            expected += automatsim::countsFor(rig.line.sim.scenario(), 1, part, part).main;
+        }
+        EXPECT_EQ(rig.t->counts.Imp_ACO, expected) << c.seconds;
+        QFile file(spectrumPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(qFromLittleEndian<qint16>(bytes.constData()), c.timeField) << c.seconds;
+        qint64 sum = 0;
+        for (int ch = 1; ch <= 1024; ++ch) {
+            sum += countAt(bytes, 2, ch);
+        }
+        EXPECT_EQ(sum, expected) << c.seconds;
+    }
+}
+
+TEST_F(MeasureDishTest, ADishMarkedErIsNotCounted) {
+    const struct {
+        const char* code;
+        DishOutcome outcome;
+    } cases[] = {
+        {"Er", DishOutcome::Skipped}, {"ER", DishOutcome::Counted}, {"Er ", DishOutcome::Counted}};
+    for (const auto& c : cases) {
+        rig.line.requests.clear();
+        rig.grid().setCell(1, 1, QString::fromUtf8(c.code));
+        rig.grid().setCol(4);
+        EXPECT_EQ(MeasureDish(1, spectrumPath()), c.outcome) << c.code;
+        EXPECT_EQ(rig.grid().col(), 1) << c.code;
+        if (c.outcome == DishOutcome::Skipped) {
+            EXPECT_EQ(rig.codes(), QStringLiteral("9")) << c.code;
+            EXPECT_EQ(rig.t->counts.Imp_ACO, 0);
+        }
+    }
+}
+
+TEST_F(MeasureDishTest, WithoutADetectorNothingIsCountedOrTransferred) {
+    rig.t->config.DetectorType = 0;
+    EXPECT_EQ(MeasureDish(1, spectrumPath()), DishOutcome::Skipped);
+    EXPECT_EQ(rig.codes(), QStringLiteral("9"));
+    EXPECT_EQ(rig.t->counts.Imp_ACO, 0);
+    EXPECT_FALSE(QFile::exists(spectrumPath()));
+}
+
+TEST_F(MeasureDishTest, AStopAtEveryWaitEndsTheRepetition) {
+    struct Case {
+        const char* where;
+        double at;  // [s] virtual time of the stop
+        const char* codes;
+        bool menusRestored;
+    };
+    // Dish move ~1.1 s, condition wait 3 s, count 10 s.
+    const Case cases[] = {
+        {"dish move", 0.5, "9", true},
+        {"condition wait", 2.5, "9", false},
+        {"count", 8.0, "9 3 5 6", true},
+    };
+    for (const Case& c : cases) {
+        RunRig rig2;
+        rig2.fill({{"VZO", "10", "1"}});
+        rig2.t->run.CurrentDishNo = 1;
+        rig2.t->run.RowMeasuringTime = 10;
+        rig2.t->run.RepetitionIndex = 1;
+        rig2.t->config.SaveSpectraFlag = 1;
+        const QString path = QDir(rig2.t.dataFolder()).filePath(QStringLiteral("x_01.SPK"));
+        rig2.t.clock.at(c.at, [&] { rig2.t->run.RunState = 2; });
+        EXPECT_EQ(MeasureDish(1, path), DishOutcome::Stopped) << c.where;
+        EXPECT_EQ(rig2.codes(), QString::fromLatin1(c.codes)) << c.where;
+        EXPECT_EQ(rig2.t->run.RunState, 2) << c.where;
+        EXPECT_EQ(!rig2.menuStates.empty(), c.menusRestored) << c.where;
+        EXPECT_FALSE(QFile::exists(path)) << c.where;
+    }
+}
+
+TEST_F(MeasureDishTest, AStopInTheLastPassOfTheConditionWaitIsKept) {
+    // The stop comes with the events of the wait's last pass, whose test then ends the wait.
+    bool scheduled = false;
+    rig.t.clock.onSleep = [&] {
+        if (!scheduled && rig.t->statusBar.text(1).endsWith(QStringLiteral("2/3 [s]"))) {
+            scheduled = true;
+            rig.t.clock.at(rig.t.clock.elapsed(), [&] { rig.t->run.RunState = 2; });
+        }
+    };
+    EXPECT_EQ(MeasureDish(1, spectrumPath()), DishOutcome::Stopped);
+    EXPECT_TRUE(scheduled);
+    EXPECT_TRUE(rig.t->statusBar.text(1).endsWith(QStringLiteral("3/3 [s]")));
+    EXPECT_EQ(rig.codes(), QStringLiteral("9"));
+}
