@@ -76,16 +76,16 @@ void ExitSequence::continuePending() {
     pending_ = false;
     running_ = true;
     const auto done = qScopeGuard([this] { running_ = false; });
-    // The stop was the exit's own (a count was ended with STOP on the way); the probe and the
-    // high-voltage commands do not go out while it stands.
-    if (program().run.RunState == 2) {
-        program().run.RunState = 0;
-    }
     finish();
 }
 
 void ExitSequence::finish() {
     Program& p = program();
+    // A stop still standing (the exit's own, or one left by an ended run) would keep the probe
+    // and the 10 V commands off the line, and the automat would keep its high voltage.
+    if (p.run.RunState == 2) {
+        p.run.RunState = 0;
+    }
     if (p.link.LinkUp == 1) {
         ConfigFileIO(kConfigRead);
         if (p.config.CommSettings.isEmpty()) {

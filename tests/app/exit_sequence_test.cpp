@@ -95,6 +95,8 @@ TEST(ExitSequence, YesLeavesTheAutomatSafeByItsState) {
         {"the exit probe answered after a retry leaves a count marked", 1, 1, 2, 0, 1, false,
          codes({6, 2, 1}), "VN nastavené."},
         {"the automat no longer answers", 1, 1, 1, 1, 0, true, {}, "Komunikace nenavázána !"},
+        {"a stop left by an ended run does not keep the supplies up", 1, 1, 1, 2, 0, false,
+         codes({2, 4}), "VN nastavené."},
     };
     for (const auto& c : cases) {
         TestProgram t;
