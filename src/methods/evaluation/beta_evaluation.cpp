@@ -34,8 +34,8 @@ struct BetaRow {
     float R = 1;
     float V = 1;  // [l]
     float N = 0;
-    // A dish with no repetitions is one the operator left out; one without counts was not
-    // reached by the run. Neither has anything to contribute.
+    // A dish with no repetitions (or a counting time below 1 s) is one the operator left out;
+    // one without counts was not reached by the run. Neither has anything to contribute.
     bool measured = false;
 };
 
@@ -66,7 +66,7 @@ BetaRow readRow(DishGrid& grid, int row) {
     }
     NormaliseCell(grid, row, kEfficiency);
     r.N = ToSingle(ReadLeadingNumber(grid, row, kCounts));
-    r.measured = r.n >= 1 && HasCounts(grid, row, kCounts);
+    r.measured = r.n >= 1 && r.t >= 1 && HasCounts(grid, row, kCounts);
     return r;
 }
 

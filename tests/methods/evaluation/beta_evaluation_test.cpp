@@ -177,9 +177,13 @@ TEST_F(BetaEvaluation, DishesMarkedNotToBeMeasuredAreLeftOut) {
         {"POZ", "1000", "2", "", "", "", "", ""},       // never counted
         {"VZO", "500", "0", "", "", "1", "", "1400"},
         {"VZO", "500", "2", "", "", "1", "", "1400"},
+        {"VZO", "-5", "2", "", "", "1", "", "1400"},  // a negative time typed
     });
     grid.setCell(4, 11, QStringLiteral("stale"));
+    grid.setCell(6, 12, QStringLiteral("stale"));
     evaluate(grid);
+    EXPECT_EQ(grid.cell(6, 12), QString());
+    EXPECT_TRUE(t.dialogs.messages().empty());
     // Row 5 is row 2 of the full series: the background stays 400 counts in 2000 s.
     expectCells(grid, {{4, 11, ""}, {4, 14, ""}, {5, 11, "6.000E+00"}, {5, 12, "1.732E-01"}});
     EXPECT_FLOAT_EQ(t->run.BackgroundCounts, 400.0f);
