@@ -28,6 +28,10 @@ struct RunRig {
             pair = {1, 256};
         }
         InstallWidgetFreeMethodWindows();
+        // The windows the program makes at start-up; made later they would lower DishCount.
+        for (const char* name : {"Mereni1", "Mereni3", "Mereni4", "Mereni6", "Mereni7"}) {
+            t->methodWindows.get(QLatin1String(name));
+        }
         t->hooks.SetMenuState = [this](qint16 mode) { menuStates.push_back(mode); };
         window = &t->methodWindows.get(QStringLiteral("Mereni4"));
     }

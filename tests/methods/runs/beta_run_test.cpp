@@ -1,0 +1,325 @@
+#include "methods/runs/beta_run.h"
+
+#include "methods/evaluation/beta_series.h"
+#include "results/grid_file.h"
+#include "run_rig.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+// The BETA series on the simulated automat: dish by dish with counts, autosave, stops,
+// resume and the end sequence.
+
+namespace {
+
+const QString kEnded = QStringLiteral("Meranie je ukončené");
+const QString kEvaluated = QStringLiteral("Výsledky sú vyhodnotené");
+
+struct BetaRig {
+    BetaRig() {
+        SetBetaSettings(rig.t->config);
+        rig.t->run.ResultFilePath = QDir(rig.t.dataFolder()).filePath(QStringLiteral("serie.BET"));
+        rig.t->run.RunState = 1;
+        rig.t->run.ResumeDish = 1;
+        rig.t->config.MeasureInterval = 2;
+        rig.t->config.MainHvTable[2] = 1650;
+        rig.t->config.SecondaryHvTable[2] = 800;
+    }
+    // The HV question answered with the configured voltages, the settling wait closed.
+    void answerConfiguredHv() {
+        rig.t.dialogs.answer(MsgAnswer::Yes);
+        rig.t.dialogs.closeModal();
+    }
+    // Stops `delay` seconds after the n-th request of `code` goes out.
+    void stopAfter(int code, int n, double delay) {
+        rig.line.onRequest = [this, code, n, delay, seen = 0](const QByteArray& bytes) mutable {
+            if (RunRig::codeOf(static_cast<quint8>(bytes[0])) == code && ++seen == n) {
+                rig.t.clock.at(rig.t.clock.elapsed() + delay, [this] { rig.t->run.RunState = 2; });
+            }
+        };
+    }
+    QString cell(int row, int col) { return rig.grid().cell(row, col); }
+    // ResumeDish as the result file holds it; empty without a file.
+    QString savedResumeDish() {
+        QFile file(rig.t->run.ResultFilePath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n")).value(2).trimmed();
+    }
+    bool keysRestored() {
+        for (int key = 1; key <= 8; ++key) {
+            if (!rig.window->toolButtonEnabled(key)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    RunRig rig;
+};
+
+struct BetaRun : ::testing::Test, BetaRig {};
+
+}  // namespace
+
+TEST_F(BetaRun, ThreeDishesCountedSavedAndEvaluated) {
+    rig.fill({{"POZ", "60", "2"}, {"KCL", "60", "1"}, {"VZO", "60", "2"}});
+    rig.grid().setCell(2, 3, QStringLiteral("KCl 1 g"));
+    rig.line.sim.scenario().mainCounts = {{1, 100}, {2, 5000}, {3, 300}};
+    std::vector<QString> savedAtMove;
+    rig.line.onRequest = [&](const QByteArray& bytes) {
+        if (RunRig::codeOf(static_cast<quint8>(bytes[0])) == 9) {
+            savedAtMove.push_back(savedResumeDish());
+        }
+    };
+    answerConfiguredHv();
+    MeasureBetaSeries(*rig.window);
+
+    EXPECT_EQ(rig.codes(), QStringLiteral("1 2 9 3 5 7 3 5 7 9 3 5 7 9 3 5 7 3 5 7 9"));
+    EXPECT_EQ(rig.line.decoded()[0].value, 1650);
+    EXPECT_EQ(rig.line.decoded()[1].value, 800);
+    EXPECT_EQ(rig.line.decoded().back().value, 0);
+    EXPECT_EQ(savedAtMove, (std::vector<QString>{"", "1", "2", "3"}));
+    const struct {
+        int row;
+        std::vector<const char*> repetitions;
+        const char* sum;
+    } expected[] = {{1, {"100", "100"}, "200"}, {2, {"5000"}, "5000"}, {3, {"300", "300"}, "600"}};
+    for (const auto& e : expected) {
+        for (std::size_t k = 0; k < e.repetitions.size(); ++k) {
+            EXPECT_EQ(cell(e.row, 15 + static_cast<int>(k)), e.repetitions[k]) << e.row;
+        }
+        EXPECT_EQ(cell(e.row, 10), e.sum) << e.row;
+    }
+    EXPECT_FALSE(cell(3, 11).isEmpty());  // activity of the sample
+    EXPECT_FALSE(cell(3, 9).isEmpty());   // efficiency from the KCL dish
+    EXPECT_EQ(rig.t->statusBar.text(1), kEvaluated);
+    EXPECT_EQ(rig.t->run.RunState, 0);
+    EXPECT_EQ(rig.t->run.ResumeDish, 3);
+    EXPECT_TRUE(keysRestored());
+    EXPECT_EQ(rig.menuStates.front(), 0);
+    EXPECT_EQ(rig.menuStates.back(), 1);
+    EXPECT_FALSE(rig.t->run.RunActive);
+    EXPECT_EQ(rig.t.dialogs.scriptLeft(), 0u);
+}
+
+TEST(BetaRunCases, AStopDuringADishKeepsItsCompletedRepetitions) {
+    struct Case {
+        const char* where;
+        int code;
+        int n;
+        double delay;
+        const char* repetitionsCell;
+        const char* sum;
+        std::vector<const char*> counts;
+    };
+    const Case cases[] = {
+        {"condition wait", 9, 1, 2.0, "0", "", {"0"}},
+        {"count 1 of 5", 5, 1, 5.0, "0", "", {"0"}},
+        {"count 2 of 5", 5, 2, 5.0, "1", "100", {"100", "0"}},
+        {"count 3 of 5", 5, 3, 5.0, "2", "200", {"100", "100", "0"}},
+    };
+    for (const Case& c : cases) {
+        BetaRig fixture;
+        auto& rig2 = fixture.rig;
+        rig2.fill({{"VZO", "10", "5"}, {"VZO", "10", "1"}});
+        rig2.grid().setCell(1, 3, QStringLiteral("Voda Dunaj"));
+        rig2.line.sim.scenario().mainCounts = {{0, 100}};
+        fixture.answerConfiguredHv();
+        fixture.stopAfter(c.code, c.n, c.delay);
+        MeasureBetaSeries(*rig2.window);
+        EXPECT_EQ(fixture.cell(1, 5), c.repetitionsCell) << c.where;
+        EXPECT_EQ(fixture.cell(1, 10), c.sum) << c.where;
+        for (std::size_t k = 0; k < c.counts.size(); ++k) {
+            EXPECT_EQ(fixture.cell(1, 15 + static_cast<int>(k)), c.counts[k]) << c.where;
+        }
+        EXPECT_TRUE(fixture.cell(1, 3).startsWith(QStringLiteral("POZOR, meranie prerušené t[s]=")))
+            << c.where;
+        EXPECT_TRUE(fixture.cell(1, 3).endsWith(QStringLiteral(" Voda Dunaj"))) << c.where;
+        EXPECT_TRUE(fixture.cell(2, 10).isEmpty()) << c.where;
+        EXPECT_EQ(fixture.savedResumeDish(), "1") << c.where;
+        EXPECT_EQ(rig2.t->statusBar.text(1), kEnded) << c.where;
+        EXPECT_TRUE(rig2.codes().endsWith(QStringLiteral(" 9"))) << c.where;
+        EXPECT_EQ(rig2.line.decoded().back().value, 0) << c.where;
+        EXPECT_TRUE(fixture.keysRestored()) << c.where;
+        EXPECT_EQ(rig2.menuStates.back(), 1) << c.where;
+    }
+}
+
+TEST_F(BetaRun, AStopOnTheLastDishDoesNotEvaluate) {
+    rig.fill({{"POZ", "10", "1"}, {"VZO", "10", "2"}});
+    rig.line.sim.scenario().mainCounts = {{0, 100}};
+    answerConfiguredHv();
+    stopAfter(5, 3, 5.0);
+    MeasureBetaSeries(*rig.window);
+    EXPECT_EQ(cell(2, 5), "1");
+    EXPECT_EQ(cell(2, 10), "100");
+    EXPECT_TRUE(cell(2, 11).isEmpty());
+    EXPECT_EQ(rig.t->statusBar.text(1), kEnded);
+}
+
+TEST_F(BetaRun, AStoppedKclDishSkipsTheEfficiencyStep) {
+    rig.fill({{"POZ", "10", "1"}, {"KCL", "10", "1"}, {"VZO", "10", "1"}});
+    rig.t->config.EfficiencyNoticeMode = -1;  // a question would fail the test unscripted
+    answerConfiguredHv();
+    stopAfter(5, 2, 5.0);
+    MeasureBetaSeries(*rig.window);
+    EXPECT_TRUE(cell(2, 9).isEmpty());
+    EXPECT_EQ(rig.codes().count(QLatin1Char('5')), 2);
+}
+
+TEST_F(BetaRun, DecliningTheMeasuredEfficiencyNeitherEndsNorUnlocksTheSeries) {
+    rig.fill({{"POZ", "10", "1"}, {"KCL", "10", "1"}, {"VZO", "10", "1"}});
+    rig.line.sim.scenario().mainCounts = {{1, 10}, {2, 5000}, {3, 50}};
+    rig.t->config.EfficiencyNoticeMode = -1;
+    answerConfiguredHv();
+    rig.t.dialogs.answer(MsgAnswer::No);
+    rig.t.dialogs.answer(MsgAnswer::Yes);  // the same question when the series is evaluated
+    std::vector<qint16> menusAtThirdDish;
+    rig.line.onRequest = [&](const QByteArray& bytes) {
+        if (bytes[0] == SimulatedLine::codeByte(9) && bytes[1] == 3) {
+            menusAtThirdDish = rig.menuStates;
+        }
+    };
+    MeasureBetaSeries(*rig.window);
+    EXPECT_EQ(cell(3, 10), "50");
+    ASSERT_FALSE(menusAtThirdDish.empty());
+    EXPECT_EQ(menusAtThirdDish.back(), 0);
+    EXPECT_EQ(rig.t->statusBar.text(1), kEvaluated);
+}
+
+TEST(BetaRunCases, ResumeAnswers) {
+    struct Case {
+        const char* answer;  // nullptr: cancelled
+        int firstDish;
+    };
+    const Case cases[] = {{"3", 3}, {nullptr, 1}, {"0", 1}, {"9", 1}, {"abc", 1}, {"2.6", 3}};
+    for (const Case& c : cases) {
+        BetaRig fixture;
+        auto& rig2 = fixture.rig;
+        rig2.fill({{"POZ", "5", "1"}, {"POZ", "5", "1"}, {"VZO", "5", "1"}, {"VZO", "5", "1"}});
+        rig2.t->run.ResumeDish = 3;
+        if (c.answer != nullptr) {
+            rig2.t.dialogs.answerText(QString::fromLatin1(c.answer));
+        } else {
+            rig2.t.dialogs.closeModal();
+        }
+        fixture.answerConfiguredHv();
+        MeasureBetaSeries(*rig2.window);
+        const auto calls = rig2.t.dialogs.calls;
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls[0].title, QStringLiteral("Prvá meraná miska")) << c.answer;
+        std::vector<int> moved;
+        for (const auto& r : rig2.line.decoded()) {
+            if (r.code == SimulatedLine::codeByte(9)) {
+                moved.push_back(r.value >> 8);
+            }
+        }
+        std::vector<int> expected;
+        for (int d = c.firstDish; d <= 4; ++d) {
+            expected.push_back(d);
+        }
+        expected.push_back(0);
+        EXPECT_EQ(moved, expected) << (c.answer ? c.answer : "cancel");
+        // The HV comes first, before any dish, on resume and on dish 1 alike.
+        EXPECT_EQ(rig2.codes().left(3), QStringLiteral("1 2")) << c.answer;
+    }
+}
+
+TEST(BetaRunCases, SeriesQuestionAtTheEndOfTheMagazine) {
+    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+        BetaRig fixture;
+        auto& rig2 = fixture.rig;
+        rig2.t->config.MagazineSize = 2;
+        rig2.fill({{"POZ", "5", "1"}, {"POZ", "5", "1"}, {"VZO", "5", "1"}});
+        fixture.answerConfiguredHv();
+        rig2.t.dialogs.answer(answer);
+        MeasureBetaSeries(*rig2.window);
+        const auto messages = rig2.t.dialogs.messages();
+        ASSERT_GE(messages.size(), 2u)
+            << rig2.codes().toStdString() << " " << rig2.t->statusBar.text(1).toStdString();
+        EXPECT_EQ(messages[1].title, QStringLiteral("Upozornenie"));
+        const bool yes = answer == MsgAnswer::Yes;
+        EXPECT_EQ(fixture.cell(3, 10).isEmpty(), !yes);
+        EXPECT_EQ(rig2.t->statusBar.text(1), yes ? kEvaluated : kEnded);
+    }
+}
+
+TEST_F(BetaRun, HvSetUpCancelledEndsTheRunWithoutCounting) {
+    rig.fill({{"VZO", "10", "1"}});
+    rig.t.dialogs.answer(MsgAnswer::Cancel);
+    MeasureBetaSeries(*rig.window);
+    EXPECT_EQ(rig.codes(), QStringLiteral("9"));
+    const auto messages = rig.t.dialogs.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, QStringLiteral("Hodnota VN nebola určená, meranie bude ukončené."));
+    EXPECT_TRUE(keysRestored());
+    EXPECT_EQ(rig.t->statusBar.text(1), kEnded);
+}
+
+TEST(BetaRunCases, RefusalsBeforeTheFirstDishRestoreEverything) {
+    struct Case {
+        const char* name;
+        qint16 detector;
+        const char* time;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"scintillation detector", 1, "10",
+         "Pozor, inštalovaný detektor nie je vhodný pre meranie touto metódou, v meraní nie je "
+         "možné pokračovať !"},
+        {"no counting time", 2, "0",
+         "Miska č.2 nemá zadaný čas merania, meranie nebude odštartované."},
+    };
+    for (const Case& c : cases) {
+        BetaRig fixture;
+        auto& rig2 = fixture.rig;
+        rig2.fill({{"POZ", "10", "1"}, {"VZO", QString::fromLatin1(c.time), "1"}});
+        rig2.t->config.DetectorType = c.detector;
+        auto& other = rig2.t->methodWindows.get(QStringLiteral("Mereni1"));
+        MeasureBetaSeries(*rig2.window);
+        EXPECT_TRUE(rig2.line.requests.empty()) << c.name;
+        const auto messages = rig2.t.dialogs.messages();
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        EXPECT_EQ(messages[0].text, QString::fromUtf8(c.message)) << c.name;
+        EXPECT_EQ(rig2.t->run.RunState, 2) << c.name;
+        EXPECT_TRUE(fixture.keysRestored()) << c.name;
+        EXPECT_TRUE(other.toolButtonEnabled(2)) << c.name;
+        EXPECT_TRUE(other.toolButtonEnabled(4)) << c.name;
+        EXPECT_EQ(rig2.menuStates.back(), 1) << c.name;
+        EXPECT_FALSE(rig2.t->run.RunActive) << c.name;
+    }
+}
+
+TEST_F(BetaRun, RepetitionsAreClampedToFive) {
+    rig.fill({{"VZO", "5", "9"}});
+    rig.line.sim.scenario().mainCounts = {{0, 7}};
+    answerConfiguredHv();
+    MeasureBetaSeries(*rig.window);
+    EXPECT_EQ(rig.codes().count(QLatin1Char('7')), 5);
+    EXPECT_EQ(cell(1, 10), "35");
+}
+
+TEST_F(BetaRun, ADishMarkedErGetsZeroCountsAndTheSeriesGoesOn) {
+    rig.fill({{"POZ", "5", "1"}, {"VZO", "5", "1"}});
+    rig.line.sim.scenario().mainCounts = {{0, 7}};
+    rig.line.sim.scenario().moveStatus = {{1, 0x40}};
+    answerConfiguredHv();
+    MeasureBetaSeries(*rig.window);
+    EXPECT_EQ(cell(1, 1), "Er");
+    EXPECT_EQ(cell(1, 10), "0");
+    EXPECT_EQ(cell(2, 10), "7");
+    EXPECT_EQ(rig.line.decoded().back().value, 0);
+}
+
+TEST_F(BetaRun, WithoutADetectorNoDishIsTakenAsMeasured) {
+    rig.fill({{"VZO", "5", "2"}});
+    rig.t->config.DetectorType = 0;
+    rig.t.dialogs.answer(MsgAnswer::Yes);
+    MeasureBetaSeries(*rig.window);
+    EXPECT_TRUE(cell(1, 10).isEmpty());
+    EXPECT_TRUE(cell(1, 15).isEmpty());
+    EXPECT_EQ(rig.codes().count(QLatin1Char('5')), 0);
+}
