@@ -29,8 +29,12 @@ QFont designFont(const char* family, double points) {
 
 }  // namespace
 
+// The laboratory's support address comes from its installation ($QRV3_SUPPORT_MAIL); the
+// default lies in a reserved domain, so no mail goes to a stranger by mistake.
 QString frmAbout::supportAddress() {
-    return QStringLiteral("podpora.qrv3@kirno.sk");
+    const QByteArray configured = qgetenv("QRV3_SUPPORT_MAIL");
+    return configured.isEmpty() ? QStringLiteral("podpora@qrv3.example")
+                                : QString::fromUtf8(configured);
 }
 
 frmAbout::frmAbout(QWidget* parent)
