@@ -4,12 +4,14 @@
 #include "methods/grid/method_form.h"
 #include "methods/grid/method_grid_setup.h"
 #include "methods/toolbar/file_keys.h"
+#include "methods/toolbar/start_stop.h"
 
 void InstallMethodWindows() {
     program().methodWindows.setFactory([](const QString& name) -> std::unique_ptr<MethodWindow> {
         if (const MethodLayout* layout = FindMethodLayout(name)) {
             auto window = std::make_unique<MethodForm>(*layout);
             ConnectFileKeys(*window);
+            ConnectStartStopKeys(*window);
             return window;
         }
         return std::make_unique<PlainMethodWindow>(name);
@@ -23,6 +25,7 @@ void InstallWidgetFreeMethodWindows() {
             BuildMethodGrid(window->grid(), *layout, program().config);
             window->setCaption(layout->designCaption.toString());
             ConnectFileKeys(*window);
+            ConnectStartStopKeys(*window);
         }
         return window;
     });

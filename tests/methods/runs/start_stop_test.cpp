@@ -1,0 +1,199 @@
+#include "methods/toolbar/start_stop.h"
+
+#include "methods/evaluation/beta_series.h"
+#include "run_rig.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct StartStop : ::testing::Test {
+    StartStop() {
+        SetBetaSettings(rig.t->config);
+        rig.t->config.MeasureInterval = 1;
+        rig.t->config.MainHvTable[2] = 1650;
+        rig.fill({{"VZO", "10", "1"}});
+    }
+    QString betaPath(const char* name) {
+        return QDir(rig.t.dataFolder()).filePath(QStringLiteral("BETA/") + QLatin1String(name));
+    }
+    void answerConfiguredHv() {
+        rig.t.dialogs.answer(MsgAnswer::Yes);
+        rig.t.dialogs.closeModal();
+    }
+    MethodWindow& window(const char* name) { return rig.t->methodWindows.get(QLatin1String(name)); }
+    RunRig rig;
+};
+
+}  // namespace
+
+TEST(ResultFileName, ByWindowRule) {
+    const struct {
+        const char* window;
+        const char* typed;
+        const char* name;
+    } cases[] = {
+        {"Mereni4", "probe", "probe.BET"},
+        {"Mereni4", "a.b", "a_b.BET"},
+        {"Mereni4", "x.bet", "x.bet"},
+        {"Mereni4", "x.BETA", "x.BETA"},
+        {"Mereni4", "a.BET.old", "a.BET.old"},
+        {"Mereni6", "a.b", "a b.GEM"},
+        {"Mereni1", "a.b-c", "a_b_c.DEP"},
+        {"Mereni1", "x.DEP", "x_DEP.DEP"},
+        {"Mereni8", "12121000.abm", "12121000_abm.ABM"},
+        {"Mereni9", "x.POL", "x.POL"},
+        {"Mereni9", "x.pol", "x.pol"},
+        {"Mereni9", "x", "x.pol"},
+        {"Mereni10", "a/b", "a_b.AER"},
+        {"trasa01", "r", "r.Q3R"},
+        {"Mereni2", "x", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ResultFileNameForWindow(QLatin1String(c.window), QString::fromUtf8(c.typed)),
+                  QString::fromUtf8(c.name))
+            << c.window << " " << c.typed;
+    }
+    const QDateTime at(QDate(2026, 3, 9), QTime(7, 5));
+    EXPECT_EQ(DefaultResultName(QStringLiteral("Mereni4"), at), QStringLiteral("09030705"));
+    EXPECT_EQ(DefaultResultName(QStringLiteral("Mereni8"), at), QStringLiteral("09030705.abm"));
+}
+
+TEST_F(StartStop, StartNamesTheFileChecksTheDetectorAndRunsTheSeries) {
+    rig.t.dialogs.answerText(QStringLiteral("serie"));
+    answerConfiguredHv();
+    rig.window->clickToolKey(QStringLiteral("start"));
+    const auto& prompt = rig.t.dialogs.calls.at(0);
+    EXPECT_EQ(prompt.title, QStringLiteral("meno súboru"));
+    EXPECT_EQ(rig.codes(), QStringLiteral("3 5 7 8 1 2 9 3 5 7 9"));
+    EXPECT_EQ(rig.line.decoded()[0].value, 1);
+    EXPECT_EQ(rig.t->run.ResultFilePath, betaPath("serie.BET"));
+    EXPECT_TRUE(QFile::exists(betaPath("serie.BET")));
+    EXPECT_EQ(rig.window->caption(), QStringLiteral("Metóda BETA - STN 75 7612 ") +
+                                         betaPath("serie.BET") +
+                                         QStringLiteral("  vytvorené: 12.12.2026 10:00"));
+    EXPECT_EQ(rig.t->config.DishCount, 1);
+    EXPECT_EQ(rig.t->run.FirstEntryFlag, 0);
+    EXPECT_FALSE(rig.t->run.StartActive);
+    EXPECT_TRUE(rig.window->statusText().contains(QStringLiteral("Predpokladaný komiec")));
+    EXPECT_EQ(rig.t->statusBar.text(1), QStringLiteral("Výsledky sú vyhodnotené"));
+}
+
+TEST_F(StartStop, CancelledNameEndsTheStartAtOnce) {
+    rig.window->setCaption(QStringLiteral("before"));
+    rig.t->run.RunState = 2;
+    rig.t.dialogs.closeModal();
+    rig.window->clickToolKey(QStringLiteral("start"));
+    EXPECT_TRUE(rig.line.requests.empty());
+    EXPECT_EQ(rig.window->caption(), QStringLiteral("before"));
+    EXPECT_EQ(rig.t->run.RunState, 2);
+    EXPECT_TRUE(rig.t->run.ResultFilePath.isEmpty());
+}
+
+TEST_F(StartStop, AnExistingFileIsOverwrittenOnlyOnYes) {
+    QDir(rig.t.dataFolder()).mkpath(QStringLiteral("BETA"));
+    QFile old(betaPath("old.BET"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    rig.t.dialogs.answerText(QStringLiteral("old"));
+    rig.t.dialogs.answer(MsgAnswer::No);
+    rig.t.dialogs.answerText(QStringLiteral("old"));
+    rig.t.dialogs.answer(MsgAnswer::Yes);
+    answerConfiguredHv();
+    rig.window->clickToolKey(QStringLiteral("start"));
+    const auto messages = rig.t.dialogs.messages();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Súbor s týmto menom už existuje. Chcete ho prepísať ?"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("Pozor ..."));
+    EXPECT_EQ(rig.t->run.ResultFilePath, betaPath("old.BET"));
+}
+
+TEST_F(StartStop, AChangedDetectorEndsTheStartBeforeTheMechanics) {
+    rig.line.sim.scenario().faults.detectorChange = 1;
+    rig.t.dialogs.answerText(QStringLiteral("a"));
+    rig.window->clickToolKey(QStringLiteral("start"));
+    EXPECT_EQ(rig.codes(), QStringLiteral("3 5"));
+    EXPECT_EQ(rig.t->run.RunState, 2);
+    EXPECT_EQ(rig.t->config.DetectorType, 1);
+    EXPECT_EQ(rig.t->statusBar.text(1),
+              QStringLiteral("Bol zmenený detektor, štart musí byť opakovaný."));
+    EXPECT_FALSE(rig.t->run.StartActive);
+}
+
+TEST_F(StartStop, AStopDuringTheDetectorCheckEndsTheStart) {
+    rig.t->run.RowMeasuringTime = 1;
+    rig.line.onRequest = [this](const QByteArray& bytes) {
+        if (RunRig::codeOf(static_cast<quint8>(bytes[0])) == 5) {
+            rig.t.clock.at(rig.t.clock.elapsed() + 0.3,
+                           [this] { rig.window->clickToolKey(QStringLiteral("stop")); });
+        }
+    };
+    rig.t.dialogs.answerText(QStringLiteral("a"));
+    rig.window->clickToolKey(QStringLiteral("start"));
+    EXPECT_FALSE(rig.codes().contains(QLatin1Char('8')));
+    EXPECT_EQ(rig.t->run.RunState, 2);
+}
+
+TEST_F(StartStop, OneStartAtATimeInTheWholeProgram) {
+    rig.fill({{"VZO", "20", "1"}});
+    bool pressed = false;
+    rig.line.onRequest = [&](const QByteArray& bytes) {
+        if (!pressed && RunRig::codeOf(static_cast<quint8>(bytes[0])) == 9) {
+            pressed = true;
+            rig.t.clock.at(rig.t.clock.elapsed() + 0.5, [this] {
+                window("Mereni3").clickToolKey(QStringLiteral("start"));
+                rig.window->clickToolKey(QStringLiteral("start"));
+                EXPECT_EQ(rig.t->statusBar.text(1),
+                          QStringLiteral("Meranie už prebieha, ďalší štart nie je možný."));
+            });
+        }
+    };
+    rig.t.dialogs.answerText(QStringLiteral("a"));
+    answerConfiguredHv();
+    rig.window->clickToolKey(QStringLiteral("start"));
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(rig.t.dialogs.scriptLeft(), 0u);
+    EXPECT_EQ(rig.codes().count(QLatin1Char('8')), 1);
+}
+
+TEST_F(StartStop, WindowsWithoutTheirRunEndBeforeTheDetectorCheck) {
+    MethodWindow& w = window("Mereni3");
+    rig.t.dialogs.answerText(QStringLiteral("a.b"));
+    w.clickToolKey(QStringLiteral("start"));
+    EXPECT_TRUE(rig.line.requests.empty());
+    EXPECT_EQ(rig.t->run.ResultFilePath,
+              QDir(rig.t.dataFolder()).filePath(QStringLiteral("CSN_B/a_b.CSN")));
+    EXPECT_TRUE(w.caption().startsWith(QStringLiteral("Metóda ALFA - STN 75 7611 (odsek č.5) ")));
+    EXPECT_EQ(rig.t->statusBar.text(1),
+              QStringLiteral("Meranie touto metódou zatiaľ nie je k dispozícii."));
+    EXPECT_EQ(rig.t->config.MethodId, 3);
+}
+
+TEST_F(StartStop, StopKeysByWindow) {
+    const struct {
+        const char* window;
+        bool clearsPlateau;
+        bool enablesKeys;
+        std::vector<qint16> menus;
+    } cases[] = {
+        {"Mereni4", true, false, {}},   {"Mereni3", true, true, {}},  {"Mereni7", false, false, {}},
+        {"Mereni6", false, false, {1}}, {"Mereni9", false, true, {}},
+    };
+    for (const auto& c : cases) {
+        MethodWindow& w = window(c.window);
+        w.setToolButtonEnabled(1, false);
+        rig.menuStates.clear();
+        rig.t->run.RunState = 0;
+        rig.t->run.PlateauRunActive = -1;
+        w.setToolButtonEnabled(2, true);
+        w.clickToolKey(QStringLiteral("stop"));
+        EXPECT_EQ(rig.t->run.RunState, 2) << c.window;
+        EXPECT_EQ(rig.t->run.PlateauRunActive == 0, c.clearsPlateau) << c.window;
+        EXPECT_EQ(w.toolButtonEnabled(1), c.enablesKeys) << c.window;
+        EXPECT_EQ(rig.menuStates, c.menus) << c.window;
+    }
+}
