@@ -1,59 +1,14 @@
 // SendAutomatCommand over the real serial path: QtSerialLine on the slave side of a
 // pseudo-terminal, the simulated automat on its master side, paced at 9600 baud, with the real
 // clock and event pump.
-#include "app/program.h"
-#include "fake_desktop.h"
+#include "automat_over_pty.h"
 #include "link/command_executor.h"
-#include "pty_transport.h"
-#include "scripted_dialogs.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
-class ExecutorOverPty : public ::testing::Test {
-protected:
-    void start(automatsim::Scenario scenario = {}) {
-        transport_ = std::make_unique<automatsim::PtyTransport>(std::move(scenario));
-        ASSERT_TRUE(transport_->open()) << transport_->errorString().toStdString();
-        qputenv("QRV3_COM1", transport_->slavePath().toLocal8Bit());
-        Platform platform;
-        platform.serial = std::make_unique<QtSerialLine>();
-        platform.clock = std::make_unique<SystemClock>();
-        platform.pump = std::make_unique<QtEventPump>();
-        auto dialogs = std::make_unique<ScriptedDialogs>();
-        dialogs_ = dialogs.get();
-        platform.dialogs = std::move(dialogs);
-        platform.power = std::make_unique<FakePowerSource>();
-        platform.desktop = std::make_unique<FakeDesktop>();
-        program_ = std::make_unique<Program>(std::move(platform), folder_.path());
-        program_->platform.serial->setPortNumber(1);
-        program_->config.CommPortNumber = 1;
-        program_->config.ChannelCount = 256;
-        program_->config.DetectorType = 1;
-        program_->config.MethodId = 5;
-    }
-    void TearDown() override {
-        program_.reset();
-        transport_.reset();
-        qunsetenv("QRV3_COM1");
-    }
-    QByteArray log() const {
-        QFile f(folder_.path() + QStringLiteral("/KOMAUTO.KOM"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    QTemporaryDir folder_;
-    std::unique_ptr<automatsim::PtyTransport> transport_;
-    std::unique_ptr<Program> program_;
-    ScriptedDialogs* dialogs_ = nullptr;
-};
+using ExecutorOverPty = AutomatOverPty;
 
 TEST_F(ExecutorOverPty, SetsTheCountingTime) {
     start();
