@@ -395,16 +395,16 @@ TEST(MethodLayouts, DishCountAgainstTheMagazine) {
         int dishCountAfter, rows;
         QStringList labels;
     };
-    const QStringList ones{"1", "1", "1"};
     const std::vector<Case> cases{
         // Lowered for the whole program; the labels then never need to restart.
         {"Mereni4", 40, 32, 32, 33, numbers(1, 32)},
         {"Mereni4", 10, 16, 10, 11, numbers(1, 10)},
         {"Mereni4", 1, 16, 1, 2, {"1"}},
-        // A configuration without the magazine size yet: no clamp, every position is 1.
-        {"Mereni4", 3, 0, 3, 4, ones},
-        {"Mereni9", 3, 0, 3, 4, ones},
-        {"Mereni1", 3, -1, 3, 4, ones},
+        // A configuration without the magazine size yet (a first start asks for it after the
+        // windows exist): no clamp and no restart, the positions count on.
+        {"Mereni4", 3, 0, 3, 4, numbers(1, 3)},
+        {"Mereni9", 3, 0, 3, 4, numbers(1, 3)},
+        {"Mereni1", 3, -1, 3, 4, numbers(1, 3)},
         {"Mereni10", 3, 0, 3, 4, numbers(1, 3)},
         {"Mereni11", 3, 0, 3, 4, numbers(1, 3)},
         {"Mereni11", 20, 16, 16, 17, numbers(1, 16)},

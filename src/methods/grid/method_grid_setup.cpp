@@ -37,7 +37,8 @@ void WriteRowLabels(DishGrid& grid, RowLabels labels, int dishCount, int magazin
         case RowLabels::MagazinePosition: {
             int position = 0;
             for (int r = 1; r <= dishCount; ++r) {
-                if (++position > magazineSize) {
+                // A magazine size not known yet (a first start asks for it later) restarts nothing.
+                if (++position > magazineSize && magazineSize > 0) {
                     position = 1;
                 }
                 grid.setCell(r, 0, QString::number(position));
