@@ -1,0 +1,176 @@
+#include "methods/runs/beta_hv_setup.h"
+#include "methods/runs/beta_run.h"
+
+#include "detector/plateau_file_io.h"
+#include "methods/evaluation/beta_series.h"
+#include "run_rig.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+// The working-point standard and the HV set-up inside the BETA run.
+
+namespace {
+
+struct WorkingPointRun : ::testing::Test {
+    WorkingPointRun() {
+        SetBetaSettings(rig.t->config);
+        rig.t->run.ResultFilePath =
+            QDir(rig.t.dataFolder()).filePath(QStringLiteral("serie.BET"));
+        rig.t->run.RunState = 1;
+        rig.t->run.ResumeDish = 1;
+        rig.t->config.MeasureInterval = 1;
+        rig.t->run.HvStart = 1000;
+        rig.t->run.HvEnd = 1300;
+    }
+    QString cfgPath() { return QDir(rig.t.dataFolder()).filePath(QStringLiteral("AUTOMAT.CFG")); }
+    QString plateauPath() { return QDir(rig.t.dataFolder()).filePath(QStringLiteral("serie.plb")); }
+    RunRig rig;
+};
+
+}  // namespace
+
+TEST(StandardSlot, ByTheFullNameElseTheMethodsSlot) {
+    TestProgram t;
+    t->config.StandardNames = {QStringLiteral("Am-241 ALFA5"), QStringLiteral("Am-ZnS"),
+                               QStringLiteral("Sr-90"), QStringLiteral("Am GEAM"),
+                               QStringLiteral("Sr-90")};
+    const auto padded = [](const char* name) {
+        return QString::fromLatin1(name).leftJustified(20, QLatin1Char(' '));
+    };
+    EXPECT_EQ(StandardSlotOfName(padded("am-zns"), 3), 2);
+    EXPECT_EQ(StandardSlotOfName(padded("Sr-90"), 1), 3);
+    EXPECT_EQ(StandardSlotOfName(padded("Am-241 ALFA5") + QStringLiteral("tail"), 3), 1);
+    EXPECT_EQ(StandardSlotOfName(QStringLiteral("Am-ZnS"), 3), 3);  // not at its 20 characters
+    EXPECT_EQ(StandardSlotOfName(padded("unknown"), 4), 4);
+}
+
+TEST_F(WorkingPointRun, AStopDuringThePlateauEndsTheRunAndStoresNothing) {
+    rig.fill({{"POZ", "2", "1"}, {"STB", "1", "1"}, {"VZO", "2", "1"}});
+    rig.grid().setCell(1, 10, QString());
+    rig.t.dialogs.answer(MsgAnswer::Yes);  // HV for dish 1
+    rig.t.dialogs.closeModal();
+    int hvCommands = 0;
+    rig.line.onRequest = [&](const QByteArray& bytes) {
+        if (RunRig::codeOf(static_cast<quint8>(bytes[0])) == 1 && ++hvCommands == 10) {
+            rig.t.clock.at(rig.t.clock.elapsed() + 0.5,
+                           [this] { rig.window->clickToolKey(QStringLiteral("stop")); });
+        }
+    };
+    MeasureBetaSeries(*rig.window);
+    EXPECT_FALSE(QFile::exists(cfgPath()));
+    EXPECT_FALSE(QFile::exists(plateauPath()));
+    EXPECT_TRUE(rig.grid().cell(2, 10).isEmpty());
+    EXPECT_TRUE(rig.grid().cell(3, 10).isEmpty());
+    EXPECT_EQ(rig.t->run.ResumeDish, 2);
+    EXPECT_EQ(rig.t->config.MethodId, 5);
+    EXPECT_EQ(rig.t->statusBar.text(1), QStringLiteral("Meranie je ukončené"));
+    EXPECT_EQ(rig.line.decoded().back().value, 0);  // the standard back onto the conveyor
+}
+
+TEST_F(WorkingPointRun, NoWorkingPointSavesThePlateauAndEndsTheRun) {
+    rig.fill({{"STB", "1", "1"}, {"VZO", "2", "1"}});
+    MeasureBetaSeries(*rig.window);
+    const auto messages = rig.t.dialogs.messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().text,
+              QStringLiteral("Pracovní bod nebol určený, meranie bude ukončené..."));
+    EXPECT_TRUE(QFile::exists(plateauPath()));
+    EXPECT_FALSE(QFile::exists(cfgPath()));
+    EXPECT_TRUE(rig.grid().cell(2, 10).isEmpty());
+    EXPECT_EQ(rig.t->run.ResumeDish, 1);
+    // Every point of the plateau was measured on dish 1 before the run ended.
+    int points = 0;
+    for (const auto& r : rig.line.decoded()) {
+        points += r.code == SimulatedLine::codeByte(1) ? 1 : 0;
+    }
+    EXPECT_GE(points, 100);
+}
+
+TEST_F(WorkingPointRun, NoPlateauFileChosenAsksAgainThenEnds) {
+    rig.fill({{"VZO", "2", "1"}});
+    rig.t.dialogs.answer(MsgAnswer::No);
+    rig.t.dialogs.answerOpenFile(std::nullopt);
+    rig.t.dialogs.answer(MsgAnswer::Yes);  // repeat the step
+    rig.t.dialogs.answer(MsgAnswer::No);
+    rig.t.dialogs.answerOpenFile(std::nullopt);
+    rig.t.dialogs.answer(MsgAnswer::No);  // give up
+    MeasureBetaSeries(*rig.window);
+    const auto& calls = rig.t.dialogs.calls;
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[1].title,
+              QStringLiteral("Načítanie hodnôt napäťovej charakteristiky detektora"));
+    EXPECT_EQ(calls[1].file.filter,
+              QStringLiteral("Plato (*.plb)|*.plb|Všetky súbory (*.*)|*.*"));
+    EXPECT_EQ(calls[2].text, QStringLiteral("Pozor, nebolo nastavené VN na detektoroch.\r"
+                                            "Chcete opakovať tento krok ?"));
+    EXPECT_EQ(calls[3].text, calls[0].text);
+    EXPECT_EQ(rig.codes(), QStringLiteral("9"));
+    EXPECT_TRUE(rig.grid().cell(1, 10).isEmpty());
+}
+
+TEST_F(WorkingPointRun, AnErrorInsideTheRunIsShownAndEndsItThroughTheEndSequence) {
+    rig.fill({{"VZO", "2", "1"}});
+    rig.t.dialogs.answer(MsgAnswer::Yes);
+    rig.t.dialogs.answerModal([](QDialog&) { throw std::runtime_error("settle failed"); });
+    MeasureBetaSeries(*rig.window);
+    const auto messages = rig.t.dialogs.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[1].text.endsWith(QStringLiteral("settle failed")));
+    EXPECT_EQ(messages[1].icon, MsgIcon::Critical);
+    EXPECT_EQ(rig.codes(), QStringLiteral("1 2 9"));
+    for (int key = 1; key <= 8; ++key) {
+        EXPECT_TRUE(rig.window->toolButtonEnabled(key)) << key;
+    }
+    EXPECT_EQ(rig.menuStates.back(), 1);
+    EXPECT_FALSE(rig.t->run.RunActive);
+}
+
+TEST_F(WorkingPointRun, WorkingPointFromAPlateauFile) {
+    auto& c = rig.t->config;
+    for (int s = 0; s < 5; ++s) {
+        c.StandardActivity[static_cast<std::size_t>(s)] = 10;
+        c.StandardRefDate[static_cast<std::size_t>(s)] = QStringLiteral("12/12/2026");
+    }
+    c.SecondaryHv = 700;
+    c.HvLimits.propBeta.min = 500;
+    c.HvLimits.propBeta.max = 1700;  // 12 V a step, as the file was measured
+    c.SecondaryHvTable[2] = 700;
+    // A plateau of 10-s points from 500 V by 12 V: rising to 800 V, nearly flat to 1300 V.
+    auto& data = rig.t->plateau.PlateauData;
+    for (int k = 1; k <= 100; ++k) {
+        const double hv = 500 + 12 * (k - 1);
+        const double rate = hv < 800    ? (hv - 500) * 0.5
+                            : hv < 1300 ? 150 + (hv - 800) * 0.01
+                                        : 155 + (hv - 1300) * 0.5;
+        data.at(k, 1) = static_cast<float>(hv);
+        data.at(k, 2) = static_cast<float>(std::round(rate * 10));
+    }
+    rig.t->counts.MeasuringTime = 10;
+    const QString file = QDir(rig.t.dataFolder()).filePath(QStringLiteral("stored.plb"));
+    PlateauFileIO(file, kPlateauWrite);
+    data.clear();
+
+    rig.fill({{"VZO", "2", "1"}, {"POZ", "2", "1"}, {"VZO", "2", "1"}});
+    rig.t.dialogs.answer(MsgAnswer::No);
+    rig.t.dialogs.answerOpenFile(file);
+    rig.t.dialogs.answer(MsgAnswer::No);   // parameters not stored in AUTOMAT.CFG
+    rig.t.dialogs.answer(MsgAnswer::Yes);  // set the working point
+    rig.t.dialogs.closeModal();
+    MeasureBetaSeries(*rig.window);
+    const qint16 hv = rig.t->plateau.WorkingPointHv;
+    EXPECT_GT(hv, 800);
+    EXPECT_LT(hv, 1300);
+    const auto decoded = rig.line.decoded();
+    ASSERT_GE(decoded.size(), 2u);
+    EXPECT_EQ(decoded[0].value, hv);
+    EXPECT_EQ(decoded[1].value, c.SecondaryHv);  // as the plateau file left it
+    EXPECT_EQ(rig.grid().cell(1, 9), QStringLiteral("0.2500"));
+    EXPECT_EQ(rig.grid().cell(3, 9), QStringLiteral("0.2500"));
+    EXPECT_FALSE(QFile::exists(cfgPath()));
+    EXPECT_EQ(rig.t->statusBar.text(1), QStringLiteral("Výsledky sú vyhodnotené"));
+}
