@@ -323,3 +323,20 @@ TEST_F(BetaRun, WithoutADetectorNoDishIsTakenAsMeasured) {
     EXPECT_TRUE(cell(1, 15).isEmpty());
     EXPECT_EQ(rig.codes().count(QLatin1Char('5')), 0);
 }
+
+TEST_F(BetaRun, A30000SecondDishIsCountedAsTwoPartsOf15000Seconds) {
+    rig.t.clock.setPumpStep(0.5);
+    rig.fill({{"VZO", "30000", "1"}});
+    rig.line.sim.scenario().mainRate = {{0, 0.01}};
+    answerConfiguredHv();
+    MeasureBetaSeries(*rig.window);
+    std::vector<int> times;
+    for (const auto& r : rig.line.decoded()) {
+        if (r.code == SimulatedLine::codeByte(3)) {
+            times.push_back(r.value);
+        }
+    }
+    EXPECT_EQ(times, (std::vector<int>{15000, 15000}));
+    EXPECT_EQ(cell(1, 10), "300");
+    EXPECT_EQ(cell(1, 15), "300");
+}

@@ -19,8 +19,7 @@ namespace {
 struct WorkingPointRun : ::testing::Test {
     WorkingPointRun() {
         SetBetaSettings(rig.t->config);
-        rig.t->run.ResultFilePath =
-            QDir(rig.t.dataFolder()).filePath(QStringLiteral("serie.BET"));
+        rig.t->run.ResultFilePath = QDir(rig.t.dataFolder()).filePath(QStringLiteral("serie.BET"));
         rig.t->run.RunState = 1;
         rig.t->run.ResumeDish = 1;
         rig.t->config.MeasureInterval = 1;
@@ -104,8 +103,7 @@ TEST_F(WorkingPointRun, NoPlateauFileChosenAsksAgainThenEnds) {
     ASSERT_EQ(calls.size(), 6u);
     EXPECT_EQ(calls[1].title,
               QStringLiteral("Načítanie hodnôt napäťovej charakteristiky detektora"));
-    EXPECT_EQ(calls[1].file.filter,
-              QStringLiteral("Plato (*.plb)|*.plb|Všetky súbory (*.*)|*.*"));
+    EXPECT_EQ(calls[1].file.filter, QStringLiteral("Plato (*.plb)|*.plb|Všetky súbory (*.*)|*.*"));
     EXPECT_EQ(calls[2].text, QStringLiteral("Pozor, nebolo nastavené VN na detektoroch.\r"
                                             "Chcete opakovať tento krok ?"));
     EXPECT_EQ(calls[3].text, calls[0].text);
@@ -173,4 +171,57 @@ TEST_F(WorkingPointRun, WorkingPointFromAPlateauFile) {
     EXPECT_EQ(rig.grid().cell(3, 9), QStringLiteral("0.2500"));
     EXPECT_FALSE(QFile::exists(cfgPath()));
     EXPECT_EQ(rig.t->statusBar.text(1), QStringLiteral("Výsledky sú vyhodnotené"));
+}
+
+TEST_F(WorkingPointRun, StandardDishGivesTheWorkingPointAndTheSecondaryChannel) {
+    auto& c = rig.t->config;
+    for (std::size_t s = 0; s < 5; ++s) {
+        c.StandardActivity[s] = 10;
+        c.StandardRefDate[s] = QStringLiteral("12/12/2026");
+    }
+    c.StandardNames[2] = QStringLiteral("Sr-90");
+    c.HvLimits.secondary.min = 100;
+    c.HvLimits.secondary.max = 1100;
+    c.SecondaryTime = 30;
+    c.SecondaryThreshold = 600;  // [1/min]: reached from 500 V on, in steps of 10 V
+    rig.t->run.HvStart = 500;
+    rig.t->run.HvEnd = 1700;
+    qint16 resumeAfterStandard = -1;
+    rig.line.onRequest = [&, this](const QByteArray& bytes) {
+        if (bytes[0] == SimulatedLine::codeByte(9) && bytes[1] == 3) {
+            resumeAfterStandard = rig.t->run.ResumeDish;
+        }
+        const auto& state = rig.line.sim.state();
+        const double hv = state.mainHv;
+        const double rate = hv < 800    ? std::max(0.0, (hv - 500) * 0.5)
+                            : hv < 1300 ? 150 + (hv - 800) * 0.01
+                                        : 155 + (hv - 1300) * 0.5;
+        rig.line.sim.scenario().mainRate = {{0, rate}};
+        rig.line.sim.scenario().secondaryRate = {{0, state.acoHv >= 500 ? 20.0 : 1.0}};
+    };
+    rig.fill({{"POZ", "2", "1"}, {"STB", "10", "1"}, {"VZO", "2", "1"}});
+    rig.grid().setCell(2, 3, QStringLiteral("Sr-90").leftJustified(20, QLatin1Char(' ')));
+    rig.t.dialogs.answer(MsgAnswer::Yes);  // configured HV for dish 1
+    rig.t.dialogs.closeModal();
+    rig.t.dialogs.answer(MsgAnswer::No);  // plateau parameters not stored
+    rig.t.dialogs.closeModal();           // settling after the standard
+    MeasureBetaSeries(*rig.window);
+
+    const qint16 hv = rig.t->plateau.WorkingPointHv;
+    EXPECT_GT(hv, 800);
+    EXPECT_LT(hv, 1300);
+    EXPECT_EQ(rig.t->config.ProposedHv, hv);
+    EXPECT_EQ(rig.t->plateau.CalibrationSlot, 3);
+    EXPECT_EQ(c.SecondaryHv, 490);  // the point before the first over the threshold
+    EXPECT_EQ(c.SecondaryHvTable[2], 490);
+    EXPECT_TRUE(QFile::exists(cfgPath()));
+    EXPECT_TRUE(QFile::exists(plateauPath()));
+    EXPECT_FALSE(rig.grid().cell(2, 10).isEmpty());
+    EXPECT_FALSE(rig.grid().cell(2, 9).isEmpty());
+    EXPECT_TRUE(rig.t->plateau.view.title.contains(QStringLiteral(": 490 [V]")));
+    EXPECT_FALSE(rig.grid().cell(3, 10).isEmpty());
+    EXPECT_EQ(resumeAfterStandard, 2);  // the standard's row, not the dish 0 it was put back as
+    EXPECT_EQ(rig.t->run.ResumeDish, 3);
+    EXPECT_EQ(rig.t->config.MethodId, 5);
+    EXPECT_EQ(rig.t.dialogs.scriptLeft(), 0u);
 }
