@@ -176,7 +176,6 @@ void MeasureWorkingPointStandard(DishGrid& grid, int row, int methodSlot) {
     PlateauState& s = p.plateau;
     p.statusBar.setText(
         1, QStringLiteral("Prebieha meranie štandardu na miske č.:") + FormatNumber(row, u"#0"));
-    p.napeti.loaded = true;
     p.methodWindows.requestArrange();
     ResetPlateauView();
     s.CalibrationSlot =

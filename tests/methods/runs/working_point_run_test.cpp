@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 // The working-point standard and the HV set-up inside the BETA run.
@@ -173,7 +174,11 @@ TEST_F(WorkingPointRun, WorkingPointFromAPlateauFile) {
     EXPECT_EQ(rig.t->statusBar.text(1), QStringLiteral("Výsledky sú vyhodnotené"));
 }
 
-TEST_F(WorkingPointRun, StandardDishGivesTheWorkingPointAndTheSecondaryChannel) {
+namespace {
+
+// A standard of slot 3 on dish 2 whose counts follow the HV: rising to 800 V, nearly flat to
+// 1300 V; the secondary channel counts 20/s from 500 V on, 1/s below.
+void arrangeStandard(RunRig& rig, qint16 secondaryThreshold, std::function<void()> onMove) {
     auto& c = rig.t->config;
     for (std::size_t s = 0; s < 5; ++s) {
         c.StandardActivity[s] = 10;
@@ -183,13 +188,12 @@ TEST_F(WorkingPointRun, StandardDishGivesTheWorkingPointAndTheSecondaryChannel) 
     c.HvLimits.secondary.min = 100;
     c.HvLimits.secondary.max = 1100;
     c.SecondaryTime = 30;
-    c.SecondaryThreshold = 600;  // [1/min]: reached from 500 V on, in steps of 10 V
+    c.SecondaryThreshold = secondaryThreshold;  // [1/min]
     rig.t->run.HvStart = 500;
     rig.t->run.HvEnd = 1700;
-    qint16 resumeAfterStandard = -1;
-    rig.line.onRequest = [&, this](const QByteArray& bytes) {
-        if (bytes[0] == SimulatedLine::codeByte(9) && bytes[1] == 3) {
-            resumeAfterStandard = rig.t->run.ResumeDish;
+    rig.line.onRequest = [&rig, onMove](const QByteArray& bytes) {
+        if (bytes[0] == SimulatedLine::codeByte(9) && onMove) {
+            onMove();
         }
         const auto& state = rig.line.sim.state();
         const double hv = state.mainHv;
@@ -201,6 +205,19 @@ TEST_F(WorkingPointRun, StandardDishGivesTheWorkingPointAndTheSecondaryChannel) 
     };
     rig.fill({{"POZ", "2", "1"}, {"STB", "10", "1"}, {"VZO", "2", "1"}});
     rig.grid().setCell(2, 3, QStringLiteral("Sr-90").leftJustified(20, QLatin1Char(' ')));
+}
+
+}  // namespace
+
+TEST_F(WorkingPointRun, StandardDishGivesTheWorkingPointAndTheSecondaryChannel) {
+    auto& c = rig.t->config;
+    qint16 resumeAfterStandard = -1;
+    // 600/min is reached at 500 V, in steps of 10 V.
+    arrangeStandard(rig, 600, [this, &resumeAfterStandard] {
+        if (rig.line.requests.back()[1] == 3) {
+            resumeAfterStandard = rig.t->run.ResumeDish;
+        }
+    });
     rig.t.dialogs.answer(MsgAnswer::Yes);  // configured HV for dish 1
     rig.t.dialogs.closeModal();
     rig.t.dialogs.answer(MsgAnswer::No);  // plateau parameters not stored
@@ -223,5 +240,20 @@ TEST_F(WorkingPointRun, StandardDishGivesTheWorkingPointAndTheSecondaryChannel) 
     EXPECT_EQ(resumeAfterStandard, 2);  // the standard's row, not the dish 0 it was put back as
     EXPECT_EQ(rig.t->run.ResumeDish, 3);
     EXPECT_EQ(rig.t->config.MethodId, 5);
+    EXPECT_EQ(rig.t.dialogs.scriptLeft(), 0u);
+}
+
+TEST_F(WorkingPointRun, AFailedSecondaryChannelEndsTheRunAndStoresNothing) {
+    arrangeStandard(rig, 30000, nullptr);  // never reached
+    rig.t.dialogs.answer(MsgAnswer::Yes);
+    rig.t.dialogs.closeModal();
+    MeasureBetaSeries(*rig.window);
+    const auto messages = rig.t.dialogs.messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().text, QStringLiteral("Vedlajší kanál nie je nastavený ..."));
+    EXPECT_FALSE(QFile::exists(cfgPath()));
+    EXPECT_FALSE(QFile::exists(plateauPath()));
+    EXPECT_TRUE(rig.grid().cell(3, 10).isEmpty());
+    EXPECT_EQ(rig.t->statusBar.text(1), QStringLiteral("Meranie je ukončené"));
     EXPECT_EQ(rig.t.dialogs.scriptLeft(), 0u);
 }
