@@ -6,10 +6,12 @@
 #include "link/command_executor.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/menu_tables.h"
+#include "methods/grid/dish_grid_view.h"
 #include "methods/grid/install_method_windows.h"
 #include "test_program.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -212,6 +214,18 @@ TEST_F(MainWindowTest, NoToTheExitQuestionKeepsTheProgramRunning) {
         EXPECT_TRUE(p.desktop.endedWith.empty());
     }
     EXPECT_EQ(questions(), 3u);
+}
+
+TEST_F(MainWindowTest, CtrlXInAMethodGridAsksTheExitQuestion) {
+    window->m2_Click(6);
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* grid = window->findChild<DishGridView*>();
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    p.dialogs.answer(MsgAnswer::No);
+    QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(questions(), 1u);
 }
 
 TEST_F(MainWindowTest, YesEndsTheProcessAtTheQuitTimersTickWithTwoBeeps) {
