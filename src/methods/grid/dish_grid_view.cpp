@@ -36,6 +36,8 @@ DishGridView::DishGridView(DishGrid& grid, QWidget* parent)
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
+    // The old grid cut a long text at the cell edge; an ellipsis would hide short codes ("POZ").
+    setTextElideMode(Qt::ElideNone);
     horizontalHeader()->setMinimumSectionSize(0);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
