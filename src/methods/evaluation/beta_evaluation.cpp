@@ -87,10 +87,11 @@ void writeEfficiencyColumn(DishGrid& grid, int dishes, float efficiency) {
 
 }  // namespace
 
-void EvaluateBetaSeries(DishGrid& grid, qint16 flag) {
+bool EvaluateBetaSeries(DishGrid& grid, qint16 flag) {
     Program& p = program();
     AutomatConfig& c = p.config;
     bool lacksBackground = false;
+    bool completed = false;
     EvaluationSteps steps(ErrorVariant::BoxAndEnd,
                           QStringLiteral("Chyba pri vyhodnocovaní výsledkov."));
     steps.run([&] {
@@ -162,13 +163,15 @@ void EvaluateBetaSeries(DishGrid& grid, qint16 flag) {
                                   BelowLimitText::DetectionLimit, c.ShowBelowLimit != 0);
             }
         }
+        completed = true;
     });
     if (lacksBackground) {
         p.statusBar.setText(1, QStringLiteral("Chýba meranie pozadia (POZ): účinnosť a aktivity "
                                               "vzoriek nie je možné vypočítať."));
     }
+    return completed && !lacksBackground;
 }
 
-void EvaluateBetaSeries(qint16 flag) {
-    EvaluateBetaSeries(program().methodWindows.get(QStringLiteral("Mereni4")).grid(), flag);
+bool EvaluateBetaSeries(qint16 flag) {
+    return EvaluateBetaSeries(program().methodWindows.get(QStringLiteral("Mereni4")).grid(), flag);
 }

@@ -11,6 +11,8 @@ class DishGrid;
 //
 // Sets MeasuredEfficiency, BackgroundCounts and SampleCounts; RunState 0 when the operator
 // declines the measured efficiency. Rows not counted yet, and every sample while there is no
-// background, get empty results, and the status line says why.
-void EvaluateBetaSeries(qint16 flag);
-void EvaluateBetaSeries(DishGrid& grid, qint16 flag);
+// background, get empty results, and the status line says why. Returns true only when every
+// result could be worked out: false after a refusal, a declined efficiency, an error or a
+// missing background, so no caller reports such a series as evaluated.
+bool EvaluateBetaSeries(qint16 flag);
+bool EvaluateBetaSeries(DishGrid& grid, qint16 flag);

@@ -321,8 +321,9 @@ void BetaRun::end() {
     run.RunActive = false;
     p_.statusBar.setText(1, QStringLiteral("Meranie je ukončené"));
     if (complete) {
-        EvaluateBetaSeries(grid_, 0);
-        p_.statusBar.setText(1, QStringLiteral("Výsledky sú vyhodnotené"));
+        if (EvaluateBetaSeries(grid_, 0)) {
+            p_.statusBar.setText(1, QStringLiteral("Výsledky sú vyhodnotené"));
+        }
     }
     appDesktop().setWaitPointer(false);
 }

@@ -190,6 +190,18 @@ TEST_F(BetaRun, DecliningTheMeasuredEfficiencyNeitherEndsNorUnlocksTheSeries) {
     EXPECT_EQ(rig.t->statusBar.text(1), kEvaluated);
 }
 
+TEST_F(BetaRun, ASeriesWhoseResultsCannotBeWorkedOutIsNotReportedAsEvaluated) {
+    // No background dish: the samples cannot be evaluated, and the status line keeps saying why.
+    rig.fill({{"KCL", "10", "1"}, {"VZO", "10", "1"}});
+    rig.line.sim.scenario().mainCounts = {{1, 5000}, {2, 50}};
+    answerConfiguredHv();
+    MeasureBetaSeries(*rig.window);
+    EXPECT_EQ(cell(2, 10), "50");
+    EXPECT_TRUE(cell(2, 11).isEmpty());
+    EXPECT_NE(rig.t->statusBar.text(1), kEvaluated);
+    EXPECT_TRUE(rig.t->statusBar.text(1).startsWith(QStringLiteral("Chýba meranie pozadia")));
+}
+
 TEST(BetaRunCases, ResumeAnswers) {
     struct Case {
         const char* answer;  // nullptr: cancelled
