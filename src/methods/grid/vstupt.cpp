@@ -88,7 +88,8 @@ vstupt::vstupt(QWidget* parent) : QDialog(parent) {
     MyButton2->setCursor(Qt::PointingHandCursor);
 
     PlaceDialog(*this, 7005, 1545);
-    PlaceChild(*popis, 120, 120, 5415, 735);
+    // Down to the line, so a three-line prompt (the resume question) is not cut off.
+    PlaceChild(*popis, 120, 120, 5415, 930);
     PlaceChild(*Text1, 120, 1080, 6735, 360);
     PlaceChild(*MyButton1, 5640, 120, 1215, 375);
     PlaceChild(*MyButton2, 5640, 600, 1215, 375);
