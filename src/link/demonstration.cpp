@@ -43,7 +43,7 @@ bool countdown() {
         showPanel1(QStringLiteral("DEMO - ") +
                    countingStatusText(counts.MeasuringTime - run.ElapsedTime, run.RepetitionIndex,
                                       run.CurrentDishNo));
-        appPump().processEvents();
+        appPump().processEventsWaiting(kLongWaitPass);
         if (p.config.UpsModeOn == -1) {
             SwitchUpsTimerByPowerSource();
             if (p.hooks.CheckUpsDuringRun) {

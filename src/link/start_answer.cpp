@@ -131,7 +131,7 @@ AttemptVerdict countingWait(CommandCall& call) {
         if (line.bytesWaiting() > 0 || run.RunState == 2) {
             break;
         }
-        appPump().processEvents();
+        appPump().processEventsWaiting(kLongWaitPass);
         pollPowerDuringCount();
     }
     if (run.RunState == 2) {

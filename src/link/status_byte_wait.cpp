@@ -86,7 +86,7 @@ AttemptVerdict mechanicsStatusWait(CommandCall& call) {
             timedOut = true;
             break;
         }
-        appPump().processEvents();
+        appPump().processEventsWaiting(kLongWaitPass);
         // The initialisation keeps its text whatever an event wrote meanwhile.
         if (call.code == kInitMechanics && p.statusBar.text(1) != *text) {
             setPanel1(*text);
@@ -139,7 +139,7 @@ AttemptVerdict serviceStepStatusWait() {
     Clock& clock = appClock();
     const double start = clock.monotonicSeconds();
     while (line.bytesWaiting() == 0 && clock.monotonicSeconds() - start <= kServiceStepWait) {
-        appPump().processEvents();
+        appPump().processEventsWaiting(kLongWaitPass);
     }
     const QByteArray status = line.readAll();
     if (!status.isEmpty()) {

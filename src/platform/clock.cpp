@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -28,10 +29,9 @@ void SystemClock::sleep(double seconds) {
     }
 }
 
-QtEventPump::QtEventPump(int idleMs) {
+QtEventPump::QtEventPump(int idleMs) : idleMs_(idleMs) {
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
-    wake_.setInterval(idleMs);
 }
 
 void QtEventPump::processEvents() {
@@ -40,6 +40,16 @@ void QtEventPump::processEvents() {
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // The timer bounds the wait; a byte on the port or an input event ends it sooner.
-    wake_.start();
+    wake_.start(idleMs_);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void QtEventPump::processEventsWaiting(double maxWaitSeconds) {
+    if (QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    // One pass of the loop: it handles what is pending, else sleeps until the next event or
+    // the timer. Every wake-up costs a context switch, so the long waits make few of them.
+    wake_.start(std::max(idleMs_, static_cast<int>(maxWaitSeconds * 1000)));
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }

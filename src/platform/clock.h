@@ -27,6 +27,13 @@ public:
     // Lets the interface process its pending events once. May wait a moment for new ones
     // (a byte on the line, a key, a timer), so that a polling loop does not spin a core.
     virtual void processEvents() = 0;
+    // As processEvents, but may wait up to `maxWaitSeconds` for new events. For the long waits
+    // (a count, a mechanics movement) that have nothing to do until a byte, a key or a timer
+    // comes: any event ends the wait at once, and the wait costs next to no CPU.
+    virtual void processEventsWaiting(double maxWaitSeconds) {
+        Q_UNUSED(maxWaitSeconds);
+        processEvents();
+    }
 };
 
 class SystemClock final : public Clock {
@@ -45,7 +52,9 @@ class QtEventPump final : public EventPump {
 public:
     explicit QtEventPump(int idleMs = 2);
     void processEvents() override;
+    void processEventsWaiting(double maxWaitSeconds) override;
 
 private:
+    int idleMs_;
     QTimer wake_;
 };
