@@ -257,6 +257,10 @@ void BetaRun::countDish(int row) {
     for (auto& column : run.ReceivedMatrix) {
         column.fill(0);
     }
+    // A dish measured again (a resumed series) must not show counts of its earlier, stopped run.
+    for (int k = 0; k < 5; ++k) {
+        grid_.setCell(row, kFirstRepetitionColumn + k, QString());
+    }
     const QString spectrum = dishSpectrumPath(run.ResultFilePath, row);
     for (run.RepetitionIndex = 1; run.RepetitionIndex <= run.RepetitionCount;
          ++run.RepetitionIndex) {

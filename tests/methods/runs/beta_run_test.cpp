@@ -202,6 +202,18 @@ TEST_F(BetaRun, ASeriesWhoseResultsCannotBeWorkedOutIsNotReportedAsEvaluated) {
     EXPECT_TRUE(rig.t->statusBar.text(1).startsWith(QStringLiteral("Chýba meranie pozadia")));
 }
 
+TEST_F(BetaRun, ADishMeasuredAgainShowsNoCountsOfItsEarlierRun) {
+    rig.fill({{"POZ", "10", "1"}});
+    rig.grid().setCell(1, 15, QStringLiteral("55"));
+    rig.grid().setCell(1, 16, QStringLiteral("0"));  // the stopped repetition of an earlier run
+    rig.line.sim.scenario().mainCounts = {{1, 70}};
+    answerConfiguredHv();
+    MeasureBetaSeries(*rig.window);
+    EXPECT_EQ(cell(1, 15), "70");
+    EXPECT_TRUE(cell(1, 16).isEmpty());
+    EXPECT_EQ(cell(1, 10), "70");
+}
+
 TEST(BetaRunCases, ResumeAnswers) {
     struct Case {
         const char* answer;  // nullptr: cancelled
