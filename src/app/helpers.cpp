@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QWidget>
+#include <QWindow>
 
 #include <filesystem>
 #include <memory>
@@ -36,7 +37,13 @@ void ShowNoticeAndWait(const QString& text, float seconds) {
     notice->show();
     notice->raise();
     notice->Label1->setText(text);
-    appPump().processEvents();
+    // The wait below handles no event, so the window must be on the screen before it starts;
+    // a window manager may take a few passes to map it.
+    const double shownAt = appClock().monotonicSeconds();
+    do {
+        appPump().processEvents();
+    } while (!(notice->windowHandle() && notice->windowHandle()->isExposed()) &&
+             appClock().monotonicSeconds() - shownAt < 0.5);
     notice->repaint();
     WaitSeconds(seconds);
 }
