@@ -170,7 +170,13 @@ void answerWait(const CommandCall& call) {
         if (!goOn) {
             break;
         }
-        appPump().processEvents();
+        // The record takes seconds on the line and its bytes wake the loop as they come; a
+        // short answer is waited for in short passes, as its quiet gap is a few milliseconds.
+        if (record) {
+            appPump().processEventsWaiting(kLongWaitPass);
+        } else {
+            appPump().processEvents();
+        }
     }
     if (!record && waiting > 0 && link.AnswerTimedOut != 1 && p.run.RunState != 2) {
         CollectUntilQuiet(sentAt + kAnswerTimeout);

@@ -10,10 +10,11 @@
 // switch the stop keys, read the line and report failures through these.
 
 // [s] How long a pass of the long waits (the counting wait, the demonstration countdown, the
-// status-byte waits) may wait for an event. A byte on the line, a key or a timer ends it at once;
-// the bound only keeps the clock checks going. Shorter passes cost CPU for nothing: a pass of the
-// event loop costs tens of microseconds, and a count may last hours.
-inline constexpr double kLongWaitPass = 0.05;
+// status-byte waits, the record) may wait for an event. A byte on the line, a key or a timer ends
+// it at once; the bound only keeps the clock checks going (the remaining time, the time-outs).
+// Every wake-up of the event loop costs a context switch (a few hundred microseconds on a loaded
+// virtual machine), and a count may last hours.
+inline constexpr double kLongWaitPass = 0.1;
 
 // One call of SendAutomatCommand.
 struct CommandCall {
