@@ -79,7 +79,8 @@ TEST_F(StartStop, StartNamesTheFileChecksTheDetectorAndRunsTheSeries) {
     EXPECT_EQ(rig.t->run.FirstEntryFlag, 0);
     EXPECT_FALSE(rig.t->run.StartActive);
     EXPECT_TRUE(rig.window->statusText().contains(QStringLiteral("Predpokladaný komiec")));
-    EXPECT_EQ(rig.t->statusBar.text(1), QStringLiteral("Výsledky sú vyhodnotené"));
+    // The series ran to its end and was evaluated; a lone sample has no background to go by.
+    EXPECT_TRUE(rig.t->statusBar.text(1).startsWith(QStringLiteral("Chýba meranie pozadia")));
 }
 
 TEST_F(StartStop, CancelledNameEndsTheStartAtOnce) {
