@@ -9,6 +9,7 @@
 #include "link/link_probe.h"
 #include "link/start_answer.h"
 #include "link/status_byte_wait.h"
+#include "mainwindow/power_status.h"
 #include "platform/logging.h"
 
 #include <QScopeGuard>
@@ -378,19 +379,11 @@ void SetCommandStopKeysEnabled(bool enabled) {
 
 void SwitchUpsTimerByPowerSource() {
     Program& p = P();
-    switch (appPower().supply()) {
-        case PowerSupply::Mains:
-            if (p.UPS.Enabled()) {
-                p.UPS.setEnabled(false);
-            }
-            break;
-        case PowerSupply::Battery:
-            if (!p.UPS.Enabled()) {
-                p.UPS.setEnabled(true);
-            }
-            break;
-        case PowerSupply::Unknown:
-            break;
+    const bool mains = IsOnMainsPower();
+    if (mains && p.UPS.Enabled()) {
+        p.UPS.setEnabled(false);
+    } else if (!mains && !p.UPS.Enabled()) {
+        p.UPS.setEnabled(true);
     }
 }
 

@@ -697,13 +697,13 @@ TEST(CommandExecutor, TheAnswerWaitPollsThePowerSource) {
     EXPECT_GT(r.p.power.polls, 10);
 }
 
-TEST(CommandExecutor, AnUnknownPowerSourceLeavesTheUpsTimer) {
+TEST(CommandExecutor, APowerSourceThatCannotTellCountsAsMains) {
     Rig r;
     r.p.power.state = PowerSupply::Unknown;
     r.p->UPS.setEnabled(true);
     r.answers({bytes(hex("03"))});
     SendAutomatCommand(3, 0, 60);
-    EXPECT_TRUE(r.p->UPS.Enabled());
+    EXPECT_FALSE(r.p->UPS.Enabled());
 }
 
 TEST(CommandExecutor, AWaitAcrossMidnightLastsItsFullTime) {
