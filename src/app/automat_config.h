@@ -33,8 +33,8 @@ struct AutomatConfig {
     // Eight channel windows (lower, upper): 1-4 measurement, 5-8 plateau, at indices 0-7.
     std::array<std::array<qint16, 2>, 8> RoiBounds{};
     qint16 MethodId = 5;
-    qint16 ProposedHv = 0;     // [V]
-    qint16 SecondaryHv = 0;    // [V]
+    qint16 ProposedHv = 0;             // [V]
+    qint16 SecondaryHv = 0;            // [V]
     qint16 CombinedAlphaBetaFlag = 0;  // 1 when on
     float RowEfficiency = 0;
     float MeasuredEfficiency = 0;

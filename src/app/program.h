@@ -20,9 +20,9 @@
 struct CountResults {
     static constexpr int kCurves = 5;
     static constexpr int kChannels = 1024;
-    qint32 Imp_ACO = 0;   // sum over the method's channel window
-    qint32 Imp_VEDL = 0;  // secondary channel
-    qint32 Imp_HLAV = 0;  // main channel
+    qint32 Imp_ACO = 0;        // sum over the method's channel window
+    qint32 Imp_VEDL = 0;       // secondary channel
+    qint32 Imp_HLAV = 0;       // main channel
     qint16 MeasuringTime = 0;  // counting time [s]
     // Counts per channel (1..1024 at indices 0..1023) of up to five curves.
     std::vector<std::array<qint32, kChannels>> CountsMatrix =
@@ -42,8 +42,8 @@ struct RunVariables {
     qint16 FirstEntryFlag = 0;
     qint16 ResumeDish = 0;
     qint16 PlateauRunActive = 0;
-    qint16 MainHv = 0;  // [V]
-    qint16 AcoHv = 0;   // [V]
+    qint16 MainHv = 0;   // [V]
+    qint16 AcoHv = 0;    // [V]
     qint16 HvStart = 0;  // [V]
     qint16 HvEnd = 0;    // [V]
     // "dd.mm.yyyy hh:nn", exactly 16 characters: the date of the last result file written or read.
@@ -77,7 +77,7 @@ struct LinkState {
     qint16 ActiveCommand = 0;
     qint16 ExpectedAnswerLength = 0;  // [bytes]
     QString GridMessage;
-    QString StatusBits;  // the last mechanics status byte as eight digits 0/1, bit 128 first
+    QString StatusBits;   // the last mechanics status byte as eight digits 0/1, bit 128 first
     QString CommLogText;  // byte list of the last communication-log line built
     // True from the start to the end of a SendAutomatCommand call: a second command asked for
     // meanwhile (from an event handled inside a wait) is refused, STOP excepted.
@@ -142,7 +142,7 @@ public:
     MethodWindows methodWindows;
     WorkingPointWindowSeam napeti;
     PlateauState plateau;  // the detector set-up's plateau and working point
-    LongTimer UPS;  // armed while on battery; fires the power-failure shutdown
+    LongTimer UPS;         // armed while on battery; fires the power-failure shutdown
     WindowHooks hooks;
 
     QString DialogResult;  // answer of the small modal dialogs; empty means cancelled
@@ -150,17 +150,29 @@ public:
     QString DialogTitle;
     QString DialogAnswer;
     CopyBlock clipBlock;  // shared by every method window's grid
-    qint16 QuitFlag = 0;   // -1 once the operator has confirmed the end
+    qint16 QuitFlag = 0;  // -1 once the operator has confirmed the end
 };
 
 Program& program();
 
-inline Clock& appClock() { return *program().platform.clock; }
-inline EventPump& appPump() { return *program().platform.pump; }
-inline OperatorDialogs& appDialogs() { return *program().platform.dialogs; }
-inline SerialLine& appSerial() { return *program().platform.serial; }
-inline PowerSource& appPower() { return *program().platform.power; }
-inline Desktop& appDesktop() { return *program().platform.desktop; }
+inline Clock& appClock() {
+    return *program().platform.clock;
+}
+inline EventPump& appPump() {
+    return *program().platform.pump;
+}
+inline OperatorDialogs& appDialogs() {
+    return *program().platform.dialogs;
+}
+inline SerialLine& appSerial() {
+    return *program().platform.serial;
+}
+inline PowerSource& appPower() {
+    return *program().platform.power;
+}
+inline Desktop& appDesktop() {
+    return *program().platform.desktop;
+}
 
 // The program folder: --data-dir DIR, else $QRV3_DATA, else ~/.local/share/qrv3.
 QString resolveDataFolder(const QStringList& arguments);

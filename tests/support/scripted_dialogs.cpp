@@ -9,11 +9,16 @@
 
 const char* toString(ScriptedDialogs::Kind kind) {
     switch (kind) {
-        case ScriptedDialogs::Kind::Message: return "message box";
-        case ScriptedDialogs::Kind::Input: return "input box";
-        case ScriptedDialogs::Kind::OpenFile: return "open-file dialog";
-        case ScriptedDialogs::Kind::SaveFile: return "save-file dialog";
-        case ScriptedDialogs::Kind::Modal: return "modal dialog";
+        case ScriptedDialogs::Kind::Message:
+            return "message box";
+        case ScriptedDialogs::Kind::Input:
+            return "input box";
+        case ScriptedDialogs::Kind::OpenFile:
+            return "open-file dialog";
+        case ScriptedDialogs::Kind::SaveFile:
+            return "save-file dialog";
+        case ScriptedDialogs::Kind::Modal:
+            return "modal dialog";
     }
     return "?";
 }
@@ -72,8 +77,8 @@ std::optional<ScriptedDialogs::Entry> ScriptedDialogs::next(Kind kind, const QSt
         return std::nullopt;
     }
     if (script_.front().kind != kind) {
-        ADD_FAILURE() << "script expected a " << toString(script_.front().kind) << ", program showed a "
-                      << toString(kind) << ": " << what.toStdString();
+        ADD_FAILURE() << "script expected a " << toString(script_.front().kind)
+                      << ", program showed a " << toString(kind) << ": " << what.toStdString();
         return std::nullopt;
     }
     Entry e = std::move(script_.front());
@@ -82,19 +87,23 @@ std::optional<ScriptedDialogs::Entry> ScriptedDialogs::next(Kind kind, const QSt
 }
 
 MsgAnswer ScriptedDialogs::message(const MessageRequest& r) {
-    calls.push_back({Kind::Message, r.text, r.title, r.icon, r.buttons, r.defaultButton, {}, {}, {}});
+    calls.push_back(
+        {Kind::Message, r.text, r.title, r.icon, r.buttons, r.defaultButton, {}, {}, {}});
     if (r.buttons == MsgButtons::Ok && (script_.empty() || script_.front().kind != Kind::Message)) {
         return MsgAnswer::Ok;
     }
     if (auto e = next(Kind::Message, r.text)) {
         return std::get<MsgAnswer>(e->value);
     }
-    ADD_FAILURE() << "unscripted question: " << r.title.toStdString() << ": " << r.text.toStdString();
+    ADD_FAILURE() << "unscripted question: " << r.title.toStdString() << ": "
+                  << r.text.toStdString();
     return MsgAnswer::Cancel;
 }
 
-QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, const QString& preset) {
-    calls.push_back({Kind::Input, prompt, title, MsgIcon::None, MsgButtons::OkCancel, 1, preset, {}, {}});
+QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title,
+                                  const QString& preset) {
+    calls.push_back(
+        {Kind::Input, prompt, title, MsgIcon::None, MsgButtons::OkCancel, 1, preset, {}, {}});
     if (auto e = next(Kind::Input, prompt)) {
         return std::get<QString>(e->value);
     }
@@ -103,7 +112,8 @@ QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, c
 }
 
 std::optional<QString> ScriptedDialogs::openFile(const FileRequest& r) {
-    calls.push_back({Kind::OpenFile, {}, r.title, MsgIcon::None, MsgButtons::OkCancel, 1, {}, r, {}});
+    calls.push_back(
+        {Kind::OpenFile, {}, r.title, MsgIcon::None, MsgButtons::OkCancel, 1, {}, r, {}});
     if (auto e = next(Kind::OpenFile, r.title)) {
         return std::get<std::optional<QString>>(e->value);
     }
@@ -112,7 +122,8 @@ std::optional<QString> ScriptedDialogs::openFile(const FileRequest& r) {
 }
 
 std::optional<QString> ScriptedDialogs::saveFile(const FileRequest& r) {
-    calls.push_back({Kind::SaveFile, {}, r.title, MsgIcon::None, MsgButtons::OkCancel, 1, {}, r, {}});
+    calls.push_back(
+        {Kind::SaveFile, {}, r.title, MsgIcon::None, MsgButtons::OkCancel, 1, {}, r, {}});
     if (auto e = next(Kind::SaveFile, r.title)) {
         return std::get<std::optional<QString>>(e->value);
     }
@@ -121,8 +132,15 @@ std::optional<QString> ScriptedDialogs::saveFile(const FileRequest& r) {
 }
 
 int ScriptedDialogs::showModal(QDialog& dialog) {
-    calls.push_back({Kind::Modal, dialog.windowTitle(), dialog.windowTitle(), MsgIcon::None,
-                     MsgButtons::OkCancel, 1, {}, {}, dialog.objectName()});
+    calls.push_back({Kind::Modal,
+                     dialog.windowTitle(),
+                     dialog.windowTitle(),
+                     MsgIcon::None,
+                     MsgButtons::OkCancel,
+                     1,
+                     {},
+                     {},
+                     dialog.objectName()});
     auto e = next(Kind::Modal, dialog.windowTitle());
     if (!e) {
         ADD_FAILURE() << "unscripted modal dialog: " << dialog.windowTitle().toStdString();
