@@ -30,12 +30,12 @@ QWidget* dialogParent() {
     return QApplication::activeWindow();
 }
 
-struct ButtonSpec {
+struct ButtonChoice {
     QMessageBox::StandardButton qt;
     MsgAnswer answer;
 };
 
-std::vector<ButtonSpec> buttonsFor(MsgButtons buttons) {
+std::vector<ButtonChoice> buttonsFor(MsgButtons buttons) {
     using B = QMessageBox;
     switch (buttons) {
         case MsgButtons::Ok:
@@ -78,22 +78,22 @@ QMessageBox::Icon toQtIcon(MsgIcon icon) {
 MsgAnswer QtOperatorDialogs::message(const MessageRequest& request) {
     QMessageBox box(toQtIcon(request.icon), request.title, request.text, QMessageBox::NoButton,
                     dialogParent());
-    const auto specs = buttonsFor(request.buttons);
-    for (const auto& spec : specs) {
-        box.addButton(spec.qt);
+    const auto choices = buttonsFor(request.buttons);
+    for (const auto& def : choices) {
+        box.addButton(def.qt);
     }
     const auto defaultIndex = static_cast<std::size_t>(std::max(1, request.defaultButton) - 1);
-    if (defaultIndex < specs.size()) {
-        box.setDefaultButton(specs[defaultIndex].qt);
+    if (defaultIndex < choices.size()) {
+        box.setDefaultButton(choices[defaultIndex].qt);
     }
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
-    for (const auto& spec : specs) {
-        if (spec.qt == clicked) {
-            return spec.answer;
+    for (const auto& def : choices) {
+        if (def.qt == clicked) {
+            return def.answer;
         }
     }
     // Closed by Esc or the close box: the cancelling answer of the box.
-    return specs.size() == 1 ? specs.front().answer : specs.back().answer;
+    return choices.size() == 1 ? choices.front().answer : choices.back().answer;
 }
 
 QString QtOperatorDialogs::inputBox(const QString& prompt, const QString& title,

@@ -178,7 +178,7 @@ constexpr auto Next = SampleNumberRule::NextOfPrevious;
 
 // ---- the ten windows ------------------------------------------------------------------------
 
-constexpr std::array<DishEditorSpec, 10> kEditors{{
+constexpr std::array<DishEditorRow, 10> kEditors{{
     {.window = u"Mereni1",
      .methodId = 1,
      .inputs = "-CTSTTTTTTTR",
@@ -391,15 +391,15 @@ constexpr std::array<DishEditorSpec, 10> kEditors{{
      .prompts = kTrasa01Prompts},
 }};
 
-char inputOf(const DishEditorSpec& spec, int col) {
-    return col >= 0 && col < static_cast<int>(spec.inputs.size())
-               ? spec.inputs[static_cast<std::size_t>(col)]
+char inputOf(const DishEditorRow& def, int col) {
+    return col >= 0 && col < static_cast<int>(def.inputs.size())
+               ? def.inputs[static_cast<std::size_t>(col)]
                : '-';
 }
 
-QString promptOf(const DishEditorSpec& spec, int col) {
-    return col >= 0 && col < static_cast<int>(spec.prompts.size())
-               ? spec.prompts[static_cast<std::size_t>(col)].toString()
+QString promptOf(const DishEditorRow& def, int col) {
+    return col >= 0 && col < static_cast<int>(def.prompts.size())
+               ? def.prompts[static_cast<std::size_t>(col)].toString()
                : QString();
 }
 
@@ -408,18 +408,18 @@ QString wholeNumberText(double value) {
     return FormatNumber(value, u"#####");
 }
 
-QString proposeSampleNumber(const DishGrid& grid, const DishEditorSpec& spec, int row,
+QString proposeSampleNumber(const DishGrid& grid, const DishEditorRow& def, int row,
                             const QString& general) {
     const QString own = grid.cell(row, kNumberCol);
     const QString previous = grid.cell(row - 1, kNumberCol);
-    switch (spec.sampleNumber) {
+    switch (def.sampleNumber) {
         case SampleNumberRule::NextOfPrevious:
         case SampleNumberRule::PairedNextOfPrevious: {
             if (!own.isEmpty() || row == 1) {
                 return own;
             }
             const bool stepText =
-                spec.sampleNumber == SampleNumberRule::NextOfPrevious || (row - 1) % 2 == 0;
+                def.sampleNumber == SampleNumberRule::NextOfPrevious || (row - 1) % 2 == 0;
             return NextSampleNumber(previous, stepText);
         }
         case SampleNumberRule::LeadingNumberOnly:
@@ -431,7 +431,7 @@ QString proposeSampleNumber(const DishGrid& grid, const DishEditorSpec& spec, in
             if (number > 0) {
                 return wholeNumberText(number + 1);
             }
-            return spec.sampleNumber == SampleNumberRule::LeadingNumberOnly ? QString() : general;
+            return def.sampleNumber == SampleNumberRule::LeadingNumberOnly ? QString() : general;
         }
     }
     return general;
@@ -456,23 +456,23 @@ void writeMassRatio(DishGrid& grid, int row) {
     grid.setCell(row, kRatioCol, FormatNumber(ratio, u"#0.0000"));
 }
 
-bool isStandardRow(const DishEditorSpec& spec, const QString& code) {
-    return (spec.standardForSta && code == u"STA") || (spec.standardForStb && code == u"STB");
+bool isStandardRow(const DishEditorRow& def, const QString& code) {
+    return (def.standardForSta && code == u"STA") || (def.standardForStb && code == u"STB");
 }
 
-void editCode(MethodWindow& window, const DishEditorSpec& spec, int row) {
+void editCode(MethodWindow& window, const DishEditorRow& def, int row) {
     Program& p = program();
     DishGrid& grid = window.grid();
     QString answer;
-    if (spec.copiesToBetaRow && row == AlphaBetaHalf(grid) + 1) {
+    if (def.copiesToBetaRow && row == AlphaBetaHalf(grid) + 1) {
         // The separator row between the alpha and the beta dishes holds no dish.
         appDesktop().beep(500, 100);
     } else {
-        answer = ChooseSampleCode(p.DialogTitle, p.DialogResult, spec.methodId);
+        answer = ChooseSampleCode(p.DialogTitle, p.DialogResult, def.methodId);
     }
     p.DialogAnswer = answer;
     grid.setCell(row, kCodeCol, answer);
-    for (const CodeFollowUp& follow : spec.followUps) {
+    for (const CodeFollowUp& follow : def.followUps) {
         if (follow.code != answer) {
             continue;
         }
@@ -481,7 +481,7 @@ void editCode(MethodWindow& window, const DishEditorSpec& spec, int row) {
                          ? FormatNumber(p.config.EfficiencyTable[0], u"#0.00000")
                          : follow.text.toString());
     }
-    if (spec.coloursRows) {
+    if (def.coloursRows) {
         int scheme = 0;
         for (const CodeScheme& s : kRa226Schemes) {
             if (s.code == answer) {
@@ -497,27 +497,27 @@ void editCode(MethodWindow& window, const DishEditorSpec& spec, int row) {
     grid.setCol(kCodeCol);
 }
 
-void editText(MethodWindow& window, const DishEditorSpec& spec, int row, int col) {
+void editText(MethodWindow& window, const DishEditorRow& def, int row, int col) {
     Program& p = program();
     DishGrid& grid = window.grid();
-    p.DialogPrompt = promptOf(spec, col);
-    const int limit = spec.cellLimits ? CellTextLimit(col) : 0;
+    p.DialogPrompt = promptOf(def, col);
+    const int limit = def.cellLimits ? CellTextLimit(col) : 0;
     p.DialogAnswer = AskText(p.DialogPrompt, p.DialogTitle, p.DialogResult, limit);
-    if (spec.efficiencyInPercent && col == kEfficiencyPercentCol) {
+    if (def.efficiencyInPercent && col == kEfficiencyPercentCol) {
         QString typed = p.DialogAnswer.isEmpty() ? grid.cell(row, col) : p.DialogAnswer;
         grid.setCell(row, col, GeneralText(ParseSingle(typed)));
     } else if (!p.DialogAnswer.isEmpty()) {
         grid.setCell(row, col, p.DialogAnswer);
     }
     holdWithinLimit(grid, row, col);
-    if (spec.ratioAfterMass && col == kMassCol) {
+    if (def.ratioAfterMass && col == kMassCol) {
         writeMassRatio(grid, row);
     }
     grid.setRow(row);
     grid.setCol(col);
 }
 
-void openReview(MethodWindow& window, const DishEditorSpec& spec, int row, int col) {
+void openReview(MethodWindow& window, const DishEditorRow& def, int row, int col) {
     Program& p = program();
     DishGrid& grid = window.grid();
     p.run.RepetitionCount =
@@ -525,10 +525,10 @@ void openReview(MethodWindow& window, const DishEditorSpec& spec, int row, int c
     grid.setRow(row);
     grid.setCol(col);
     if (p.hooks.ShowRepetitionReview) {
-        p.hooks.ShowRepetitionReview({&window, spec.reviewCaption.toString() + p.DialogTitle,
-                                      spec.reviewUnloadFirst, spec.reviewModal});
+        p.hooks.ShowRepetitionReview({&window, def.reviewCaption.toString() + p.DialogTitle,
+                                      def.reviewUnloadFirst, def.reviewModal});
     }
-    if (spec.reviewModal) {
+    if (def.reviewModal) {
         grid.setCol(col);
     }
 }
@@ -547,10 +547,10 @@ void copyToBetaRow(DishGrid& grid, int row, int col) {
 
 }  // namespace
 
-const DishEditorSpec* FindDishEditorSpec(QStringView window) {
-    for (const DishEditorSpec& spec : kEditors) {
-        if (spec.window == window) {
-            return &spec;
+const DishEditorRow* FindDishEditorRow(QStringView window) {
+    for (const DishEditorRow& def : kEditors) {
+        if (def.window == window) {
+            return &def;
         }
     }
     return nullptr;
@@ -582,7 +582,7 @@ QString NextSampleNumber(const QString& previous, bool stepText) {
     return previous.left(start) + next;
 }
 
-QString ProposeCellText(const DishGrid& grid, const DishEditorSpec& spec, int row, int col) {
+QString ProposeCellText(const DishGrid& grid, const DishEditorRow& def, int row, int col) {
     const Program& p = program();
     const QString own = grid.cell(row, col);
     QString general = own;
@@ -590,23 +590,23 @@ QString ProposeCellText(const DishGrid& grid, const DishEditorSpec& spec, int ro
         general = grid.cell(row - 1, col);
     }
     if (col == kNumberCol) {
-        return proposeSampleNumber(grid, spec, row, general);
+        return proposeSampleNumber(grid, def, row, general);
     }
-    if (spec.efficiencyInPercent && col == kEfficiencyPercentCol) {
+    if (def.efficiencyInPercent && col == kEfficiencyPercentCol) {
         return GeneralText(p.config.GeamEfficiency);
     }
-    if (spec.precipitationTime && col == kPrecipitationCol && own.isEmpty()) {
+    if (def.precipitationTime && col == kPrecipitationCol && own.isEmpty()) {
         return appClock().now().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
     }
     if (row == 1 && own.isEmpty()) {
         if (col == kRepetitionsCol) {
             return QStringLiteral("1");
         }
-        if (col == kTimeCol && spec.rowOneTimeFromRun) {
+        if (col == kTimeCol && def.rowOneTimeFromRun) {
             return FormatNumber(p.run.RowMeasuringTime, u"####0");
         }
     }
-    if (spec.wholeNumberProposals && col >= kTimeCol && col <= 10) {
+    if (def.wholeNumberProposals && col >= kTimeCol && col <= 10) {
         if (!own.isEmpty() || row == 1) {
             return own;
         }
@@ -616,15 +616,15 @@ QString ProposeCellText(const DishGrid& grid, const DishEditorSpec& spec, int ro
 }
 
 void EditDishCell(MethodWindow& window) {
-    const DishEditorSpec* spec = FindDishEditorSpec(window.name());
+    const DishEditorRow* def = FindDishEditorRow(window.name());
     Program& p = program();
-    if (spec == nullptr || p.run.RunState == 1) {
+    if (def == nullptr || p.run.RunState == 1) {
         return;
     }
     // A running series keeps its method and its high voltages whatever the operator edits.
     if (!p.run.RunActive) {
-        p.config.MethodId = static_cast<qint16>(spec->methodId);
-        if (spec->selectsStandard) {
+        p.config.MethodId = static_cast<qint16>(def->methodId);
+        if (def->selectsStandard) {
             SelectStandardForMethod();
         }
     }
@@ -632,36 +632,36 @@ void EditDishCell(MethodWindow& window) {
     const int row = grid.row(), col = grid.col();
     p.DialogPrompt.clear();
     p.DialogTitle = QStringLiteral("Miska č.:") +
-                    (spec->titleFromLabel ? grid.cell(row, 0) : QString::number(row));
-    p.DialogResult = ProposeCellText(grid, *spec, row, col);
+                    (def->titleFromLabel ? grid.cell(row, 0) : QString::number(row));
+    p.DialogResult = ProposeCellText(grid, *def, row, col);
 
-    switch (inputOf(*spec, col)) {
+    switch (inputOf(*def, col)) {
         case 'C':
-            editCode(window, *spec, row);
+            editCode(window, *def, row);
             break;
         case 'S':
-            if (isStandardRow(*spec, grid.cell(row, kCodeCol))) {
-                p.DialogAnswer = ChooseStandard(p.DialogTitle, spec->methodId);
+            if (isStandardRow(*def, grid.cell(row, kCodeCol))) {
+                p.DialogAnswer = ChooseStandard(p.DialogTitle, def->methodId);
                 grid.setCell(row, col, p.DialogAnswer);
                 break;
             }
-            editText(window, *spec, row, col);
+            editText(window, *def, row, col);
             break;
         case 'U':
             if (grid.cell(row, kCodeCol) == u"URA") {
-                editText(window, *spec, row, col);
+                editText(window, *def, row, col);
             }
             break;
         case 'T':
-            editText(window, *spec, row, col);
+            editText(window, *def, row, col);
             break;
         case 'R':
-            openReview(window, *spec, row, col);
+            openReview(window, *def, row, col);
             break;
         default:
             break;
     }
-    if (spec->copiesToBetaRow) {
+    if (def->copiesToBetaRow) {
         copyToBetaRow(grid, row, col);
     }
 }

@@ -34,7 +34,7 @@ struct CodeFollowUp {
     bool slotOneEfficiency = false;
 };
 
-struct DishEditorSpec {
+struct DishEditorRow {
     QStringView window;
     int methodId;
     // What each column opens, by column index: '-' nothing, 'C' code list, 'T' text line,
@@ -60,14 +60,14 @@ struct DishEditorSpec {
 };
 
 // The settings of a method window by its name; nullptr for another name.
-const DishEditorSpec* FindDishEditorSpec(QStringView window);
+const DishEditorRow* FindDishEditorRow(QStringView window);
 
 // The proposal for a sample number after `previous`: empty stays empty, a number is stepped by
 // one, a text ending in digits has that number stepped when `stepText`, any other text repeats.
 QString NextSampleNumber(const QString& previous, bool stepText);
 
 // The proposal the editor hands the input of cell (row, col).
-QString ProposeCellText(const DishGrid& grid, const DishEditorSpec& spec, int row, int col);
+QString ProposeCellText(const DishGrid& grid, const DishEditorRow& def, int row, int col);
 
 // Runs the editor on the window's current cell.
 void EditDishCell(MethodWindow& window);

@@ -20,13 +20,13 @@ constexpr int kGridTop = 960;          // [twips] from the top of the window's i
 constexpr int kStatusBarHeight = 375;  // [twips]
 constexpr int kStripHeight = 255;      // [twips]
 
-struct ToolKeySpec {
+struct ToolKeyDef {
     const char* key;
     QStringView ToolKeyTexts::*text;
     QStyle::StandardPixmap image;  // stands in for the image list's IMG1 … IMG8
 };
 
-constexpr ToolKeySpec kButtons[] = {
+constexpr ToolKeyDef kButtons[] = {
     {"start", &ToolKeyTexts::start, QStyle::SP_MediaPlay},
     {"stop", &ToolKeyTexts::stop, QStyle::SP_MediaStop},
     {"novy", &ToolKeyTexts::novy, QStyle::SP_FileIcon},
@@ -37,12 +37,12 @@ constexpr ToolKeySpec kButtons[] = {
     {"exel", &ToolKeyTexts::exel, QStyle::SP_ArrowRight},
 };
 
-struct MenuItemSpec {
+struct MenuItemDef {
     const char* key;
     QStringView ToolKeyTexts::*text;
 };
 
-constexpr MenuItemSpec kNovyItemSpecs[] = {
+constexpr MenuItemDef kNovyMenuItems[] = {
     {"nov", &ToolKeyTexts::nov},
     {"opa", &ToolKeyTexts::opa},
 };
@@ -111,10 +111,10 @@ MethodFrame::MethodFrame(const MethodLayout& layout, DishGrid& grid) {
 
 void MethodFrame::addToolKeys(const MethodLayout& layout) {
     const ToolKeyTexts& texts = *layout.toolTexts;
-    for (const ToolKeySpec& spec : kButtons) {
-        const QString key = QLatin1String(spec.key);
+    for (const ToolKeyDef& def : kButtons) {
+        const QString key = QLatin1String(def.key);
         QAction* action =
-            toolBar_->addAction(style()->standardIcon(spec.image), (texts.*spec.text).toString());
+            toolBar_->addAction(style()->standardIcon(def.image), (texts.*def.text).toString());
         action->setObjectName(key);
         connect(action, &QAction::triggered, this, [this, key] {
             if (onToolKey) {
@@ -123,7 +123,7 @@ void MethodFrame::addToolKeys(const MethodLayout& layout) {
         });
         if (key == QLatin1String("novy") && layout.novyDropDown) {
             auto* menu = new QMenu(this);
-            for (const MenuItemSpec& item : kNovyItemSpecs) {
+            for (const MenuItemDef& item : kNovyMenuItems) {
                 const QString itemKey = QLatin1String(item.key);
                 QAction* itemAction = menu->addAction((texts.*item.text).toString());
                 itemAction->setObjectName(itemKey);

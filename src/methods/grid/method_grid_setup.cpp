@@ -9,24 +9,24 @@
 
 namespace {
 
-void applyColumn(DishGrid& grid, const ColumnSpec& spec) {
-    grid.setCell(0, spec.col, spec.header.toString());
-    grid.setColWidth(spec.col, spec.width);
-    switch (spec.align) {
+void applyColumn(DishGrid& grid, const ColumnDef& def) {
+    grid.setCell(0, def.col, def.header.toString());
+    grid.setColWidth(def.col, def.width);
+    switch (def.align) {
         case ColumnAlign::Unset:
             break;
         case ColumnAlign::Left:
-            grid.setColAlignment(spec.col, DishGrid::Alignment::Left);
+            grid.setColAlignment(def.col, DishGrid::Alignment::Left);
             break;
         case ColumnAlign::HeaderCentre:
-            grid.setCellAlignment(0, spec.col, DishGrid::Alignment::Center);
+            grid.setCellAlignment(0, def.col, DishGrid::Alignment::Center);
             break;
         case ColumnAlign::HeaderLeft:
-            grid.setCellAlignment(0, spec.col, DishGrid::Alignment::Left);
+            grid.setCellAlignment(0, def.col, DishGrid::Alignment::Left);
             break;
     }
-    if (spec.picture != HeaderPicture::None) {
-        grid.setCellPicture(0, spec.col, HeaderPictureImage(spec.picture));
+    if (def.picture != HeaderPicture::None) {
+        grid.setCellPicture(0, def.col, HeaderPictureImage(def.picture));
     }
 }
 
@@ -98,8 +98,8 @@ void BuildMethodGrid(DishGrid& grid, const MethodLayout& layout, AutomatConfig& 
     grid.fontName = layout.fontName.toString();
     grid.setRowHeight(0, layout.headerRowHeight);
     WriteRowLabels(grid, layout.labels, labelledDishes, config.MagazineSize);
-    for (const ColumnSpec& spec : layout.columns) {
-        applyColumn(grid, spec);
+    for (const ColumnDef& def : layout.columns) {
+        applyColumn(grid, def);
     }
     if (const QString header = UncertaintyHeader(layout, config); !header.isEmpty()) {
         grid.setCell(0, layout.uncertainty.col, header);

@@ -18,7 +18,7 @@ enum class ColumnAlign {
 
 enum class HeaderPicture { None, RhoU };
 
-struct ColumnSpec {
+struct ColumnDef {
     int col;
     QStringView header;  // "\r" is the old grid's line break
     int width;           // [twips]; 0 hides the column, whose cells still hold and pass on text
@@ -86,7 +86,7 @@ struct MethodLayout {
     bool clearsCombinedAlphaBetaFlag;
     Closing closing;
     UncertaintyColumn uncertainty;
-    std::span<const ColumnSpec> columns;  // columns 0 to Cols - 1, in column order
+    std::span<const ColumnDef> columns;  // columns 0 to Cols - 1, in column order
 
     int cols() const { return static_cast<int>(columns.size()); }
 };

@@ -56,17 +56,17 @@ vstupe::vstupe(int methodId, QWidget* parent) : QDialog(parent) {
     setFont(font);
     PlaceDialog(*this, 7560, 2145);
 
-    for (const SlotLabel& spec : kLabels) {
-        auto* label = new QLabel(spec.text.toString(), this);
-        label->setObjectName(spec.name.toString());
+    for (const SlotLabel& def : kLabels) {
+        auto* label = new QLabel(def.text.toString(), this);
+        label->setObjectName(def.name.toString());
         QFont labelFont(QStringLiteral("Times New Roman"));
-        labelFont.setPointSizeF(spec.pointSize);
+        labelFont.setPointSizeF(def.pointSize);
         labelFont.setBold(true);
         label->setFont(labelFont);
-        if (spec.massNumber) {
+        if (def.massNumber) {
             label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         }
-        PlaceChild(*label, spec.left, spec.top, spec.width, spec.height);
+        PlaceChild(*label, def.left, def.top, def.width, def.height);
     }
 
     auto* group = new QButtonGroup(this);

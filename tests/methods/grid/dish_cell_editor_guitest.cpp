@@ -125,9 +125,9 @@ TEST(ProposeCellText, ProposalRulesPerWindow) {
         DishGrid& grid = rig.grid(c.window);
         grid.setCell(c.row - 1, c.col, c.above);
         grid.setCell(c.row, c.col, c.own);
-        const DishEditorSpec* spec = FindDishEditorSpec(QString::fromLatin1(c.window));
-        ASSERT_NE(spec, nullptr) << c.window;
-        EXPECT_EQ(ProposeCellText(grid, *spec, c.row, c.col), c.expected)
+        const DishEditorRow* def = FindDishEditorRow(QString::fromLatin1(c.window));
+        ASSERT_NE(def, nullptr) << c.window;
+        EXPECT_EQ(ProposeCellText(grid, *def, c.row, c.col), c.expected)
             << c.window << " row " << c.row << " col " << c.col << " above "
             << c.above.toStdString() << " own " << c.own.toStdString();
     }
@@ -282,7 +282,7 @@ TEST(DishCellEditor, StandardRowsOpenTheStandardChoiceByWindow) {
         EXPECT_EQ(rig.lastModal().objectName, c.standard ? u"vstupe"_qs : u"vstupt"_qs)
             << c.window << " " << c.code.toStdString();
         if (c.standard) {
-            const int methodId = FindDishEditorSpec(QString::fromLatin1(c.window))->methodId;
+            const int methodId = FindDishEditorRow(QString::fromLatin1(c.window))->methodId;
             const auto option =
                 static_cast<std::size_t>(std::max(0, StandardOptionOfMethod(methodId)));
             EXPECT_EQ(grid.cell(2, 3), rig.p->config.StandardNames[option]) << c.window;

@@ -3,7 +3,7 @@
 // Alpha in aerosols; activities per cubic metre of air. Only the header cells are aligned.
 const MethodLayout& Mereni10Layout() {
     constexpr auto C = ColumnAlign::HeaderCentre;
-    static constexpr ColumnSpec kColumns[] = {
+    static constexpr ColumnDef kColumns[] = {
         {0, u"č.", 300, C},
         {1, u"Kód", 500, C},
         {2, u"Číslo vzorku", 1100, C},

@@ -3,7 +3,7 @@
 // Beta by ČSN 75 7613.
 const MethodLayout& Mereni11Layout() {
     constexpr auto L = ColumnAlign::Left;
-    static constexpr ColumnSpec kColumns[] = {
+    static constexpr ColumnDef kColumns[] = {
         {0, u"č.", 300},
         {1, u"Kód", 500},
         {2, u"Číslo vzorku", 1100, L},

@@ -2,7 +2,7 @@
 
 // Alpha STN 75 7611 paragraph 4, standard addition.
 const MethodLayout& Mereni1Layout() {
-    static constexpr ColumnSpec kColumns[] = {
+    static constexpr ColumnDef kColumns[] = {
         {0, u"č.", 300},
         {1, u"Kód", 500},
         {2, u"Číslo vzorky", 700},

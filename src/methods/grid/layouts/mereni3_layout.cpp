@@ -3,7 +3,7 @@
 // Alpha STN 75 7611 paragraph 5.
 const MethodLayout& Mereni3Layout() {
     constexpr auto L = ColumnAlign::Left;
-    static constexpr ColumnSpec kColumns[] = {
+    static constexpr ColumnDef kColumns[] = {
         {0, u"č.", 300},
         {1, u"Kód", 500},
         {2, u"Číslo vzorky", 1100, L},

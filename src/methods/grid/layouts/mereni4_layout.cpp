@@ -3,7 +3,7 @@
 // Beta STN 75 7612.
 const MethodLayout& Mereni4Layout() {
     constexpr auto L = ColumnAlign::Left;
-    static constexpr ColumnSpec kColumns[] = {
+    static constexpr ColumnDef kColumns[] = {
         {0, u"č.", 300},
         {1, u"Kód", 500},
         {2, u"Číslo vzorky", 1100, L},

@@ -3,7 +3,7 @@
 // Alpha DIAMO GEAM; activities per cubic metre of air.
 const MethodLayout& Mereni6Layout() {
     constexpr auto L = ColumnAlign::Left;
-    static constexpr ColumnSpec kColumns[] = {
+    static constexpr ColumnDef kColumns[] = {
         {0, u"č.", 300},
         {1, u"Kód", 500},
         {2, u"Číslo vzorku", 1100, L},

@@ -2,7 +2,7 @@
 
 // Beta-alpha: every dish twice, an alpha block and a beta block around an empty row.
 const MethodLayout& Mereni8Layout() {
-    static constexpr ColumnSpec kColumns[] = {
+    static constexpr ColumnDef kColumns[] = {
         {0, u"    č.", 750},       {1, u"Kód", 500},
         {2, u"Číslo vzorky", 700}, {3, u"Popis vzorky:", 3000},
         {4, u"t [s]", 600},        {5, u"N [o]", 550},

@@ -2,7 +2,7 @@
 
 // Alpha Po-210 by ČSN 75 7626.
 const MethodLayout& Mereni9Layout() {
-    static constexpr ColumnSpec kColumns[] = {
+    static constexpr ColumnDef kColumns[] = {
         {0, u"č.", 300},
         {1, u"Kód", 520},
         {2, u"Číslo vzorku", 1100},

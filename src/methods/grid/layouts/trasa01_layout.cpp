@@ -2,7 +2,7 @@
 
 // Ra-226 with the ingrowth factor from the time between precipitation and measurement.
 const MethodLayout& trasa01Layout() {
-    static constexpr ColumnSpec kColumns[] = {
+    static constexpr ColumnDef kColumns[] = {
         {0, u"č", 300},
         {1, u"Kód", 600},
         {2, u"Číslo vzorku", 800},
