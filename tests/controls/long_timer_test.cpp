@@ -136,17 +136,18 @@ TEST_F(LongTimerTest, EverySetRestartsTheCount) {
         void (*set)(LongTimer&);
     } sets[] = {
         {"Enabled true again", [](LongTimer& t) { t.setEnabled(true); }},
-        {"the same Interval", [](LongTimer& t) { t.setInterval(80); }},
+        {"the same Interval", [](LongTimer& t) { t.setInterval(400); }},
     };
+    // The interval leaves a loaded machine ample time to make the set before the old deadline.
     for (const auto& s : sets) {
         LongTimer timer;
-        timer.setInterval(80);
+        timer.setInterval(400);
         timer.setEnabled(true);
         QSignalSpy spy(&timer, &LongTimer::Timer);
         QTest::qWait(50);
         s.set(timer);
         const qint64 next = msUntilTimer(timer);
-        EXPECT_GE(next, 80) << s.name;
+        EXPECT_GE(next, 400) << s.name;
         EXPECT_EQ(spy.count(), 1) << s.name << ": an event at the old deadline";
     }
 }
