@@ -76,7 +76,9 @@ QMessageBox::Icon toQtIcon(MsgIcon icon) {
 }  // namespace
 
 MsgAnswer QtOperatorDialogs::message(const MessageRequest& request) {
-    QMessageBox box(toQtIcon(request.icon), request.title, request.text, QMessageBox::NoButton,
+    // A box without a title of its own shows the application title, as the old boxes did.
+    const QString title = request.title.isEmpty() ? QStringLiteral("QRV3-SK") : request.title;
+    QMessageBox box(toQtIcon(request.icon), title, request.text, QMessageBox::NoButton,
                     dialogParent());
     const auto choices = buttonsFor(request.buttons);
     for (const auto& def : choices) {
