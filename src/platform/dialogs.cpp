@@ -78,8 +78,11 @@ QMessageBox::Icon toQtIcon(MsgIcon icon) {
 MsgAnswer QtOperatorDialogs::message(const MessageRequest& request) {
     // A box without a title of its own shows the application title, as the old boxes did.
     const QString title = request.title.isEmpty() ? QStringLiteral("QRV3-SK") : request.title;
-    QMessageBox box(toQtIcon(request.icon), title, request.text, QMessageBox::NoButton,
-                    dialogParent());
+    // The old texts break lines with a bare CR, which Qt does not show as a line break.
+    QString text = request.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(toQtIcon(request.icon), title, text, QMessageBox::NoButton, dialogParent());
     const auto choices = buttonsFor(request.buttons);
     for (const auto& def : choices) {
         box.addButton(def.qt);
