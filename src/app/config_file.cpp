@@ -315,7 +315,6 @@ constexpr int kLongRecordBytes = 16396;
 constexpr qint16 kHighestRoiChannel = 1024;
 
 const QString kFileName = QStringLiteral("AUTOMAT.CFG");
-const QString kProgramTitle = QStringLiteral("QRV3-SK");
 constexpr int kExitWithoutConfiguration = 1;
 
 struct UncertaintyColumn {
@@ -378,7 +377,7 @@ std::optional<QString> askForMissingFile() {
             return chosen;
         }
     }
-    appDialogs().message(QStringLiteral("Program QRV3-SK bude ukončený."), kProgramTitle,
+    appDialogs().message(QStringLiteral("Program QRV3-SK bude ukončený."), applicationTitle(),
                          MsgIcon::Information);
     appDesktop().endProcess(kExitWithoutConfiguration);
     return std::nullopt;
@@ -466,7 +465,7 @@ void askMagazineSize(AutomatConfig& config) {
             config.MagazineSize = static_cast<qint16>(size);
         } else {
             appDialogs().message(QStringLiteral("Nesprávná hodnota, opakujte zadánie prosím ."),
-                                 kProgramTitle, MsgIcon::Critical);
+                                 applicationTitle(), MsgIcon::Critical);
         }
     }
 }

@@ -8,9 +8,7 @@
 
 namespace {
 
-const QString kAppTitle = QStringLiteral("QRV3-SK");
-
-void showError(const QString& text, const QString& title = kAppTitle) {
+void showError(const QString& text, const QString& title = applicationTitle()) {
     appDialogs().message(text, title, MsgIcon::Critical);
 }
 
@@ -70,7 +68,7 @@ void EvaluatePlateau(float& counts, qint16& hv, float& slope, float& intercept, 
         appDialogs().message(
             QStringLiteral("POZOR, v tejto metóde nnie je možné analyzovať platá, VN sa stanovuje "
                            "u metód BETA a ALFA samostatne."),
-            kAppTitle, MsgIcon::Exclamation);
+            applicationTitle(), MsgIcon::Exclamation);
         return;
     }
     if (p.counts.MeasuringTime < 1) {
@@ -145,7 +143,7 @@ void EvaluatePlateau(float& counts, qint16& hv, float& slope, float& intercept, 
     view.notify();
 
     if (askStore == 1) {
-        const MsgAnswer answer = appDialogs().message(PlateauResultsText(in, r), kAppTitle,
+        const MsgAnswer answer = appDialogs().message(PlateauResultsText(in, r), applicationTitle(),
                                                       MsgIcon::Information, MsgButtons::YesNo, 2);
         if (answer == MsgAnswer::Yes) {
             const int slot = in.slot - 1;

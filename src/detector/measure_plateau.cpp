@@ -19,8 +19,6 @@ constexpr qint16 kStartCount = 5;
 constexpr qint16 kTransferData = 7;
 constexpr qint16 kMoveDish = 9;
 
-const QString kAppTitle = QStringLiteral("QRV3-SK");
-
 bool stopped() {
     return program().run.RunState == 2;
 }
@@ -175,8 +173,8 @@ void MeasurePlateau() {
         if (responseTooHigh(p)) {
             view.notify();
             appDialogs().message(
-                QStringLiteral("Měření plata je přerušeno, odezva je velmi vysoká."), kAppTitle,
-                MsgIcon::Critical);
+                QStringLiteral("Měření plata je přerušeno, odezva je velmi vysoká."),
+                applicationTitle(), MsgIcon::Critical);
             p.run.RunState = 2;
             p.run.PlateauRunActive = 0;
             return;

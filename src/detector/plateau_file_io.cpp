@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString kAppTitle = QStringLiteral("QRV3-SK");
-
 struct WaitPointer {
     WaitPointer() { appDesktop().setWaitPointer(true); }
     ~WaitPointer() { appDesktop().setWaitPointer(false); }
@@ -143,7 +141,7 @@ void warnAboutMethod(Program& p, qint16 fileMethod) {
     if (fileMethod < 1) {
         appDialogs().message(QStringLiteral("Pozor, načítali ste plato, zmerané nedefinovanou "
                                             "metódou, chcete priradiť aktuálnu metódu ?"),
-                             kAppTitle, MsgIcon::Question, MsgButtons::YesNo);
+                             applicationTitle(), MsgIcon::Question, MsgButtons::YesNo);
         return;
     }
     const int difference = std::abs(method - fileMethod);
@@ -152,7 +150,7 @@ void warnAboutMethod(Program& p, qint16 fileMethod) {
     }
     appDialogs().message(QStringLiteral("Pozor, načítali ste plato, zmerané pre odlíšnu metódu, "
                                         "ako máte navolenú."),
-                         kAppTitle, MsgIcon::Exclamation);
+                         applicationTitle(), MsgIcon::Exclamation);
 }
 
 void readFile(const QString& path) {
@@ -176,7 +174,7 @@ void readFile(const QString& path) {
     if (content->detectorType != p.config.DetectorType) {
         appDialogs().message(QStringLiteral("Pozor, načítate plato, zmerané na inom type "
                                             "detektora ako je v automate."),
-                             kAppTitle, MsgIcon::Exclamation);
+                             applicationTitle(), MsgIcon::Exclamation);
     }
     p.plateau.CalibrationSlot = content->slot;
     if (p.config.DetectorType < 0 || p.config.DetectorType > 2) {

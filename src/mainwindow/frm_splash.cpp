@@ -24,10 +24,6 @@ QFont designFont(const char* family, double points, bool bold) {
 
 }  // namespace
 
-QString applicationTitle() {
-    return QStringLiteral("QRV3-SK");
-}
-
 QString versionText() {
     return QStringLiteral("Verze: %1.%2.%3")
         .arg(QRV3_VERSION_MAJOR)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dialogs.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QTimer>
@@ -29,6 +31,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// The application title and "Verze: major.minor.revision", as both windows show them.
-QString applicationTitle();
+// "Verze: major.minor.revision", as both windows show it beside applicationTitle().
 QString versionText();

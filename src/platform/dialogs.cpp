@@ -9,6 +9,10 @@
 
 #include <vector>
 
+QString applicationTitle() {
+    return QStringLiteral("QRV3-SK");
+}
+
 QString toQtFileFilter(const QString& filter) {
     if (!filter.contains(QLatin1Char('|'))) {
         return filter;
@@ -77,7 +81,7 @@ QMessageBox::Icon toQtIcon(MsgIcon icon) {
 
 MsgAnswer QtOperatorDialogs::message(const MessageRequest& request) {
     // A box without a title of its own shows the application title, as the old boxes did.
-    const QString title = request.title.isEmpty() ? QStringLiteral("QRV3-SK") : request.title;
+    const QString title = request.title.isEmpty() ? applicationTitle() : request.title;
     // The old texts break lines with a bare CR, which Qt does not show as a line break.
     QString text = request.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))

@@ -51,6 +51,9 @@ public:
     }
 };
 
+// "QRV3-SK": the program's own title, also the title of every message box without one.
+QString applicationTitle();
+
 // Turns "Text (*.a)|*.a|Other|*.b" into Qt's "Text (*.a);;Other (*.b)".
 QString toQtFileFilter(const QString& filter);
 

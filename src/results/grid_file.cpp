@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kProgramTitle = QStringLiteral("QRV3-SK");
 constexpr int kDateLength = 16;
 // A grid wider than this is not a file we wrote; refusing it keeps a damaged file from
 // allocating without bound.
@@ -135,7 +134,7 @@ public:
 };
 
 void reportFailure(const QString& text) {
-    appDialogs().message(text, kProgramTitle, MsgIcon::Critical);
+    appDialogs().message(text, applicationTitle(), MsgIcon::Critical);
 }
 
 qint16 methodOfWindow(const MethodWindow& window) {
