@@ -5,11 +5,11 @@
 #include "app/program.h"
 #include "platform/cp1250.h"
 #include "platform/logging.h"
+#include "platform/whole_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -400,17 +400,13 @@ void setUncertaintyHeaders(const AutomatConfig& config) {
 bool readConfig(const QString& path) {
     Program& p = program();
     QByteArray bytes;
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            reportFileError(file.errorString());
+    if (QFile::exists(path)) {
+        auto read = ReadWholeFile(path);
+        if (const auto* fault = std::get_if<FileFault>(&read)) {
+            reportFileError(fault->description);
             return false;
         }
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            reportFileError(file.errorString());
-            return false;
-        }
+        bytes = std::get<QByteArray>(std::move(read));
     } else {
         qCInfo(lcFiles) << "configuration" << path << "does not exist; every field reads as 0";
     }
@@ -430,23 +426,16 @@ bool writeConfig(const QString& path) {
     Program& p = program();
     clampHvTablesForWrite(p.config);
     QByteArray previous;
-    QFile old(path);
-    if (old.exists()) {
-        if (!old.open(QIODevice::ReadOnly)) {
-            reportFileError(old.errorString());
+    if (QFile::exists(path)) {
+        auto read = ReadWholeFile(path);
+        if (const auto* fault = std::get_if<FileFault>(&read)) {
+            reportFileError(fault->description);
             return false;
         }
-        previous = old.readAll();
-        if (old.error() != QFileDevice::NoError) {
-            reportFileError(old.errorString());
-            return false;
-        }
-        old.close();
+        previous = std::get<QByteArray>(std::move(read));
     }
-    const QByteArray image = encodeConfig(p.config, previous);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(image) != image.size() || !out.commit()) {
-        reportFileError(out.errorString());
+    if (const auto fault = WriteWholeFile(path, encodeConfig(p.config, previous))) {
+        reportFileError(fault->description);
         return false;
     }
     return true;

@@ -8,6 +8,38 @@
 #include <cmath>
 #include <string>
 
+namespace {
+
+// The power of ten of the first significant digit of a number text ("0.001" is -3, "12E5" is
+// 6), saturated far beyond any double, so that an out-of-range number can be told tiny or huge.
+long long decimalExponent(const std::string& number) {
+    constexpr long long kFar = 1'000'000'000;
+    const std::size_t mantissaEnd = std::min(number.find_first_of("eE"), number.size());
+    const std::size_t point = std::min(number.find('.'), mantissaEnd);
+    const std::size_t first = number.find_first_of("123456789");
+    if (first == std::string::npos || first >= mantissaEnd) {
+        return 0;
+    }
+    const long long digitsBeforePoint =
+        static_cast<long long>(point) - static_cast<long long>(first);
+    long long exponent = first < point ? digitsBeforePoint - 1 : digitsBeforePoint;
+    if (mantissaEnd < number.size()) {
+        std::size_t j = mantissaEnd + 1;
+        const bool minus = j < number.size() && number[j] == '-';
+        if (j < number.size() && (number[j] == '-' || number[j] == '+')) {
+            ++j;
+        }
+        long long e = 0;
+        for (; j < number.size(); ++j) {
+            e = std::min(e * 10 + (number[j] - '0'), kFar);
+        }
+        exponent += minus ? -e : e;
+    }
+    return exponent;
+}
+
+}  // namespace
+
 double LeadingNumber(QStringView text) {
     std::string s;
     s.reserve(static_cast<std::size_t>(text.size()));
@@ -56,11 +88,9 @@ double LeadingNumber(QStringView text) {
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (ec == std::errc::result_out_of_range) {
-        // from_chars leaves the value alone on overflow; tell large from tiny by the exponent.
+        // from_chars leaves the value alone both above the double range and below it.
         const bool negative = number.front() == '-';
-        const auto ePos = number.find_first_of("eE");
-        const bool tiny = ePos != std::string::npos && number[ePos + 1] == '-';
-        if (tiny) {
+        if (decimalExponent(number) < 0) {
             return negative ? -0.0 : 0.0;
         }
         return negative ? -HUGE_VAL : HUGE_VAL;

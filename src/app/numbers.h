@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringView>
 
+#include <cmath>
 #include <concepts>
+#include <limits>
+#include <optional>
 
 // The old program's number rules: how typed and stored texts are read, how numbers are
 // rounded and how they are shown. Reading is locale-independent ("." decimal point); display
@@ -13,7 +16,7 @@
 // The number at the start of a text. Blanks, tabs and line feeds are skipped wherever they
 // stand; an optional sign, digits, one "." and an optional exponent ("E", optional sign, digits)
 // are read from the left; the first other character ends it. A text without a leading number
-// gives 0; one beyond the double range gives +-infinity.
+// gives 0; one beyond the double range gives +-infinity, one too small for it 0.
 double LeadingNumber(QStringView text);
 
 // Every "," becomes "."; the length stays the same.
@@ -26,6 +29,20 @@ float ParseSingle(QString& text);
 double RoundHalfEven(double value);
 // Round to a whole number, an exact half away from zero (the display patterns).
 double RoundHalfAway(double value);
+
+// The nearest whole number of type T, an exact half to the even neighbour; nothing when the
+// value is not finite or lies beyond T's range, where a plain conversion would be undefined.
+// Every number from a file, a cell or the line becomes an integer through this.
+template <std::integral T>
+std::optional<T> ToWholeNumber(double value) {
+    const double rounded = RoundHalfEven(value);
+    // 2^digits is exact in a double where T's maximum may not be (64 bits).
+    const double above = std::ldexp(1.0, std::numeric_limits<T>::digits);
+    if (!(rounded >= static_cast<double>(std::numeric_limits<T>::min()) && rounded < above)) {
+        return std::nullopt;
+    }
+    return static_cast<T>(rounded);
+}
 
 // The decimal mark of the system locale, used for every number the operator sees.
 QChar DisplayDecimalMark();

@@ -9,12 +9,12 @@
 #include "mainwindow/frm_splash.h"
 #include "mainwindow/mdi_automat.h"
 #include "methods/grid/install_method_windows.h"
+#include "platform/whole_file.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiSubWindow>
-#include <QSaveFile>
 #include <QScreen>
 
 #include <filesystem>
@@ -246,11 +246,9 @@ void prepareNewProgramFolder(const QString& folder) {
     first.MagazineSize = 0;
     first.DetectorType = 1;  // until the automat reports its own
     first.CommPortNumber = 0;
-    QSaveFile file(QDir(folder).filePath(QStringLiteral("AUTOMAT.CFG")));
-    const QByteArray bytes = encodeConfig(first);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw StartupError(kErrPathAccess,
-                           file.fileName() + QStringLiteral(": ") + file.errorString());
+    const QString path = QDir(folder).filePath(QStringLiteral("AUTOMAT.CFG"));
+    if (const auto fault = WriteWholeFile(path, encodeConfig(first))) {
+        throw StartupError(kErrPathAccess, path + QStringLiteral(": ") + fault->description);
     }
 }
 

@@ -120,10 +120,20 @@ bool Form3::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form3::confirm() {
-    auto& limits = program().config.HvLimits;
+    AutomatConfig::HvLimitSet limits = program().config.HvLimits;
     for (int i = 0; i < 10; ++i) {
-        limitOf(limits, i) = static_cast<qint16>(RoundHalfEven(LeadingNumber(Text1[i]->text())));
+        // The key filter lets "9E99" through by paste; such a value fits no 16-bit limit.
+        const auto value = ToWholeNumber<qint16>(LeadingNumber(Text1[i]->text()));
+        if (!value) {
+            appDialogs().message(QStringLiteral("Hodnota ") + Text1[i]->text() +
+                                     QStringLiteral(" je mimo rozsahu -32768 až 32767."),
+                                 applicationTitle(), MsgIcon::Exclamation);
+            Text1[i]->setFocus();
+            return;
+        }
+        limitOf(limits, i) = *value;
     }
+    program().config.HvLimits = limits;
     ConfigFileIO(kConfigWrite);
     accept();
 }

@@ -163,6 +163,13 @@ PlateauEvaluation ComputePlateauEvaluation(const PlateauEvaluationInput& in) {
         r.outcome = PlateauOutcome::CannotDetermine;
         return r;
     }
+    // No window passed the selection (every centre above the alpha bound): the old evaluation
+    // went on from centre 0 and could widen that to rows before the first, so it stops here.
+    if (d == 0) {
+        r.outcome = PlateauOutcome::NoWorkingPoint;
+        return r;
+    }
+    // From here 1 <= s <= t <= 100: d - b >= a >= 1 and d + b <= e <= 100.
 
     // Widen to the farthest rows still on the line; the rows between need not lie on it.
     for (int row = 1; row <= s; ++row) {
@@ -211,7 +218,13 @@ PlateauEvaluation ComputePlateauEvaluation(const PlateauEvaluationInput& in) {
     const float perSecond = counts[w] / static_cast<float>(in.measuringTime);
     const float divisor = (in.slot == 3 ? 2.0F : 1.0F) * r.activity * 1000.0F;
     r.efficiency = perSecond / divisor;
-    r.workingHv = static_cast<int>(RoundHalfEven(hv[w]));
+    // An HV beyond 16 bits (a damaged plateau file) is no working point.
+    const auto workingHv = ToWholeNumber<qint16>(hv[w]);
+    if (!workingHv) {
+        r.outcome = PlateauOutcome::NoWorkingPoint;
+        return r;
+    }
+    r.workingHv = *workingHv;
     r.workingCounts = counts[w];
     r.length = hv[t] - hv[s];
     r.tooShort = r.length <= static_cast<float>(r.minimumWidth);
@@ -220,15 +233,25 @@ PlateauEvaluation ComputePlateauEvaluation(const PlateauEvaluationInput& in) {
         r.secondaryChecked = true;
         const double threshold =
             static_cast<double>(in.secondaryThreshold) / 60.0 * in.secondaryTime;
+        const auto hvOf = [&](int row) {
+            return ToWholeNumber<qint16>(LeadingNumber(in.secondaryCells[row].first));
+        };
         int row = 1;
         for (; row <= 100; ++row) {
-            r.secondaryHv =
-                static_cast<int>(RoundHalfEven(LeadingNumber(in.secondaryCells[row].first)));
-            r.lastSecondaryCounts =
-                static_cast<int>(RoundHalfEven(LeadingNumber(in.secondaryCells[row].second)));
+            const auto rowHv = hvOf(row);
+            const auto rowCounts =
+                ToWholeNumber<qint32>(LeadingNumber(in.secondaryCells[row].second));
+            // A value beyond its width (a damaged plateau file) ends the search without a
+            // secondary working point, as if no row had reached the threshold.
+            if (!rowHv || !rowCounts) {
+                r.secondaryHv = 0;
+                row = 101;
+                break;
+            }
+            r.secondaryHv = *rowHv;
+            r.lastSecondaryCounts = *rowCounts;
             if (r.lastSecondaryCounts >= threshold && row > 1) {
-                r.secondaryHv = static_cast<int>(
-                    RoundHalfEven(LeadingNumber(in.secondaryCells[row - 1].first)));
+                r.secondaryHv = hvOf(row - 1).value_or(0);
                 break;
             }
             r.secondaryHv = 0;

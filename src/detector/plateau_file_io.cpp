@@ -4,9 +4,9 @@
 #include "app/program.h"
 #include "detector/plateau_file.h"
 #include "detector/plateau_view_ops.h"
+#include "platform/whole_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstdlib>
@@ -45,19 +45,18 @@ void writeFile(const QString& path) {
     c.dateText = PlateauFileDate(appClock().now());
     c.methodId = p.config.MethodId;
 
+    // The fields are laid over the old file's bytes, so a failed read must not pass for none.
     QByteArray existing;
-    QFile old(path);
-    if (old.exists()) {
-        if (!old.open(QIODevice::ReadOnly)) {
-            reportFailure(path, old.errorString());
+    if (QFile::exists(path)) {
+        auto read = ReadWholeFile(path);
+        if (const auto* fault = std::get_if<FileFault>(&read)) {
+            reportFailure(path, fault->description);
             return;
         }
-        existing = old.readAll();
+        existing = std::get<QByteArray>(std::move(read));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(EncodePlateauFile(c, existing)) < 0 ||
-        !file.commit()) {
-        reportFailure(path, file.errorString());
+    if (const auto fault = WriteWholeFile(path, EncodePlateauFile(c, existing))) {
+        reportFailure(path, fault->description);
     }
 }
 
@@ -155,17 +154,16 @@ void warnAboutMethod(Program& p, qint16 fileMethod) {
 
 void readFile(const QString& path) {
     Program& p = program();
-    QFile file(path);
-    if (!file.exists()) {
+    if (!QFile::exists(path)) {
         reportFailure(path, QStringLiteral("súbor neexistuje"));
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportFailure(path, file.errorString());
+    const auto read = ReadWholeFile(path);
+    if (const auto* fault = std::get_if<FileFault>(&read)) {
+        reportFailure(path, fault->description);
         return;
     }
-    const auto content = DecodePlateauFile(file.readAll());
-    file.close();
+    const auto content = DecodePlateauFile(std::get<QByteArray>(read));
     if (!content) {
         reportFailure(path,
                       QStringLiteral("súbor je kratší ako %1 bajtov").arg(plateau_file::kSize));

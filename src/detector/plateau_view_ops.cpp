@@ -68,7 +68,10 @@ void SelectPlateauPoint(int row) {
     }
     plateau.PlateauSelectedRow = static_cast<qint16>(row);
     view.footnote = QStringLiteral("U = ") + view.cell(row, 1) + QStringLiteral(" V    ");
-    p.config.ProposedHv = static_cast<qint16>(RoundHalfEven(LeadingNumber(view.cell(row, 1))));
+    // An HV beyond 16 bits is no proposal; the one before stays.
+    if (const auto hv = ToWholeNumber<qint16>(LeadingNumber(view.cell(row, 1)))) {
+        p.config.ProposedHv = *hv;
+    }
     view.notify();
 }
 

@@ -3,9 +3,9 @@
 #include "app/numbers.h"
 #include "app/program.h"
 #include "platform/logging.h"
+#include "platform/whole_file.h"
 
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -85,15 +85,10 @@ MeasuredDataEnd failTransfer(const QString& text) {
 void writeSpectrumFile(std::span<const qint32> spectrum) {
     const Program& p = P();
     const QString path = spectrumFilePath(p.dataFolder);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcFiles).noquote() << "SPEKTRUM.spk not written:" << path << file.errorString();
-        return;
-    }
     const QByteArray bytes =
         spectrumFileBytes(p.counts.MeasuringTime, p.counts.Imp_HLAV, p.counts.Imp_VEDL, spectrum);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qCWarning(lcFiles).noquote() << "SPEKTRUM.spk not written:" << path << file.errorString();
+    if (const auto fault = WriteWholeFile(path, bytes)) {
+        qCWarning(lcFiles).noquote() << "SPEKTRUM.spk not written:" << path << fault->description;
     }
 }
 

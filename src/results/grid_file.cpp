@@ -6,10 +6,10 @@
 #include "methods/grid/method_layout.h"
 #include "methods/grid/method_windows.h"
 #include "platform/cp1250.h"
+#include "platform/whole_file.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <limits>
 #include <optional>
@@ -17,9 +17,11 @@
 namespace {
 
 constexpr int kDateLength = 16;
-// A grid wider than this is not a file we wrote; refusing it keeps a damaged file from
-// allocating without bound.
-constexpr int kMostColumns = 1024;
+// No window has more than 22 columns, and a series holds at most 32 magazine loads of 32 dishes
+// (a longer series continues load after load). A file beyond either is damaged; refusing it
+// keeps a few bytes from building a grid of gigabytes.
+constexpr int kMostColumns = 64;
+constexpr int kMostDishes = 1024;
 constexpr qint16 kAlphaBetaMethod = 8;
 
 // Lines 1 to 3: Print # of a whole number puts a blank (or the minus sign) before the digits
@@ -61,13 +63,12 @@ public:
         } else {
             skipLineEnd();
         }
-        const double value = RoundHalfEven(LeadingNumber(token));
-        if (value < std::numeric_limits<qint16>::min() ||
-            value > std::numeric_limits<qint16>::max()) {
+        const auto value = ToWholeNumber<qint16>(LeadingNumber(token));
+        if (!value) {
             throw Fault{QStringLiteral("Číslo ") + token.toString() +
                         QStringLiteral(" je mimo rozsahu.")};
         }
-        return static_cast<qint16>(value);
+        return *value;
     }
 
     QString line() {
@@ -147,11 +148,9 @@ bool writeGridFile(MethodWindow& window, const QString& path) {
     const QString date = appClock().now().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
     const QByteArray bytes =
         EncodeGridFile(window.grid(), p.config.DishCount, p.run.ResumeDish, date);
-    // The old file stays until the new one is complete on disk.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (const auto fault = WriteWholeFile(path, bytes)) {
         reportFailure(QStringLiteral("Súbor ") + path + QStringLiteral(" nie je možné zapísať.\n") +
-                      file.errorString());
+                      fault->description);
         return false;
     }
     p.run.FileDateText = FixedDateText(date);
@@ -161,19 +160,13 @@ bool writeGridFile(MethodWindow& window, const QString& path) {
 
 bool readGridFile(MethodWindow& window, const QString& path) {
     Program& p = program();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportFailure(QStringLiteral("Súbor ") + path + QStringLiteral(" nie je možné otvoriť.\n") +
-                      file.errorString());
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    const auto file = ReadWholeFile(path);
+    if (const auto* fault = std::get_if<FileFault>(&file)) {
         reportFailure(QStringLiteral("Súbor ") + path +
-                      QStringLiteral(" nie je možné prečítať.\n") + file.errorString());
+                      QStringLiteral(" nie je možné prečítať.\n") + fault->description);
         return false;
     }
-    file.close();
+    const QByteArray& bytes = std::get<QByteArray>(file);
 
     const qint16 method = methodOfWindow(window);
     const GridFileRead read = DecodeGridFile(bytes, method == kAlphaBetaMethod);
@@ -238,6 +231,10 @@ GridFileRead DecodeGridFile(QByteArrayView bytes, bool alphaBetaHalves) {
         if (image.dishCount <= 0) {
             return NotAGridFile{image.dishCount};
         }
+        if (image.dishCount > kMostDishes) {
+            return GridFileFault{QStringLiteral("Neplatný počet misiek: ") +
+                                 QString::number(image.dishCount) + u'.'};
+        }
         image.gridRows = alphaBetaHalves ? 2 * image.dishCount + 2 : image.dishCount + 1;
         const qint16 cols = reader.numberField();
         if (cols < 1 || cols > kMostColumns) {
@@ -247,7 +244,6 @@ GridFileRead DecodeGridFile(QByteArrayView bytes, bool alphaBetaHalves) {
         image.cols = cols;
         image.resumeDish = reader.numberField();
         image.date = reader.line();
-        image.rowCells.reserve(static_cast<std::size_t>(image.gridRows - 1));
         for (int row = 1; row < image.gridRows; ++row) {
             QStringList cells = reader.line().split(u'\t');
             if (cells.size() > image.cols) {
@@ -299,12 +295,10 @@ void RememberLastFile(qint16 mode) {
     Program& p = program();
     const QString path = QDir(p.dataFolder).filePath(QStringLiteral("automat.pro"));
     if (mode == 1) {
-        const QByteArray bytes = cp1250::encode(p.run.LastFilePath + QStringLiteral("\r\n"));
-        QSaveFile file(path);
         // A note that cannot be written is not reported; the old copy stays.
-        const bool written =
-            file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-        Q_UNUSED(written);
+        const auto fault =
+            WriteWholeFile(path, cp1250::encode(p.run.LastFilePath + QStringLiteral("\r\n")));
+        Q_UNUSED(fault);
         return;
     }
     QFile file(path);

@@ -45,7 +45,8 @@ QByteArray EncodeGridFile(const DishGrid& grid, qint16 dishCount, qint16 resumeD
 
 // Reads a whole file image. `alphaBetaHalves` selects the BETA-ALFA row count (2 × DishCount + 2
 // rows) in place of DishCount + 1. A file that ends before its last row line, holds a line with
-// more fields than its column count, or a number beyond 16 bits is a fault.
+// more fields than its column count, a number beyond 16 bits, more than 1024 dishes or more than
+// 64 columns is a fault; the image never holds more rows than the file has lines.
 GridFileRead DecodeGridFile(QByteArrayView bytes, bool alphaBetaHalves);
 
 // Takes a read image over: shape, every cell of rows 1 and up (those the file does not reach

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -23,6 +25,48 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStart) {
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(c.text)), c.value) << '"' << c.text << '"';
     }
+}
+
+// Beyond the double range a number is infinite; below it, however it is written, it is 0.
+TEST(LeadingNumber, TellsTinyFromHugeBeyondTheDoubleRange) {
+    const std::string zeros(400, '0');
+    const struct {
+        std::string text;
+        double value;
+    } cases[] = {
+        {"0." + zeros + "1", 0},
+        {"-0." + zeros + "1", 0},
+        {"." + zeros + "7x", 0},
+        {"1" + zeros + "E-800", 0},
+        {"1E-400", 0},
+        {"1" + zeros, HUGE_VAL},
+        {"-1" + zeros + ".5", -HUGE_VAL},
+        {"0." + zeros + "1E+500", 1E99},
+        {"0." + zeros + "1E+800", HUGE_VAL},
+        {"1E-99999999999999999999", 0},
+        {"1E+99999999999999999999", HUGE_VAL},
+    };
+    for (const auto& c : cases) {
+        const double value = LeadingNumber(QString::fromStdString(c.text));
+        EXPECT_DOUBLE_EQ(value, c.value) << c.text.substr(0, 12) << "…" << c.text.size();
+    }
+}
+
+TEST(ToWholeNumber, RoundsHalvesToEvenWithinTheTypeAndRefusesTheRest) {
+    EXPECT_EQ(ToWholeNumber<qint16>(2.5), qint16{2});
+    EXPECT_EQ(ToWholeNumber<qint16>(-3.5), qint16{-4});
+    EXPECT_EQ(ToWholeNumber<qint16>(32767.4), qint16{32767});
+    EXPECT_EQ(ToWholeNumber<qint16>(-32768.5), qint16{-32768});
+    EXPECT_EQ(ToWholeNumber<qint16>(32767.5), std::nullopt);
+    EXPECT_EQ(ToWholeNumber<qint16>(-32769), std::nullopt);
+    EXPECT_EQ(ToWholeNumber<qint32>(2147483647.0), 2147483647);
+    EXPECT_EQ(ToWholeNumber<qint32>(2147483648.0), std::nullopt);
+    EXPECT_EQ(ToWholeNumber<qint64>(9223372036854775807.0), std::nullopt);  // 2^63
+    EXPECT_EQ(ToWholeNumber<qint64>(-9223372036854775808.0), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(ToWholeNumber<quint16>(-0.4), quint16{0});
+    EXPECT_EQ(ToWholeNumber<quint16>(-1), std::nullopt);
+    EXPECT_EQ(ToWholeNumber<qint32>(HUGE_VAL), std::nullopt);
+    EXPECT_EQ(ToWholeNumber<qint32>(std::nan("")), std::nullopt);
 }
 
 TEST(ParseSingle, TakesADecimalCommaAndChangesTheCallersText) {

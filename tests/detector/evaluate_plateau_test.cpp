@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // The clear plateau of the evaluation's curve tests: 30 V steps from 100 V, rows 1-3 empty,
@@ -149,6 +151,57 @@ TEST_F(EvaluatePlateauTest, FailuresLeaveTheWorkingPointUnset) {
     }
 }
 
+// Plateaus a damaged or foreign file can hold: no working point, no question, nothing stored.
+TEST_F(EvaluatePlateauTest, ADamagedPlateauGivesNoWorkingPointAndStoresNothing) {
+    struct Case {
+        const char* name;
+        int methodId;
+        std::function<void(PlateauTable&)> fill;
+    };
+    const Case cases[] = {
+        // Every window centre above the alpha bound of 2700 V; the last row lies on the line the
+        // selection starts from (1,000,000 counts per volt).
+        {"alpha above 2700 V", 11,
+         [](PlateauTable& d) {
+             for (int i = 1; i <= 100; ++i) {
+                 d.at(i, 1) = static_cast<float>(2800 + 30 * (i - 1));
+                 d.at(i, 2) = static_cast<float>(100 + 10 * i);
+             }
+             d.at(100, 2) = 1.0e6F * d.at(100, 1);
+         }},
+        // The fixture's curve 39900 V higher: the working point at 40360 V.
+        {"HV beyond 16 bits", 15,
+         [](PlateauTable& d) {
+             for (int i = 1; i <= 30; ++i) {
+                 d.at(i, 1) += 39900;
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t->plateau.PlateauData.clear();
+        SetUp();
+        t->config.MethodId = static_cast<qint16>(c.methodId);
+        c.fill(t->plateau.PlateauData);
+        t.dialogs.calls.clear();
+        float n = 0, m = 0, q = 0;
+        qint16 u = 0;
+        EvaluatePlateau(n, u, m, q, 1);
+        EXPECT_EQ(u, 0);
+        EXPECT_EQ(n, 0);
+        const auto messages = t.dialogs.messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QStringLiteral("Pracovní bod nebyl stanoven !"));
+        const auto& cfg = t->config;
+        EXPECT_EQ(cfg.MainHvTable[0], 0);
+        EXPECT_EQ(cfg.PlateauLengthTable[0], 0);
+        EXPECT_EQ(cfg.EfficiencyTable[0], 0);
+        EXPECT_FALSE(QDir(t.dataFolder()).exists(QStringLiteral("AUTOMAT.CFG")));
+        EXPECT_EQ(t->plateau.PlateauSelectedRow, 0);
+        EXPECT_FALSE(t->plateau.view.selector.enabled);
+    }
+}
+
 TEST(PlateauViewOps, ResetNumbersLabelsAndEmpties) {
     TestProgram t;
     t->config.DetectorType = 1;
@@ -210,6 +263,15 @@ TEST(PlateauViewOps, SelectionMovesTheMarkerAndProposedHv) {
     EXPECT_EQ(t->plateau.PlateauSelectedRow, 31);
     EXPECT_EQ(t->config.ProposedHv, 1700);
     EXPECT_EQ(v.footnote, QStringLiteral("U = 1700 V    "));
+
+    // An HV beyond 16 bits proposes nothing: the proposal of the row before stays.
+    for (const char* text : {"40000", "-32769", "1E300"}) {
+        v.setCell(32, 1, QString::fromLatin1(text));
+        SelectPlateauPoint(32);
+        EXPECT_EQ(t->plateau.PlateauSelectedRow, 32) << text;
+        EXPECT_EQ(t->config.ProposedHv, 1700) << text;
+        SelectPlateauPoint(31);
+    }
 
     v.selector.maximum = 20;  // narrowed below the selected row: the first change does nothing
     SelectPlateauPoint(15);

@@ -64,6 +64,24 @@ TEST(Form3, OkStoresLeadingNumbersHalvesToEvenAndWritesTheFile) {
     EXPECT_TRUE(QDir(t.dataFolder()).exists(QStringLiteral("AUTOMAT.CFG")));
 }
 
+TEST(Form3, AValueBeyondSixteenBitsIsReportedAndNothingStored) {
+    for (const char* text : {"9E99", "1E5", "-1E9"}) {
+        TestProgram t;
+        t->config.HvLimits = sampleLimits();
+        Form3 form;
+        form.Text1[0]->setText(QStringLiteral("700"));
+        form.Text1[3]->setText(QString::fromLatin1(text));
+        form.MyButton1->click();
+        EXPECT_NE(form.result(), QDialog::Accepted) << text;
+        ASSERT_EQ(t.dialogs.messages().size(), 1u) << text;
+        EXPECT_EQ(t.dialogs.messages()[0].text,
+                  QStringLiteral("Hodnota ") + text +
+                      QStringLiteral(" je mimo rozsahu -32768 až 32767."));
+        EXPECT_EQ(t->config.HvLimits, sampleLimits()) << text;
+        EXPECT_FALSE(QDir(t.dataFolder()).exists(QStringLiteral("AUTOMAT.CFG"))) << text;
+    }
+}
+
 TEST(Form3, CloseKeepsEverything) {
     TestProgram t;
     t->config.HvLimits = sampleLimits();

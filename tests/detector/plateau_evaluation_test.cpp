@@ -219,6 +219,21 @@ TEST(EvaluatePlateauCurves, FailuresAndTheirArguments) {
     badDate.refDate = QStringLiteral("31.02.2020");
     auto refused = clearPlateau();
     refused.methodId = 8;
+    // Alpha, every centre above 2700 V: no window passes, and the last row lies on the line the
+    // selection starts from (1,000,000 counts per volt), which must not widen a plateau that
+    // does not exist.
+    auto aboveBound = clearPlateau();
+    for (int i = 1; i <= 100; ++i) {
+        aboveBound.hv[i] = static_cast<float>(2800 + kStep * (i - 1));
+        aboveBound.counts[i] = static_cast<float>(100 + 10 * i);
+    }
+    aboveBound.counts[100] = 1.0e6F * aboveBound.hv[100];
+    // The working point lies at 40000 + 9 x 30 = 40270 V, beyond a 16-bit HV.
+    auto highVoltage = clearPlateau();
+    highVoltage.methodId = 5;
+    for (int i = 1; i <= 30; ++i) {
+        highVoltage.hv[i] += 39900;
+    }
 
     struct Case {
         const char* name;
@@ -233,6 +248,8 @@ TEST(EvaluatePlateauCurves, FailuresAndTheirArguments) {
         {"no activity", noActivity, PlateauOutcome::NoActivity},
         {"unreadable date", badDate, PlateauOutcome::UnreadableDate},
         {"BETA-ALFA method", refused, PlateauOutcome::Refused},
+        {"every centre above 2700 V", aboveBound, PlateauOutcome::NoWorkingPoint},
+        {"working point beyond 16 bits", highVoltage, PlateauOutcome::NoWorkingPoint},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,6 +285,18 @@ TEST(EvaluatePlateauCurves, SecondaryChannelTakesThePointBeforeTheThreshold) {
     r = ComputePlateauEvaluation(in);
     EXPECT_EQ(r.secondaryHv, 0);
     EXPECT_EQ(r.secondaryRow, 100);
+
+    // Cells beyond the HV's 16 or the counts' 32 bits end the search without a working point.
+    in.secondaryThreshold = 100;
+    for (const auto& [hvText, countsText] :
+         {std::pair{"40000", "80"}, {"-40000", "80"}, {"239", "1E10"}, {"239", "-3E9"}}) {
+        SCOPED_TRACE(std::string(hvText) + " " + countsText);
+        in.secondaryCells[4] = {QString::fromLatin1(hvText), QString::fromLatin1(countsText)};
+        in.secondaryCells[5] = {QStringLiteral("252"), QStringLiteral("80")};
+        r = ComputePlateauEvaluation(in);
+        EXPECT_EQ(r.secondaryHv, 0);
+        EXPECT_EQ(r.secondaryRow, 100);
+    }
 }
 
 TEST(EvaluatePlateauCurves, ResultsText) {

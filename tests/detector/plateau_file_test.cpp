@@ -249,3 +249,18 @@ TEST_F(PlateauFileIOTest, MissingOrShortFileIsReportedAndChangesNothing) {
     }
     EXPECT_FALSE(QFile::exists(path("none.plp"))) << "a read creates no file";
 }
+
+// A file that opens but cannot be read (this process's memory reads fail at address 0) is
+// reported with the system's reason, not taken for a short or empty file.
+TEST_F(PlateauFileIOTest, AReadThatFailsAfterTheOpenIsReported) {
+    t->plateau.PlateauData.at(1, 1) = 777;
+    const QString file = QStringLiteral("/proc/self/mem");
+    PlateauFileIO(file, kPlateauRead);
+    const auto messages = t.dialogs.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(
+        QStringLiteral("Nastla chzba pri čítaní/zápise súboru ") + file));
+    EXPECT_FALSE(messages[0].text.contains(QStringLiteral("kratší")))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(t->plateau.PlateauData.at(1, 1), 777.0F);
+}

@@ -204,6 +204,11 @@ TEST(GridFileDecode, Variants) {
         {"more fields than columns", " 1 \r\n 2 \r\n 1 \r\nd\r\n1\tA\tB\r\n", "fault", 0, ""},
         {"count beyond 16 bits", " 40000 \r\n", "fault", 0, ""},
         {"no columns", " 1 \r\n 0 \r\n 1 \r\nd\r\n1\r\n", "fault", 0, ""},
+        {"1024 dishes", " 1024 \r\n 2 \r\n 1 \r\nd\r\n" + QByteArray(1024, '\n'), "image", 1025,
+         "d"},
+        {"1025 dishes", " 1025 \r\n 2 \r\n 1 \r\nd\r\n" + QByteArray(1025, '\n'), "fault", 0, ""},
+        {"64 columns", " 1 \r\n 64 \r\n 1 \r\nd\r\n1\r\n", "image", 2, "d"},
+        {"65 columns", " 1 \r\n 65 \r\n 1 \r\nd\r\n1\r\n", "fault", 0, ""},
     };
     for (const Case& c : cases) {
         const GridFileRead read = DecodeGridFile(c.bytes, false);
@@ -244,6 +249,11 @@ TEST(GridFileFaults, AFaultChangesNothing) {
         {"fewer row lines", "Mereni4", " 3 \r\n 21 \r\n 1 \r\nd\r\n1\tA\r\n"},
         // The BETA-ALFA layout needs 2N + 1 row lines; the window decides, not MethodId.
         {"beta-alpha rows", "Mereni8", " 1 \r\n 2 \r\n 1 \r\nd\r\n1\tA\r\n"},
+        // A few kilobytes must not build a grid of gigabytes.
+        {"32767 dishes of 1024 columns", "Mereni4",
+         " 32767 \r\n 1024 \r\n 1 \r\nd\r\n" + QByteArray(32767, '\n')},
+        {"beta-alpha 32767 dishes", "Mereni8",
+         " 32767 \r\n 21 \r\n 1 \r\nd\r\n" + QByteArray(65535, '\n')},
     };
     for (const Case& c : cases) {
         TestProgram fresh;

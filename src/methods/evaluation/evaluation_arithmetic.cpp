@@ -16,14 +16,13 @@ EvaluationError overflow() {
     return EvaluationError(QStringLiteral("Pretečenie."));
 }
 
-template <typename T>
+template <std::integral T>
 T wholeNumber(double value) {
-    const double rounded = RoundHalfEven(value);
-    if (!std::isfinite(rounded) || rounded < std::numeric_limits<T>::min() ||
-        rounded > std::numeric_limits<T>::max()) {
+    const auto whole = ToWholeNumber<T>(value);
+    if (!whole) {
         throw overflow();
     }
-    return static_cast<T>(rounded);
+    return *whole;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -520,8 +521,11 @@ void editText(MethodWindow& window, const DishEditorRow& def, int row, int col) 
 void openReview(MethodWindow& window, const DishEditorRow& def, int row, int col) {
     Program& p = program();
     DishGrid& grid = window.grid();
+    // A count beyond 16 bits (a damaged file) reviews as any count above five or below one does.
+    const double repetitions = LeadingNumber(grid.cell(row, kRepetitionsCol));
     p.run.RepetitionCount =
-        static_cast<qint16>(RoundHalfEven(LeadingNumber(grid.cell(row, kRepetitionsCol))));
+        ToWholeNumber<qint16>(repetitions)
+            .value_or(repetitions > 0 ? std::numeric_limits<qint16>::max() : qint16{0});
     grid.setRow(row);
     grid.setCol(col);
     if (p.hooks.ShowRepetitionReview) {

@@ -11,6 +11,8 @@
 #include "link/command_executor.h"
 #include "methods/grid/dish_grid.h"
 
+#include <stdexcept>
+
 namespace {
 
 constexpr qint16 kMainHv = 1, kSecondaryHv = 2;
@@ -181,8 +183,15 @@ void MeasureWorkingPointStandard(DishGrid& grid, int row, int methodSlot) {
     s.CalibrationSlot =
         static_cast<qint16>(StandardSlotOfName(grid.cell(row, kDescription), methodSlot));
     p.run.CurrentDishNo = static_cast<qint16>(row);
-    p.counts.MeasuringTime =
-        static_cast<qint16>(RoundHalfEven(LeadingNumber(grid.cell(row, kTime))));
+    const auto time = ToWholeNumber<qint16>(LeadingNumber(grid.cell(row, kTime)));
+    if (!time) {
+        throw std::range_error(QStringLiteral("Čas merania štandardu na miske č.%1 je mimo "
+                                              "rozsahu: %2 s.")
+                                   .arg(row)
+                                   .arg(grid.cell(row, kTime).trimmed())
+                                   .toStdString());
+    }
+    p.counts.MeasuringTime = *time;
     p.run.RepetitionIndex = 1;
     MeasurePlateau();
     // A plateau cut short is no ground for a working point.

@@ -102,7 +102,7 @@ void BetaRun::run() {
         loop();
     } catch (const std::exception& e) {
         appDialogs().message(QStringLiteral("Chyba počas merania, meranie bude ukončené: ") +
-                                 QString::fromLocal8Bit(e.what()),
+                                 QString::fromUtf8(e.what()),
                              QStringLiteral("Chyba"), MsgIcon::Critical);
         p_.run.RunState = 2;
     }
@@ -314,6 +314,8 @@ void BetaRun::end() {
     RunVariables& run = p_.run;
     const bool stoppedRun = stopped();
     const bool complete = i_ > p_.config.DishCount && !stoppedRun;
+    // An error inside the working-point standard leaves its plateau phase's id behind.
+    p_.config.MethodId = kMethodId;
     run.RunState = 0;
     if (!isErrorMarker(lastCode_)) {
         SendAutomatCommand(kMoveDish, 0, 0);

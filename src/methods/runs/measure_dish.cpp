@@ -4,8 +4,8 @@
 #include "link/command_executor.h"
 #include "link/conversions.h"
 #include "link/measured_data.h"
+#include "platform/whole_file.h"
 
-#include <QFile>
 #include <QtEndian>
 
 #include <cmath>
@@ -95,15 +95,16 @@ void addCurve(std::array<qint32, 1024>& column, const std::array<qint32, 1024>& 
     }
 }
 
+// A later repetition replaces the file whole; a file that cannot be written costs the dish its
+// spectrum, not its counts, so the run goes on once the operator knows.
 void writeSpectrumFile(const QString& path) {
     Program& p = program();
-    QFile file(path);
-    // Rewritten in place from its first byte: the file always has the same length.
-    if (!file.open(QIODevice::ReadWrite)) {
-        return;
-    }
     const QByteArray bytes = spectrumFileBytes(p.counts.MeasuringTime, p.run.ReceivedMatrix);
-    file.write(bytes);
+    if (const auto fault = WriteWholeFile(path, bytes)) {
+        appDialogs().message(QStringLiteral("Súbor ") + path +
+                                 QStringLiteral(" nie je možné zapísať.\n") + fault->description,
+                             applicationTitle(), MsgIcon::Critical);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "methods/grid/dish_grid.h"
 #include "methods/grid/method_windows.h"
 
+#include <QtNumeric>
+
 namespace {
 
 constexpr int kCode = 1, kTime = 4, kRepetitions = 5;
@@ -33,15 +35,21 @@ QString RunEndEstimateText(const DishGrid& grid, qint16 methodId, const QDateTim
     }
     QString text;
     qint64 total = 0;
+    // A term or a sum beyond 64 bits (a damaged file) leaves the series without an estimate.
+    const auto add = [&total](double seconds) {
+        const auto term = ToWholeNumber<qint64>(seconds);
+        return term && !qAddOverflow(total, *term, &total);
+    };
     for (int row = 1; row < grid.rows(); ++row) {
         const QString code = grid.cell(row, kCode);
         const double t = LeadingNumber(grid.cell(row, kTime));
         if (code == QStringLiteral("STA") || code == QStringLiteral("STB")) {
-            total += static_cast<qint64>(RoundHalfEven(kPlateauPeriods * t));
+            if (!add(kPlateauPeriods * t)) {
+                return {};
+            }
             text = QStringLiteral(" Čas ukončenia merania plata : ") + endTimeText(now, total);
-        } else {
-            const double n = LeadingNumber(grid.cell(row, kRepetitions));
-            total += static_cast<qint64>(RoundHalfEven(t * n));
+        } else if (!add(t * LeadingNumber(grid.cell(row, kRepetitions)))) {
+            return {};
         }
     }
     if (total <= 0) {

@@ -480,6 +480,22 @@ TEST(DishCellEditor, TotalCountsOpenTheRepetitionReviewByWindow) {
     }
 }
 
+TEST(DishCellEditor, ARepetitionCountBeyondSixteenBitsStillOpensTheReview) {
+    const std::pair<const char*, int> cases[] = {
+        {"99999", 32767}, {"1E300", 32767}, {"-99999", 0}, {"32767", 32767}, {"-32768", -32768}};
+    for (const auto& [text, count] : cases) {
+        EditorRig rig;
+        int reviews = 0;
+        rig.p->hooks.ShowRepetitionReview = [&](const WindowHooks::RepetitionReview&) {
+            ++reviews;
+        };
+        rig.grid("Mereni4").setCell(7, 5, QString::fromLatin1(text));
+        rig.edit("Mereni4", 7, 10);
+        EXPECT_EQ(reviews, 1) << text;
+        EXPECT_EQ(rig.p->run.RepetitionCount, count) << text;
+    }
+}
+
 TEST(DishCellEditor, ResultColumnsOpenNothing) {
     const std::pair<const char*, int> cases[] = {
         {"Mereni4", 11}, {"Mereni4", 20}, {"Mereni1", 12}, {"Mereni6", 9},

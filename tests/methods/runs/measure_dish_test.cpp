@@ -102,6 +102,36 @@ TEST_F(MeasureDishTest, LaterRepetitionNeitherMovesNorWaitsAndFillsItsOwnColumn)
     EXPECT_EQ(third, 0);
 }
 
+// The counts stand without their spectrum file, and the operator hears of the file.
+TEST_F(MeasureDishTest, ASpectrumFileThatCannotBeWrittenIsReported) {
+    rig.t->config.SaveSpectraFlag = 1;
+    const QString path = QDir(rig.t.dataFolder()).filePath(QStringLiteral("missing/s_01.SPK"));
+    EXPECT_EQ(MeasureDish(1, path), DishOutcome::Counted);
+    const auto messages = rig.t.dialogs.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Súbor ") + path +
+                                            QStringLiteral(" nie je možné zapísať.\n")))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(rig.codes(), QStringLiteral("9 3 5 7"));
+}
+
+// A later repetition replaces the file whole: nothing of an older, longer file stays behind.
+TEST_F(MeasureDishTest, TheSpectrumFileIsReplacedWhole) {
+    rig.t->config.SaveSpectraFlag = 1;
+    {
+        QFile old(spectrumPath());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(30000, '\x55'));
+    }
+    ASSERT_EQ(MeasureDish(1, spectrumPath()), DishOutcome::Counted);
+    QFile file(spectrumPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.size(), 20482);
+    EXPECT_EQ(countAt(bytes, 5, 1024), 0);
+}
+
 TEST_F(MeasureDishTest, LongCountsAreSplitIntoPartsOf15000Seconds) {
     struct Case {
         qint32 seconds;

@@ -54,6 +54,10 @@ TEST(RunEndEstimate, Texts) {
         {"csn 7613", gridOf({{"VZO", "3600", "2"}}), 12, QString()},
         {"method 4", gridOf({{"VZO", "3600", "2"}}), 4, QString()},
         {"plateau phase", gridOf({{"VZO", "3600", "2"}}), 15, QString()},
+        // Times no series can reach (a damaged file) give no estimate.
+        {"time beyond 64 bits", gridOf({{"VZO", "1E300", "2"}}), 5, QString()},
+        {"plateau beyond 64 bits", gridOf({{"STB", "1E300", "1"}}), 5, QString()},
+        {"sum beyond 64 bits", gridOf({{"VZO", "9E18", "1"}, {"VZO", "9E18", "1"}}), 5, QString()},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RunEndEstimateText(c.grid, c.methodId, kNow), c.expected) << c.name;

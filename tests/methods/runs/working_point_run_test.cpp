@@ -257,3 +257,20 @@ TEST_F(WorkingPointRun, AFailedSecondaryChannelEndsTheRunAndStoresNothing) {
     EXPECT_EQ(rig.t->statusBar.text(1), QStringLiteral("Meranie je ukončené"));
     EXPECT_EQ(rig.t.dialogs.scriptLeft(), 0u);
 }
+
+// 40000 s does not fit the 16-bit counting time of a plateau point: the run says so and ends
+// through its end sequence without counting.
+TEST_F(WorkingPointRun, AStandardTimeBeyondSixteenBitsEndsTheRunWithAMessage) {
+    rig.fill({{"STB", "40000", "1"}, {"VZO", "2", "1"}});
+    MeasureBetaSeries(*rig.window);
+    const auto messages = rig.t.dialogs.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Chyba počas merania, meranie bude ukončené: Čas merania štandardu "
+                             "na miske č.1 je mimo rozsahu: 40000 s."));
+    EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(rig.codes(), QStringLiteral("9"));
+    EXPECT_FALSE(QFile::exists(plateauPath()));
+    EXPECT_FALSE(rig.t->run.RunActive);
+    EXPECT_EQ(rig.t->config.MethodId, 5);
+}
