@@ -146,8 +146,8 @@ void MeasurePlateau() {
         appDialogs().message(
             QStringLiteral("Krok napětí je příliž malý, zvolte jiné VN-MIN  a VN-MAX."),
             QStringLiteral("Pozor"), MsgIcon::Critical);
-        // Nothing was measured: the caller must not go on to evaluate an empty plateau.
-        p.run.RunState = 2;
+        // RunState stays 0: the caller's evaluation finds no working point in the empty
+        // plateau and ends the run with its own message.
         return leavePlateau(false);
     }
 

@@ -59,8 +59,19 @@ public:
     // Tells the window to redraw; the procedures call it after a batch of changes.
     void notify() { Q_EMIT changed(); }
 
+    // The window itself. The runs show it at normal size while they measure or load a plateau
+    // and minimise it afterwards; the first request brings the window into being.
+    enum class WindowState { NotShown, Normal, Minimised };
+    WindowState windowState = WindowState::NotShown;
+    QString caption = QStringLiteral("Nastavenie pracovného bodu");
+    void requestWindow(WindowState state) {
+        windowState = state;
+        Q_EMIT windowRequested();
+    }
+
 Q_SIGNALS:
     void changed();
+    void windowRequested();
 
 private:
     std::vector<std::array<QString, kColumns>> cells_;

@@ -3,6 +3,8 @@
 #include "app/detector_identification.h"
 #include "app/program.h"
 #include "app/serial_port_dialog.h"
+#include "detector/form3.h"
+#include "detector/napeti.h"
 #include "mainwindow/frm_about.h"
 #include "mainwindow/frm_splash.h"
 #include "mainwindow/menu_state.h"
@@ -30,6 +32,7 @@ constexpr int kStatusBarHeightTwips = 360;
 constexpr int kClockTickMs = 1000;
 constexpr int kTransferGradientStart = 0x0000ff;  // blue, as RGB
 constexpr int kTransferGradientEnd = 0x00ff00;    // green
+constexpr qint16 kServiceHvLimits = 34;
 
 // Menu items that carry a picture, in the order the old window bound them.
 // "m2_10" keeps its text only: a menu bar shows a top-level menu's picture instead of its
@@ -100,6 +103,8 @@ void MDIautomat::installHooks() {
     p.hooks.SetMenuState = [this](qint16 mode) { SetMenuState(mode); };
     p.hooks.SetServiceMenuMode = [this](qint16 mode) { SetServiceMenuMode(mode); };
     p.methodWindows.setArrange([this] { Arrange(Arrangement::TileHorizontal); });
+    connect(&p.plateau.view, &PlateauView::windowRequested, this,
+            &MDIautomat::followWorkingPointWindow);
 }
 
 // --- menus -------------------------------------------------------------------------------
@@ -170,7 +175,8 @@ void MDIautomat::buildMenus() {
     QMenu* serviceMenu = addTopMenu("m2_10", "S&ervis");
     for (const ServiceMenuEntry& e : kServiceMenu) {
         const QByteArray name = serviceItemName(e.index).toLatin1();
-        QAction* item = addItem(serviceMenu, service, name.constData(), e.caption, e.shortcut);
+        QAction* item = addItem(serviceMenu, service, name.constData(), e.caption, e.shortcut,
+                                [this, index = e.index] { m21_Click(static_cast<qint16>(index)); });
         if (e.checked) {
             item->setCheckable(true);
             item->setChecked(true);
@@ -430,6 +436,37 @@ void MDIautomat::hideMethodWindow(const QString& name) {
     QMdiSubWindow* sub = methodSubWindow(name);
     sub->showMinimized();
     sub->hide();
+}
+
+QMdiSubWindow* MDIautomat::workingPointSubWindow() {
+    if (workingPoint_ == nullptr) {
+        workingPoint_ = area_->addSubWindow(new napeti);
+        workingPoint_->setObjectName(QStringLiteral("napetiFrame"));
+    }
+    return workingPoint_;
+}
+
+void MDIautomat::followWorkingPointWindow() {
+    const PlateauView& view = program().plateau.view;
+    QMdiSubWindow* sub = workingPointSubWindow();
+    sub->setWindowTitle(view.caption);
+    switch (view.windowState) {
+        case PlateauView::WindowState::Normal:
+            sub->showNormal();
+            area_->setActiveSubWindow(sub);
+            break;
+        case PlateauView::WindowState::Minimised:
+            sub->showMinimized();
+            break;
+        case PlateauView::WindowState::NotShown:
+            break;
+    }
+}
+
+void MDIautomat::m21_Click(qint16 index) {
+    if (index == kServiceHvLimits) {
+        ShowHvLimitsDialog();
+    }
 }
 
 void MDIautomat::m2_Click(qint16 index) {

@@ -70,6 +70,8 @@ public:
     // The method menu: the window of the item alone in front with the item's caption, MethodId
     // set, then the frame tiled.
     void m2_Click(qint16 index);
+    // The service menu "S&ervis": 34 the HV limits dialog. Other indices do nothing.
+    void m21_Click(qint16 index);
 
     enum class Arrangement { Cascade, TileHorizontal, TileVertical };
     void Arrange(Arrangement arrangement);
@@ -86,6 +88,8 @@ public:
     void showMethodWindow(const QString& name, const QString& caption);
     // Minimised, then hidden, as the method menu does it.
     void hideMethodWindow(const QString& name);
+    // The working-point window's place in the MDI area, made at its first use.
+    QMdiSubWindow* workingPointSubWindow();
 
     frmSplash* showSplash();
     // Closes the splash when it is open; nothing otherwise.
@@ -111,6 +115,7 @@ private:
     void updateProgress();
     void tile(Qt::Orientation stacking);
     void installHooks();
+    void followWorkingPointWindow();
 
     QMdiArea* area_ = nullptr;
     QToolBar* toolbar1_ = nullptr;
@@ -121,6 +126,7 @@ private:
     std::map<QString, QAction*> items_;
     std::map<QString, QString> topOf_;  // item name -> its top-level menu's name
     std::map<QString, QPointer<QMdiSubWindow>> placeholders_;
+    QPointer<QMdiSubWindow> workingPoint_;
     QPointer<frmSplash> splash_;
     QPointer<frmAbout> about_;
     std::unique_ptr<QPrinter> printer_;

@@ -152,7 +152,8 @@ TEST_F(PlateauRig, TooSmallAStepReportsAndEndsTheRun) {
     EXPECT_EQ(messages[0].text,
               QStringLiteral("Krok napětí je příliž malý, zvolte jiné VN-MIN  a VN-MAX."));
     EXPECT_EQ(messages[0].title, QStringLiteral("Pozor"));
-    EXPECT_EQ(t->run.RunState, 2) << "no caller goes on to evaluate an empty plateau";
+    EXPECT_EQ(t->run.RunState, 0) << "the caller's evaluation finds no working point";
+    EXPECT_EQ(t->plateau.PlateauData.at(1, 2), 0.0F);
     EXPECT_EQ(codes(), (std::vector<char>{code(4), code(9), code(3)}));
     EXPECT_EQ(menuModes, (std::vector<qint16>{0, 1}));
 }

@@ -333,6 +333,39 @@ TEST_F(MainWindowTest, TheSystemMenusDialogs) {
     EXPECT_TRUE(window->isVisible());
 }
 
+TEST_F(MainWindowTest, TheServiceItemHraniceVnOpensTheHvLimitsDialog) {
+    p.dialogs.closeModal();
+    window->menuItem(QStringLiteral("m21(34)"))->trigger();
+    ASSERT_EQ(p.dialogs.calls.size(), 1u);
+    EXPECT_EQ(p.dialogs.calls[0].objectName, QStringLiteral("Form3"));
+}
+
+// The working-point window comes into being at the first request of a plateau procedure and
+// then follows the requested caption and state.
+TEST_F(MainWindowTest, TheWorkingPointWindowFollowsItsRequests) {
+    const auto frame = [this]() -> QMdiSubWindow* {
+        for (QMdiSubWindow* sub : window->mdiArea()->subWindowList()) {
+            if (sub->widget() != nullptr && sub->widget()->objectName() == "napeti") {
+                return sub;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_EQ(frame(), nullptr);
+    PlateauView& view = p->plateau.view;
+    view.caption = QStringLiteral("Nastavenie pracovného bodu [ /data/x.plb ]");
+    view.requestWindow(PlateauView::WindowState::Normal);
+    QMdiSubWindow* sub = frame();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_FALSE(sub->isMinimized());
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Nastavenie pracovného bodu [ /data/x.plb ]"));
+    EXPECT_EQ(window->mdiArea()->activeSubWindow(), sub);
+    view.requestWindow(PlateauView::WindowState::Minimised);
+    EXPECT_EQ(frame(), sub) << "one window for the whole process";
+    EXPECT_TRUE(sub->isMinimized());
+}
+
 TEST_F(MainWindowTest, TheAboutWindowOpensAgainAfterItClosed) {
     for (int i = 0; i < 2; ++i) {
         window->menuItem(QStringLiteral("men4"))->trigger();

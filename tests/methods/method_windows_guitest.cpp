@@ -236,25 +236,31 @@ TEST_F(MethodWindowsTest, TheOthersUnloadAndComeBackFresh) {
     EXPECT_TRUE(t.dialogs.calls.empty()) << "nothing to lose, nothing asked";
 }
 
+// A run is busy from its entry to its end, also between two counts (RunState 0 then), and a
+// start key from its first step on.
 TEST_F(MethodWindowsTest, AWindowWhoseRunIsActiveRefusesToClose) {
     struct Case {
         const char* window;
         int methodId;
-        int runState;
+        bool runActive, startActive;
         bool closes;
     };
     const Case cases[] = {
-        {"Mereni8", 8, 1, false},   {"Mereni8", 18, 1, false}, {"trasa01", 2, 1, false},
-        {"Mereni11", 12, 1, false}, {"Mereni9", 5, 1, true},   {"Mereni10", 10, 0, true},
-        {"Mereni10", 10, 2, true},
+        {"Mereni8", 8, true, false, false},   {"Mereni8", 18, true, false, false},
+        {"trasa01", 2, true, false, false},   {"Mereni11", 12, true, false, false},
+        {"Mereni10", 10, false, true, false}, {"Mereni9", 5, true, false, true},
+        {"Mereni10", 10, false, false, true},
     };
     for (const Case& c : cases) {
         t->config.MethodId = static_cast<qint16>(c.methodId);
-        t->run.RunState = static_cast<qint16>(c.runState);
+        t->run.RunState = 0;
+        t->run.RunActive = c.runActive;
+        t->run.StartActive = c.startActive;
         const std::size_t before = t.dialogs.calls.size();
         const bool closed = form(c.window).widget()->close();
         const std::string what = std::string(c.window) + " MethodId " + std::to_string(c.methodId) +
-                                 " RunState " + std::to_string(c.runState);
+                                 " run " + std::to_string(c.runActive) + " start " +
+                                 std::to_string(c.startActive);
         EXPECT_EQ(closed, c.closes) << what;
         EXPECT_EQ(loaded(c.window), !c.closes) << what;
         EXPECT_EQ(t.dialogs.calls.size() - before, c.closes ? 0u : 1u) << what;

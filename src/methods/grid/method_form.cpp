@@ -153,12 +153,18 @@ QLabel* MethodForm::label1() const {
     return frame_ != nullptr ? frame_->label1() : nullptr;
 }
 
+void MethodForm::showNormal() {
+    if (frame_ != nullptr) {
+        frame_->showNormal();
+    }
+}
+
 bool MethodForm::mayUnload() const {
     const Program& p = program();
     const int active = p.config.MethodId;
     const bool ownMethod =
         active == layout_.methodId || active == layout_.methodId + kPlateauPhaseOffset;
-    if (p.run.RunState == 1 && ownMethod) {
+    if ((p.run.RunActive || p.run.StartActive) && ownMethod) {
         // The run keeps writing into this grid and saving it after every dish.
         appDialogs().message(
             QStringLiteral("Meranie tejto metódy prebieha. Okno nie je možné zatvoriť, kým sa "

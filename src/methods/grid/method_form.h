@@ -19,9 +19,9 @@ class QToolBar;
 //
 // A close request: Mereni1, 3, 4, 6 and 7 minimise and stay loaded with their series. The others
 // unload (program().methodWindows forgets them, so the next reference builds them afresh),
-// unless their own run is active (RunState 1 with this window's method), which is refused with a
-// message, or the series holds data changed since it was last stored, which the operator
-// confirms first.
+// unless their own start key or run is busy (with this window's method, also between two
+// counts), which is refused with a message, or the series holds data changed since it was last
+// stored, which the operator confirms first.
 class MethodForm final : public MethodWindow {
 public:
     explicit MethodForm(const MethodLayout& layout);
@@ -37,6 +37,7 @@ public:
     bool toolButtonEnabled(int index) const override { return keys_.enabled(index); }
     // The MethodFrame, a QMdiSubWindow: QMdiArea::addSubWindow takes it as it is.
     QWidget* widget() override;
+    void showNormal() override;
     QString caption() const override { return caption_; }
     void setCaption(const QString& caption) override;
     QString statusText() const override { return statusText_; }

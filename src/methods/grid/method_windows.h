@@ -26,6 +26,8 @@ public:
     virtual bool toolButtonEnabled(int index) const = 0;
     // The window to place in the main window's MDI area; none for a window without widgets.
     virtual QWidget* widget() { return nullptr; }
+    // Back to its normal size from minimised; nothing for a window without widgets.
+    virtual void showNormal() {}
 
     virtual QString caption() const = 0;
     virtual void setCaption(const QString& caption) = 0;

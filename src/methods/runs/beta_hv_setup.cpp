@@ -10,6 +10,7 @@
 #include "detector/plateau_view_ops.h"
 #include "link/command_executor.h"
 #include "methods/grid/dish_grid.h"
+#include "methods/grid/method_windows.h"
 
 #include <stdexcept>
 
@@ -21,6 +22,7 @@ constexpr int kCode = 1, kDescription = 3, kTime = 4, kEfficiency = 9, kCounts =
 constexpr int kNameLength = 20;
 
 const QString kPozor = QStringLiteral("Pozor...");
+const QString kWorkingPointCaption = QStringLiteral("Nastavenie pracovného bodu ");
 const QString kNoWorkingPoint =
     QStringLiteral("Pracovný bod nebol určený, meranie bude ukončené...");
 
@@ -46,6 +48,10 @@ void settleProportional() {
 QString plateauPath() {
     const QString& result = program().run.ResultFilePath;
     return result.left(std::max<qsizetype>(0, result.size() - 4)) + QStringLiteral(".plb");
+}
+
+void showWorkingPointWindow(PlateauView::WindowState state) {
+    program().plateau.view.requestWindow(state);
 }
 
 void clearWorkingPoint(PlateauState& plateau) {
@@ -77,6 +83,7 @@ bool workingPointFromFile(DishGrid& grid, bool& repeat) {
     Program& p = program();
     AutomatConfig& c = p.config;
     PlateauState& s = p.plateau;
+    s.view.caption = kWorkingPointCaption;
     FileRequest request;
     request.title = QStringLiteral("Načítanie hodnôt napäťovej charakteristiky detektora");
     request.folder = p.dataFolder;
@@ -93,6 +100,8 @@ bool workingPointFromFile(DishGrid& grid, bool& repeat) {
         return false;
     }
     PlateauFileIO(*path, kPlateauRead);
+    s.view.caption = kWorkingPointCaption + QStringLiteral("[ ") + *path + QStringLiteral(" ]");
+    showWorkingPointWindow(PlateauView::WindowState::Normal);
     evaluate(1);
     if (s.WorkingPointHv == 0) {
         appDialogs().message(kNoWorkingPoint, kPozor, MsgIcon::Critical);
@@ -157,27 +166,34 @@ void SetUpBetaHighVoltage(DishGrid& grid) {
             sendMainHv(p.plateau.WorkingPointHv);
             sendSecondaryHv(c.SecondaryHv);
             settleProportional();
-            return;
+            break;
         }
         if (answer == MsgAnswer::No) {
             bool repeat = false;
-            if (!workingPointFromFile(grid, repeat) || !repeat) {
-                return;
+            if (!workingPointFromFile(grid, repeat)) {
+                return;  // given up without a file: the window stays as it is
             }
-            continue;
+            if (repeat) {
+                continue;
+            }
+            break;
         }
         appDialogs().message(QStringLiteral("Hodnota VN nebola určená, meranie bude ukončené."),
                              QStringLiteral("Chyba..."), MsgIcon::Critical);
         p.run.RunState = 2;
-        return;
+        break;
     }
+    showWorkingPointWindow(PlateauView::WindowState::Minimised);
 }
 
-void MeasureWorkingPointStandard(DishGrid& grid, int row, int methodSlot) {
+void MeasureWorkingPointStandard(MethodWindow& window, int row, int methodSlot) {
     Program& p = program();
     PlateauState& s = p.plateau;
+    DishGrid& grid = window.grid();
     p.statusBar.setText(
         1, QStringLiteral("Prebieha meranie štandardu na miske č.:") + FormatNumber(row, u"#0"));
+    s.view.caption = kWorkingPointCaption;
+    showWorkingPointWindow(PlateauView::WindowState::Normal);
     p.methodWindows.requestArrange();
     ResetPlateauView();
     s.CalibrationSlot =
@@ -227,5 +243,7 @@ void MeasureWorkingPointStandard(DishGrid& grid, int row, int methodSlot) {
         std::clamp<int>(s.CalibrationSlot, 1, kStandardSlots) - 1)) = c.SecondaryHv;
     ConfigFileIO(1);
     PlateauFileIO(plateauPath(), kPlateauWrite);
+    showWorkingPointWindow(PlateauView::WindowState::Minimised);
+    window.showNormal();
     p.methodWindows.requestArrange();
 }

@@ -213,7 +213,7 @@ void BetaRun::loop() {
         bool standardMeasured = false;
         if (run.SampleCode == QStringLiteral("STB")) {
             p_.config.MethodId = kStandardPhaseId;
-            MeasureWorkingPointStandard(grid_, i_, kBetaSlot);
+            MeasureWorkingPointStandard(w_, i_, kBetaSlot);
             if (c.DetectorType == 2 && !stopped()) {
                 ShowHvSettleWait();
             }

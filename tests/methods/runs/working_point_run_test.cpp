@@ -274,3 +274,56 @@ TEST_F(WorkingPointRun, AStandardTimeBeyondSixteenBitsEndsTheRunWithAMessage) {
     EXPECT_FALSE(rig.t->run.RunActive);
     EXPECT_EQ(rig.t->config.MethodId, 5);
 }
+
+// An HV range of 0 gives no plateau: the run says why, finds no working point, keeps the
+// (empty) plateau and ends through its end sequence.
+TEST_F(WorkingPointRun, APlateauThatCannotBeMeasuredEndsTheRunWithItsMessages) {
+    rig.t->run.HvStart = 1000;
+    rig.t->run.HvEnd = 1000;
+    rig.fill({{"STB", "10", "1"}, {"VZO", "2", "1"}});
+    MeasureBetaSeries(*rig.window);
+    QStringList texts;
+    for (const auto& m : rig.t.dialogs.messages()) {
+        texts << m.text;
+    }
+    EXPECT_EQ(texts,
+              (QStringList{
+                  QStringLiteral("Krok napětí je příliž malý, zvolte jiné VN-MIN  a VN-MAX."),
+                  QStringLiteral("Pracovní bod nebyl stanoven !"),
+                  QStringLiteral("Pracovní bod nebol určený, meranie bude ukončené..."),
+              }));
+    EXPECT_TRUE(QFile::exists(plateauPath()));
+    EXPECT_FALSE(QFile::exists(cfgPath()));
+    EXPECT_TRUE(rig.grid().cell(2, 10).isEmpty());
+    EXPECT_FALSE(rig.t->run.RunActive);
+    EXPECT_EQ(rig.t->statusBar.text(1), QStringLiteral("Meranie je ukončené"));
+    EXPECT_EQ(rig.line.decoded().back().value, 0);  // the standard back onto the conveyor
+}
+
+// The working-point window: shown at normal size with its caption while the standard's plateau
+// is measured, minimised once the working point is set.
+TEST_F(WorkingPointRun, TheStandardsPlateauIsShownInTheWorkingPointWindow) {
+    auto& view = rig.t->plateau.view;
+    std::vector<std::pair<PlateauView::WindowState, QString>> requests;
+    int pointsWhileShown = 0;
+    QObject::connect(&view, &PlateauView::windowRequested,
+                     [&] { requests.emplace_back(view.windowState, view.caption); });
+    QObject::connect(&view, &PlateauView::changed, [&] {
+        if (view.windowState == PlateauView::WindowState::Normal) {
+            ++pointsWhileShown;
+        }
+    });
+    arrangeStandard(rig, 600, nullptr);
+    rig.t.dialogs.answer(MsgAnswer::Yes);  // configured HV for dish 1
+    rig.t.dialogs.closeModal();
+    rig.t.dialogs.answer(MsgAnswer::No);  // plateau parameters not stored
+    rig.t.dialogs.closeModal();
+    MeasureBetaSeries(*rig.window);
+    using S = PlateauView::WindowState;
+    const QString caption = QStringLiteral("Nastavenie pracovného bodu ");
+    EXPECT_EQ(requests, (std::vector<std::pair<S, QString>>{
+                            {S::Minimised, QStringLiteral("Nastavenie pracovného bodu")},
+                            {S::Normal, caption},
+                            {S::Minimised, caption}}));
+    EXPECT_GE(pointsWhileShown, 30) << "the points appear while they are measured";
+}
