@@ -222,6 +222,7 @@ TEST(CommandExecutor, WrongEchoUpToTheLimitRunsTheFailureExitOnce) {
         r.p->methodWindows.get("Mereni4").grid().setCols(10);
         r.p->methodWindows.get("Mereni4").grid().setRow(2);
         r.p.desktop.setWaitPointer(true);
+        r.p->progressBar.setVisible(true);  // as a transfer before may have left it
         r.answers(std::vector<Answer>(10, bytes(c.wrong)));
         EXPECT_EQ(SendAutomatCommand(c.code, c.hi, 0), CommandEnd::FailureExit) << caseName(c);
         EXPECT_EQ(r.commandSends, c.limit) << caseName(c);
@@ -240,6 +241,7 @@ TEST(CommandExecutor, WrongEchoUpToTheLimitRunsTheFailureExitOnce) {
         EXPECT_TRUE(r.linkPicturesDown()) << caseName(c);
         EXPECT_FALSE(r.p.serial.isOpen()) << caseName(c);
         EXPECT_FALSE(r.p.desktop.waitPointer()) << caseName(c);
+        EXPECT_FALSE(r.p->progressBar.isVisible()) << caseName(c);
     }
 }
 
@@ -645,7 +647,9 @@ TEST(CommandExecutor, StopCountGoesOutWithoutAProbeAndEndsAtTheStop) {
 
 TEST(CommandExecutor, AValueThatIsNoByteRunsTheFailureExitAndSendsNothing) {
     Rig r;
+    r.p->progressBar.setVisible(true);
     EXPECT_EQ(SendAutomatCommand(3, 256, 0), CommandEnd::FailureExit);
+    EXPECT_FALSE(r.p->progressBar.isVisible());
     EXPECT_TRUE(r.commandWrites().empty());
     const auto boxes = r.p.dialogs.messages();
     ASSERT_EQ(boxes.size(), 1u);
@@ -673,7 +677,9 @@ TEST(CommandExecutor, AWriteThatFailsIsReportedAndTheAttemptRepeated) {
     // line is sound again from 0.02 s on.
     r.p.clock.at(0.01, [&r] { r.p.serial.failWrite = true; });
     r.p.clock.at(0.02, [&r] { r.p.serial.failWrite = false; });
+    r.p->progressBar.setVisible(true);
     EXPECT_EQ(SendAutomatCommand(3, 0, 60), CommandEnd::Success);
+    EXPECT_FALSE(r.p->progressBar.isVisible()) << "the failure exit of the fault hid it";
     EXPECT_EQ(r.p->link.AttemptCount, 2);
     const auto boxes = r.p.dialogs.messages();
     ASSERT_EQ(boxes.size(), 1u);
