@@ -242,6 +242,33 @@ TEST_F(StartupTest, TheMethodFlagsSetTheirItemsWithADetector) {
     EXPECT_FALSE(window->menuItem(QStringLiteral("m21(33)"))->isChecked());
 }
 
+// Item 33 is checked in the window's design, so each case sets the mark the other way first.
+TEST(Startup, TheEfficiencyNoticeItemFollowsItsMode) {
+    const struct {
+        qint16 stored;
+        qint16 detector;
+        bool checkedBefore;
+        bool checkedAfter;
+    } cases[] = {
+        {-1, 1, false, true},
+        {1, 1, false, true},  // a stored 1 reads as -1 for the notice modes
+        {0, 1, true, false},
+        {-1, 0, false, true},  // also without a detector, which leaves the method flags alone
+        {0, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        TestProgram t;
+        AutomatConfig config = StartConfig(0, c.detector, 5);
+        config.EfficiencyNoticeMode = c.stored;
+        WriteConfigFile(t, config);
+        MDIautomat w;
+        w.menuItem(QStringLiteral("m21(33)"))->setChecked(c.checkedBefore);
+        ASSERT_EQ(RunStartup(w), 0);
+        EXPECT_EQ(w.menuItem(QStringLiteral("m21(33)"))->isChecked(), c.checkedAfter)
+            << "mode " << c.stored << ", detector " << c.detector;
+    }
+}
+
 TEST_F(StartupTest, WithoutADetectorNoMethodCanBeOpened) {
     AutomatConfig none = StartConfig(0, 0, 5);
     none.Beta7613Enabled = 0;

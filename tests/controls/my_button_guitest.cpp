@@ -476,6 +476,32 @@ TEST(MyButtonDrawing, TheFocusRectangleInvertsEveryOtherPixel) {
     EXPECT_EQ(with.pixelColor(kW / 2, kH / 2), without.pixelColor(kW / 2, kH / 2));
 }
 
+TEST(MyButtonDrawing, TheFocusRectangleOnlyInStatesTwoAndFour) {
+    // DrawFocus 2 on the 40 x 20 button: the dots of the rectangle (2, 2, 38, 18) fall on a
+    // corner at (2, 2), the bottom edge at (21, 17) and the right edge at (37, 9). Frame k
+    // has corners (40k, 0, 0) and edges (0, 40k, 0); a dot inverts them.
+    const struct {
+        State state;
+        QColor corner;
+        QColor edge;
+    } cases[] = {
+        {State::Normal, QColor(40, 0, 0), QColor(0, 40, 0)},
+        {State::Focused, QColor(175, 255, 255), QColor(255, 175, 255)},
+        {State::Hover, QColor(120, 0, 0), QColor(0, 120, 0)},
+        {State::Pressed, QColor(95, 255, 255), QColor(255, 95, 255)},
+        {State::Disabled, QColor(200, 0, 0), QColor(0, 200, 0)},
+    };
+    for (const auto& c : cases) {
+        DrawingHost t;
+        t.button->setDrawFocus(2);
+        t.enterState(c.state);
+        const QImage image = t.look();
+        EXPECT_EQ(image.pixelColor(2, 2), c.corner) << "state " << c.state << ", corner dot";
+        EXPECT_EQ(image.pixelColor(21, 17), c.edge) << "state " << c.state << ", bottom dot";
+        EXPECT_EQ(image.pixelColor(37, 9), c.edge) << "state " << c.state << ", right dot";
+    }
+}
+
 // Where the caption begins: the first column of the middle rows that differs from the face.
 int captionLeft(const QImage& image, int cw, int ch) {
     const QColor face = image.pixelColor(image.width() - cw - 1, image.height() / 2);

@@ -222,6 +222,7 @@ TEST(CommandExecutor, WrongEchoUpToTheLimitRunsTheFailureExitOnce) {
         r.p->methodWindows.get("Mereni4").grid().setCols(10);
         r.p->methodWindows.get("Mereni4").grid().setRow(2);
         r.p.desktop.setWaitPointer(true);
+        r.p->progressBar.setVisible(true);  // as a transfer before may have left it
         r.answers(std::vector<Answer>(10, bytes(c.wrong)));
         EXPECT_EQ(SendAutomatCommand(c.code, c.hi, 0), CommandEnd::FailureExit) << caseName(c);
         EXPECT_EQ(r.commandSends, c.limit) << caseName(c);
@@ -240,6 +241,7 @@ TEST(CommandExecutor, WrongEchoUpToTheLimitRunsTheFailureExitOnce) {
         EXPECT_TRUE(r.linkPicturesDown()) << caseName(c);
         EXPECT_FALSE(r.p.serial.isOpen()) << caseName(c);
         EXPECT_FALSE(r.p.desktop.waitPointer()) << caseName(c);
+        EXPECT_FALSE(r.p->progressBar.isVisible()) << caseName(c);
     }
 }
 
@@ -645,7 +647,9 @@ TEST(CommandExecutor, StopCountGoesOutWithoutAProbeAndEndsAtTheStop) {
 
 TEST(CommandExecutor, AValueThatIsNoByteRunsTheFailureExitAndSendsNothing) {
     Rig r;
+    r.p->progressBar.setVisible(true);
     EXPECT_EQ(SendAutomatCommand(3, 256, 0), CommandEnd::FailureExit);
+    EXPECT_FALSE(r.p->progressBar.isVisible());
     EXPECT_TRUE(r.commandWrites().empty());
     const auto boxes = r.p.dialogs.messages();
     ASSERT_EQ(boxes.size(), 1u);
@@ -673,7 +677,9 @@ TEST(CommandExecutor, AWriteThatFailsIsReportedAndTheAttemptRepeated) {
     // line is sound again from 0.02 s on.
     r.p.clock.at(0.01, [&r] { r.p.serial.failWrite = true; });
     r.p.clock.at(0.02, [&r] { r.p.serial.failWrite = false; });
+    r.p->progressBar.setVisible(true);
     EXPECT_EQ(SendAutomatCommand(3, 0, 60), CommandEnd::Success);
+    EXPECT_FALSE(r.p->progressBar.isVisible()) << "the failure exit of the fault hid it";
     EXPECT_EQ(r.p->link.AttemptCount, 2);
     const auto boxes = r.p.dialogs.messages();
     ASSERT_EQ(boxes.size(), 1u);
@@ -736,14 +742,45 @@ TEST(CommandExecutor, AnAnswerOnTheLastSecondIsTakenAndOneJustAfterIsNot) {
     }
 }
 
-TEST(CommandExecutor, ValuesComeBackUnchanged) {
+// The old program handed its value bytes by reference and sent them again on every attempt;
+// each attempt follows a probe, which leaves its own "U" as the last command text.
+TEST(CommandExecutor, EveryAttemptSendsTheValuesItWasGiven) {
+    const struct {
+        qint16 code;
+        qint16 hi;
+        qint16 lo;
+        QByteArray sent;
+        QByteArray wrong;
+        qint16 dish;  // CurrentDishNo after the call; -1: not a dish move
+    } cases[] = {
+        {1, 4, 176, hex("0104b0"), hex("02"), -1},
+        {2, 3, 82, hex("020352"), hex("01"), -1},
+        {3, 0, 60, hex("03003c"), hex("30"), -1},
+        {9, 3, 0, hex("710300"), "p", 3},
+    };
+    for (const auto& c : cases) {
+        Rig r;
+        r.p->run.CurrentDishNo = -1;
+        // A wrong echo, silence, then the right answer: three sends of one call.
+        r.answers({bytes(c.wrong), LinkRig::silence(), rightAnswerOf(c.code)});
+        const std::string name = "code " + std::to_string(c.code) + " values " +
+                                 std::to_string(c.hi) + ", " + std::to_string(c.lo);
+        EXPECT_EQ(SendAutomatCommand(c.code, c.hi, c.lo), CommandEnd::Success) << name;
+        EXPECT_EQ(r.p.serial.writes,
+                  std::vector<QByteArray>({"U", c.sent, "U", c.sent, "U", c.sent}))
+            << name;
+        EXPECT_EQ(r.p->link.AttemptCount, 3) << name;
+        EXPECT_EQ(r.p->link.ActiveCommand, c.code) << name << ": the code it had at entry";
+        EXPECT_EQ(r.p->run.CurrentDishNo, c.dish) << name;
+    }
     Rig r;
-    qint16 code = 3, hi = 0, lo = 60;
-    r.answers({bytes(hex("03"))});
-    SendAutomatCommand(code, hi, lo);
-    EXPECT_EQ(code, 3);
-    EXPECT_EQ(hi, 0);
-    EXPECT_EQ(lo, 60);
+    r.answers({bytes("p"), LinkRig::silence(), rightAnswerOf(9)});
+    SendAutomatCommand(9, 3, 0);
+    for (const char* text :
+         {"Miska č.3 ide do meracej polohy (1)", "Miska č.3 ide do meracej polohy (2)",
+          "Miska č.3 ide do meracej polohy (3)"}) {
+        EXPECT_TRUE(r.panel1.contains(QString::fromUtf8(text))) << text;
+    }
 }
 
 // ---- Demonstration mode (the countdown and the transfer: demonstration_test.cpp) ----

@@ -105,20 +105,42 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts) {
 }
 
 TEST_F(MainWindowTest, EachMethodItemBringsItsWindowAloneWithItsCaption) {
-    for (const MethodMenuEntry& e : kMethodMenu) {
-        if (e.window == nullptr) {
-            continue;
-        }
+    const struct {
+        const char* item;
+        qint16 index;  // what the item passes to m2_Click
+        const char* caption;
+        const char* window;
+        qint16 methodId;
+    } cases[] = {
+        {"m2_1", 1, "Metóda ALFA - STN 75 7611 (odsek č.4)", "Mereni1", 1},
+        {"m2_3", 3, "Metóda ALFA - STN 75 7611 (odsek č.5)", "Mereni3", 3},
+        {"m2_4", 4, "Metóda ALFA - DIAMO GEAM", "Mereni6", 6},
+        {"m2_5", 9, "Metóda ALFA - ČSN 75 7626 (Po-210)", "Mereni9", 9},
+        {"m2_6", 6, "Metóda BETA - STN 75 7612", "Mereni4", 5},
+        {"m2_7", 7, "Metóda BETA - Pb-210", "Mereni7", 7},
+        {"m2_8", 8, "Metóda BETA - ALFA", "Mereni8", 8},
+        {"m2_11", 10, "Metóda merania aerosólov ALFA", "Mereni10", 10},
+        {"m2_12", 11, "Metóda BETA ČSN 75 7613", "Mereni11", 12},
+        {"m2_13", 12, "Metóda QRV3 - Ra-226", "trasa01", 2},
+    };
+    for (const auto& c : cases) {
+        const QString caption = QString::fromUtf8(c.caption);
+        const auto check = [&](const char* how) {
+            const std::string name = std::string(c.item) + " " + how;
+            EXPECT_EQ(visibleWindows(*window), QStringList{caption}) << name;
+            EXPECT_EQ(p->config.MethodId, c.methodId) << name;
+            EXPECT_EQ(p->methodWindows.get(QLatin1String(c.window)).caption(), caption) << name;
+            const QMdiSubWindow* shown = window->methodSubWindow(QLatin1String(c.window));
+            EXPECT_FALSE(shown->isMinimized()) << name;
+            EXPECT_EQ(shown->geometry(), window->mdiArea()->viewport()->rect()) << name;
+        };
         p->config.MethodId = -1;
-        window->menuItem(QLatin1String(e.item))->setEnabled(true);
-        window->menuItem(QLatin1String(e.item))->trigger();
-        const QString caption = QString::fromUtf8(e.caption);
-        EXPECT_EQ(visibleWindows(*window), QStringList{caption}) << e.item;
-        EXPECT_EQ(p->config.MethodId, e.methodId) << e.item;
-        EXPECT_EQ(p->methodWindows.get(QLatin1String(e.window)).caption(), caption) << e.item;
-        const QMdiSubWindow* shown = window->methodSubWindow(QLatin1String(e.window));
-        EXPECT_FALSE(shown->isMinimized()) << e.item;
-        EXPECT_EQ(shown->geometry(), window->mdiArea()->viewport()->rect()) << e.item;
+        window->menuItem(QLatin1String(c.item))->setEnabled(true);
+        window->menuItem(QLatin1String(c.item))->trigger();
+        check("triggered");
+        p->config.MethodId = -1;
+        window->m2_Click(c.index);
+        check("by its index");
     }
 }
 

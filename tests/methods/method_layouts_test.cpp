@@ -408,6 +408,10 @@ TEST(MethodLayouts, DishCountAgainstTheMagazine) {
         {"Mereni10", 3, 0, 3, 4, numbers(1, 3)},
         {"Mereni11", 3, 0, 3, 4, numbers(1, 3)},
         {"Mereni11", 20, 16, 16, 17, numbers(1, 16)},
+        // The aerosol and Po-210 windows lower the count too; a count of 0 leaves the header alone.
+        {"Mereni10", 20, 16, 16, 17, numbers(1, 16)},
+        {"Mereni10", 0, 16, 0, 1, {}},
+        {"Mereni9", 40, 32, 32, 33, numbers(1, 32)},
         {"Mereni8", 20, 16, 16, 34,
          numbers(1, 16, QStringLiteral(" alfa")) + QStringList{QString()} +
              numbers(1, 16, QStringLiteral(" beta"))},

@@ -1,3 +1,4 @@
+#include "app/exit_sequence.h"
 #include "methods/grid/dish_grid_view.h"
 #include "methods/grid/install_method_windows.h"
 #include "methods/grid/method_form.h"
@@ -164,6 +165,25 @@ TEST_F(MethodWindowsTest, ToolKeysRunTheirHandlersWhileEnabled) {
     EXPECT_EQ(ToolButtonIndexOfKey(QStringLiteral("exel")), 8);
     EXPECT_EQ(ToolButtonIndexOfKey(QStringLiteral("opa")), 3);
     EXPECT_EQ(ToolButtonIndexOfKey(QStringLiteral("Start")), 0) << "keys are exact";
+}
+
+TEST_F(MethodWindowsTest, EnableMethodToolbarsEnablesTheGridsOfTheFourAlphaBetaWindows) {
+    const QStringList four{"Mereni1", "Mereni3", "Mereni4", "Mereni6"};
+    const struct {
+        qint16 mode;
+        bool enablesGrids;
+    } cases[] = {{0, true}, {1, true}, {2, false}};
+    for (const auto& c : cases) {
+        for (const char* window : kAllWindows) {
+            form(window).grid().setEnabled(false);
+        }
+        EnableMethodToolbars(c.mode);
+        for (const char* window : kAllWindows) {
+            const bool ofTheFour = four.contains(name(window));
+            EXPECT_EQ(form(window).gridView()->isEnabled(), c.enablesGrids && ofTheFour)
+                << "mode " << c.mode << ", " << window;
+        }
+    }
 }
 
 TEST_F(MethodWindowsTest, AKeyMayUnloadItsOwnWindow) {

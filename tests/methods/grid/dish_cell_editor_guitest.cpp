@@ -257,6 +257,137 @@ TEST(DishCellEditor, PromptsAndTheColumnsLengthLimitReachTheTextDialog) {
     EXPECT_EQ(rig.grid("trasa01").cell(1, 9), u"01.02.2026 10:30"_qs) << "no column limit here";
 }
 
+// Every text-dialog column of the ten windows, edited on row 2 (the alpha row of dish 2 in the
+// beta-alpha window) and cancelled.
+TEST(DishCellEditor, EveryTextColumnShowsItsPromptAndTheDishTitle) {
+    const QString chars =
+        u"\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |"_qs;
+    struct Case {
+        const char* window;
+        int col;
+        QString prompt;
+    };
+    const Case cases[] = {
+        {"Mereni1", 2, u"číslo vzorky"_qs},
+        {"Mereni1", 3, u"popis vzorky"_qs},
+        {"Mereni1", 4, u"čas merania [s]"_qs},
+        {"Mereni1", 5, u"počet opakování"_qs},
+        {"Mereni1", 6, u""_qs},
+        {"Mereni1", 7, u""_qs},
+        {"Mereni1", 8, u"hmotnostná koncentrácia Uranu v roztoku [mg/l]"_qs},
+        {"Mereni1", 9, u"objem vzorky spracovanej na preparát [litry]"_qs},
+        {"Mereni1", 10,
+         u"súčet hmotnostných aktivít izotopov U [Bq/mg] pre prírodnú zmes Uranu a=25 Bq/mg"_qs},
+
+        {"Mereni3", 2, u"číslo vzorky"_qs + chars},
+        {"Mereni3", 3, u"popis vzorky"_qs},
+        {"Mereni3", 4, u"čas merania [s]"_qs},
+        {"Mereni3", 5, u"počet opakování"_qs},
+        {"Mereni3", 6,
+         u"objem vzorky spracovanej na preparát po odpočte objemu kyseliny pridanej pre "
+         u"konzerváciu [litry]"_qs},
+        {"Mereni3", 7, u"hmotnosť zvyšky vzorky po žíhaní odpovedajúceho objemu V[g]"_qs},
+        {"Mereni3", 8, u"hmotnosť zvyšky vzorky po žíhaní pre meranie [g]"_qs},
+        {"Mereni3", 9, u"účinnosť detekcie [1/(s.Bq)]"_qs},
+
+        {"Mereni4", 2, u"číslo vzorky"_qs + chars},
+        {"Mereni4", 3, u"popis vzorky"_qs},
+        {"Mereni4", 4, u"čas merania [s]"_qs},
+        {"Mereni4", 5, u"počet opakování merania"_qs},
+        {"Mereni4", 6, u"hmotnosť zvyšku vzorky po žíhaní pre meranie [g]"_qs},
+        {"Mereni4", 7, u"hmotnosť zvyšku vzorky po žíhaní odpovedajúcemu objemu V [g]"_qs},
+        {"Mereni4", 8,
+         u"objem vzorky spracovanej na preparát po odpočte objemu kyseliny pridanej pre "
+         u"konzerváciu [litry]"_qs},
+        {"Mereni4", 9, u"účinnosť detekcie [1/(s.Bq)]"_qs},
+
+        {"Mereni6", 2, u"číslo vzorku"_qs + chars},
+        {"Mereni6", 3, u"popis vzorku"_qs},
+        {"Mereni6", 4, u"čas měření [s]"_qs},
+        {"Mereni6", 5, u"počet opakování měření"_qs},
+        {"Mereni6", 6, u"objem prosátého vzduchu [l]"_qs},
+        {"Mereni6", 7, u"účinnost detekce [%]"_qs},
+
+        {"Mereni7", 2, u"číslo vzorku"_qs + chars},
+        {"Mereni7", 3, u"popis vzorku"_qs},
+        {"Mereni7", 4, u"čas měření [s]"_qs},
+        {"Mereni7", 5, u"počet opakování měření"_qs},
+        {"Mereni7", 6, u""_qs},
+        {"Mereni7", 7, u"objem zpracovaného vzorku [l]"_qs},
+        {"Mereni7", 8, u"aktivita standardu roztoku Pb-210 v [Bq]"_qs},
+
+        {"Mereni11", 2, u"číslo vzorku"_qs + chars},
+        {"Mereni11", 3, u"popis vzorku"_qs},
+        {"Mereni11", 4, u"čas měření [s]"_qs},
+        {"Mereni11", 5, u"počet opakování měření"_qs},
+        {"Mereni11", 6, u"hmotnost vzorku zbytku po žíhání pro měření [g]"_qs},
+        {"Mereni11", 7, u"hmotnost vzorku zbytku po žíhání odpovídající objemu V [g]"_qs},
+        {"Mereni11", 8,
+         u"objem vzorku zpracovaného na preparát po odečtení objemu kyseliny přidané pro "
+         u"konzervaci [litry]"_qs},
+        {"Mereni11", 9, u"účinnost detekce [1/(s.Bq)]"_qs},
+
+        {"Mereni8", 2, u"číslo vzorky"_qs},
+        {"Mereni8", 3, u"popis vzorky"_qs},
+        {"Mereni8", 4, u"čas merania [s]"_qs},
+        {"Mereni8", 5, u"počet opakování"_qs},
+        {"Mereni8", 6,
+         u"objem vzorky spracovanej na preparát po odpočte objemu kyseliny pridanej pre "
+         u"konzervaciu [litry]"_qs},
+        {"Mereni8", 7, u"hmotnosť zvyšku vzorky po žíhaní odpovedajúca objemu V [g]"_qs},
+        {"Mereni8", 8, u"hmotnosť zvyšku vzorky po žíhání pre meranie [g]"_qs},
+        {"Mereni8", 9, u"účinnosť detekcie [1/(s.Bq)]"_qs},
+
+        {"Mereni9", 2, u"číslo vzorku"_qs + chars},
+        {"Mereni9", 3, u"popis vzorku"_qs},
+        {"Mereni9", 4, u"čas měření [s]"_qs},
+        {"Mereni9", 5, u"počet opakování měření"_qs},
+        {"Mereni9", 6,
+         u"objem vzorku zpracovaného na preparát po odečtení objemu kyseliny přidané pro "
+         u"konzervaci [litry]"_qs},
+        {"Mereni9", 7, u"hmotnost vzorku zbytku po žíhání odpovídající objemu V[g]"_qs},
+        {"Mereni9", 8, u"hmotnost vzorku zbytku po žíhání pro měření [g]"_qs},
+        {"Mereni9", 9, u"účinnost detekce [1/(s.Bq)]"_qs},
+
+        {"Mereni10", 2, u"číslo vzorku"_qs + chars},
+        {"Mereni10", 3, u"popis vzorku"_qs},
+        {"Mereni10", 4, u"čas měření [s]"_qs},
+        {"Mereni10", 5, u"počet opakování měření"_qs},
+        {"Mereni10", 6, u"objem prosátého vzduchu [m3]"_qs},
+        {"Mereni10", 7, u"hmotnost vzorku zbytku po žíhání odpovídající objemu V [g]"_qs},
+        {"Mereni10", 8, u"hmotnost vzorku zbytku po žíhání pro měření [g]"_qs},
+        {"Mereni10", 9, u"účinnost detekce [1/(s.Bq)]"_qs},
+        {"Mereni10", 11, u"aktivita vzorku [Bq/m3] \rvzorek STD A [kBq]"_qs},
+
+        {"trasa01", 2, u"číslo vzorku"_qs + chars},
+        {"trasa01", 3, u"popis vzorku"_qs},
+        {"trasa01", 4, u"čas měření [s]"_qs},
+        {"trasa01", 5, u"počet opakování měření"_qs},
+        {"trasa01", 6, u"objem vzorku [ml]"_qs},
+        {"trasa01", 7, u"účinnost detekce [1/(s.Bq)]"_qs},
+        {"trasa01", 9, u"čas srážení"_qs},
+        {"trasa01", 11, u"aktivita kalibračního vzorku 1 ml vzorku [Bq]"_qs},
+    };
+    for (const Case& c : cases) {
+        EditorRig rig;
+        rig.p->config.DishCount = 5;  // the beta-alpha window then has its dish 2 alpha row
+        rig.grid(c.window).setCell(2, 1, u"URA"_qs);  // the Ra-226 activity column asks only here
+        QString prompt;
+        rig.p.dialogs.answerModal([&prompt](QDialog& d) {
+            prompt = static_cast<vstupt&>(d).popis->text();
+            d.close();
+        });
+        rig.edit(c.window, 2, c.col);
+        const std::string name = std::string(c.window) + " col " + std::to_string(c.col);
+        ASSERT_EQ(rig.p.dialogs.calls.size(), 1U) << name;
+        EXPECT_EQ(rig.lastModal().objectName, u"vstupt"_qs) << name;
+        EXPECT_EQ(prompt, c.prompt) << name;
+        const QString title =
+            std::string(c.window) == "Mereni8" ? u"Miska č.:2 alfa"_qs : u"Miska č.:2"_qs;
+        EXPECT_EQ(rig.lastModal().text, title) << name;
+    }
+}
+
 TEST(DishCellEditor, StandardRowsOpenTheStandardChoiceByWindow) {
     struct Case {
         const char* window;

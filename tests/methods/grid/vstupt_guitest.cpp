@@ -14,14 +14,23 @@ TEST(IsAcceptedInputChar, TakesTheFixedWindows1250Set) {
     const QString accepted =
         u"\b\t ()"
         u",-./0123456789:"
-        u"ABCXYZabcxyz_"
+        u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_"
         u"ŠŽšžÁČÉĚÍŘŮÚÝáčéěířůúý"_qs;
     for (QChar c : accepted) {
-        EXPECT_TRUE(IsAcceptedInputChar(c)) << QString(c).toStdString();
+        EXPECT_TRUE(IsAcceptedInputChar(c))
+            << QString(c).toStdString() << " U+" << std::hex << static_cast<int>(c.unicode());
     }
-    const QString refused = u"+*;='\"&%!?<>[]{}#@~ äôľĺňťďóÄÔĽĹŇŤĎÓ€\u00a0ß"_qs.remove(u' ');
+    // Besides the named ones, the Windows-1250 neighbours of each accepted range, and
+    // characters the code page lacks.
+    const QString refused =
+        u"+*;='\"&%!?<>[]{}#@~ äôľĺňťďóÄÔĽĹŇŤĎÓ€\u00a0ß"
+        u"\u0007\n\r\u001f\u007f^`"
+        u"‹ŚŤŹ™›śťź"
+        u"ŔÂÇĘËÎ×ŰÜŢŕâçęëî÷űüţ˙"
+        u"ΩЖ中"_qs.remove(u' ');
     for (QChar c : refused) {
-        EXPECT_FALSE(IsAcceptedInputChar(c)) << QString(c).toStdString();
+        EXPECT_FALSE(IsAcceptedInputChar(c))
+            << QString(c).toStdString() << " U+" << std::hex << static_cast<int>(c.unicode());
     }
 }
 

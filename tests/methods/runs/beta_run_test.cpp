@@ -127,9 +127,11 @@ TEST(BetaRunCases, AStopDuringADishKeepsItsCompletedRepetitions) {
         rig2.fill({{"VZO", "10", "5"}, {"VZO", "10", "1"}});
         rig2.grid().setCell(1, 3, QStringLiteral("Voda Dunaj"));
         rig2.line.sim.scenario().mainCounts = {{0, 100}};
+        rig2.grid().setEnabled(false);  // the end enables it, whatever left it disabled
         fixture.answerConfiguredHv();
         fixture.stopAfter(c.code, c.n, c.delay);
         MeasureBetaSeries(*rig2.window);
+        EXPECT_TRUE(rig2.grid().enabled) << c.where;
         EXPECT_EQ(fixture.cell(1, 5), c.repetitionsCell) << c.where;
         EXPECT_EQ(fixture.cell(1, 10), c.sum) << c.where;
         for (std::size_t k = 0; k < c.counts.size(); ++k) {
@@ -303,7 +305,9 @@ TEST(BetaRunCases, RefusalsBeforeTheFirstDishRestoreEverything) {
         rig2.fill({{"POZ", "10", "1"}, {"VZO", QString::fromLatin1(c.time), "1"}});
         rig2.t->config.DetectorType = c.detector;
         auto& other = rig2.t->methodWindows.get(QStringLiteral("Mereni1"));
+        rig2.grid().setEnabled(false);
         MeasureBetaSeries(*rig2.window);
+        EXPECT_TRUE(rig2.grid().enabled) << c.name;
         EXPECT_TRUE(rig2.line.requests.empty()) << c.name;
         const auto messages = rig2.t.dialogs.messages();
         ASSERT_EQ(messages.size(), 1u) << c.name;

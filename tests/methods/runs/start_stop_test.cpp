@@ -178,23 +178,46 @@ TEST_F(StartStop, StopKeysByWindow) {
     const struct {
         const char* window;
         bool clearsPlateau;
-        bool enablesKeys;
+        bool enablesKeys;  // buttons 1 to 8 and the grid
         std::vector<qint16> menus;
+        bool sendsStop = false;
+        bool closingStep = true;  // the window's run-end estimate
+        qint16 detector = 2;
     } cases[] = {
-        {"Mereni4", true, false, {}},   {"Mereni3", true, true, {}},  {"Mereni7", false, false, {}},
-        {"Mereni6", false, false, {1}}, {"Mereni9", false, true, {}},
+        {"Mereni4", true, false, {}},
+        {"Mereni3", true, true, {}},
+        {"Mereni7", false, false, {}},
+        {"Mereni6", false, false, {1}},
+        {"Mereni9", false, true, {}},
+        {"Mereni1", true, false, {1}, true, false},  // STOP brings the menus back
+        {"Mereni6", false, true, {3}, false, true, 0},
+        {"Mereni8", false, true, {1}, true},
+        {"Mereni10", false, true, {}},
+        {"Mereni11", true, false, {}, false, false},
+        {"trasa01", true, true, {}},
     };
     for (const auto& c : cases) {
         MethodWindow& w = window(c.window);
-        w.setToolButtonEnabled(1, false);
+        const std::string name = std::string(c.window) + ", detector " + std::to_string(c.detector);
+        for (int key = 1; key <= 8; ++key) {
+            w.setToolButtonEnabled(key, key == 2);
+        }
+        w.grid().setEnabled(false);
+        w.setStatusText(QStringLiteral("before"));
+        rig.t->config.DetectorType = c.detector;
         rig.menuStates.clear();
+        rig.line.requests.clear();
         rig.t->run.RunState = 0;
         rig.t->run.PlateauRunActive = -1;
-        w.setToolButtonEnabled(2, true);
         w.clickToolKey(QStringLiteral("stop"));
-        EXPECT_EQ(rig.t->run.RunState, 2) << c.window;
-        EXPECT_EQ(rig.t->run.PlateauRunActive == 0, c.clearsPlateau) << c.window;
-        EXPECT_EQ(w.toolButtonEnabled(1), c.enablesKeys) << c.window;
-        EXPECT_EQ(rig.menuStates, c.menus) << c.window;
+        EXPECT_EQ(rig.t->run.RunState, 2) << name;
+        EXPECT_EQ(rig.t->run.PlateauRunActive == 0, c.clearsPlateau) << name;
+        for (int key : {1, 3, 8}) {
+            EXPECT_EQ(w.toolButtonEnabled(key), c.enablesKeys) << name << ", key " << key;
+        }
+        EXPECT_EQ(w.grid().enabled, c.enablesKeys) << name;
+        EXPECT_EQ(rig.menuStates, c.menus) << name;
+        EXPECT_EQ(rig.codes(), c.sendsStop ? QStringLiteral("6") : QString()) << name;
+        EXPECT_EQ(w.statusText() != QStringLiteral("before"), c.closingStep) << name;
     }
 }

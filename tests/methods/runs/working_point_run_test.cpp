@@ -5,6 +5,7 @@
 #include "methods/evaluation/beta_series.h"
 #include "run_rig.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 
@@ -154,13 +155,26 @@ TEST_F(WorkingPointRun, WorkingPointFromAPlateauFile) {
     PlateauFileIO(file, kPlateauWrite);
     data.clear();
 
-    rig.fill({{"VZO", "2", "1"}, {"POZ", "2", "1"}, {"VZO", "2", "1"}});
+    rig.fill({{"VZO", "2", "1"}, {"POZ", "2", "1"}, {"vzo", "2", "1"}});
+    for (int row = 1; row <= 3; ++row) {
+        rig.grid().setCell(row, 9, QStringLiteral("old"));
+    }
     rig.t.dialogs.answer(MsgAnswer::No);
     rig.t.dialogs.answerOpenFile(file);
     rig.t.dialogs.answer(MsgAnswer::No);   // parameters not stored in AUTOMAT.CFG
     rig.t.dialogs.answer(MsgAnswer::Yes);  // set the working point
-    rig.t.dialogs.closeModal();
+    // The settling window comes right after the branch has written the efficiencies, before
+    // any dish is counted and long before the evaluation rewrites column 9.
+    QStringList efficiencyAtSettling;
+    rig.t.dialogs.answerModal([&](QDialog& d) {
+        for (int row = 1; row <= 3; ++row) {
+            efficiencyAtSettling << rig.grid().cell(row, 9);
+        }
+        d.close();
+    });
     MeasureBetaSeries(*rig.window);
+    // The configured efficiency 0.25 with four decimals on the VZO rows, whatever their case.
+    EXPECT_EQ(efficiencyAtSettling.join(QLatin1Char('|')).toStdString(), "0.2500|old|0.2500");
     const qint16 hv = rig.t->plateau.WorkingPointHv;
     EXPECT_GT(hv, 800);
     EXPECT_LT(hv, 1300);
