@@ -6,8 +6,6 @@
 #include "link/command_executor.h"
 #include "link/conversions.h"
 #include "link/link_probe.h"
-#include "methods/grid/dish_grid_view.h"
-#include "methods/grid/method_form.h"
 
 #include <QScopeGuard>
 
@@ -145,12 +143,8 @@ void EnableMethodToolbars(qint16 mode) {
         w.setToolButtonEnabled(2, mode == 1);
         w.setToolButtonEnabled(4, mode == 1);
     }
+    // The grid model, which its view follows, so windows without widgets are enabled as well.
     for (const char* name : kAlphaBetaWindows) {
-        if (auto* form =
-                dynamic_cast<MethodForm*>(&program().methodWindows.get(QLatin1String(name)))) {
-            if (DishGridView* grid = form->gridView()) {
-                grid->setEnabled(true);
-            }
-        }
+        program().methodWindows.get(QLatin1String(name)).grid().setEnabled(true);
     }
 }

@@ -182,6 +182,8 @@ TEST_F(MethodWindowsTest, EnableMethodToolbarsEnablesTheGridsOfTheFourAlphaBetaW
             const bool ofTheFour = four.contains(name(window));
             EXPECT_EQ(form(window).gridView()->isEnabled(), c.enablesGrids && ofTheFour)
                 << "mode " << c.mode << ", " << window;
+            EXPECT_EQ(form(window).grid().enabled, c.enablesGrids && ofTheFour)
+                << "the grid itself, mode " << c.mode << ", " << window;
         }
     }
 }
