@@ -4,6 +4,7 @@
 #include "methods/evaluation/beta_evaluation.h"
 #include "methods/grid/dish_grid.h"
 #include "methods/grid/method_windows.h"
+#include "methods/grid/row_colouring.h"
 #include "results/grid_file.h"
 
 #include <QDir>
@@ -43,6 +44,38 @@ enum class TakesPath {
     AfterDialog  // Mereni6: every path the dialog returns, for both keys, and again on load
 };
 
+class HiddenGrid {
+public:
+    HiddenGrid(DishGrid& grid, bool hide) : grid_(grid), hide_(hide) {
+        if (hide_) {
+            grid_.setVisible(false);
+        }
+    }
+    ~HiddenGrid() {
+        if (hide_) {
+            grid_.setVisible(true);
+        }
+    }
+    HiddenGrid(const HiddenGrid&) = delete;
+    HiddenGrid& operator=(const HiddenGrid&) = delete;
+
+private:
+    DishGrid& grid_;
+    bool hide_;
+};
+
+// The Ra-226 rows take their colours from their codes again: exactly "POZ", "URA" and "VZO";
+// any other text keeps its row's colours.
+void recolourRa226Rows(DishGrid& grid) {
+    const HiddenGrid hidden(grid, true);
+    for (int row = 1; row < grid.rows(); ++row) {
+        const int scheme = ColourSchemeForCode(grid.cell(row, 1));
+        if (scheme != 0) {
+            ColourGridRow(grid, scheme, row);
+        }
+    }
+}
+
 struct FileKeyRow {
     QStringView window;
     QStringView title;          // caption before the dialog; empty leaves the caption (Mereni1)
@@ -54,32 +87,36 @@ struct FileKeyRow {
     const DialogTexts* texts;
     TakesPath takesPath;
     bool hidesGridAroundFile;
+    bool closingEstimate;  // the handler ends with the run-end estimate
+    void (*afterLoad)(DishGrid&) = nullptr;
 };
 
 constexpr FileKeyRow kFileKeys[] = {
     {u"Mereni1", u"", u"Metóda ALFA - STN 75 7611 (odsek č.4) ", u"  Merané: ", true, u"EP",
-     u"Dáta (*.dep)|*.dep|Všetky súbory (*.*)|*.*", &kSlovak, TakesPath::Never, true},
+     u"Dáta (*.dep)|*.dep|Všetky súbory (*.*)|*.*", &kSlovak, TakesPath::Never, true, false},
     {u"Mereni3", u"Metóda ALFA - STN 75 7611 (odsek č.5) ",
      u"Metóda ALFA - STN 75 7611 (odsek č.5) ", u" Uložené: ", true, u"CSN_B",
-     u"Data (*.csn)|*.csn|Všetky súbory (*.*)|*.*", &kSlovakMereni3, TakesPath::OnLoad, false},
+     u"Data (*.csn)|*.csn|Všetky súbory (*.*)|*.*", &kSlovakMereni3, TakesPath::OnLoad, false,
+     true},
     {u"Mereni4", u"Metóda BETA - STN 75 7612 ", u"Metóda BETA - STN 75 7612 ", u" Vytvorené: ",
      true, u"BETA", u"Data (*.bet)|*.bet|Všetky súbory (*.*)|*.*", &kSlovak, TakesPath::OnLoad,
-     false},
+     false, true},
     {u"Mereni6", u"Metoda ALFA - DIAMO GEAM ", u"Metoda ALFA - DIAMO GEAM ", u" Uloženo: ", false,
      u"GEAM", u"Data (*.gem)|*.gem|Všechny soubory (*.*)|*.*", &kCzech, TakesPath::AfterDialog,
-     false},
+     false, true},
     {u"Mereni7", u"Metoda BETA Pb-210 ", u"Metoda BETA Pb-210", u" Vytvořeno: ", true, u"PB210",
-     u"Data (*.pbb)|*.pbb|Všechny soubory (*.*)|*.*", &kCzech, TakesPath::OnLoad, false},
+     u"Data (*.pbb)|*.pbb|Všechny soubory (*.*)|*.*", &kCzech, TakesPath::OnLoad, false, true},
     {u"Mereni9", u"Metoda ALFA - ČSN 75 7626 (Po210) ", u"Metoda ALFA - ČSN 75 7626 (Po210) ",
      u" Uloženo: ", true, u"PO210", u"Data (*.pol)|*.pol|Všechny soubory (*.*)|*.*", &kCzech,
-     TakesPath::OnLoad, false},
+     TakesPath::OnLoad, false, true},
     {u"Mereni10", u"Metoda AERO A ", u"Metoda AERO A ", u" Uloženo: ", true, u"AERO_BA",
-     u"Data (*.aer)|*.aer|Všechny soubory (*.*)|*.*", &kCzech, TakesPath::OnLoad, false},
+     u"Data (*.aer)|*.aer|Všechny soubory (*.*)|*.*", &kCzech, TakesPath::OnLoad, false, true},
     {u"Mereni11", u"Metoda BETA - ČSN 75 7613 ", u"Metoda BETA - ČSN 75 7613 ", u" Vytvořeno: ",
      true, u"BETA_7613", u"Data (*.ber)|*.ber|Všechny soubory (*.*)|*.*", &kCzech,
-     TakesPath::OnLoad, false},
+     TakesPath::OnLoad, false, false},
     {u"trasa01", u"Metoda QRV3 - Ra-226 ", u"Metoda QRV3 - Ra-226 ", u" Uloženo: ", true, u"QRV_3R",
-     u"Data (*.Q3R)|*.Q3R|Všechny soubory (*.*)|*.*", &kCzech, TakesPath::OnLoad, false},
+     u"Data (*.Q3R)|*.Q3R|Všechny soubory (*.*)|*.*", &kCzech, TakesPath::OnLoad, false, true,
+     recolourRa226Rows},
 };
 
 // The evaluation of each window, called with the full-series flag.
@@ -103,26 +140,6 @@ const Row* findRow(std::span<const Row> rows, const QString& window) {
     return nullptr;
 }
 
-class HiddenGrid {
-public:
-    HiddenGrid(DishGrid& grid, bool hide) : grid_(grid), hide_(hide) {
-        if (hide_) {
-            grid_.setVisible(false);
-        }
-    }
-    ~HiddenGrid() {
-        if (hide_) {
-            grid_.setVisible(true);
-        }
-    }
-    HiddenGrid(const HiddenGrid&) = delete;
-    HiddenGrid& operator=(const HiddenGrid&) = delete;
-
-private:
-    DishGrid& grid_;
-    bool hide_;
-};
-
 QString captionAfter(const FileKeyRow& row, FileKey key, const QString& path) {
     QString caption = row.captionPrefix.toString() + path.toUpper();
     if (key == FileKey::Save || row.dateAfterLoad) {
@@ -131,9 +148,9 @@ QString captionAfter(const FileKeyRow& row, FileKey key, const QString& path) {
     return caption;
 }
 
-// The handler's closing step: the window's run-end estimate.
-void showEstimate(MethodWindow& window) {
-    if (program().hooks.ShowRunEndEstimate) {
+// The handler's closing step: the window's run-end estimate, in the windows that show it there.
+void showEstimate(MethodWindow& window, const FileKeyRow* row) {
+    if (row != nullptr && row->closingEstimate && program().hooks.ShowRunEndEstimate) {
         program().hooks.ShowRunEndEstimate(window);
     }
 }
@@ -155,7 +172,7 @@ bool saveOrLoad(MethodWindow& window, const FileKeyRow* row, FileKey key) {
         (key == FileKey::Load ? row->texts->loadTitle : row->texts->saveTitle).toString();
     const std::optional<QString> chosen =
         key == FileKey::Load ? appDialogs().openFile(request) : appDialogs().saveFile(request);
-    const QString path = chosen ? PathInFolder(request.folder, *chosen) : QString();
+    const QString path = chosen ? ChosenPath(request.folder, *chosen) : QString();
     if (row->takesPath == TakesPath::AfterDialog) {
         p.run.ResultFilePath = path;
     }
@@ -185,6 +202,9 @@ bool saveOrLoad(MethodWindow& window, const FileKeyRow* row, FileKey key) {
     if (key == FileKey::Load && row->takesPath != TakesPath::Never) {
         p.run.ResultFilePath = path;
     }
+    if (key == FileKey::Load && row->afterLoad != nullptr) {
+        row->afterLoad(window.grid());
+    }
     window.setCaption(captionAfter(*row, key, path));
     return true;
 }
@@ -203,9 +223,16 @@ QString SafeFileName(QStringView typed) {
     return name;
 }
 
-QString PathInFolder(const QString& folder, const QString& chosen) {
-    // The dialog hands back a whole path; only its last part is the operator's name.
-    const QString name = SafeFileName(QFileInfo(chosen).fileName());
+QString ChosenPath(const QString& folder, const QString& chosen) {
+    if (QDir::isAbsolutePath(chosen)) {
+        // The dialog's own answer: the folder the operator went to is the one meant.
+        const QString name = QFileInfo(chosen).fileName();
+        if (name.trimmed().isEmpty() || name == u"." || name == u"..") {
+            return QString();
+        }
+        return QDir::cleanPath(chosen);
+    }
+    const QString name = SafeFileName(chosen);
     if (name.trimmed().isEmpty()) {
         return QString();
     }
@@ -215,7 +242,7 @@ QString PathInFolder(const QString& folder, const QString& chosen) {
 void SaveOrLoadSeries(MethodWindow& window, FileKey key) {
     const FileKeyRow* row = findRow<FileKeyRow>(kFileKeys, window.name());
     if (row != nullptr && saveOrLoad(window, row, key)) {
-        showEstimate(window);
+        showEstimate(window, row);
     }
 }
 
@@ -228,7 +255,7 @@ bool EvaluateSeries(MethodWindow& window) {
         const HiddenGrid hidden(window.grid(), row->hidesGrid);
         row->evaluate(window.grid());
     }
-    showEstimate(window);
+    showEstimate(window, findRow<FileKeyRow>(kFileKeys, window.name()));
     return true;
 }
 

@@ -27,5 +27,7 @@ void ConnectFileKeys(MethodWindow& window);
 // The typed name as a plain file name: path separators, ".." and control characters become "_",
 // so the file stays in the folder it is meant for.
 QString SafeFileName(QStringView typed);
-// `folder` and the safe form of the chosen path's file name; empty for an empty name.
-QString PathInFolder(const QString& folder, const QString& chosen);
+// The file a dialog answered: a whole path as it stands, in whatever folder the operator chose;
+// a bare name (typed without a folder) as its safe form in `folder`. Empty when no file is
+// named (an empty name, a folder, "." or "..").
+QString ChosenPath(const QString& folder, const QString& chosen);

@@ -256,9 +256,48 @@ TEST(SafeFileName, TypedNamesStayInTheirFolder) {
     for (const Case& c : cases) {
         EXPECT_EQ(SafeFileName(QString::fromUtf8(c.typed)), QString::fromUtf8(c.safe)) << c.typed;
     }
-    EXPECT_EQ(PathInFolder("/data/BETA", "/elsewhere/x.bet"), QStringLiteral("/data/BETA/x.bet"));
-    EXPECT_EQ(PathInFolder("/data/BETA", "/data/BETA/"), QString());
-    EXPECT_EQ(PathInFolder("/data/BETA", "/data/BETA/.."), QStringLiteral("/data/BETA/__"));
+}
+
+TEST(ChosenPath, TheDialogsFolderStandsATypedNameStaysInTheMethodsFolder) {
+    const struct {
+        const char* chosen;
+        const char* path;
+    } cases[] = {
+        {"/elsewhere/x.bet", "/elsewhere/x.bet"},
+        {"/elsewhere/sub/../x.bet", "/elsewhere/x.bet"},
+        {"/data/BETA/", ""},
+        {"/data/BETA/..", ""},
+        {"x.bet", "/data/BETA/x.bet"},
+        {"../x.bet", "/data/BETA/___x.bet"},
+        {"  ", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ChosenPath("/data/BETA", QString::fromLatin1(c.chosen)),
+                  QString::fromLatin1(c.path))
+            << c.chosen;
+    }
+}
+
+// A series chosen in another folder is the one read, not a file of the same name in the
+// method's folder.
+TEST_F(FileKeys, LoadReadsTheFileChosenInAnotherFolder) {
+    MethodWindow& w = window("Mereni4");
+    w.grid().setRows(2);
+    t->config.DishCount = 1;
+    const QString elsewhere = QDir(t.dataFolder()).filePath(QStringLiteral("kopia"));
+    QDir().mkpath(elsewhere);
+    for (const auto& [folder, text] : {std::pair{elsewhere, QStringLiteral("z inej zložky")},
+                                       {inFolder("BETA", ""), QStringLiteral("z BETA")}}) {
+        w.grid().setCell(1, 3, text);
+        t.dialogs.answerSaveFile(QDir(folder).filePath(QStringLiteral("s.bet")));
+        w.clickToolKey(QStringLiteral("save"));
+    }
+    ASSERT_TRUE(QFile::exists(QDir(elsewhere).filePath(QStringLiteral("s.bet"))));
+    const QString chosen = QDir(elsewhere).filePath(QStringLiteral("s.bet"));
+    t.dialogs.answerOpenFile(chosen);
+    w.clickToolKey(QStringLiteral("load"));
+    EXPECT_EQ(w.grid().cell(1, 3), QStringLiteral("z inej zložky"));
+    EXPECT_EQ(t->run.ResultFilePath, chosen);
 }
 
 TEST_F(FileKeys, EvaluateKeyRunsTheWindowsEvaluation) {
@@ -312,4 +351,44 @@ TEST_F(FileKeys, TheClosingStepShowsTheEstimate) {
     w.clickToolKey(QStringLiteral("load"));
     w.clickToolKey(QStringLiteral("anal"));
     EXPECT_EQ(estimates, std::vector<QString>(4, QStringLiteral("Mereni4")));
+
+    // Mereni1 never ends a key with the estimate, Mereni11 only its start key.
+    estimates.clear();
+    for (const auto& [name, folder] : {std::pair{"Mereni1", "EP"}, {"Mereni11", "BETA_7613"}}) {
+        MethodWindow& other = window(name);
+        const QString file = inFolder(folder, "f");
+        t.dialogs.answerSaveFile(file);
+        other.clickToolKey(QStringLiteral("save"));
+        t.dialogs.answerOpenFile(file);
+        other.clickToolKey(QStringLiteral("load"));
+        other.clickToolKey(QStringLiteral("anal"));
+    }
+    EXPECT_TRUE(estimates.empty());
+}
+
+// After a load the Ra-226 rows take the colours of their codes; a code in small letters is no
+// code and keeps its row's colours.
+TEST_F(FileKeys, LoadInTheRa226WindowRecoloursTheRowsByTheirCodes) {
+    MethodWindow& w = window("trasa01");
+    DishGrid& g = w.grid();
+    g.setRows(6);
+    t->config.DishCount = 5;
+    const char* codes[] = {"POZ", "URA", "VZO", "poz", "STA"};
+    for (int row = 1; row <= 5; ++row) {
+        g.setCell(row, 1, QString::fromLatin1(codes[row - 1]));
+    }
+    const QString file = inFolder("QRV_3R", "r.Q3R");
+    t.dialogs.answerSaveFile(file);
+    w.clickToolKey(QStringLiteral("save"));
+    for (int row = 1; row <= 5; ++row) {
+        g.setCellBackColor(row, 1, Qt::gray);
+    }
+    t.dialogs.answerOpenFile(file);
+    w.clickToolKey(QStringLiteral("load"));
+    const QColor expected[] = {QColor(255, 155, 100), QColor(255, 255, 0), QColor(255, 200, 255),
+                               Qt::gray, Qt::gray};
+    for (int row = 1; row <= 5; ++row) {
+        EXPECT_EQ(g.cellBackColor(row, 1), expected[row - 1]) << codes[row - 1];
+    }
+    EXPECT_TRUE(g.visible);
 }
