@@ -34,8 +34,9 @@ struct BetaRow {
     float R = 1;
     float V = 1;  // [l]
     float N = 0;
-    // A dish with no repetitions (or a counting time below 1 s) is one the operator left out;
-    // one without counts was not reached by the run. Neither has anything to contribute.
+    // A dish with no repetitions or without a counting time (empty, 0 or negative, which the run
+    // refuses to count) is one the operator left out; one without counts was not reached by the
+    // run. None has anything to contribute.
     bool measured = false;
 };
 

@@ -27,8 +27,7 @@ double ReadLeadingNumber(const DishGrid& grid, int row, int col) {
 }
 
 qint32 ReadCountingTime(const DishGrid& grid, int row, int col) {
-    const qint32 t = WholeNumber32(ReadLeadingNumber(grid, row, col));
-    return t == 0 ? 1 : t;
+    return WholeNumber32(ReadLeadingNumber(grid, row, col));
 }
 
 qint16 ReadRepetitions(const DishGrid& grid, int row, int col) {

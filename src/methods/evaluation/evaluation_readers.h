@@ -16,7 +16,9 @@ QString ReadSampleCode(const DishGrid& grid, int row, int col);
 // The leading number of the cell (a comma ends it).
 double ReadLeadingNumber(const DishGrid& grid, int row, int col);
 
-// Counting time t [s]: whole number (32-bit); 0 becomes 1.
+// Counting time t [s]: whole number (32-bit). Below 1 the dish has no counting time: the runs
+// refuse to count such a dish, so the evaluations leave it out rather than take it as 1 s, which
+// would make up a result from counts typed without a time.
 qint32 ReadCountingTime(const DishGrid& grid, int row, int col);
 
 // Repetitions n: whole number (16-bit); 0 stays 0.

@@ -330,6 +330,8 @@ void BetaRun::end() {
         if (EvaluateBetaSeries(grid_, 0)) {
             p_.statusBar.setText(1, QStringLiteral("Výsledky sú vyhodnotené"));
         }
+        // The last autosave came before the results; they belong in the file as well.
+        save();
     }
     appDesktop().setWaitPointer(false);
 }

@@ -178,11 +178,18 @@ TEST_F(BetaEvaluation, DishesMarkedNotToBeMeasuredAreLeftOut) {
         {"VZO", "500", "0", "", "", "1", "", "1400"},
         {"VZO", "500", "2", "", "", "1", "", "1400"},
         {"VZO", "-5", "2", "", "", "1", "", "1400"},  // a negative time typed
+        {"VZO", "", "1", "", "", "1", "", "1400"},    // counts typed, no time
+        {"VZO", "0", "1", "", "", "1", "", "1400"},
+        {"POZ", "0", "2", "", "", "", "", "400"},  // not in the background either
     });
     grid.setCell(4, 11, QStringLiteral("stale"));
     grid.setCell(6, 12, QStringLiteral("stale"));
     evaluate(grid);
-    EXPECT_EQ(grid.cell(6, 12), QString());
+    for (int row : {6, 7, 8}) {
+        for (int col : {11, 12, 13, 14}) {
+            EXPECT_EQ(grid.cell(row, col), QString()) << row << " " << col;
+        }
+    }
     EXPECT_TRUE(t.dialogs.messages().empty());
     // Row 5 is row 2 of the full series: the background stays 400 counts in 2000 s.
     expectCells(grid, {{4, 11, ""}, {4, 14, ""}, {5, 11, "6.000E+00"}, {5, 12, "1.732E-01"}});

@@ -64,7 +64,7 @@ TEST(EvaluationReaders, CellRules) {
     EXPECT_EQ(ReadSampleCode(grid, 1, 1), QStringLiteral("VZ "));
     EXPECT_EQ(ReadSampleCode(grid, 1, 2), QStringLiteral("KCL"));
     EXPECT_EQ(ReadCountingTime(grid, 1, 4), 1000);
-    EXPECT_EQ(ReadCountingTime(grid, 1, 5), 1) << "0 s counts as 1";
+    EXPECT_EQ(ReadCountingTime(grid, 1, 5), 0) << "0 s stays 0: no counting time";
     EXPECT_EQ(ReadRepetitions(grid, 1, 5), 0);
     EXPECT_FLOAT_EQ(ReadNormalisedNumber(grid, 1, 6), 0.25f);
     EXPECT_EQ(grid.cell(1, 6), QStringLiteral("0.25 l"));

@@ -96,6 +96,15 @@ TEST_F(BetaRun, ThreeDishesCountedSavedAndEvaluated) {
     EXPECT_FALSE(cell(3, 11).isEmpty());  // activity of the sample
     EXPECT_FALSE(cell(3, 9).isEmpty());   // efficiency from the KCL dish
     EXPECT_EQ(rig.t->statusBar.text(1), kEvaluated);
+    // The results are in the file as well, not only on the screen.
+    QFile saved(rig.t->run.ResultFilePath);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const auto read = DecodeGridFile(saved.readAll(), false);
+    ASSERT_TRUE(std::holds_alternative<GridFileImage>(read));
+    const GridFileImage& image = std::get<GridFileImage>(read);
+    ASSERT_GE(image.rowCells.size(), 3u);
+    EXPECT_EQ(image.rowCells[2].value(11), cell(3, 11));
+    EXPECT_EQ(image.rowCells[2].value(14), cell(3, 14));
     EXPECT_EQ(rig.t->run.RunState, 0);
     EXPECT_EQ(rig.t->run.ResumeDish, 3);
     EXPECT_TRUE(keysRestored());
