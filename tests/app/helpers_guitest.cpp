@@ -123,8 +123,9 @@ TEST_F(HelpersTest, CopyReplacesTheTargetAndReports) {
     QFile copied(target);
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
     EXPECT_EQ(copied.readAll(), QByteArray("new"));
-    ASSERT_EQ(p.dialogs.messages().size(), 1u);
-    const auto& m = p.dialogs.messages().front();
+    const auto messages = p.dialogs.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    const auto& m = messages.front();
     EXPECT_EQ(m.text, "Súbor  " + source + "  bol prekopírovaný do " + target);
     EXPECT_EQ(m.title, QStringLiteral("Oznámenie"));
     EXPECT_EQ(m.icon, MsgIcon::Information);

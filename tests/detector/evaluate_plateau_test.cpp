@@ -16,37 +16,36 @@ namespace {
 // The clear plateau of the evaluation's curve tests: 30 V steps from 100 V, rows 1-3 empty,
 // row 4 100 counts, +100 a row to row 10, +30 to row 20, +120 to row 30. Working point row 13:
 // 460 V, 790 counts; plateau rows 10-21, 330 V long, slope 1/790 = 0.127 %.
-class EvaluatePlateauTest : public ::testing::Test {
-protected:
-    TestProgram t;
-    void SetUp() override {
-        auto& c = t->config;
-        c.DetectorType = 1;
-        c.MethodId = 11;
-        c.StandardActivity[0] = 10;
-        c.StandardRefDate[0] = QStringLiteral("12.12.2026");
-        t->counts.MeasuringTime = 100;
-        t->plateau.HvStep = 30;
-        t->plateau.CalibrationSlot = 1;
-        float counts = 100;
-        for (int i = 1; i <= 30; ++i) {
-            t->plateau.PlateauData.at(i, 1) = static_cast<float>(100 + 30 * (i - 1));
-            if (i >= 5) {
-                counts += i <= 10 ? 100 : i <= 20 ? 30 : 120;
-            }
-            t->plateau.PlateauData.at(i, 2) = i >= 4 ? counts : 0;
-            // The grid shows the points as a run or a file load leaves them.
-            t->plateau.view.setCell(i, 1, QString::number(100 + 30 * (i - 1)));
-            t->plateau.view.setCell(i, 2, QString::number(t->plateau.PlateauData.at(i, 2)));
+// No fixture: a case needs a fresh Program, and only one may live at a time.
+void LayClearPlateau(TestProgram& t) {
+    auto& c = t->config;
+    c.DetectorType = 1;
+    c.MethodId = 11;
+    c.StandardActivity[0] = 10;
+    c.StandardRefDate[0] = QStringLiteral("12.12.2026");
+    t->counts.MeasuringTime = 100;
+    t->plateau.HvStep = 30;
+    t->plateau.CalibrationSlot = 1;
+    float counts = 100;
+    for (int i = 1; i <= 30; ++i) {
+        t->plateau.PlateauData.at(i, 1) = static_cast<float>(100 + 30 * (i - 1));
+        if (i >= 5) {
+            counts += i <= 10 ? 100 : i <= 20 ? 30 : 120;
         }
+        t->plateau.PlateauData.at(i, 2) = i >= 4 ? counts : 0;
+        // The grid shows the points as a run or a file load leaves them.
+        t->plateau.view.setCell(i, 1, QString::number(100 + 30 * (i - 1)));
+        t->plateau.view.setCell(i, 2, QString::number(t->plateau.PlateauData.at(i, 2)));
     }
-    float counts = 0, slope = 0, intercept = 0;
-    qint16 hv = 0;
-};
+}
 
 }  // namespace
 
-TEST_F(EvaluatePlateauTest, FoundPointGoesToArgumentsViewAndOnYesToTheSlot) {
+TEST(EvaluatePlateauTest, FoundPointGoesToArgumentsViewAndOnYesToTheSlot) {
+    TestProgram t;
+    LayClearPlateau(t);
+    float counts = 0, slope = 0, intercept = 0;
+    qint16 hv = 0;
     t.dialogs.answer(MsgAnswer::Yes);
     EvaluatePlateau(counts, hv, slope, intercept, 1);
 
@@ -92,7 +91,11 @@ TEST_F(EvaluatePlateauTest, FoundPointGoesToArgumentsViewAndOnYesToTheSlot) {
     EXPECT_EQ(v.point(9).series[1], 0.0F) << "0 outside it";
 }
 
-TEST_F(EvaluatePlateauTest, NoStoresNothingAndAskZeroNeverAsks) {
+TEST(EvaluatePlateauTest, NoStoresNothingAndAskZeroNeverAsks) {
+    TestProgram t;
+    LayClearPlateau(t);
+    float counts = 0, slope = 0, intercept = 0;
+    qint16 hv = 0;
     t.dialogs.answer(MsgAnswer::No);
     EvaluatePlateau(counts, hv, slope, intercept, 1);
     EXPECT_EQ(hv, 460);
@@ -106,7 +109,7 @@ TEST_F(EvaluatePlateauTest, NoStoresNothingAndAskZeroNeverAsks) {
     EXPECT_TRUE(t.dialogs.messages().empty());
 }
 
-TEST_F(EvaluatePlateauTest, FailuresLeaveTheWorkingPointUnset) {
+TEST(EvaluatePlateauTest, FailuresLeaveTheWorkingPointUnset) {
     struct Case {
         const char* name;
         std::function<void(Program&)> setUp;
@@ -130,29 +133,26 @@ TEST_F(EvaluatePlateauTest, FailuresLeaveTheWorkingPointUnset) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestProgram fresh;
-        std::swap(fresh->config, t->config);  // the fixture's settings in a fresh program
-        fresh->plateau.PlateauData = t->plateau.PlateauData;
-        fresh->plateau.HvStep = 30;
-        fresh->counts.MeasuringTime = 0;
-        c.setUp(*fresh);
-        float n = 0, m = 0, q = 0;
-        qint16 u = 0;
-        EvaluatePlateau(n, u, m, q, 1);
-        std::swap(fresh->config, t->config);
-        EXPECT_EQ(u, 0);
-        EXPECT_EQ(n, 0);
-        const auto messages = fresh.dialogs.messages();
+        TestProgram t;
+        LayClearPlateau(t);
+        t->counts.MeasuringTime = 0;
+        c.setUp(*t);
+        float counts = 0, slope = 0, intercept = 0;
+        qint16 hv = 0;
+        EvaluatePlateau(counts, hv, slope, intercept, 1);
+        EXPECT_EQ(hv, 0);
+        EXPECT_EQ(counts, 0);
+        const auto messages = t.dialogs.messages();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, c.text);
         EXPECT_EQ(messages[0].title, c.title);
         EXPECT_EQ(messages[0].icon, c.icon);
-        EXPECT_EQ(fresh->counts.MeasuringTime, std::string(c.name) == "BETA-ALFA" ? 0 : 1);
+        EXPECT_EQ(t->counts.MeasuringTime, std::string(c.name) == "BETA-ALFA" ? 0 : 1);
     }
 }
 
 // Plateaus a damaged or foreign file can hold: no working point, no question, nothing stored.
-TEST_F(EvaluatePlateauTest, ADamagedPlateauGivesNoWorkingPointAndStoresNothing) {
+TEST(EvaluatePlateauTest, ADamagedPlateauGivesNoWorkingPointAndStoresNothing) {
     struct Case {
         const char* name;
         int methodId;
@@ -179,11 +179,10 @@ TEST_F(EvaluatePlateauTest, ADamagedPlateauGivesNoWorkingPointAndStoresNothing) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        t->plateau.PlateauData.clear();
-        SetUp();
+        TestProgram t;
+        LayClearPlateau(t);
         t->config.MethodId = static_cast<qint16>(c.methodId);
         c.fill(t->plateau.PlateauData);
-        t.dialogs.calls.clear();
         float n = 0, m = 0, q = 0;
         qint16 u = 0;
         EvaluatePlateau(n, u, m, q, 1);

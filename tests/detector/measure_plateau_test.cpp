@@ -12,34 +12,38 @@ namespace {
 
 using automatsim::Scenario;
 
-// A program on the simulated automat: scintillation detector, 256 channels, the standard in
-// dish 3, one second per point. Every channel window spans the whole record, so Imp_ACO is
-// every main count. The main count rate follows the HV: HV / 10 per second.
+Scenario RigScenario() {
+    Scenario s;
+    s.timing.handlingSeconds = 0.5;
+    s.timing.conveyorStepSeconds = 0.1;
+    return s;
+}
+
+// Scintillation detector, 256 channels, one second per point; every channel window spans the
+// whole record, so Imp_ACO is every main count.
+void SetRigConfig(AutomatConfig& c) {
+    c.CommPortNumber = 1;
+    c.ChannelCount = 256;
+    c.DetectorType = 1;
+    c.MethodId = 11;
+    c.MagazineSize = 16;
+    c.HvSettleSeconds = 3;
+    c.MeasureInterval = 1;
+    for (auto& pair : c.RoiBounds) {
+        pair = {1, 256};
+    }
+}
+
+// A program on the simulated automat with the rig's configuration and the standard in dish 3.
+// The main count rate follows the HV: HV / 10 per second.
 class PlateauRig : public ::testing::Test {
 protected:
     TestProgram t;
-    SimulatedLine line{t, scenario()};
+    SimulatedLine line{t, RigScenario()};
     std::vector<qint16> menuModes;
 
-    static Scenario scenario() {
-        Scenario s;
-        s.timing.handlingSeconds = 0.5;
-        s.timing.conveyorStepSeconds = 0.1;
-        return s;
-    }
-
     void SetUp() override {
-        auto& c = t->config;
-        c.CommPortNumber = 1;
-        c.ChannelCount = 256;
-        c.DetectorType = 1;
-        c.MethodId = 11;
-        c.MagazineSize = 16;
-        c.HvSettleSeconds = 3;
-        c.MeasureInterval = 1;
-        for (auto& pair : c.RoiBounds) {
-            pair = {1, 256};
-        }
+        SetRigConfig(t->config);
         t->run.CurrentDishNo = 3;
         t->counts.MeasuringTime = 1;
         t->hooks.SetMenuState = [this](qint16 mode) { menuModes.push_back(mode); };
@@ -221,7 +225,8 @@ TEST_F(PlateauRig, SecondaryWorkingPointIsThePointBeforeTheThreshold) {
     EXPECT_EQ(r.size(), 2u + 4 * 14);
 }
 
-TEST_F(PlateauRig, SecondaryFailuresAreReported) {
+// Not on the rig: a case needs a fresh Program, and only one may live at a time.
+TEST(SecondarySearch, FailuresAreReported) {
     struct Case {
         const char* name;
         AutomatConfig::HvRange limits;
@@ -247,8 +252,8 @@ TEST_F(PlateauRig, SecondaryFailuresAreReported) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestProgram p;
-        SimulatedLine sim(p, scenario());
-        p->config = t->config;
+        SimulatedLine sim(p, RigScenario());
+        SetRigConfig(p->config);
         p->config.HvLimits.secondary = c.limits;
         p->config.SecondaryTime = 30;
         p->config.SecondaryThreshold = 60;  // 30 counts

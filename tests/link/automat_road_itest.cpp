@@ -202,7 +202,8 @@ TEST_F(AutomatRoad, TheOperatorStopsTheCount) {
     start();
     p().counts.MeasuringTime = 30;
     ASSERT_EQ(SendAutomatCommand(3, 0, 30), CommandEnd::Success);
-    QTimer::singleShot(1000, [this] { p().run.RunState = 2; });  // the stop key
+    QObject stopKey;  // a stop not served must not press into a later test
+    QTimer::singleShot(1000, &stopKey, [this] { p().run.RunState = 2; });
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Stopped);

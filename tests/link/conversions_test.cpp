@@ -2,6 +2,7 @@
 
 #include "test_program.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -88,7 +89,9 @@ TEST_F(WaitSecondsTest, ReturnsAtOnceWhenAStopIsPending) {
 
 TEST_F(WaitSecondsTest, HandlesNoEventAndRunsNoScheduledAction) {
     bool qtEventRan = false;
-    QTimer::singleShot(0, [&] { qtEventRan = true; });
+    // The timer dies with the test, so a later test's event loop never runs it.
+    QObject timerOwner;
+    QTimer::singleShot(0, &timerOwner, [&] { qtEventRan = true; });
     bool stopPressed = false;
     p.clock.at(0.1, [&] {
         stopPressed = true;
@@ -99,6 +102,8 @@ TEST_F(WaitSecondsTest, HandlesNoEventAndRunsNoScheduledAction) {
     EXPECT_FALSE(stopPressed);
     EXPECT_EQ(p.clock.pumpPasses(), 0);
     EXPECT_GT(p.clock.elapsed(), 1.0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(qtEventRan) << "the event was waiting all along";
 }
 
 TEST(WaitSecondsMidnight, LastsItsFullTimeAcrossMidnight) {

@@ -11,7 +11,8 @@ namespace {
 TEST(QtEventPump, ALongPassEndsAtTheFirstEvent) {
     QtEventPump pump;
     bool fired = false;
-    QTimer::singleShot(20, [&] { fired = true; });
+    QObject timerOwner;  // a timer left over must not fire into a later test
+    QTimer::singleShot(20, &timerOwner, [&] { fired = true; });
     QElapsedTimer timer;
     timer.start();
     while (!fired && timer.elapsed() < 2000) {

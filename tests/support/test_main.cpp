@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+// The program's assertions are part of what the tests check (one Program at a time, indices in
+// range); a build that compiles them away would pass tests that abort with them on.
+#if defined(NDEBUG) || (defined(QT_NO_DEBUG) && !defined(QT_FORCE_ASSERTS))
+#error "tests need assert and Q_ASSERT: build with assertions on (see CMakeLists.txt)"
+#endif
+
 namespace {
 
 QtMessageHandler previousHandler = nullptr;

@@ -91,8 +91,11 @@ TEST(SampleCodeDialog, EnterOnAnOptionTakesItAndEveryCancelAnswersEmpty) {
     });
     EXPECT_EQ(ChooseSampleCode(u"t"_qs, u"poz"_qs, 5), u"POZ"_qs);
 
-    using Close = std::function<void(vstup&)>;
-    const std::pair<const char*, Close> closes[] = {
+    struct Close {
+        const char* name;
+        std::function<void(vstup&)> close;
+    };
+    const Close closes[] = {
         {"Zavrieť", [](vstup& d) { d.MyButton2->click(); }},
         {"Esc on an option",
          [](vstup& d) {
@@ -101,8 +104,8 @@ TEST(SampleCodeDialog, EnterOnAnOptionTakesItAndEveryCancelAnswersEmpty) {
          }},
         {"close box", [](vstup& d) { d.close(); }},
     };
-    for (const auto& [name, close] : closes) {
-        p.dialogs.answerModal([&](QDialog& d) { close(static_cast<vstup&>(d)); });
-        EXPECT_EQ(ChooseSampleCode(u"t"_qs, u"VZO"_qs, 5), QString()) << name;
+    for (const Close& c : closes) {
+        p.dialogs.answerModal([&](QDialog& d) { c.close(static_cast<vstup&>(d)); });
+        EXPECT_EQ(ChooseSampleCode(u"t"_qs, u"VZO"_qs, 5), QString()) << c.name;
     }
 }

@@ -110,8 +110,11 @@ TEST(Vstupt, APasteIsFilteredToo) {
 
 TEST(Vstupt, EveryWayOutButOkAnswersEmpty) {
     TestProgram p;
-    using Close = std::function<void(vstupt&)>;
-    const std::pair<const char*, Close> closes[] = {
+    struct Close {
+        const char* name;
+        std::function<void(vstupt&)> close;
+    };
+    const Close closes[] = {
         {"Zavrieť", [](vstupt& d) { d.MyButton2->click(); }},
         {"Esc in the line", [](vstupt& d) { QTest::keyClick(d.Text1, Qt::Key_Escape); }},
         {"Esc on a button",
@@ -126,10 +129,10 @@ TEST(Vstupt, EveryWayOutButOkAnswersEmpty) {
              d.MyButton1->click();
          }},
     };
-    for (const auto& [name, close] : closes) {
+    for (const Close& c : closes) {
         p->DialogResult = u"previous answer"_qs;
-        p.dialogs.answerModal([&](QDialog& d) { close(static_cast<vstupt&>(d)); });
-        EXPECT_EQ(AskText(u""_qs, u"t"_qs, u"preset"_qs), QString()) << name;
+        p.dialogs.answerModal([&](QDialog& d) { c.close(static_cast<vstupt&>(d)); });
+        EXPECT_EQ(AskText(u""_qs, u"t"_qs, u"preset"_qs), QString()) << c.name;
     }
     p.dialogs.answerModal(
         [](QDialog& d) { QTest::keyClick(static_cast<vstupt&>(d).Text1, Qt::Key_Return); });

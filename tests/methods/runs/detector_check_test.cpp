@@ -6,17 +6,18 @@
 
 namespace {
 
-struct DetectorCheck : ::testing::Test {
-    DetectorCheck() {
-        rig.t->run.RowMeasuringTime = 1;
-        rig.t->run.RunState = 1;
+// No fixture: a case needs a fresh Program, and only one may live at a time.
+struct CheckRig : RunRig {
+    CheckRig() {
+        t->run.RowMeasuringTime = 1;
+        t->run.RunState = 1;
     }
-    RunRig rig;
 };
 
 }  // namespace
 
-TEST_F(DetectorCheck, ASecondCountTakesTheReportedDetector) {
+TEST(DetectorCheck, ASecondCountTakesTheReportedDetector) {
+    CheckRig rig;
     rig.t->config.DetectorType = 1;  // the automat has a proportional one
     rig.line.sim.scenario().mainCounts = {{0, 42}};
     CheckDetectorBeforeRun();
@@ -29,7 +30,7 @@ TEST_F(DetectorCheck, ASecondCountTakesTheReportedDetector) {
     EXPECT_TRUE(rig.menuStates.empty());
 }
 
-TEST_F(DetectorCheck, FailuresEndWithTheMenusByDetectorType) {
+TEST(DetectorCheck, FailuresEndWithTheMenusByDetectorType) {
     struct Case {
         const char* name;
         std::function<void(RunRig&)> arrange;
@@ -49,16 +50,14 @@ TEST_F(DetectorCheck, FailuresEndWithTheMenusByDetectorType) {
          "3 5 6", 2, 1},
     };
     for (const Case& c : cases) {
-        RunRig rig2;
-        rig2.t->run.RowMeasuringTime = 1;
-        rig2.t->run.RunState = 1;
-        c.arrange(rig2);
+        CheckRig rig;
+        c.arrange(rig);
         CheckDetectorBeforeRun();
-        EXPECT_EQ(rig2.codes(), QString::fromLatin1(c.codes)) << c.name;
-        EXPECT_EQ(rig2.t->run.RunState, 2) << c.name;
-        EXPECT_EQ(rig2.t->config.DetectorType, c.detector) << c.name;
-        ASSERT_FALSE(rig2.menuStates.empty()) << c.name;
-        EXPECT_EQ(rig2.menuStates.back(), c.menuState) << c.name;
-        EXPECT_NE(rig2.t->counts.MeasuringTime, 0) << c.name;
+        EXPECT_EQ(rig.codes(), QString::fromLatin1(c.codes)) << c.name;
+        EXPECT_EQ(rig.t->run.RunState, 2) << c.name;
+        EXPECT_EQ(rig.t->config.DetectorType, c.detector) << c.name;
+        ASSERT_FALSE(rig.menuStates.empty()) << c.name;
+        EXPECT_EQ(rig.menuStates.back(), c.menuState) << c.name;
+        EXPECT_NE(rig.t->counts.MeasuringTime, 0) << c.name;
     }
 }

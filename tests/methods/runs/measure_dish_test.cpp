@@ -10,17 +10,17 @@
 
 namespace {
 
-struct MeasureDishTest : ::testing::Test {
-    MeasureDishTest() {
-        rig.fill({{"VZO", "10", "5"}});
-        rig.grid().setRow(1);
-        rig.t->run.CurrentDishNo = 1;
-        rig.t->run.RowMeasuringTime = 10;
-        rig.t->run.RepetitionIndex = 1;
-        rig.t->run.ResultFilePath = QDir(rig.t.dataFolder()).filePath(QStringLiteral("s.BET"));
+// No fixture: a case needs a fresh Program, and only one may live at a time.
+struct DishRig : RunRig {
+    DishRig() {
+        fill({{"VZO", "10", "5"}});
+        grid().setRow(1);
+        t->run.CurrentDishNo = 1;
+        t->run.RowMeasuringTime = 10;
+        t->run.RepetitionIndex = 1;
+        t->run.ResultFilePath = QDir(t.dataFolder()).filePath(QStringLiteral("s.BET"));
     }
-    QString spectrumPath() { return dishSpectrumPath(rig.t->run.ResultFilePath, 1); }
-    RunRig rig;
+    QString spectrumPath() { return dishSpectrumPath(t->run.ResultFilePath, 1); }
 };
 
 qint32 countAt(const QByteArray& bytes, int repetition, int channel) {
@@ -51,12 +51,13 @@ TEST(SpectrumFile, PathBesideTheResultFile) {
               QStringLiteral("/d/AERO_BA/a_12.SPA"));
 }
 
-TEST_F(MeasureDishTest, FirstRepetitionMovesWaitsCountsAndWritesTheSpectrum) {
+TEST(MeasureDishTest, FirstRepetitionMovesWaitsCountsAndWritesTheSpectrum) {
+    DishRig rig;
     rig.line.sim.scenario().mainCounts = {{1, 500}};
     rig.t->config.SaveSpectraFlag = 1;
     std::vector<QString> waitTexts;
     rig.t.clock.at(1.6, [&] { waitTexts.push_back(rig.t->statusBar.text(1)); });
-    EXPECT_EQ(MeasureDish(1, spectrumPath()), DishOutcome::Counted);
+    EXPECT_EQ(MeasureDish(1, rig.spectrumPath()), DishOutcome::Counted);
     EXPECT_EQ(rig.codes(), QStringLiteral("9 3 5 7"));
     EXPECT_EQ(rig.line.decoded()[0].value, 1 << 8);  // dish 1 in the high byte
     EXPECT_EQ(rig.line.decoded()[1].value, 10);
@@ -65,7 +66,7 @@ TEST_F(MeasureDishTest, FirstRepetitionMovesWaitsCountsAndWritesTheSpectrum) {
     EXPECT_TRUE(waitTexts[0].startsWith(
         QStringLiteral("Čakejte prosím, ustalujú sa podmienky pre meranie ... ")));
     EXPECT_TRUE(waitTexts[0].endsWith(QStringLiteral("/3 [s]")));
-    QFile file(spectrumPath());
+    QFile file(rig.spectrumPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     ASSERT_EQ(bytes.size(), 20482);
@@ -78,17 +79,18 @@ TEST_F(MeasureDishTest, FirstRepetitionMovesWaitsCountsAndWritesTheSpectrum) {
     EXPECT_EQ(sum, 500);
 }
 
-TEST_F(MeasureDishTest, LaterRepetitionNeitherMovesNorWaitsAndFillsItsOwnColumn) {
+TEST(MeasureDishTest, LaterRepetitionNeitherMovesNorWaitsAndFillsItsOwnColumn) {
+    DishRig rig;
     rig.line.sim.scenario().mainCounts = {{0, 300}};
     rig.t->config.SaveSpectraFlag = 1;
-    ASSERT_EQ(MeasureDish(1, spectrumPath()), DishOutcome::Counted);
+    ASSERT_EQ(MeasureDish(1, rig.spectrumPath()), DishOutcome::Counted);
     rig.line.requests.clear();
     rig.t->run.RepetitionIndex = 2;
     const double before = rig.t.clock.elapsed();
-    ASSERT_EQ(MeasureDish(2, spectrumPath()), DishOutcome::Counted);
+    ASSERT_EQ(MeasureDish(2, rig.spectrumPath()), DishOutcome::Counted);
     EXPECT_EQ(rig.codes(), QStringLiteral("3 5 7"));
     EXPECT_LT(rig.t.clock.elapsed() - before, 13.0);  // 10 s counted, no 3 s condition wait
-    QFile file(spectrumPath());
+    QFile file(rig.spectrumPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     qint64 first = 0, second = 0, third = 0;
@@ -103,7 +105,8 @@ TEST_F(MeasureDishTest, LaterRepetitionNeitherMovesNorWaitsAndFillsItsOwnColumn)
 }
 
 // The counts stand without their spectrum file, and the operator hears of the file.
-TEST_F(MeasureDishTest, ASpectrumFileThatCannotBeWrittenIsReported) {
+TEST(MeasureDishTest, ASpectrumFileThatCannotBeWrittenIsReported) {
+    DishRig rig;
     rig.t->config.SaveSpectraFlag = 1;
     const QString path = QDir(rig.t.dataFolder()).filePath(QStringLiteral("missing/s_01.SPK"));
     EXPECT_EQ(MeasureDish(1, path), DishOutcome::Counted);
@@ -117,22 +120,24 @@ TEST_F(MeasureDishTest, ASpectrumFileThatCannotBeWrittenIsReported) {
 }
 
 // A later repetition replaces the file whole: nothing of an older, longer file stays behind.
-TEST_F(MeasureDishTest, TheSpectrumFileIsReplacedWhole) {
+TEST(MeasureDishTest, TheSpectrumFileIsReplacedWhole) {
+    DishRig rig;
     rig.t->config.SaveSpectraFlag = 1;
     {
-        QFile old(spectrumPath());
+        QFile old(rig.spectrumPath());
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(30000, '\x55'));
     }
-    ASSERT_EQ(MeasureDish(1, spectrumPath()), DishOutcome::Counted);
-    QFile file(spectrumPath());
+    ASSERT_EQ(MeasureDish(1, rig.spectrumPath()), DishOutcome::Counted);
+    QFile file(rig.spectrumPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_EQ(bytes.size(), 20482);
     EXPECT_EQ(countAt(bytes, 5, 1024), 0);
 }
 
-TEST_F(MeasureDishTest, LongCountsAreSplitIntoPartsOf15000Seconds) {
+TEST(MeasureDishTest, LongCountsAreSplitIntoPartsOf15000Seconds) {
+    DishRig rig;
     struct Case {
         qint32 seconds;
         std::vector<int> parts;
@@ -155,7 +160,7 @@ TEST_F(MeasureDishTest, LongCountsAreSplitIntoPartsOf15000Seconds) {
         }
         rig.t->run.RowMeasuringTime = c.seconds;
         rig.t->run.RepetitionIndex = 2;
-        ASSERT_EQ(MeasureDish(2, spectrumPath()), DishOutcome::Counted) << c.seconds;
+        ASSERT_EQ(MeasureDish(2, rig.spectrumPath()), DishOutcome::Counted) << c.seconds;
         std::vector<int> times;
         for (const auto& r : rig.line.decoded()) {
             if (r.code == SimulatedLine::codeByte(3)) {
@@ -168,7 +173,7 @@ TEST_F(MeasureDishTest, LongCountsAreSplitIntoPartsOf15000Seconds) {
             expected += automatsim::countsFor(rig.line.sim.scenario(), 1, part, part).main;
         }
         EXPECT_EQ(rig.t->counts.Imp_ACO, expected) << c.seconds;
-        QFile file(spectrumPath());
+        QFile file(rig.spectrumPath());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         EXPECT_EQ(qFromLittleEndian<qint16>(bytes.constData()), c.timeField) << c.seconds;
@@ -180,7 +185,8 @@ TEST_F(MeasureDishTest, LongCountsAreSplitIntoPartsOf15000Seconds) {
     }
 }
 
-TEST_F(MeasureDishTest, ADishMarkedErIsNotCounted) {
+TEST(MeasureDishTest, ADishMarkedErIsNotCounted) {
+    DishRig rig;
     const struct {
         const char* code;
         DishOutcome outcome;
@@ -190,7 +196,7 @@ TEST_F(MeasureDishTest, ADishMarkedErIsNotCounted) {
         rig.line.requests.clear();
         rig.grid().setCell(1, 1, QString::fromUtf8(c.code));
         rig.grid().setCol(4);
-        EXPECT_EQ(MeasureDish(1, spectrumPath()), c.outcome) << c.code;
+        EXPECT_EQ(MeasureDish(1, rig.spectrumPath()), c.outcome) << c.code;
         EXPECT_EQ(rig.grid().col(), 1) << c.code;
         if (c.outcome == DishOutcome::Skipped) {
             EXPECT_EQ(rig.codes(), QStringLiteral("9")) << c.code;
@@ -199,15 +205,16 @@ TEST_F(MeasureDishTest, ADishMarkedErIsNotCounted) {
     }
 }
 
-TEST_F(MeasureDishTest, WithoutADetectorNothingIsCountedOrTransferred) {
+TEST(MeasureDishTest, WithoutADetectorNothingIsCountedOrTransferred) {
+    DishRig rig;
     rig.t->config.DetectorType = 0;
-    EXPECT_EQ(MeasureDish(1, spectrumPath()), DishOutcome::Skipped);
+    EXPECT_EQ(MeasureDish(1, rig.spectrumPath()), DishOutcome::Skipped);
     EXPECT_EQ(rig.codes(), QStringLiteral("9"));
     EXPECT_EQ(rig.t->counts.Imp_ACO, 0);
-    EXPECT_FALSE(QFile::exists(spectrumPath()));
+    EXPECT_FALSE(QFile::exists(rig.spectrumPath()));
 }
 
-TEST_F(MeasureDishTest, AStopAtEveryWaitEndsTheRepetition) {
+TEST(MeasureDishTest, AStopAtEveryWaitEndsTheRepetition) {
     struct Case {
         const char* where;
         double at;  // [s] virtual time of the stop
@@ -221,23 +228,24 @@ TEST_F(MeasureDishTest, AStopAtEveryWaitEndsTheRepetition) {
         {"count", 8.0, "9 3 5 6", true},
     };
     for (const Case& c : cases) {
-        RunRig rig2;
-        rig2.fill({{"VZO", "10", "1"}});
-        rig2.t->run.CurrentDishNo = 1;
-        rig2.t->run.RowMeasuringTime = 10;
-        rig2.t->run.RepetitionIndex = 1;
-        rig2.t->config.SaveSpectraFlag = 1;
-        const QString path = QDir(rig2.t.dataFolder()).filePath(QStringLiteral("x_01.SPK"));
-        rig2.t.clock.at(c.at, [&] { rig2.t->run.RunState = 2; });
+        RunRig rig;
+        rig.fill({{"VZO", "10", "1"}});
+        rig.t->run.CurrentDishNo = 1;
+        rig.t->run.RowMeasuringTime = 10;
+        rig.t->run.RepetitionIndex = 1;
+        rig.t->config.SaveSpectraFlag = 1;
+        const QString path = QDir(rig.t.dataFolder()).filePath(QStringLiteral("x_01.SPK"));
+        rig.t.clock.at(c.at, [&] { rig.t->run.RunState = 2; });
         EXPECT_EQ(MeasureDish(1, path), DishOutcome::Stopped) << c.where;
-        EXPECT_EQ(rig2.codes(), QString::fromLatin1(c.codes)) << c.where;
-        EXPECT_EQ(rig2.t->run.RunState, 2) << c.where;
-        EXPECT_EQ(!rig2.menuStates.empty(), c.menusRestored) << c.where;
+        EXPECT_EQ(rig.codes(), QString::fromLatin1(c.codes)) << c.where;
+        EXPECT_EQ(rig.t->run.RunState, 2) << c.where;
+        EXPECT_EQ(!rig.menuStates.empty(), c.menusRestored) << c.where;
         EXPECT_FALSE(QFile::exists(path)) << c.where;
     }
 }
 
-TEST_F(MeasureDishTest, AStopInTheLastPassOfTheConditionWaitIsKept) {
+TEST(MeasureDishTest, AStopInTheLastPassOfTheConditionWaitIsKept) {
+    DishRig rig;
     // The stop comes with the events of the wait's last pass, whose test then ends the wait.
     bool scheduled = false;
     rig.t.clock.onSleep = [&] {
@@ -246,7 +254,7 @@ TEST_F(MeasureDishTest, AStopInTheLastPassOfTheConditionWaitIsKept) {
             rig.t.clock.at(rig.t.clock.elapsed(), [&] { rig.t->run.RunState = 2; });
         }
     };
-    EXPECT_EQ(MeasureDish(1, spectrumPath()), DishOutcome::Stopped);
+    EXPECT_EQ(MeasureDish(1, rig.spectrumPath()), DishOutcome::Stopped);
     EXPECT_TRUE(scheduled);
     EXPECT_TRUE(rig.t->statusBar.text(1).endsWith(QStringLiteral("3/3 [s]")));
     EXPECT_EQ(rig.codes(), QStringLiteral("9"));
