@@ -16,7 +16,8 @@ WHAT[:TIMES] picks the requests a line fault spoils: WHAT is "all", "probe" (the
 (default: every one). When several line faults match, silence goes before a wrong echo, and a
 wrong echo before a split answer.
 The automat prints the path of its serial line (a pseudo-terminal) on the first line and runs
-until it is killed (or until --drop-line closes the line). Run the program with QRV3_COM1=<that path> and the serial port set to 1.
+until it is killed or --drop-line closes the line. Run the program with QRV3_COM1=<that path>
+and the serial port set to 1.
 )";
 
 struct Parser {
