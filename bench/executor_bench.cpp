@@ -36,6 +36,7 @@ public:
     int bytesWaiting() override { return static_cast<int>(pending_.size()); }
     QByteArray readAll() override { return std::exchange(pending_, QByteArray()); }
     QString errorString() const override { return {}; }
+    QString lostReason() const override { return {}; }
 
 private:
     bool open_ = false;

@@ -76,6 +76,8 @@ const char* endText(CommandEnd end) {
             return "ended by the automat";
         case CommandEnd::CountOverrun:
             return "overrun";
+        case CommandEnd::LineLost:
+            return "line lost";
         case CommandEnd::Demonstration:
             return "demonstration";
     }

@@ -82,6 +82,10 @@ struct LinkState {
     // True from the start to the end of a SendAutomatCommand call: a second command asked for
     // meanwhile (from an event handled inside a wait) is refused, STOP excepted.
     bool CommandInProgress = false;
+    // Panel 1's text for the link failure that ended the last command with RunState 2 (no echo,
+    // no answer, refused answers, the line lost); empty after any other end. A run's end shows
+    // it instead of its own text, so the operator still sees why the series stopped.
+    QString FailureCause;
 };
 
 // The working-point window "napeti" as the link sees it until the real window takes this over:

@@ -20,6 +20,11 @@ constexpr double kAnswerTimeout = 5.0;         // [s] answer wait of every code 
 constexpr double kRecordSilenceTimeout = 3.0;  // [s] command 7: no new byte for this long
 constexpr int kUnansweredSendsToGiveUp = 3;    // the send whose time-out ends the call
 
+const QString kNoEcho = QStringLiteral("Neprišla odpoveď !");
+const QString kNoAnswer = QStringLiteral("Nepřišla žiadna odpoveď !");
+const QString kFailureText =
+    QStringLiteral("Nastala chyba v procedúre komunikácie s automatom QRV3 !");
+
 // A short answer is complete once the line has stayed quiet this long after its last byte:
 // a few character times (a 16550 UART hands over what it holds after 4 quiet characters) and a
 // margin for the scheduler. At 9600,O,8,1 that is about 5.6 ms.
@@ -118,7 +123,7 @@ void CollectUntilQuiet(double deadline) {
         if (line.bytesWaiting() > 0) {
             p.link.AnswerBuffer += line.readAll();
             lastGrowth = now;
-        } else if (now - lastGrowth >= gap) {
+        } else if (line.isLost() || now - lastGrowth >= gap) {
             break;
         }
         if (now > deadline) {
@@ -167,7 +172,8 @@ void answerWait(const CommandCall& call) {
         SwitchUpsTimerByPowerSource();
         waiting = line.bytesWaiting();
         const bool goOn = waiting < expected && link.AnswerTimedOut != 1 &&
-                          link.AnswerBuffer.size() != expected && p.run.RunState != 2;
+                          link.AnswerBuffer.size() != expected && p.run.RunState != 2 &&
+                          !line.isLost();
         if (!goOn) {
             break;
         }
@@ -179,7 +185,8 @@ void answerWait(const CommandCall& call) {
             appPump().processEvents();
         }
     }
-    if (!record && waiting > 0 && link.AnswerTimedOut != 1 && p.run.RunState != 2) {
+    if (!record && waiting > 0 && link.AnswerTimedOut != 1 && p.run.RunState != 2 &&
+        !line.isLost()) {
         CollectUntilQuiet(sentAt + kAnswerTimeout);
     }
 }
@@ -195,6 +202,7 @@ void giveUpUnanswered() {
         appSerial().close();
     }
     p.link.LinkUp = 0;
+    p.link.FailureCause = kNoAnswer;
 }
 
 CommandEnd runDemonstration(CommandCall& call) {
@@ -226,7 +234,14 @@ CommandEnd runCommand(CommandCall& call) {
     const bool isStop = call.code == 6;
     for (;;) {
         if (!isStop && !ProbeAutomatLink()) {
+            if (line.isLost()) {
+                LostLineExit(call);
+                return CommandEnd::LineLost;
+            }
             SetLinkUp(false);
+            if (p.run.RunState != 2) {
+                link.FailureCause = kNoEcho;
+            }
             // RunState 2, not the probe's 0: every caller reads 0 as success, and 2 ends its
             // sequence before it reads data that never came.
             p.run.RunState = 2;
@@ -244,6 +259,10 @@ CommandEnd runCommand(CommandCall& call) {
         qCDebug(lcLink).noquote() << "command" << call.code << "attempt" << link.AttemptCount
                                   << "out:" << link.LastCommandText.toHex(' ');
         if (!line.write(link.LastCommandText)) {
+            if (line.isLost()) {
+                LostLineExit(call);
+                return CommandEnd::LineLost;
+            }
             ReportCommandFault(call, line.errorString(), true);
         }
         if (auto fault =
@@ -253,11 +272,15 @@ CommandEnd runCommand(CommandCall& call) {
         SetCommandStopKeysEnabled(false);
         answerWait(call);
         SetCommandStopKeysEnabled(true);
+        if (line.isLost()) {
+            LostLineExit(call);
+            return CommandEnd::LineLost;
+        }
 
         if (link.AnswerTimedOut == 1) {
             qCDebug(lcLink) << "command" << call.code << "attempt" << link.AttemptCount
                             << "unanswered, collected" << link.AnswerBuffer.size() << "bytes";
-            setPanel1(QStringLiteral("Nepřišla žiadna odpoveď !"));
+            setPanel1(kNoAnswer);
             if (call.row != nullptr && call.row->rule == AnswerRule::WholeRecord) {
                 p.progressBar.setValue(1);
                 p.progressBar.setVisible(false);
@@ -302,6 +325,7 @@ CommandEnd runCommand(CommandCall& call) {
                 CommandFailureExit(call.code, QString());
                 // RunState 2: a run must not go on with its voltage or counting time unset.
                 p.run.RunState = 2;
+                link.FailureCause = kFailureText;
                 return CommandEnd::FailureExit;
             case AttemptVerdict::Ended:
                 return CommandEnd::EndedByAnswer;
@@ -309,6 +333,8 @@ CommandEnd runCommand(CommandCall& call) {
                 return CommandEnd::Stopped;
             case AttemptVerdict::CountOverrun:
                 return CommandEnd::CountOverrun;
+            case AttemptVerdict::LineLost:
+                return CommandEnd::LineLost;
         }
     }
 }
@@ -332,6 +358,11 @@ CommandEnd SendAutomatCommand(qint16 code, qint16 valueHigh, qint16 valueLow) {
     const qint16 outerCommand = link.ActiveCommand;
     const qint16 outerLength = link.ExpectedAnswerLength;
     link.CommandInProgress = true;
+    // A command asked for during a stop does not go out and leaves the cause of the failure
+    // that ended the sequence.
+    if (!nested && p.run.RunState != 2) {
+        link.FailureCause.clear();
+    }
     const auto restore = qScopeGuard([&] {
         if (nested) {
             link.AttemptCount = outerAttempts;
@@ -410,10 +441,31 @@ void CommandFailureExit(qint16 code, const QString& faultDescription, bool close
         }
     }
     qCInfo(lcLink) << "failure exit, command" << code << faultDescription;
-    appDialogs().message(
-        QStringLiteral("Nastala chyba v procedúre komunikácie s automatom QRV3 !") + QChar(13) +
-            faultDescription,
-        QStringLiteral("QRV3"), MsgIcon::Critical);
+    appDialogs().message(kFailureText + QChar(13) + faultDescription, QStringLiteral("QRV3"),
+                         MsgIcon::Critical);
+}
+
+void LostLineExit(CommandCall& call) {
+    Program& p = P();
+    SerialLine& line = appSerial();
+    // Read before the failure exit closes the port, which clears them.
+    const QString device = line.deviceName();
+    const QString reason = line.lostReason();
+    qCInfo(lcLink).noquote() << "command" << call.code << "ended: the line" << device
+                             << "is lost:" << reason;
+    const QString cause =
+        QStringLiteral("Spojenie s automatom cez %1 bolo prerušené !").arg(device);
+    setPanel1(cause);
+    call.faultReported = true;
+    CommandFailureExit(
+        call.code,
+        QStringLiteral("Spojenie s automatom cez %1 bolo prerušené: %2.").arg(device, reason));
+    if (line.isOpen()) {
+        line.close();
+    }
+    p.run.RunState = 2;
+    SetLinkUp(false);
+    p.link.FailureCause = cause;
 }
 
 void ReportCommandFault(CommandCall& call, const QString& faultDescription, bool closePort) {

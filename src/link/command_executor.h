@@ -24,6 +24,9 @@ enum class CommandEnd {
                     // changed, semiconductor, lid open), an end byte other than 0F, a mechanics
                     // status byte other than 0 or none within 360 s
     CountOverrun,   // no end byte by the set time plus 60 s: STOP sent, RunState 4
+    LineLost,       // the device went away under the open port (noticed at the next poll of
+                    // any wait): the failure exit naming the device; RunState 2, LinkUp 0,
+                    // MeasuringTime the seconds counted when it happened during a count
     Demonstration,  // no port configured (CommPortNumber 0)
 };
 

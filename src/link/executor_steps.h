@@ -35,6 +35,7 @@ enum class AttemptVerdict {
     Ended,          // the continuation has ended the call itself on the automat's report
     Stopped,        // the continuation ended on RunState 2 (the operator's stop)
     CountOverrun,   // the program stopped the count 60 s after its set time (RunState 4)
+    LineLost,       // the continuation found the line gone and ran LostLineExit
 };
 
 // LinkUp and the two link pictures (panel 6 up, panel 7 down) together.
@@ -58,6 +59,11 @@ void CommandSuccessEnd();
 // method window, and the message box with `faultDescription` as its second line (empty after
 // an attempt limit). RunState and LinkUp are left to the caller.
 void CommandFailureExit(qint16 code, const QString& faultDescription, bool closePort = true);
+
+// The device went away under the open port: panel 1 and the failure exit name the device and
+// the system's reason (one message box), the port is closed, RunState 2, LinkUp 0. Later
+// commands find the port closed and the device gone: their probe fails at once, without a box.
+void LostLineExit(CommandCall& call);
 
 // A run-time fault inside a call: the failure exit with the fault's description, once per call
 // (later faults of the same call only close the port when asked); the call then goes on.

@@ -61,7 +61,7 @@ bool ProbeAutomatLink() {
                     timedOut = true;
                     break;
                 }
-                if (line.bytesWaiting() > 0 || p.run.RunState == 2) {
+                if (line.bytesWaiting() > 0 || p.run.RunState == 2 || line.isLost()) {
                     break;
                 }
                 appPump().processEvents();
@@ -69,6 +69,14 @@ bool ProbeAutomatLink() {
         }
         if (p.run.RunState == 2) {
             qCDebug(lcLink) << "probe" << send << "ended by a stop";
+            return false;
+        }
+        if (line.isLost()) {
+            // No echo comes back over a line that has gone; the executor names the device.
+            qCDebug(lcLink) << "probe" << send << "found the line lost:" << line.lostReason();
+            setPanel1(QStringLiteral("Neprišla odpoveď !"));
+            link.LinkUp = 0;
+            p.run.RunState = 0;
             return false;
         }
         link.AnswerBuffer = line.readAll();
@@ -103,7 +111,14 @@ bool CheckAutomatLink() {
         return false;
     }
     const auto busy = lineBusyScope();
-    return ProbeAutomatLink();
+    const bool answered = ProbeAutomatLink();
+    if (appSerial().isLost()) {
+        // Nobody reports the device here (start-up, the exit, the link status): the next
+        // command's probe finds it gone when it cannot open the port again.
+        qCInfo(lcLink) << "probe: the line is lost:" << appSerial().lostReason();
+        appSerial().close();
+    }
+    return answered;
 }
 
 void StopMeasurement() {
@@ -131,7 +146,9 @@ void StopMeasurement() {
     }
     if (line.isOpen()) {
         const double start = clock.monotonicSeconds();
-        while (line.bytesWaiting() == 0 && clock.monotonicSeconds() - start <= kStopWait) {
+        // A lost port is left open, so the next command's probe reports it.
+        while (line.bytesWaiting() == 0 && !line.isLost() &&
+               clock.monotonicSeconds() - start <= kStopWait) {
             appPump().processEvents();
         }
     }

@@ -9,12 +9,14 @@
 // or, after four sends without an echo, "Neprišla odpoveď !" (LinkUp 0, RunState 0). A retry
 // sets RunState 1. A stop (RunState 2) ends it at once with false, everything else as it was.
 // The port is left open. Refused (false, nothing sent) while a command waits for its answer.
+// A line lost meanwhile ends it at once as after four sends, and the port is closed.
 bool CheckAutomatLink();
 
 // Sends the STOP byte 06 and waits up to 3 s for any answer; RunState ends at 2 and LinkUp at 1,
 // the port is left open. Without a port only RunState 2 and SetMenuState(1). May be sent while
-// another command waits.
+// another command waits. A lost line ends the wait at once.
 void StopMeasurement();
 
-// The probe itself, without the check for a command in progress: the executor's step 1.
+// The probe itself, without the check for a command in progress: the executor's step 1. A lost
+// line ends it at once with false and leaves the port open for the executor to report it.
 bool ProbeAutomatLink();

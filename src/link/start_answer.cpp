@@ -70,11 +70,24 @@ void pollPowerDuringCount() {
     }
 }
 
+// The line went away during the count: what was counted is kept, nothing is stopped over a
+// line that is gone.
+AttemptVerdict lostDuringCount(CommandCall& call) {
+    Program& p = P();
+    qCDebug(lcLink) << "line lost after" << p.run.ElapsedTime << "s of the count";
+    p.counts.MeasuringTime = countedWholeSeconds(p.run.ElapsedTime);
+    LostLineExit(call);
+    return AttemptVerdict::LineLost;
+}
+
 AttemptVerdict judgeEndByte(CommandCall& call) {
     Program& p = P();
     LinkState& link = p.link;
     link.AnswerBuffer.clear();
     CollectUntilQuiet(appClock().monotonicSeconds() + kEndByteReadLimit);
+    if (appSerial().isLost()) {
+        return lostDuringCount(call);
+    }
     qCDebug(lcLink).noquote() << "count end:" << link.AnswerBuffer.toHex(' ');
     LogCommandAnswer(call);
     switch (classifyCountEndByte(link.AnswerBuffer)) {
@@ -128,11 +141,14 @@ AttemptVerdict countingWait(CommandCall& call) {
         }
         showPanel1(countingStatusText(counts.MeasuringTime - run.ElapsedTime, run.RepetitionIndex,
                                       run.CurrentDishNo));
-        if (line.bytesWaiting() > 0 || run.RunState == 2) {
+        if (line.bytesWaiting() > 0 || run.RunState == 2 || line.isLost()) {
             break;
         }
         appPump().processEventsWaiting(kLongWaitPass);
         pollPowerDuringCount();
+    }
+    if (line.isLost()) {
+        return lostDuringCount(call);
     }
     if (run.RunState == 2) {
         qCDebug(lcLink) << "count stopped after" << run.ElapsedTime << "s";

@@ -30,7 +30,8 @@
 // - on RunState 2 (the stop key, the power-failure shutdown): STOP, "Meranie bolo ukončené
 //   príkazom STOP !", MeasuringTime := the seconds counted; the port stays open;
 // - 60 s after the set time without an end byte: STOP while the count still runs, RunState 4,
-//   MeasuringTime := the seconds counted.
+//   MeasuringTime := the seconds counted;
+// - on a lost line: MeasuringTime := the seconds counted, LostLineExit (no STOP).
 // On every poll of the wait the UPS timer follows the power source, and with UPS mode on the
 // running dish row is checked (hooks.CheckUpsDuringRun).
 AttemptVerdict StartAnswerContinuation(CommandCall& call);

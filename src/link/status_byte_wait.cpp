@@ -79,7 +79,7 @@ AttemptVerdict mechanicsStatusWait(CommandCall& call) {
     }
     bool timedOut = false;
     for (;;) {
-        if (line.bytesWaiting() > 0 || p.run.RunState == 2) {
+        if (line.bytesWaiting() > 0 || p.run.RunState == 2 || line.isLost()) {
             break;
         }
         if (clock.monotonicSeconds() - start >= kMechanicsWait) {
@@ -94,6 +94,10 @@ AttemptVerdict mechanicsStatusWait(CommandCall& call) {
         SwitchUpsTimerByPowerSource();
     }
     SetCommandStopKeysEnabled(true);
+    if (line.isLost()) {
+        LostLineExit(call);
+        return AttemptVerdict::LineLost;
+    }
     if (p.run.RunState == 2) {
         qCDebug(lcLink) << "status-byte wait of command" << call.code << "ended by a stop";
         return AttemptVerdict::Stopped;
@@ -133,13 +137,18 @@ AttemptVerdict mechanicsStatusWait(CommandCall& call) {
 }
 
 // 13 to 22: up to 30 s for the status byte, shown as bits after the command's text.
-AttemptVerdict serviceStepStatusWait() {
+AttemptVerdict serviceStepStatusWait(CommandCall& call) {
     Program& p = P();
     SerialLine& line = appSerial();
     Clock& clock = appClock();
     const double start = clock.monotonicSeconds();
-    while (line.bytesWaiting() == 0 && clock.monotonicSeconds() - start <= kServiceStepWait) {
+    while (line.bytesWaiting() == 0 && !line.isLost() &&
+           clock.monotonicSeconds() - start <= kServiceStepWait) {
         appPump().processEventsWaiting(kLongWaitPass);
+    }
+    if (line.isLost()) {
+        LostLineExit(call);
+        return AttemptVerdict::LineLost;
     }
     const QByteArray status = line.readAll();
     if (!status.isEmpty()) {
@@ -157,7 +166,7 @@ AttemptVerdict StatusByteWait(CommandCall& call) {
     if (call.code == kInitMechanics || call.code == 9) {
         return mechanicsStatusWait(call);
     }
-    return serviceStepStatusWait();
+    return serviceStepStatusWait(call);
 }
 
 QString statusBitsText(quint8 statusByte) {

@@ -25,6 +25,7 @@
 // 10), column 1 "Er" and column 3 the error texts (GridMessage); only a loaded window is marked.
 //
 // The service steps 13 to 22 wait up to 30 s and only append the status bits to panel 1.
+// Either wait ends at once on a lost line (LostLineExit).
 AttemptVerdict StatusByteWait(CommandCall& call);
 
 // The status byte as eight digits 0 and 1, the bit of value 128 first ("01000001" for 0x41).

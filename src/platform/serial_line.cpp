@@ -2,8 +2,10 @@
 
 #include "platform/logging.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
+#include <poll.h>
 #include <algorithm>
 
 std::optional<SerialSettings> parseSerialSettings(const QString& text) {
@@ -75,12 +77,18 @@ QSerialPort::Parity toQtParity(char p) {
 
 }  // namespace
 
+QtSerialLine::QtSerialLine() {
+    QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
+                     [this](QSerialPort::SerialPortError error) { noteError(error); });
+}
+
 bool QtSerialLine::open() {
     error_.clear();
     if (port_.isOpen()) {
         return true;
     }
     const QString device = serialDeviceForPort(portNumber());
+    device_ = device;
     if (device.isEmpty()) {
         error_ = QStringLiteral("Port nie je nastavený.");
         return false;
@@ -101,6 +109,7 @@ bool QtSerialLine::open() {
     port_.setFlowControl(QSerialPort::NoFlowControl);
     port_.setReadBufferSize(inputBufferSize());
     port_.clear();
+    lost_.clear();
     return true;
 }
 
@@ -108,6 +117,7 @@ void QtSerialLine::close() {
     if (port_.isOpen()) {
         port_.close();
     }
+    lost_.clear();
 }
 
 bool QtSerialLine::isOpen() const {
@@ -117,6 +127,10 @@ bool QtSerialLine::isOpen() const {
 bool QtSerialLine::write(const QByteArray& bytes) {
     if (!port_.isOpen()) {
         error_ = QStringLiteral("Port nie je otvorený.");
+        return false;
+    }
+    if (!lost_.isEmpty()) {
+        error_ = lost_;
         return false;
     }
     qCDebug(lcSerial) << "out" << bytes.toHex(' ');
@@ -152,4 +166,36 @@ QByteArray QtSerialLine::readAll() {
 
 QString QtSerialLine::errorString() const {
     return error_;
+}
+
+QString QtSerialLine::deviceName() const {
+    return device_.isEmpty() ? SerialLine::deviceName() : device_;
+}
+
+void QtSerialLine::noteError(QSerialPort::SerialPortError error) {
+    if (!lost_.isEmpty() || !port_.isOpen()) {
+        return;
+    }
+    if (error != QSerialPort::ReadError && error != QSerialPort::WriteError &&
+        error != QSerialPort::ResourceError) {
+        return;
+    }
+    lost_ = hangUpReason();
+    if (!lost_.isEmpty()) {
+        qCInfo(lcSerial).noquote()
+            << "line lost:" << device_ << lost_ << "(Qt:" << port_.errorString() << ")";
+    }
+}
+
+// Qt reports a hang-up as a read error whose text comes from a stale errno, and a read or
+// resource error alone may pass; a device that has left the system or hung up does not.
+QString QtSerialLine::hangUpReason() const {
+    if (!QFileInfo::exists(device_)) {
+        return QStringLiteral("zariadenie zmizlo zo systému");
+    }
+    pollfd fd{static_cast<int>(port_.handle()), POLLIN, 0};
+    if (::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        return QStringLiteral("linka bola zavesená");
+    }
+    return {};
 }

@@ -45,6 +45,15 @@ public:
     virtual QByteArray readAll() = 0;
     virtual QString errorString() const = 0;
 
+    // Why the device went away under the open port (a USB adapter pulled out, the far end of the
+    // line closed), in words for the operator; empty while the line is sound. Noticed while the
+    // line is polled (bytesWaiting, the event loop, write). Nothing more arrives on a lost port
+    // and nothing can be sent; close() clears it, and an open fails while the device is gone.
+    virtual QString lostReason() const = 0;
+    bool isLost() const { return !lostReason().isEmpty(); }
+    // The device the port number stands for, for the operator's messages.
+    virtual QString deviceName() const { return serialDeviceForPort(portNumber_); }
+
 private:
     int portNumber_ = 0;
     QString settings_ = QStringLiteral("9600,O,8,1");
@@ -53,6 +62,7 @@ private:
 
 class QtSerialLine final : public SerialLine {
 public:
+    QtSerialLine();
     bool open() override;
     void close() override;
     bool isOpen() const override;
@@ -60,8 +70,15 @@ public:
     int bytesWaiting() override;
     QByteArray readAll() override;
     QString errorString() const override;
+    QString lostReason() const override { return lost_; }
+    QString deviceName() const override;
 
 private:
+    void noteError(QSerialPort::SerialPortError error);
+    QString hangUpReason() const;
+
     QSerialPort port_;
+    QString device_;  // as opened
     QString error_;
+    QString lost_;
 };

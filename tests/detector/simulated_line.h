@@ -46,6 +46,8 @@ public:
 
     // Runs before the simulator hears a request: the place to make counts follow the HV.
     std::function<void(const QByteArray&)> onRequest;
+    // What the line reports when the scenario's dropLineInCount pulls its cable out.
+    static inline const QString kDroppedLineReason = QStringLiteral("zariadenie zmizlo zo systému");
     std::vector<QByteArray> requests;  // commands only, not the probe's "U"
 
 private:
@@ -62,6 +64,10 @@ private:
         }
         t_.clock.at(*due, [this] {
             for (const auto& e : sim.advance(t_.clock.elapsed())) {
+                if (e.dropsLine) {
+                    t_.serial.vanish(kDroppedLineReason);
+                    return;
+                }
                 t_.serial.deliver(e.bytes);
             }
             scheduleDue();

@@ -531,6 +531,22 @@ TEST_F(SimulatorTest, CountThatNeverEndsIsEndedByStop) {
     EXPECT_EQ(be16(record, 1033), 4000) << "999.9 s in quarter seconds, rounded";
 }
 
+TEST_F(SimulatorTest, TheLineGoesDeadOnceInTheNextCount) {
+    sim.scenario().timing.speed = 10;  // the drop follows the line's clock, not the count's
+    sim.scenario().faults.dropLineInCount = 2.5;
+    exchange("030064");  // 100 s: 10 s on the line
+    EXPECT_EQ(exchange("050000", 2.0), hex("05"));
+    const double started = 0.1 + Delay;
+    EXPECT_DOUBLE_EQ(sim.nextDueTime().value_or(-1), started + 2.5);
+    EXPECT_EQ(waitUntil(started + 2.5), (std::vector<Emission>{{started + 2.5, {}, true}}));
+    EXPECT_EQ(joined(waitUntil(started + 10.0)), hex("0F"));
+    EXPECT_FALSE(sim.scenario().faults.dropLineInCount);
+    exchange("050000", 20.0);
+    for (const Emission& e : waitUntil(t + 100)) {
+        EXPECT_FALSE(e.dropsLine) << "a second count keeps the line";
+    }
+}
+
 TEST_F(SimulatorTest, EndByteCanReportAnAbortedCount) {
     sim.scenario().faults.endByte = 0x0E;
     exchange("030001");

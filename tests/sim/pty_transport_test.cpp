@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,40 @@ TEST(PtyTransport, FollowsAnInjectedClockThatJumps) {
     EXPECT_EQ(line.read(1, 100), QByteArray()) << "the count is still on";
     now = 101;
     EXPECT_EQ(line.read(1), QByteArray::fromHex("0F"));
+}
+
+TEST(PtyTransport, TheDropFaultHangsUpTheProgramsSideInTheCount) {
+    Scenario scenario;
+    scenario.faults.dropLineInCount = 30;
+    double now = 0;
+    PtyTransport transport(std::move(scenario),
+                           PtyTransport::Options{0, [&now] { return now += 0.001; }});
+    ASSERT_TRUE(transport.open()) << transport.errorString().toStdString();
+    int drops = 0;
+    QObject::connect(&transport, &PtyTransport::lineDropped, [&drops] { ++drops; });
+    SlaveSide line(transport.slavePath());
+    ASSERT_TRUE(line.valid());
+    const auto hungUp = [&line](int limitMs) {
+        pollfd p{line.fd(), POLLIN, 0};
+        QElapsedTimer limit;
+        limit.start();
+        while (!limit.hasExpired(limitMs) && (p.revents & POLLHUP) == 0) {
+            QCoreApplication::processEvents();
+            ::poll(&p, 1, 2);
+        }
+        return (p.revents & POLLHUP) != 0;
+    };
+
+    ASSERT_TRUE(line.write(QByteArray::fromHex("030064")));  // 100 s
+    EXPECT_EQ(line.read(1), QByteArray::fromHex("03"));
+    ASSERT_TRUE(line.write(QByteArray::fromHex("050000")));
+    EXPECT_EQ(line.read(1), QByteArray::fromHex("05"));
+    now = 25;
+    EXPECT_FALSE(hungUp(100)) << "the count is still on";
+    now = 31;
+    EXPECT_TRUE(hungUp(2000)) << "the program's side sees the hang-up";
+    EXPECT_EQ(drops, 1);
+    EXPECT_FALSE(QFileInfo::exists(transport.slavePath())) << "the device is gone";
 }
 
 }  // namespace

@@ -93,7 +93,10 @@ TEST(SimOptions, ReadsEveryOption) {
              EXPECT_TRUE(f.mechanicsStuck);
              EXPECT_TRUE(f.countNeverEnds);
              EXPECT_EQ(f.endByte, 0x0E);
+             EXPECT_FALSE(f.dropLineInCount);
          }},
+        {"--drop-line 2.5",
+         [](const SimOptions& o) { EXPECT_EQ(o.scenario.faults.dropLineInCount, 2.5); }},
     };
     for (const auto& c : cases) {
         const ParsedArguments parsed = parse(QString::fromLatin1(c.line));
@@ -133,6 +136,8 @@ TEST(SimOptions, RefusesBadValues) {
         "--detector-change 5",
         "--mech-error 1FF",
         "--end-byte zz",
+        "--drop-line -1",
+        "--drop-line soon",
         "--bogus",
         "extra",
     };
@@ -171,6 +176,7 @@ TEST(SimOptions, HelpDocumentsEveryOption) {
         "--mech-stuck",
         "--count-never-ends",
         "--end-byte",
+        "--drop-line",
         "QRV3_COM1",
     };
     for (const char* option : options) {

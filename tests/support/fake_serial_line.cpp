@@ -3,7 +3,18 @@
 #include <algorithm>
 
 void FakeSerialLine::deliver(QByteArray bytes, double delay) {
+    if (gone_) {
+        return;
+    }
     pending_.push_back({clock_.monotonicSeconds() + delay, std::move(bytes)});
+}
+
+void FakeSerialLine::vanish(const QString& reason) {
+    gone_ = true;
+    pending_.clear();
+    if (open_) {
+        lost_ = reason;
+    }
 }
 
 QByteArray FakeSerialLine::written() const {
@@ -15,7 +26,7 @@ QByteArray FakeSerialLine::written() const {
 }
 
 bool FakeSerialLine::open() {
-    if (failOpen) {
+    if (failOpen || gone_) {
         error_ = QStringLiteral("Port COM%1 nie je k dispozícii.").arg(portNumber());
         return false;
     }
@@ -31,6 +42,7 @@ void FakeSerialLine::close() {
     }
     ++closes;
     open_ = false;
+    lost_.clear();
     // What has arrived is dropped with the port; what is still on its way arrives later.
     const double now = clock_.monotonicSeconds();
     std::erase_if(pending_, [now](const Pending& p) { return p.at <= now; });
@@ -39,6 +51,10 @@ void FakeSerialLine::close() {
 bool FakeSerialLine::write(const QByteArray& bytes) {
     if (!open_ || failWrite) {
         error_ = QStringLiteral("Port nie je otvorený.");
+        return false;
+    }
+    if (gone_) {
+        error_ = lost_;
         return false;
     }
     writes.push_back(bytes);

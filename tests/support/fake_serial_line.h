@@ -28,6 +28,10 @@ public:
     std::function<std::vector<Reply>(const QByteArray& written)> responder;
     // Bytes that arrive `delay` seconds from now, unasked.
     void deliver(QByteArray bytes, double delay = 0);
+    // The device goes away now (the adapter pulled out): an open port is lost with `reason`,
+    // what was on its way never arrives, and writes and opens fail from then on.
+    void vanish(const QString& reason);
+    QString device = QStringLiteral("/dev/ttyUSB0");
 
     bool failOpen = false;
     bool failWrite = false;
@@ -45,6 +49,8 @@ public:
     int bytesWaiting() override;
     QByteArray readAll() override;
     QString errorString() const override { return error_; }
+    QString lostReason() const override { return lost_; }
+    QString deviceName() const override { return device; }
 
 private:
     struct Pending {
@@ -53,7 +59,9 @@ private:
     };
     const Clock& clock_;
     bool open_ = false;
+    bool gone_ = false;
     QString error_;
+    QString lost_;
     std::deque<std::vector<Reply>> script_;
     std::vector<Pending> pending_;
 };

@@ -129,7 +129,9 @@ void AutomatSimulator::runDueEvents(double now) {
         if (event.effect) {
             event.effect(*this);
         }
-        if (!event.bytes.isEmpty()) {
+        if (event.tag == Tag::LineDrop) {
+            due_.push_back({event.time, {}, true});
+        } else if (!event.bytes.isEmpty()) {
             due_.push_back({event.time, event.bytes});
         }
     }
@@ -290,6 +292,14 @@ void AutomatSimulator::start(double at, QByteArray& reply) {
     state_.countStart = at;
     state_.countedSeconds = 0;
     state_.countedDish = state_.dishInPosition;
+    if (faults.dropLineInCount) {
+        const double after = *std::exchange(faults.dropLineInCount, std::nullopt);
+        followUps_.push_back({at + after, Tag::LineDrop, {}, [](AutomatSimulator& sim) {
+                                  if (sim.note) {
+                                      sim.note(QStringLiteral("the line goes dead"));
+                                  }
+                              }});
+    }
     if (faults.countNeverEnds) {
         return;
     }

@@ -16,6 +16,7 @@ namespace automatsim {
 struct Emission {
     double time = 0;
     QByteArray bytes;
+    bool dropsLine = false;  // no bytes: the line goes dead at `time` (Faults::dropLineInCount)
     bool operator==(const Emission&) const = default;
 };
 
@@ -67,7 +68,7 @@ public:
     std::function<void(const QString&)> note;
 
 private:
-    enum class Tag { Answer, CountEnd, Mechanics };
+    enum class Tag { Answer, CountEnd, Mechanics, LineDrop };
     struct Event {
         double time = 0;
         Tag tag = Tag::Answer;

@@ -1,5 +1,6 @@
 // automat-sim: the simulated automat on a pseudo-terminal. Prints the slave path on the first
-// line of standard output and serves it until SIGINT, SIGTERM or SIGHUP.
+// line of standard output and serves it until SIGINT, SIGTERM or SIGHUP, or until --drop-line
+// closes the line.
 #include "pty_transport.h"
 #include "sim_options.h"
 
@@ -84,6 +85,10 @@ int main(int argc, char** argv) {
     }
     QSocketNotifier onSignal(signalFd.get(), QSocketNotifier::Read);
     QObject::connect(&onSignal, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    QObject::connect(&transport, &PtyTransport::lineDropped, &app, [] {
+        printTo(stderr, QStringLiteral("automat-sim: the line was closed (--drop-line)\n"));
+        QCoreApplication::quit();
+    });
 
     printTo(stdout, transport.slavePath() + QLatin1Char('\n'));
     const int status = QCoreApplication::exec();

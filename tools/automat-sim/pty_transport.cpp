@@ -157,6 +157,25 @@ void PtyTransport::log(const QString& text) const {
     }
 }
 
+void PtyTransport::dropLine() {
+    if (!master_.valid()) {
+        return;
+    }
+    log(QStringLiteral("%1 !! line closed").arg(now(), 0, 'f', 3));
+    // This may run inside a notifier's own signal: switched off now, deleted later.
+    for (QSocketNotifier* notifier : {readNotifier_, writeNotifier_}) {
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+    }
+    readNotifier_ = nullptr;
+    writeNotifier_ = nullptr;
+    timer_->stop();
+    unwritten_.clear();
+    slaveHold_ = UniqueFd();
+    master_ = UniqueFd();
+    Q_EMIT lineDropped();
+}
+
 void PtyTransport::readRequests() {
     char buffer[4096];
     for (;;) {
@@ -179,7 +198,14 @@ void PtyTransport::readRequests() {
 }
 
 void PtyTransport::serve() {
+    if (!master_.valid()) {
+        return;
+    }
     for (Emission& emission : simulator_.advance(now())) {
+        if (emission.dropsLine) {
+            dropLine();
+            return;
+        }
         log(QStringLiteral("%1 <- %2")
                 .arg(emission.time, 0, 'f', 3)
                 .arg(hexForTrace(emission.bytes)));

@@ -60,9 +60,15 @@ public:
     AutomatSimulator& simulator() { return simulator_; }
     // Sends whatever has fallen due by the clock's present time.
     void poll() { serve(); }
+    // Closes the pseudo-terminal as if the cable were pulled out: the program's port hangs up
+    // and the slave path is gone. Also done by the scenario's Faults::dropLineInCount.
+    void dropLine();
 
     // Told of every exchange: "<time> -> bytes" from the program, "<time> <- bytes" to it.
     std::function<void(const QString&)> trace;
+
+Q_SIGNALS:
+    void lineDropped();
 
 private:
     void readRequests();

@@ -16,7 +16,8 @@ WHAT[:TIMES] picks the requests a line fault spoils: WHAT is "all", "probe" (the
 (default: every one). When several line faults match, silence goes before a wrong echo, and a
 wrong echo before a split answer.
 The automat prints the path of its serial line (a pseudo-terminal) on the first line and runs
-until it is killed. Run the program with QRV3_COM1=<that path> and the serial port set to 1.
+until it is killed or --drop-line closes the line. Run the program with QRV3_COM1=<that path>
+and the serial port set to 1.
 )";
 
 struct Parser {
@@ -204,6 +205,11 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     p.add(QStringLiteral("end-byte"),
           QStringLiteral("Byte in hex that ends a count (default 0F; 0E: aborted by the automat)."),
           QStringLiteral("HEX"));
+    p.add(QStringLiteral("drop-line"),
+          QStringLiteral("Fault: SECONDS after the first count begins (real seconds, whatever the "
+                         "speed) the serial line is closed, as if its cable were pulled out; the "
+                         "program's port goes away and automat-sim ends."),
+          QStringLiteral("SECONDS"));
 
     ParsedArguments result;
     if (!cli.parse(arguments)) {
@@ -275,6 +281,12 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     }
     f.mechanicsStuck = cli.isSet(QStringLiteral("mech-stuck"));
     f.countNeverEnds = cli.isSet(QStringLiteral("count-never-ends"));
+    if (cli.isSet(QStringLiteral("drop-line"))) {
+        double seconds = 0;
+        if (p.real(QStringLiteral("drop-line"), true, seconds)) {
+            f.dropLineInCount = seconds;
+        }
+    }
     int endByte = f.endByte;
     if (p.integer(QStringLiteral("end-byte"), 0, 255, endByte, 16)) {
         f.endByte = static_cast<quint8>(endByte);

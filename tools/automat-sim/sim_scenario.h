@@ -53,6 +53,9 @@ struct Faults {
     bool mechanicsStuck = false;        // mechanics acknowledge but never send a status byte
     bool countNeverEnds = false;        // no end byte; only STOP ends the count
     quint8 endByte = 0x0F;              // 0F ended normally, 0E aborted by the automat
+    // [s, the line's clock, not sped up] after the next count begins, the line goes dead as if
+    // its cable were pulled out: the transport closes the pseudo-terminal. Once.
+    std::optional<double> dropLineInCount;
 };
 
 // Durations of the instrument. Mechanics and counting run `speed` times faster than real.

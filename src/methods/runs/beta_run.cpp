@@ -314,6 +314,9 @@ void BetaRun::end() {
     RunVariables& run = p_.run;
     const bool stoppedRun = stopped();
     const bool complete = i_ > p_.config.DishCount && !stoppedRun;
+    // The put-back below fails too when the link has failed; the operator must still see why
+    // the series ended.
+    const QString linkCause = stoppedRun ? p_.link.FailureCause : QString();
     // An error inside the working-point standard leaves its plateau phase's id behind.
     p_.config.MethodId = kMethodId;
     run.RunState = 0;
@@ -325,7 +328,8 @@ void BetaRun::end() {
     EnableMethodToolbars(1);
     setMenuState(1);
     run.RunActive = false;
-    p_.statusBar.setText(1, QStringLiteral("Meranie je ukončené"));
+    p_.statusBar.setText(1,
+                         linkCause.isEmpty() ? QStringLiteral("Meranie je ukončené") : linkCause);
     if (complete) {
         if (EvaluateBetaSeries(grid_, 0)) {
             p_.statusBar.setText(1, QStringLiteral("Výsledky sú vyhodnotené"));

@@ -377,3 +377,107 @@ TEST_F(BetaRun, A30000SecondDishIsCountedAsTwoPartsOf15000Seconds) {
     EXPECT_EQ(cell(1, 10), "300");
     EXPECT_EQ(cell(1, 15), "300");
 }
+
+TEST_F(BetaRun, ALostLineEndsTheSeriesThroughItsEndKeepingWhatWasCounted) {
+    rig.fill({{"POZ", "60", "1"}, {"VZO", "60", "2"}, {"VZO", "60", "1"}});
+    rig.grid().setCell(2, 3, QStringLiteral("Voda Dunaj"));
+    rig.line.sim.scenario().mainCounts = {{1, 100}, {2, 300}, {3, 500}};
+    double lostAt = 0;
+    // The cable is pulled out 7 s into the second repetition of dish 2, the third count.
+    rig.line.onRequest = [&, starts = 0](const QByteArray& bytes) mutable {
+        if (RunRig::codeOf(static_cast<quint8>(bytes[0])) == 5 && ++starts == 3) {
+            rig.line.sim.scenario().faults.dropLineInCount = 7.0;
+            lostAt = rig.t.clock.elapsed() + 7.0;
+        }
+    };
+    answerConfiguredHv();
+    MeasureBetaSeries(*rig.window);
+
+    EXPECT_EQ(rig.codes(), QStringLiteral("1 2 9 3 5 7 9 3 5 7 3 5")) << "nothing more got out";
+    EXPECT_LT(rig.t.clock.elapsed(), lostAt + 1.0) << "no wait for the set time plus 60 s";
+    std::vector<ScriptedDialogs::Call> critical;
+    for (const auto& m : rig.t.dialogs.messages()) {
+        if (m.icon == MsgIcon::Critical) {
+            critical.push_back(m);
+        }
+    }
+    ASSERT_EQ(critical.size(), 1u) << "one message for the loss";
+    EXPECT_TRUE(critical[0].text.contains(
+        QStringLiteral("Spojenie s automatom cez /dev/ttyUSB0 bolo prerušené")));
+    // The failure exit's grid text, behind the note with the seconds really counted.
+    const QString note = QStringLiteral("POZOR, meranie prerušené t[s]=7 PC-QRV 3 (štart)");
+    EXPECT_EQ(cell(2, 3), note);
+    EXPECT_EQ(cell(2, 5), "1");
+    EXPECT_EQ(cell(2, 15), "300");
+    EXPECT_EQ(cell(2, 16), "0");
+    EXPECT_EQ(cell(2, 10), "300");
+    EXPECT_TRUE(cell(3, 10).isEmpty());
+
+    QFile file(rig.t->run.ResultFilePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const GridFileRead read = DecodeGridFile(file.readAll(), false);
+    const auto* saved = std::get_if<GridFileImage>(&read);
+    ASSERT_NE(saved, nullptr);
+    ASSERT_GE(saved->rowCells.size(), 3u);
+    EXPECT_EQ(saved->resumeDish, 2);
+    EXPECT_EQ(saved->rowCells[0].value(15), "100");
+    EXPECT_EQ(saved->rowCells[0].value(10), "100");
+    EXPECT_EQ(saved->rowCells[1].value(3), note);
+    EXPECT_EQ(saved->rowCells[1].value(15), "300");
+    EXPECT_EQ(saved->rowCells[1].value(10), "300");
+
+    EXPECT_EQ(rig.t->statusBar.text(1),
+              QStringLiteral("Spojenie s automatom cez /dev/ttyUSB0 bolo prerušené !"));
+    EXPECT_TRUE(keysRestored());
+    EXPECT_EQ(rig.menuStates.back(), 1);
+    EXPECT_FALSE(rig.t->run.RunActive);
+}
+
+TEST(BetaRunCases, PanelOneKeepsTheCauseWhenTheLinkEndsTheSeries) {
+    using automatsim::LineFault;
+    using automatsim::LineFaultKind;
+    struct Case {
+        const char* what;
+        std::optional<LineFault> fault;  // from the first start on
+        bool stopKey;
+        const char* panel;
+        std::size_t criticalBoxes;
+    };
+    const Case cases[] = {
+        {"the start unanswered", LineFault{LineFaultKind::Silence, 0x05, -1}, false,
+         "Nepřišla žiadna odpoveď !", 0},
+        {"no echo to the probe", LineFault{LineFaultKind::Silence, automatsim::ProbeByte, -1},
+         false, "Neprišla odpoveď !", 0},
+        {"refused answers", LineFault{LineFaultKind::WrongEcho, 0x03, -1}, false,
+         "Nastala chyba v procedúre komunikácie s automatom QRV3 !", 1},
+        {"the operator's stop", std::nullopt, true, "Meranie je ukončené", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BetaRig fixture;
+        auto& rig2 = fixture.rig;
+        rig2.fill({{"VZO", "10", "1"}, {"VZO", "10", "1"}});
+        rig2.line.onRequest = [&rig2, &c, armed = false](const QByteArray& bytes) mutable {
+            if (!armed && RunRig::codeOf(static_cast<quint8>(bytes[0])) == 5) {
+                armed = true;
+                if (c.fault) {
+                    rig2.line.sim.scenario().faults.line = {*c.fault};
+                }
+                if (c.stopKey) {
+                    rig2.t.clock.at(rig2.t.clock.elapsed() + 5.0,
+                                    [&rig2] { rig2.t->run.RunState = 2; });
+                }
+            }
+        };
+        fixture.answerConfiguredHv();
+        MeasureBetaSeries(*rig2.window);
+        EXPECT_EQ(rig2.t->statusBar.text(1), QString::fromUtf8(c.panel));
+        std::size_t critical = 0;
+        for (const auto& m : rig2.t.dialogs.messages()) {
+            critical += m.icon == MsgIcon::Critical ? 1 : 0;
+        }
+        EXPECT_EQ(critical, c.criticalBoxes);
+        EXPECT_TRUE(fixture.keysRestored());
+        EXPECT_FALSE(rig2.t->run.RunActive);
+    }
+}
