@@ -123,8 +123,10 @@ private:
     bool hide_;
 };
 
+// The old caption showed the path in capitals, which on a case-blind disk named the same file;
+// here it would name none, so the path shows as it is on disk.
 QString captionAfter(const FileKeyRow& row, FileKey key, const QString& path) {
-    QString caption = row.captionPrefix.toString() + path.toUpper();
+    QString caption = row.captionPrefix.toString() + path;
     if (key == FileKey::Save || row.dateAfterLoad) {
         caption += row.dateWord.toString() + program().run.FileDateText;
     }
