@@ -49,6 +49,9 @@ struct RunVariables {
     // "dd.mm.yyyy hh:nn", exactly 16 characters: the date of the last result file written or read.
     QString FileDateText;
     QString LastFilePath;  // the last result record file read
+    // -1 while the BETA window's efficiency follows the sample mass (the mass-correction file),
+    // 0 otherwise; start-up and every BETA record file read clear it, the beta evaluations test it.
+    qint16 MassCorrectionFlag = 0;
     // Left by the evaluations: the background counts Nb and the counts of the last sample row.
     float BackgroundCounts = 0;
     float SampleCounts = 0;
@@ -86,6 +89,18 @@ struct LinkState {
     // no answer, refused answers, the line lost); empty after any other end. A run's end shows
     // it instead of its own text, so the operator still sees why the series stopped.
     QString FailureCause;
+};
+
+// The power-failure shutdown beside the UPS timer: the countdown window Form5 counts this down.
+struct PowerSupervisionState {
+    qint16 ShutdownCountdown = 0;  // [s] left; start-up sets 10 and nothing else resets it
+};
+
+// The spectrum window's view. It lives for the whole process, so the window opens again with
+// the scale and cursor it was closed with.
+struct SpectrumViewState {
+    qint16 LogScale = 0;       // 0 linear, 1 logarithmic count scale
+    qint16 CursorChannel = 0;  // channel under the cursor; 0 or above ChannelCount shows no counts
 };
 
 // The working-point window "napeti" as the link sees it until the real window takes this over:
@@ -147,6 +162,8 @@ public:
     WorkingPointWindowSeam napeti;
     PlateauState plateau;  // the detector set-up's plateau and working point
     LongTimer UPS;         // armed while on battery; fires the power-failure shutdown
+    PowerSupervisionState powerSupervision;
+    SpectrumViewState spectrum;
     WindowHooks hooks;
 
     QString DialogResult;  // answer of the small modal dialogs; empty means cancelled

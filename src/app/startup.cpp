@@ -28,6 +28,7 @@ constexpr qint64 kMsPerMinute = 60000;
 constexpr int kInputBufferBytes = 21000;
 constexpr int kPlateauPhaseOffset = 10;  // MethodId + 10 while a run measures its standard
 constexpr int kExitAfterFailure = 2;
+constexpr qint16 kShutdownSeconds = 10;  // the power-failure window's countdown [s]
 const QString kDefaultSettings = QStringLiteral("9600,O,8,1");
 
 // The old run-time error numbers the status line shows.
@@ -287,6 +288,10 @@ void startProgram(MDIautomat& window) {
     CreateResultFolders(p.dataFolder);
     p.run.LastFilePath.clear();
     window.Arrange(MDIautomat::Arrangement::TileHorizontal);
+    p.run.MassCorrectionFlag = 0;
+    p.powerSupervision.ShutdownCountdown = kShutdownSeconds;
+    p.spectrum.CursorChannel = 1;
+    p.spectrum.LogScale = 0;
     p.config.MethodId = FoldMethodId(p.config.MethodId);
     openStoredMethodWindow(window);
     window.Arrange(MDIautomat::Arrangement::TileHorizontal);

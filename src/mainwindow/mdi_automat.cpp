@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -296,6 +295,7 @@ void MDIautomat::buildStatusBar() {
     updateProgress();
 
     clockTimer_ = new QTimer(this);
+    clockTimer_->setObjectName(QStringLiteral("StatusClock"));
     clockTimer_->setInterval(kClockTickMs);
     connect(clockTimer_, &QTimer::timeout, this, &MDIautomat::updateClockPanels);
     clockTimer_->start();
@@ -320,10 +320,11 @@ void MDIautomat::showPanel(int panel) {
 }
 
 void MDIautomat::updateClockPanels() {
+    // The laboratory's own forms, as its files and captions write them; the system locale's
+    // short forms differ from one machine to the next ("12 Dec 2026" under C or English).
     const QDateTime now = appClock().now();
-    const QLocale locale;
-    panels_[2]->setText(locale.toString(now.date(), QLocale::ShortFormat));
-    panels_[3]->setText(locale.toString(now.time(), QLocale::ShortFormat));
+    panels_[2]->setText(now.toString(QStringLiteral("dd.MM.yyyy")));
+    panels_[3]->setText(now.toString(QStringLiteral("HH:mm")));
 }
 
 void MDIautomat::updateProgress() {

@@ -3,10 +3,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 
+#include <algorithm>
 #include <vector>
 
 QString applicationTitle() {
@@ -59,6 +64,46 @@ std::vector<ButtonChoice> buttonsFor(MsgButtons buttons) {
             return {{B::Retry, MsgAnswer::Retry}, {B::Cancel, MsgAnswer::Cancel}};
     }
     return {{B::Ok, MsgAnswer::Ok}};
+}
+
+constexpr int kModifiedColumn = 3;  // of the file dialog's detail list
+
+// The file list's "modified" column in the laboratory's form; Qt's own dialog writes it by the
+// system locale ("12 Dec 2026 10:05" under C or English).
+class LaboratoryDates final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole && index.column() == kModifiedColumn) {
+            if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel())) {
+                const QDateTime modified = files->lastModified(mapToSource(index));
+                if (modified.isValid()) {
+                    return modified.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+                }
+            }
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// Qt's own dialog on every desktop: it speaks Slovak through Qt's translation and takes the
+// laboratory's dates, which a desktop's native dialog would not.
+void prepareFileDialog(QFileDialog& dialog, const FileRequest& request) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new LaboratoryDates(&dialog));
+    // Wide enough for the whole date, which the operator reads to pick the latest series.
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        constexpr int kPadding = 16;  // [px] the view's margins around an item's text
+        const int dateWidth =
+            list->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00")) + kPadding;
+        QHeaderView* header = list->header();
+        header->resizeSection(kModifiedColumn,
+                              std::max(header->sectionSize(kModifiedColumn), dateWidth));
+    }
+    if (!request.fileName.isEmpty()) {
+        dialog.selectFile(request.fileName);
+    }
 }
 
 QMessageBox::Icon toQtIcon(MsgIcon icon) {
@@ -114,14 +159,15 @@ QString QtOperatorDialogs::inputBox(const QString& prompt, const QString& title,
 }
 
 std::optional<QString> QtOperatorDialogs::openFile(const FileRequest& request) {
-    const QString path = QFileDialog::getOpenFileName(
-        dialogParent(), request.title,
-        request.fileName.isEmpty() ? request.folder : request.folder + '/' + request.fileName,
-        toQtFileFilter(request.filter));
-    if (path.isEmpty()) {
+    QFileDialog dialog(dialogParent(), request.title, request.folder,
+                       toQtFileFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    prepareFileDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return path;
+    return dialog.selectedFiles().front();
 }
 
 std::optional<QString> QtOperatorDialogs::saveFile(const FileRequest& request) {
@@ -129,9 +175,7 @@ std::optional<QString> QtOperatorDialogs::saveFile(const FileRequest& request) {
                        toQtFileFilter(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(request.defaultSuffix);
-    if (!request.fileName.isEmpty()) {
-        dialog.selectFile(request.fileName);
-    }
+    prepareFileDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

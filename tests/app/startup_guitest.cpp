@@ -82,6 +82,18 @@ TEST_F(StartupTest, DemonstrationModeProbesNothingAndOpensTheStoredMethod) {
     EXPECT_EQ(shown->geometry(), window->mdiArea()->viewport()->rect());
 }
 
+TEST_F(StartupTest, TheMassCorrectionTheShutdownCountdownAndTheSpectrumViewStartAfresh) {
+    p->run.MassCorrectionFlag = -1;
+    p->powerSupervision.ShutdownCountdown = 3;
+    p->spectrum.CursorChannel = 700;
+    p->spectrum.LogScale = 1;
+    ASSERT_EQ(start(StartConfig(0, 1, 5)), 0);
+    EXPECT_EQ(p->run.MassCorrectionFlag, 0);
+    EXPECT_EQ(p->powerSupervision.ShutdownCountdown, 10);
+    EXPECT_EQ(p->spectrum.CursorChannel, 1);
+    EXPECT_EQ(p->spectrum.LogScale, 0) << "linear";
+}
+
 TEST(Startup, TheAutomatsDetectorNamesTheCaption) {
     const struct {
         qint16 configured;

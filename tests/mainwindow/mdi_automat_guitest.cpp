@@ -3,6 +3,7 @@
 #include "mainwindow/mdi_automat.h"
 
 #include "app/program.h"
+#include "expect_warnings.h"
 #include "link/command_executor.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/menu_tables.h"
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -324,11 +326,6 @@ TEST_F(MainWindowTest, TheStatusBarShowsTheProgramsPanels) {
     bar.setVisible(7, true);
     EXPECT_FALSE(window->statusPanel(6)->isVisible());
     EXPECT_TRUE(window->statusPanel(7)->isVisible());
-    const QLocale locale;
-    EXPECT_EQ(window->statusPanel(2)->text(),
-              locale.toString(p.clock.now().date(), QLocale::ShortFormat));
-    EXPECT_EQ(window->statusPanel(3)->text(),
-              locale.toString(p.clock.now().time(), QLocale::ShortFormat));
 
     ProgressBarModel& transfer = p->progressBar;
     EXPECT_FALSE(window->prenos_dat()->isVisible());
@@ -339,6 +336,28 @@ TEST_F(MainWindowTest, TheStatusBarShowsTheProgramsPanels) {
     EXPECT_EQ(window->prenos_dat()->maximum(), 1037);
     EXPECT_EQ(window->prenos_dat()->value(), 500);
     EXPECT_EQ(window->prenos_dat()->geometry(), window->statusPanel(1)->rect());
+}
+
+TEST_F(MainWindowTest, DateAndTimePanelsUseTheLaboratorysForm) {
+    EXPECT_EQ(window->statusPanel(2)->text(), QStringLiteral("12.12.2026"));
+    EXPECT_EQ(window->statusPanel(3)->text(), QStringLiteral("10:00"));
+
+    // 12.12.2026 10:00 plus 24 days, 21 hours and 9 minutes; the panels follow at the next tick.
+    const struct {
+        const char* locale;
+        QLocale value;
+    } locales[] = {{"C", QLocale::c()},
+                   {"English", QLocale(QLocale::English, QLocale::UnitedStates)},
+                   {"Slovak", QLocale(QLocale::Slovak, QLocale::Slovakia)}};
+    p.clock.advance(((24 * 24 + 21) * 60 + 9) * 60.0);
+    auto* tick = window->findChild<QTimer*>(QStringLiteral("StatusClock"));
+    ASSERT_NE(tick, nullptr);
+    for (const auto& [name, locale] : locales) {
+        const LocaleScope scope(locale);
+        ASSERT_TRUE(QMetaObject::invokeMethod(tick, "timeout"));
+        EXPECT_EQ(window->statusPanel(2)->text(), QStringLiteral("06.01.2027")) << name;
+        EXPECT_EQ(window->statusPanel(3)->text(), QStringLiteral("07:09")) << name;
+    }
 }
 
 TEST_F(MainWindowTest, TheSystemMenusDialogs) {

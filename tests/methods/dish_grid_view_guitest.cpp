@@ -245,3 +245,113 @@ TEST(DishGridViewMouse, ClipOfABlockOverHiddenColumns) {
     expectSelection(grid, {1, 5, 2, 8}, "click, then shift-click");
     EXPECT_EQ(grid.clip(), QStringLiteral("1.5\t1.6\t1.7\t1.8\r2.5\t2.6\t2.7\t2.8"));
 }
+
+TEST(HeadingLines, WrapAtBlanksAndCutTheEndOnly) {
+    const QFont font(QStringLiteral("Arial"), 9);
+    const QFontMetrics m(font);
+    const int line = m.lineSpacing();
+    const QString efficiency = QStringLiteral("Účinnosť [1/(s.Bq)]");
+    const int twoWords = std::max(m.horizontalAdvance(QStringLiteral("Účinnosť")),
+                                  m.horizontalAdvance(QStringLiteral("[1/(s.Bq)]"))) +
+                         2;
+    ASSERT_LT(twoWords, m.horizontalAdvance(efficiency));
+
+    struct Case {
+        const char* name;
+        QString text;
+        QSize room;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"room for one line",
+         efficiency,
+         {m.horizontalAdvance(efficiency) + 2, 3 * line},
+         {efficiency}},
+        {"two lines",
+         efficiency,
+         {twoWords, 2 * line},
+         {QStringLiteral("Účinnosť"), QStringLiteral("[1/(s.Bq)]")}},
+        {"the grid's own line break",
+         QStringLiteral("NMP\nKSN"),
+         {200, 3 * line},
+         {QStringLiteral("NMP"), QStringLiteral("KSN")}},
+        {"an empty heading", QString(), {200, 3 * line}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HeadingLines(c.text, font, c.room), c.lines) << c.name;
+    }
+
+    // One line of room: the start shows, the rest goes into an ellipsis.
+    for (const int height : {line, line / 2}) {
+        const QStringList cut = HeadingLines(efficiency, font, {twoWords, height});
+        ASSERT_EQ(cut.size(), 1) << "height " << height;
+        EXPECT_TRUE(cut[0].startsWith(QStringLiteral("Úči"))) << cut[0].toStdString();
+        EXPECT_TRUE(cut[0].endsWith(QChar(0x2026))) << cut[0].toStdString();
+        EXPECT_LE(m.horizontalAdvance(cut[0]), twoWords);
+    }
+
+    // A word wider than the column breaks inside and keeps every letter.
+    const QString word = QStringLiteral("Koncentrácia");
+    const int narrow = m.horizontalAdvance(QStringLiteral("Koncen"));
+    const QStringList broken = HeadingLines(word, font, {narrow, 4 * line});
+    EXPECT_EQ(broken.join(QString()), word);
+    EXPECT_GT(broken.size(), 1);
+    for (const QString& part : broken) {
+        EXPECT_LE(m.horizontalAdvance(part), narrow) << part.toStdString();
+    }
+}
+
+TEST(DishGridHeader, TheBetaHeadingsWrapInTheTallRowAndStartVisibly) {
+    AutomatConfig config;
+    config.DishCount = 3;
+    config.MagazineSize = 16;
+    DishGrid grid;
+    BuildMethodGrid(grid, Mereni4Layout(), config);
+    DishGridView view(grid);
+    view.resize(1600, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    auto* header = qobject_cast<DishGridHeader*>(view.horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    const QFontMetrics m(header->font());
+
+    // Every heading begins with its own first letters and stays inside its section.
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section)) {
+            continue;
+        }
+        const QString heading = grid.cell(0, section + 1).trimmed();
+        const QStringList lines = header->sectionLines(section);
+        ASSERT_FALSE(lines.isEmpty()) << heading.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(heading.left(1))) << heading.toStdString();
+        EXPECT_LE(static_cast<int>(lines.size()) * m.lineSpacing(), header->height())
+            << heading.toStdString();
+        for (const QString& line : lines) {
+            EXPECT_LT(m.horizontalAdvance(line), header->sectionSize(section))
+                << heading.toStdString();
+        }
+    }
+    constexpr int kEfficiency = 8;  // grid column 9
+    EXPECT_EQ(header->sectionLines(kEfficiency),
+              (QStringList{QStringLiteral("Účinnosť"), QStringLiteral("[1/(s.Bq)]")}));
+
+    // Drawn: the text's ink keeps clear of both edges of its section instead of being cut there.
+    const QImage image = header->grab().toImage();
+    const int left = header->sectionViewportPosition(kEfficiency);
+    const int right = left + header->sectionSize(kEfficiency) - 1;
+    int firstInk = -1, lastInk = -1;
+    for (int x = left; x <= right; ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (qGray(image.pixel(x, y)) < 110) {
+                firstInk = firstInk < 0 ? x : firstInk;
+                lastInk = x;
+            }
+        }
+    }
+    ASSERT_GE(firstInk, 0) << "no text drawn";
+    EXPECT_GE(firstInk - left, 3);
+    EXPECT_GE(right - lastInk, 3);
+    const int widest = std::max(m.horizontalAdvance(QStringLiteral("Účinnosť")),
+                                m.horizontalAdvance(QStringLiteral("[1/(s.Bq)]")));
+    EXPECT_LE(lastInk - firstInk + 1, widest + 2) << "one line as wide as the section";
+}

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -29,8 +30,115 @@ QString fontFamily(const QString& name) {
 
 }  // namespace
 
+QStringList HeadingLines(const QString& text, const QFont& font, QSize room) {
+    if (text.trimmed().isEmpty()) {
+        return {};
+    }
+    const QFontMetrics metrics(font);
+    const int width = std::max(1, room.width());
+    const int maxLines = std::max(1, room.height() / std::max(1, metrics.lineSpacing()));
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+
+    QTextLayout layout(shown, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (static_cast<int>(lines.size()) == maxLines - 1) {
+            // The last line there is room for takes the rest of the heading.
+            QString rest = shown.mid(line.textStart()).trimmed();
+            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+            lines << metrics.elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        QString part = shown.mid(line.textStart(), line.textLength());
+        part.remove(QChar::LineSeparator);
+        lines << part.trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+DishGridHeader::DishGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    // As the table's own header: a click selects the column, which the header then shows.
+    setSectionsClickable(true);
+    setHighlightSections(true);
+}
+
+void DishGridHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const {
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    // The style would draw the text as one line; paintSection draws the wrapped lines.
+    option->text.clear();
+}
+
+QRect DishGridHeader::textRect(const QRect& section, int logicalIndex) const {
+    QStyleOptionHeader option;
+    initStyleOptionForIndex(&option, logicalIndex);
+    option.rect = section;
+    QRect room = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
+    // Only the frame lines above and below: two lines fit the shorter 500-twip rows as well.
+    room.setTop(section.top() + 1);
+    room.setBottom(section.bottom() - 1);
+    if (!option.icon.isNull()) {
+        // The style puts the picture at the left and the text after it.
+        const int extent = style()->pixelMetric(QStyle::PM_SmallIconSize, &option, this);
+        const QSize picture = option.icon.actualSize(QSize(extent, extent));
+        room.setLeft(room.left() + picture.width() + 2);
+    }
+    return room;
+}
+
+QStringList DishGridHeader::sectionLines(int logicalIndex) const {
+    const QString text = model() != nullptr
+                             ? model()->headerData(logicalIndex, orientation()).toString()
+                             : QString();
+    const QRect section(0, 0, sectionSize(logicalIndex), height());
+    return HeadingLines(text, font(), textRect(section, logicalIndex).size());
+}
+
+void DishGridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    if (!rect.isValid() || model() == nullptr) {
+        return;
+    }
+    const QRect room = textRect(rect, logicalIndex);
+    const QString text = model()->headerData(logicalIndex, orientation()).toString();
+    const QStringList lines = HeadingLines(text, font(), room.size());
+    const QVariant alignment =
+        model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
+    const Qt::Alignment horizontal =
+        (alignment.isValid() ? Qt::Alignment(alignment.toInt()) : defaultAlignment()) &
+        Qt::AlignHorizontal_Mask;
+    QPen pen = painter->pen();
+    const QVariant foreground =
+        model()->headerData(logicalIndex, orientation(), Qt::ForegroundRole);
+    // Greyed with the grid while a run holds it, as the style greys its own header text.
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    pen.setColor(foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color()
+                                                 : palette().color(group, QPalette::ButtonText));
+
+    painter->save();
+    painter->setFont(font());
+    painter->setPen(pen);
+    painter->setClipRect(rect);
+    const int lineHeight = fontMetrics().lineSpacing();
+    const int blockHeight = lineHeight * static_cast<int>(lines.size());
+    int top = room.top() + (room.height() - blockHeight) / 2;
+    for (const QString& line : lines) {
+        const QRect lineRect(room.left(), top, room.width(), lineHeight);
+        painter->drawText(lineRect, static_cast<int>(horizontal | Qt::AlignVCenter), line);
+        top += lineHeight;
+    }
+    painter->restore();
+}
+
 DishGridView::DishGridView(DishGrid& grid, QWidget* parent)
     : QTableView(parent), model_(new DishGridModel(grid, this)) {
+    setHorizontalHeader(new DishGridHeader(this));
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);

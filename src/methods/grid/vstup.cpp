@@ -7,6 +7,8 @@
 #include <QButtonGroup>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace {
 
 enum Code : std::size_t { STA, STB, VZO, VZP, POZ, KCL, URA, PBB, UCA, UCB };
@@ -124,10 +126,12 @@ vstup::vstup(const QString& preset, int methodId, QWidget* parent) : QDialog(par
         PlaceChild(*button, 240, 240 + 360 * i, option.width, 255);
         button->setEnabled(offered.test(static_cast<std::size_t>(i)));
         group->addButton(button, i);
+        button->installEventFilter(this);
         Option1[static_cast<std::size_t>(i)] = button;
     }
     if (const int selected = PreselectedSampleCode(preset, methodId); selected >= 0) {
         Option1[static_cast<std::size_t>(selected)]->setChecked(true);
+        Option1[static_cast<std::size_t>(selected)]->setFocus();
     }
 
     QFont buttonFont(QStringLiteral("Arial"));
@@ -154,6 +158,43 @@ void vstup::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool vstup::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        // Qt's own arrow keys only move the focus ring when the focused option is not the
+        // selected one, and Enter would then answer the old code.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto option = std::find(Option1.begin(), Option1.end(), watched);
+        if (option != Option1.end() && key->modifiers() == Qt::NoModifier) {
+            const int index = static_cast<int>(option - Option1.begin());
+            switch (key->key()) {
+                case Qt::Key_Up:
+                case Qt::Key_Left:
+                    moveSelection(index, -1);
+                    return true;
+                case Qt::Key_Down:
+                case Qt::Key_Right:
+                    moveSelection(index, +1);
+                    return true;
+                default:
+                    break;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void vstup::moveSelection(int from, int step) {
+    for (int n = 1; n < kSampleCodeCount; ++n) {
+        const int i = ((from + step * n) % kSampleCodeCount + kSampleCodeCount) % kSampleCodeCount;
+        QRadioButton* option = Option1[static_cast<std::size_t>(i)];
+        if (option->isEnabled()) {
+            option->setChecked(true);
+            option->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void vstup::accept() {

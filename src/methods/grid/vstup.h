@@ -24,6 +24,8 @@ std::bitset<kSampleCodeCount> OfferedSampleCodes(int methodId);
 // first offered one; never a disabled option.
 int PreselectedSampleCode(const QString& preset, int methodId);
 
+// The keyboard works on the selection, as in an option group of the old desktop: the focus
+// starts on the selected option, arrow keys select the next enabled option, Enter answers it.
 class vstup : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +41,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Selects and focuses the next enabled option in `step`'s direction, wrapping round.
+    void moveSelection(int from, int step);
 };
 
 // Shows the list modally with the title as caption and returns the chosen code, or the empty

@@ -14,12 +14,11 @@
 
 namespace {
 
-// Windows-1250 code ranges the input line takes, as the old keyboard filter had them.
-constexpr std::array<std::pair<unsigned char, unsigned char>, 21> kAcceptedCodes{{
-    {8, 9},     {32, 32},   {40, 41},   {44, 58},   {65, 90},   {95, 95},   {97, 122},
-    {138, 138}, {142, 142}, {154, 154}, {158, 158}, {193, 193}, {200, 201}, {204, 205},
-    {216, 218}, {221, 221}, {225, 225}, {232, 233}, {236, 237}, {248, 250}, {253, 253},
-}};
+// Windows-1250 codes of the characters other than letters that the input line takes, as the
+// old keyboard filter had them. Quotes, "+", "*", ";", "=", "&", "%" and the rest stay out: the
+// texts become file names and cells of the TAB result file.
+constexpr std::array<std::pair<unsigned char, unsigned char>, 5> kAcceptedCodes{
+    {{8, 9}, {32, 32}, {40, 41}, {44, 58}, {95, 95}}};
 
 struct ColumnLimit {
     int column;
@@ -28,10 +27,11 @@ struct ColumnLimit {
 constexpr std::array<ColumnLimit, 5> kColumnLimits{{{2, 10}, {3, 100}, {4, 5}, {5, 1}, {9, 6}}};
 
 // Pasted text keeps the accepted printable characters: a TAB in a cell would split the result
-// file's line.
+// file's line. Letters written as a base letter and a combining mark (as some programs copy
+// them) are joined first, so "ň" survives as one Windows-1250 letter.
 QString acceptedOnly(const QString& text) {
     QString kept;
-    for (QChar c : text) {
+    for (QChar c : text.normalized(QString::NormalizationForm_C)) {
         if (c.isPrint() && IsAcceptedInputChar(c)) {
             kept += c;
         }
@@ -45,6 +45,10 @@ bool IsAcceptedInputChar(QChar c) {
     const std::optional<char> byte = cp1250::encodeChar(c);
     if (!byte) {
         return false;
+    }
+    // Letters, but not the spacing accents (ˇ is a "modifier letter"), which stand for no letter.
+    if (c.isLetter() && c.category() != QChar::Letter_Modifier) {
+        return true;
     }
     const auto code = static_cast<unsigned char>(*byte);
     return std::any_of(kAcceptedCodes.begin(), kAcceptedCodes.end(), [code](const auto& range) {

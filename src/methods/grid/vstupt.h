@@ -33,8 +33,9 @@ private:
     int lengthLimit_ = 0;
 };
 
-// Whether the input line takes the character: the Windows-1250 codes 8, 9, 32, 40, 41, 44-58,
-// 65-90, 95, 97-122 and the Slovak and Czech letters Š Ž š ž Á Č É Ě Í Ř Ů Ú Ý á č é ě í ř ů ú ý.
+// Whether the input line takes the character: every letter that Windows-1250 holds (all the
+// Slovak and Czech ones among them, ä ô ľ ĺ ň ť ď ó too), Backspace, Tab, space, ( ) , - . / : _
+// and the digits. Other signs and characters the result files cannot hold are refused.
 bool IsAcceptedInputChar(QChar c);
 
 // The most characters a dish cell's text dialog takes in a grid column: sample number 10,

@@ -140,8 +140,10 @@ const Row* findRow(std::span<const Row> rows, const QString& window) {
     return nullptr;
 }
 
+// The old caption showed the path in capitals, which on a case-blind disk named the same file;
+// here it would name none, so the path shows as it is on disk.
 QString captionAfter(const FileKeyRow& row, FileKey key, const QString& path) {
-    QString caption = row.captionPrefix.toString() + path.toUpper();
+    QString caption = row.captionPrefix.toString() + path;
     if (key == FileKey::Save || row.dateAfterLoad) {
         caption += row.dateWord.toString() + program().run.FileDateText;
     }

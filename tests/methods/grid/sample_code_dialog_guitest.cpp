@@ -109,3 +109,53 @@ TEST(SampleCodeDialog, EnterOnAnOptionTakesItAndEveryCancelAnswersEmpty) {
         EXPECT_EQ(ChooseSampleCode(u"t"_qs, u"VZO"_qs, 5), QString()) << c.name;
     }
 }
+
+TEST(SampleCodeDialog, TheKeyboardMovesTheSelectionAndEnterAnswersIt) {
+    struct Case {
+        QString preset;
+        int methodId;
+        std::vector<Qt::Key> keys;
+        QString focusedFirst;
+        QString answer;
+    };
+    // Method 5 offers STB VZO POZ KCL, method 1 STA VZO VZP POZ.
+    const Case cases[] = {
+        {u""_qs, 5, {}, u"STB"_qs, u"STB"_qs},
+        {u""_qs, 5, {Qt::Key_Down}, u"STB"_qs, u"VZO"_qs},
+        {u""_qs, 5, {Qt::Key_Down, Qt::Key_Down}, u"STB"_qs, u"POZ"_qs},
+        {u""_qs, 5, {Qt::Key_Up}, u"STB"_qs, u"KCL"_qs},
+        {u"poz"_qs, 5, {Qt::Key_Right, Qt::Key_Right}, u"POZ"_qs, u"STB"_qs},
+        {u"VZP"_qs, 1, {Qt::Key_Left, Qt::Key_Left}, u"VZP"_qs, u"STA"_qs},
+        {u"VZO"_qs, 1, {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up}, u"VZO"_qs, u"STA"_qs},
+    };
+    for (const Case& c : cases) {
+        TestProgram p;
+        const std::string name = c.preset.toStdString() + " in method " +
+                                 std::to_string(c.methodId) + ", " + std::to_string(c.keys.size()) +
+                                 " arrow keys";
+        p.dialogs.answerModal([&](QDialog& d) {
+            auto& dialog = static_cast<vstup&>(d);
+            const auto focusedCode = [&] {
+                for (int i = 0; i < kSampleCodeCount; ++i) {
+                    if (dialog.focusWidget() == dialog.Option1[static_cast<std::size_t>(i)]) {
+                        return SampleCodeOfOption(i);
+                    }
+                }
+                return u"no option"_qs;
+            };
+            EXPECT_EQ(focusedCode(), c.focusedFirst) << name;
+            for (Qt::Key key : c.keys) {
+                QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, key);
+                const int checked = OptionOfSampleCode(focusedCode());
+                EXPECT_TRUE(checked >= 0 &&
+                            dialog.Option1[static_cast<std::size_t>(checked)]->isChecked())
+                    << name << ": the focused option is the selected one";
+            }
+            QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Return);
+            if (dialog.isVisible()) {
+                dialog.reject();
+            }
+        });
+        EXPECT_EQ(ChooseSampleCode(u"t"_qs, c.preset, c.methodId), c.answer) << name;
+    }
+}

@@ -10,27 +10,31 @@
 
 #include <gtest/gtest.h>
 
-TEST(IsAcceptedInputChar, TakesTheFixedWindows1250Set) {
-    const QString accepted =
-        u"\b\t ()"
-        u",-./0123456789:"
-        u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_"
-        u"ŠŽšžÁČÉĚÍŘŮÚÝáčéěířůúý"_qs;
-    for (QChar c : accepted) {
-        EXPECT_TRUE(IsAcceptedInputChar(c))
-            << QString(c).toStdString() << " U+" << std::hex << static_cast<int>(c.unicode());
+TEST(IsAcceptedInputChar, TakesEveryWindows1250LetterAndTheOldSigns) {
+    const std::pair<const char*, QString> accepted[] = {
+        {"keys and signs", u"\b\t ()_,-./:"_qs},
+        {"digits", u"0123456789"_qs},
+        {"ASCII letters", u"AZaz"_qs},
+        {"Czech and Slovak letters taken before", u"ŠŽšžÁČÉĚÍŘŮÚÝáčéěířůúý"_qs},
+        {"Slovak letters dropped before", u"äôľĺňťďóŕÄÔĽĹŇŤĎÓŔ"_qs},
+        {"other Windows-1250 letters", u"ĄąĆćĘęŁłŃńŐőŚśŰűŹźŻżÖöÜüßŞşŢţĂăÂâÎîÇçËëĐđ"_qs},
+    };
+    for (const auto& [group, characters] : accepted) {
+        for (QChar c : characters) {
+            EXPECT_TRUE(IsAcceptedInputChar(c)) << group << ": " << QString(c).toStdString();
+        }
     }
-    // Besides the named ones, the Windows-1250 neighbours of each accepted range, and
-    // characters the code page lacks.
-    const QString refused =
-        u"+*;='\"&%!?<>[]{}#@~ äôľĺňťďóÄÔĽĹŇŤĎÓ€\u00a0ß"
-        u"\u0007\n\r\u001f\u007f^`"
-        u"‹ŚŤŹ™›śťź"
-        u"ŔÂÇĘËÎ×ŰÜŢŕâçęëî÷űüţ˙"
-        u"ΩЖ中"_qs.remove(u' ');
-    for (QChar c : refused) {
-        EXPECT_FALSE(IsAcceptedInputChar(c))
-            << QString(c).toStdString() << " U+" << std::hex << static_cast<int>(c.unicode());
+    const std::pair<const char*, QString> refused[] = {
+        {"ASCII signs", u"+*;='\"&%!?<>[]{}#@~$^|\\`"_qs},
+        {"Windows-1250 signs", u"€§°×÷¤«»„“”–—ˇ˘˛˝˙´¨¸\u00a0"_qs},
+        {"letters Windows-1250 lacks", u"ñøãåжΩ"_qs},
+        {"control characters", u"\r\n\u007f\u0000"_qs},
+        {"a combining mark alone", u"\u030c"_qs},
+    };
+    for (const auto& [group, characters] : refused) {
+        for (QChar c : characters) {
+            EXPECT_FALSE(IsAcceptedInputChar(c)) << group << ": U+" << std::hex << int{c.unicode()};
+        }
     }
 }
 
@@ -72,7 +76,8 @@ QString typeAndAnswer(TestProgram& p, const QString& preset, int limit, const QS
 
 TEST(Vstupt, TypingIsFilteredAndStopsAtTheCallersLimit) {
     TestProgram p;
-    EXPECT_EQ(typeAndAnswer(p, u""_qs, 0, u"ř+Ú;ä:x"_qs), u"řÚ:x"_qs);
+    EXPECT_EQ(typeAndAnswer(p, u""_qs, 0, u"ř+Ú;ä:x"_qs), u"řÚä:x"_qs);
+    EXPECT_EQ(typeAndAnswer(p, u""_qs, 0, u"studňa, ľad; kôň"_qs), u"studňa, ľad kôň"_qs);
     EXPECT_EQ(typeAndAnswer(p, u"12345678"_qs, 5, u"abcdefg"_qs), u"abcde"_qs)
         << "typing replaces the preset and stops after five";
     EXPECT_EQ(typeAndAnswer(p, u""_qs, 1, u"78"_qs), u"7"_qs);
@@ -106,6 +111,23 @@ TEST(Vstupt, APasteIsFilteredToo) {
         dialog.MyButton1->click();
     });
     EXPECT_EQ(AskText(u""_qs, u"t"_qs, u"old"_qs), u"abc"_qs);
+}
+
+TEST(Vstupt, APastedSlovakTextKeepsItsLetters) {
+    TestProgram p;
+    const std::pair<const char*, QString> pastes[] = {
+        {"composed letters", u"Ťažká vôdza; studňa"_qs},
+        {"letters with combining marks", u"T\u030Caz\u030Cka\u0301 vo\u0302dza; studn\u030Ca"_qs},
+    };
+    for (const auto& [name, text] : pastes) {
+        QApplication::clipboard()->setText(text);
+        p.dialogs.answerModal([](QDialog& d) {
+            auto& dialog = static_cast<vstupt&>(d);
+            QTest::keyClick(dialog.Text1, Qt::Key_V, Qt::ControlModifier);
+            dialog.MyButton1->click();
+        });
+        EXPECT_EQ(AskText(u""_qs, u"t"_qs, u""_qs), u"Ťažká vôdza studňa"_qs) << name;
+    }
 }
 
 TEST(Vstupt, EveryWayOutButOkAnswersEmpty) {

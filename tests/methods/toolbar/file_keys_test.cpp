@@ -86,7 +86,7 @@ TEST_F(FileKeys, SaveInEveryWindow) {
         EXPECT_EQ(dialog.file.filter, QString::fromUtf8(c.filter)) << c.window;
         EXPECT_EQ(dialog.file.title, QString::fromUtf8(c.title)) << c.window;
         EXPECT_TRUE(QFileInfo::exists(path)) << c.window << ": written without an extension";
-        EXPECT_EQ(window(c.window).caption(), QString::fromUtf8(c.caption) + path.toUpper() +
+        EXPECT_EQ(window(c.window).caption(), QString::fromUtf8(c.caption) + path +
                                                   QString::fromUtf8(c.dateWord) +
                                                   QStringLiteral("12.12.2026 10:00"))
             << c.window;
@@ -178,7 +178,7 @@ TEST_F(FileKeys, LoadFillsTheGridTakesThePathAndNamesTheFile) {
     EXPECT_EQ(w4.grid().rows(), 3);
     EXPECT_EQ(w4.grid().cell(1, 3), QStringLiteral("Séria č. 1"));
     EXPECT_EQ(t->run.ResultFilePath, path);
-    EXPECT_EQ(w4.caption(), QStringLiteral("Metóda BETA - STN 75 7612 ") + path.toUpper() +
+    EXPECT_EQ(w4.caption(), QStringLiteral("Metóda BETA - STN 75 7612 ") + path +
                                 QStringLiteral(" Vytvorené: 12.12.2026 10:00"))
         << "the date stored in the file";
 
@@ -189,7 +189,7 @@ TEST_F(FileKeys, LoadFillsTheGridTakesThePathAndNamesTheFile) {
     t.dialogs.answerOpenFile(inFolder("GEAM", "c.gem"));
     w6.clickToolKey(QStringLiteral("load"));
     EXPECT_EQ(w6.caption(),
-              QStringLiteral("Metoda ALFA - DIAMO GEAM ") + inFolder("GEAM", "c.gem").toUpper());
+              QStringLiteral("Metoda ALFA - DIAMO GEAM ") + inFolder("GEAM", "c.gem"));
 
     t->run.ResultFilePath = QStringLiteral("kept");
     MethodWindow& w1 = window("Mereni1");

@@ -1,0 +1,85 @@
+// Qt's file dialogs as the program shows them: the list's dates in the laboratory's form.
+#include "platform/dialogs.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// The "modified" text of `name` in the detail list of the file dialog open at the moment.
+QString shownDate(const QString& name) {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+        return QStringLiteral("no file dialog");
+    }
+    auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (list == nullptr || list->model() == nullptr) {
+        return QStringLiteral("no detail list");
+    }
+    // The folder is read on a thread of Qt's own; wait for the file to appear.
+    const QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        const QAbstractItemModel* model = list->model();
+        const QModelIndex folder = list->rootIndex();
+        for (int row = 0; row < model->rowCount(folder); ++row) {
+            if (model->index(row, 0, folder).data().toString() == name) {
+                const QString date = model->index(row, 3, folder).data().toString();
+                // The whole date shows, not "12.12.2...6 10:05".
+                if (list->header()->sectionSize(3) <
+                    list->fontMetrics().horizontalAdvance(date) + 8) {
+                    return QStringLiteral("column too narrow for ") + date;
+                }
+                return date;
+            }
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return QStringLiteral("file not listed");
+}
+
+}  // namespace
+
+TEST(QtFileDialogs, ListTheModificationDateAsTheLaboratoryWritesIt) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath(QStringLiteral("seria1.bet")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("3\r\n");
+    ASSERT_TRUE(file.flush());  // no later write may touch the time set next
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 12), QTime(10, 5)),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+
+    QtOperatorDialogs dialogs;
+    FileRequest request;
+    request.folder = folder.path();
+    request.filter = QStringLiteral("Data (*.bet)|*.bet|Všetky súbory (*.*)|*.*");
+    using Show = std::function<std::optional<QString>(const FileRequest&)>;
+    const std::pair<const char*, Show> kinds[] = {
+        {"open", [&](const FileRequest& r) { return dialogs.openFile(r); }},
+        {"save", [&](const FileRequest& r) { return dialogs.saveFile(r); }},
+    };
+    for (const auto& [kind, show] : kinds) {
+        QString date;
+        QTimer::singleShot(0, [&] {
+            date = shownDate(QStringLiteral("seria1.bet"));
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialog->close();
+            }
+        });
+        EXPECT_EQ(show(request), std::nullopt) << kind;
+        EXPECT_EQ(date, QStringLiteral("12.12.2026 10:05")) << kind;
+    }
+}
