@@ -1,5 +1,10 @@
 #include "mainwindow/status_bar_model.h"
 
+StatusBarModel::StatusBarModel() {
+    panels_[3].visible = false;
+    panels_[4].visible = false;
+}
+
 QString StatusBarModel::text(int panel) const {
     return panel >= 1 && panel <= kPanels ? panels_[static_cast<std::size_t>(panel - 1)].text
                                           : QString();

@@ -13,6 +13,10 @@ class StatusBarModel : public QObject {
 public:
     static constexpr int kPanels = 7;
 
+    // Mains (4) and battery (5) start hidden: neither is known before the first power check,
+    // which shows the one that applies.
+    StatusBarModel();
+
     QString text(int panel) const;
     void setText(int panel, const QString& text);
     bool isVisible(int panel) const;

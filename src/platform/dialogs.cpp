@@ -104,6 +104,9 @@ void prepareFileDialog(QFileDialog& dialog, const FileRequest& request) {
     if (!request.fileName.isEmpty()) {
         dialog.selectFile(request.fileName);
     }
+    // Qt's own size cuts the names, sizes and types of the list.
+    constexpr QSize kRoomy(760, 480);
+    dialog.resize(dialog.size().expandedTo(kRoomy));
 }
 
 QMessageBox::Icon toQtIcon(MsgIcon icon) {

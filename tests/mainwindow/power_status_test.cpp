@@ -31,4 +31,12 @@ TEST(IsOnMainsPower, ReportsTheSupplyAndShowsItsPanel) {
     }
 }
 
+// Before the first power check neither supply is known: "on battery" must not show at start-up.
+TEST(IsOnMainsPower, NeitherPanelShowsBeforeTheFirstCheck) {
+    StatusBarModel bar;
+    EXPECT_FALSE(bar.isVisible(4));
+    EXPECT_FALSE(bar.isVisible(5));
+    EXPECT_TRUE(bar.isVisible(1));
+}
+
 }  // namespace

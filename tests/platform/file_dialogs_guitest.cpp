@@ -73,13 +73,18 @@ TEST(QtFileDialogs, ListTheModificationDateAsTheLaboratoryWritesIt) {
     };
     for (const auto& [kind, show] : kinds) {
         QString date;
+        QSize size;
         QTimer::singleShot(0, [&] {
             date = shownDate(QStringLiteral("seria1.bet"));
             if (QWidget* dialog = QApplication::activeModalWidget()) {
+                size = dialog->size();
                 dialog->close();
             }
         });
         EXPECT_EQ(show(request), std::nullopt) << kind;
         EXPECT_EQ(date, QStringLiteral("12.12.2026 10:05")) << kind;
+        // Names, sizes, types and dates side by side without cutting them.
+        EXPECT_GE(size.width(), 760) << kind;
+        EXPECT_GE(size.height(), 480) << kind;
     }
 }

@@ -555,3 +555,27 @@ TEST_F(SimulatorTest, EndByteCanReportAnAbortedCount) {
 
 }  // namespace
 }  // namespace automatsim
+
+namespace automatsim {
+
+// The plateau option: the main counts climb the knee and rise 1 % per 100 V beyond it; the
+// secondary channel counts from its threshold on. 100/s main, 2/s secondary, 10 s counted.
+TEST(SimScenario, APlateauScalesTheMainRateByTheHvAndGatesTheSecondaryChannel) {
+    Scenario s;
+    s.mainRate = {{0, 100}};
+    s.secondaryRate = {{0, 2}};
+    s.plateau = Scenario::Plateau{600, 1000, 450};
+    const struct {
+        int mainHv, secondaryHv;
+        quint32 main, secondary;
+    } cases[] = {{500, 400, 0, 0}, {800, 450, 500, 20}, {1000, 500, 1000, 20}, {1500, 0, 1050, 0}};
+    for (const auto& c : cases) {
+        const DishCounts counts = countsFor(s, 1, 10, 10, c.mainHv, c.secondaryHv);
+        EXPECT_EQ(counts.main, c.main) << c.mainHv;
+        EXPECT_EQ(counts.secondary, c.secondary) << c.secondaryHv;
+    }
+    s.plateau.reset();
+    EXPECT_EQ(countsFor(s, 1, 10, 10, 0, 0).main, 1000u) << "without a plateau the HV is no matter";
+}
+
+}  // namespace automatsim

@@ -97,6 +97,14 @@ TEST(SimOptions, ReadsEveryOption) {
          }},
         {"--drop-line 2.5",
          [](const SimOptions& o) { EXPECT_EQ(o.scenario.faults.dropLineInCount, 2.5); }},
+        {"--plateau 600-900:450",
+         [](const SimOptions& o) {
+             EXPECT_EQ(o.scenario.plateau, (Scenario::Plateau{600, 900, 450}));
+         }},
+        {"--plateau 600-900",
+         [](const SimOptions& o) {
+             EXPECT_EQ(o.scenario.plateau, (Scenario::Plateau{600, 900, 0}));
+         }},
     };
     for (const auto& c : cases) {
         const ParsedArguments parsed = parse(QString::fromLatin1(c.line));
@@ -138,6 +146,10 @@ TEST(SimOptions, RefusesBadValues) {
         "--end-byte zz",
         "--drop-line -1",
         "--drop-line soon",
+        "--plateau 900-600",
+        "--plateau 600",
+        "--plateau 600-900:x",
+        "--plateau 600-900:1:2",
         "--bogus",
         "extra",
     };
@@ -158,6 +170,7 @@ TEST(SimOptions, HelpDocumentsEveryOption) {
         "--counts",
         "--rate",
         "--secondary-rate",
+        "--plateau",
         "--peak",
         "--dish-status",
         "--speed",

@@ -331,8 +331,8 @@ double AutomatSimulator::countedSoFar(double now) const {
 QByteArray AutomatSimulator::dataRecord(double at) const {
     const int channels = recordChannelsFor(scenario_.channelCount);
     const double counted = countedSoFar(at);
-    const DishCounts counts =
-        countsFor(scenario_, state_.countedDish, counted, state_.countingTime);
+    const DishCounts counts = countsFor(scenario_, state_.countedDish, counted, state_.countingTime,
+                                        state_.mainHv, state_.acoHv);
     RecordContent content;
     content.detectorType = static_cast<quint8>(reportedDetector());
     content.channels = spreadPeak(counts.main, scenario_.peak, channels);

@@ -152,6 +152,11 @@ ParsedArguments parseArguments(const QStringList& arguments) {
           QStringLiteral("Window channels the main detector's pulses fall into (default 20-120; "
                          "1-256, or 1-1024 with a long record)."),
           QStringLiteral("LOW-HIGH"));
+    p.add(QStringLiteral("plateau"),
+          QStringLiteral("A detector plateau: no main counts below START V, the full rate from "
+                         "END V on (1 % more per 100 V beyond), the secondary channel counting "
+                         "from SECONDARY V on (default 0)."),
+          QStringLiteral("START-END[:SECONDARY]"));
     p.add(QStringLiteral("dish-status"),
           QStringLiteral("Mechanics status byte in hex after moving a dish into position, per "
                          "dish (40: the dish is not in its position)."),
@@ -255,6 +260,22 @@ ParsedArguments parseArguments(const QStringList& arguments) {
             s.peak.low > s.peak.high) {
             p.fail(
                 QStringLiteral("--peak: bad window \"%1\"").arg(cli.value(QStringLiteral("peak"))));
+        }
+    }
+    if (cli.isSet(QStringLiteral("plateau"))) {
+        const QString text = cli.value(QStringLiteral("plateau"));
+        const QStringList parts = text.split(QLatin1Char(':'));
+        const QStringList knee = parts.value(0).split(QLatin1Char('-'));
+        bool startOk = false, endOk = false, secondaryOk = true;
+        Scenario::Plateau plateau{knee.value(0).toInt(&startOk), knee.value(1).toInt(&endOk), 0};
+        if (parts.size() == 2) {
+            plateau.secondaryThreshold = parts[1].toInt(&secondaryOk);
+        }
+        if (parts.size() > 2 || knee.size() != 2 || !startOk || !endOk || !secondaryOk ||
+            plateau.kneeStart < 0 || plateau.kneeEnd <= plateau.kneeStart) {
+            p.fail(QStringLiteral("--plateau: bad value \"%1\"").arg(text));
+        } else {
+            s.plateau = plateau;
         }
     }
     p.real(QStringLiteral("speed"), false, s.timing.speed);

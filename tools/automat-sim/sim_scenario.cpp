@@ -23,7 +23,19 @@ quint32 toCount(double value) {
 
 }  // namespace
 
-DishCounts countsFor(const Scenario& scenario, int dish, double counted, int set) {
+// The share of the full main rate at `hv` on the scenario's plateau.
+double plateauShare(const Scenario::Plateau& plateau, int hv) {
+    if (hv < plateau.kneeStart) {
+        return 0.0;
+    }
+    if (hv < plateau.kneeEnd) {
+        return double(hv - plateau.kneeStart) / (plateau.kneeEnd - plateau.kneeStart);
+    }
+    return 1.0 + 0.01 * (hv - plateau.kneeEnd) / 100.0;
+}
+
+DishCounts countsFor(const Scenario& scenario, int dish, double counted, int set, int mainHv,
+                     int secondaryHv) {
     // A dish's own entry wins over the defaults of dish 0, whichever kind either is.
     const auto rate = [&](int key) { return entry(scenario.mainRate, key); };
     const auto fixed = [&](int key) { return entry(scenario.mainCounts, key); };
@@ -34,16 +46,20 @@ DishCounts countsFor(const Scenario& scenario, int dish, double counted, int set
         mainRate = fixedMain ? std::nullopt : rate(0);
     }
 
+    const double hvShare = scenario.plateau ? plateauShare(*scenario.plateau, mainHv) : 1.0;
+    const bool secondaryOn =
+        !scenario.plateau || secondaryHv >= scenario.plateau->secondaryThreshold;
+
     DishCounts counts;
     if (fixedMain) {
         const double share = set > 0 ? std::min(1.0, counted / set) : 1.0;
-        counts.main = toCount(*fixedMain * share);
+        counts.main = toCount(*fixedMain * share * hvShare);
     } else {
-        counts.main = toCount(mainRate.value_or(0.0) * counted);
+        counts.main = toCount(mainRate.value_or(0.0) * counted * hvShare);
     }
     const auto secondary = entry(scenario.secondaryRate, dish);
-    counts.secondary =
-        toCount(secondary.value_or(entry(scenario.secondaryRate, 0).value_or(0.0)) * counted);
+    const double secondaryRate = secondary.value_or(entry(scenario.secondaryRate, 0).value_or(0.0));
+    counts.secondary = secondaryOn ? toCount(secondaryRate * counted) : 0;
     return counts;
 }
 

@@ -83,15 +83,29 @@ struct Scenario {
                                                     // position (0x40: not in its position)
     ChannelWindow peak;  // window channels the main detector's pulses fall into
 
+    // A detector with a plateau, for trying the working-point measurement: the main rates above
+    // are reached from kneeEnd on, rising 1 % per 100 V beyond it; below kneeStart the main
+    // detector counts nothing, between the two a straight share. The secondary channel counts
+    // only from secondaryThreshold on. Without it the counts do not depend on the HV.
+    struct Plateau {
+        int kneeStart = 0;           // [V]
+        int kneeEnd = 0;             // [V]
+        int secondaryThreshold = 0;  // [V]
+        bool operator==(const Plateau&) const = default;
+    };
+    std::optional<Plateau> plateau;
+
     Faults faults;
     Timing timing;
 };
 
-// Counts a dish gives for `counted` seconds of a count set to `set` seconds.
+// Counts a dish gives for `counted` seconds of a count set to `set` seconds at the main and
+// secondary HVs [V].
 struct DishCounts {
     quint32 main = 0;
     quint32 secondary = 0;
 };
-DishCounts countsFor(const Scenario& scenario, int dish, double counted, int set);
+DishCounts countsFor(const Scenario& scenario, int dish, double counted, int set, int mainHv = 0,
+                     int secondaryHv = 0);
 
 }  // namespace automatsim

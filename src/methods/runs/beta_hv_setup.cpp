@@ -215,9 +215,13 @@ void MeasureWorkingPointStandard(MethodWindow& window, int row, int methodSlot) 
         return;
     }
     evaluate(0);
-    grid.setCell(row, kCounts, GeneralText(s.WorkingPointCounts));
-    grid.setCell(row, kEfficiency, FormatNumber(s.WorkingPointEfficiency, u"0.00E+00"));
-    if (s.WorkingPointHv == 0) {
+    // Without a working point the evaluation leaves a fit's slope where the efficiency would
+    // stand; the standard's row must not show it as one.
+    const bool found = s.WorkingPointHv != 0;
+    grid.setCell(row, kCounts, found ? GeneralText(s.WorkingPointCounts) : QString());
+    grid.setCell(row, kEfficiency,
+                 found ? FormatNumber(s.WorkingPointEfficiency, u"0.00E+00") : QString());
+    if (!found) {
         appDialogs().message(QStringLiteral("Pracovní bod nebol určený, meranie bude ukončené..."),
                              kPozor, MsgIcon::Critical);
         PlateauFileIO(plateauPath(), kPlateauWrite);

@@ -75,7 +75,12 @@ TEST_F(WorkingPointRun, AStopDuringThePlateauEndsTheRunAndStoresNothing) {
 
 TEST_F(WorkingPointRun, NoWorkingPointSavesThePlateauAndEndsTheRun) {
     rig.fill({{"STB", "1", "1"}, {"VZO", "2", "1"}});
+    rig.grid().setCell(1, 9, QStringLiteral("1.00E-01"));  // from an earlier run
+    rig.grid().setCell(1, 10, QStringLiteral("4000"));
     MeasureBetaSeries(*rig.window);
+    // No efficiency or counts of a working point that was not found.
+    EXPECT_EQ(rig.grid().cell(1, 9), QString());
+    EXPECT_EQ(rig.grid().cell(1, 10), QString());
     const auto messages = rig.t.dialogs.messages();
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().text,
