@@ -437,7 +437,14 @@ void CommandFailureExit(qint16 code, const QString& faultDescription, bool close
         if (*window != QStringLiteral("trasa01") || p.methodWindows.isLoaded(*window)) {
             DishGrid& grid = p.methodWindows.get(*window).grid();
             grid.setCol(3);
-            grid.setText(p.link.GridMessage);
+            // The mark goes in front of the operator's description, which stays readable; a
+            // dish marked already keeps its text.
+            const QString description = grid.text();
+            if (description.isEmpty()) {
+                grid.setText(p.link.GridMessage);
+            } else if (!description.startsWith(p.link.GridMessage)) {
+                grid.setText(p.link.GridMessage + u' ' + description);
+            }
         }
     }
     qCInfo(lcLink) << "failure exit, command" << code << faultDescription;

@@ -410,6 +410,25 @@ TEST(CommandExecutor, TheFailureExitWritesTheGridOfTheMethodsWindow) {
 
 // ---- Mended behaviours ----
 
+// The failure mark does not wipe out what the operator wrote about the sample, and a second
+// failure on the same dish does not repeat it.
+TEST(CommandExecutor, TheFailureMarkKeepsTheDishDescription) {
+    const QString marked =
+        QStringLiteral("PC-QRV 3 (komunikácia - príkaz č.:3) Voda Dunaj, Bratislava");
+    for (const QString& before : {QStringLiteral("Voda Dunaj, Bratislava"), marked}) {
+        Rig r;
+        r.p->config.MethodId = 5;
+        DishGrid& g = r.p->methodWindows.get("Mereni4").grid();
+        g.setRows(3);
+        g.setCols(5);
+        g.setRow(1);
+        g.setCell(1, 3, before);
+        r.answers(std::vector<Answer>(5, bytes(hex("00"))));
+        EXPECT_EQ(SendAutomatCommand(3, 0, 1), CommandEnd::FailureExit);
+        EXPECT_EQ(g.cell(1, 3).toStdString(), marked.toStdString());
+    }
+}
+
 TEST(CommandExecutor, AProbeThatFailsFourTimesEndsTheSequenceWithRunState2) {
     for (qint16 code : {1, 3, 5, 7, 8, 9, 13}) {
         Rig r;

@@ -404,8 +404,10 @@ TEST_F(BetaRun, ALostLineEndsTheSeriesThroughItsEndKeepingWhatWasCounted) {
     ASSERT_EQ(critical.size(), 1u) << "one message for the loss";
     EXPECT_TRUE(critical[0].text.contains(
         QStringLiteral("Spojenie s automatom cez /dev/ttyUSB0 bolo prerušené")));
-    // The failure exit's grid text, behind the note with the seconds really counted.
-    const QString note = QStringLiteral("POZOR, meranie prerušené t[s]=7 PC-QRV 3 (štart)");
+    // The note with the seconds really counted, the failure exit's mark and the operator's
+    // description, which neither wipes out.
+    const QString note =
+        QStringLiteral("POZOR, meranie prerušené t[s]=7 PC-QRV 3 (štart) Voda Dunaj");
     EXPECT_EQ(cell(2, 3), note);
     EXPECT_EQ(cell(2, 5), "1");
     EXPECT_EQ(cell(2, 15), "300");
