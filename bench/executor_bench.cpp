@@ -2,7 +2,7 @@
 // probe, the command's bytes, the two communication-log lines, the answer wait with its quiet
 // gap, the answer check and the ends, on the real clock and the real event pump. Not a test:
 // DESIGN.md's target is a few milliseconds beyond the bytes' time on the line.
-#include "app/program.h"
+#include "core/program.h"
 #include "link/command_executor.h"
 #include "platform/platform.h"
 

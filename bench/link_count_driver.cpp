@@ -3,7 +3,7 @@
 // while it waits out a count, and the time a data record takes beyond its time on the line.
 // Not a test: DESIGN.md's targets are under 1 % of one core during a count and a few
 // milliseconds (here: under 50 ms for the 16396-byte record) beyond the line time.
-#include "app/program.h"
+#include "core/program.h"
 #include "link/command_executor.h"
 #include "link/measured_data.h"
 #include "platform/platform.h"

@@ -1,7 +1,7 @@
 // The pure record decoder and the whole DecodeMeasuredData (with SPEKTRUM.spk for the long
 // record) on the two record sizes. Not a test: the decode must stay far below the line time of
 // the record (1.2 s and 19 s at 9600 baud).
-#include "app/program.h"
+#include "core/program.h"
 #include "link/measured_data.h"
 #include "platform/platform.h"
 

@@ -1,4 +1,4 @@
-#include "app/program.h"
+#include "core/program.h"
 #include "app/startup.h"
 #include "app/startup_translations.h"
 #include "mainwindow/mdi_automat.h"

@@ -1,10 +1,10 @@
 #include "app/exit_sequence.h"
 
-#include "app/config_file.h"
+#include "core/config_file.h"
 #include "app/detector_identification.h"
-#include "app/program.h"
+#include "core/program.h"
 #include "link/command_executor.h"
-#include "link/conversions.h"
+#include "core/conversions.h"
 #include "link/link_probe.h"
 
 #include <QScopeGuard>
@@ -17,9 +17,7 @@ constexpr float kSupplyPause = 1.0f;         // [s] between the secondary and th
 const QString kDefaultSettings = QStringLiteral("9600,O,8,1");
 
 void closeSplash() {
-    if (program().hooks.closeSplash) {
-        program().hooks.closeSplash();
-    }
+    CloseSplash();
 }
 
 void showLink(bool up) {
@@ -134,17 +132,3 @@ void UpdateLinkStatus() {
     showLink(answered);
 }
 
-void EnableMethodToolbars(qint16 mode) {
-    if (mode != 0 && mode != 1) {
-        return;
-    }
-    for (const char* name : kAlphaBetaWindows) {
-        MethodWindow& w = program().methodWindows.get(QLatin1String(name));
-        w.setToolButtonEnabled(2, mode == 1);
-        w.setToolButtonEnabled(4, mode == 1);
-    }
-    // The grid model, which its view follows, so windows without widgets are enabled as well.
-    for (const char* name : kAlphaBetaWindows) {
-        program().methodWindows.get(QLatin1String(name)).grid().setEnabled(true);
-    }
-}

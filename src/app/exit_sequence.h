@@ -1,11 +1,13 @@
 #pragma once
 
+#include "mainwindow/mdi_automat.h"
+
 #include <QtGlobal>
 
 // The end of the program: the exit question, the configuration written, the automat left safe
 // (a running count stopped, the secondary and then the main high voltage at 10 V), then
 // QuitFlag -1, which the main window's quit timer turns into the end of the process.
-class ExitSequence {
+class ExitSequence final : public ProgramExit {
 public:
     // ConfirmExit. "Yes" leaves QuitFlag at -1 (or the exit pending, below); any other answer
     // changes nothing. A request while the sequence runs, or after it finished, asks nothing
@@ -15,10 +17,10 @@ public:
     // wait), the configuration is written at once and that command is stopped (RunState 2); the
     // link part of the sequence then waits for the command's end: the line belongs to it until
     // then. continuePending() finishes it.
-    void ConfirmExit();
+    void ConfirmExit() override;
 
     // Finishes a pending exit once no command is in progress; the quit timer calls it.
-    void continuePending();
+    void continuePending() override;
 
     bool running() const { return running_; }
     bool pending() const { return pending_; }
@@ -34,7 +36,3 @@ private:
 // and, when probed, "Komunikace navázána !" or "Komunikace nenavázána !" in panel 1. Without a
 // port (CommPortNumber 0) only the link-down picture and LinkUp 0.
 void UpdateLinkStatus();
-
-// Keys 2 ("stop") and 4 ("save") of the four alpha/beta tool bars around a run: 0 disables,
-// 1 enables; both enable the four grids. Any other mode does nothing.
-void EnableMethodToolbars(qint16 mode);

@@ -1,10 +1,12 @@
 #include "app/startup.h"
 
-#include "app/config_file.h"
+#include "core/config_file.h"
 #include "app/detector_identification.h"
-#include "app/program.h"
-#include "app/serial_port_dialog.h"
-#include "app/service_mode.h"
+#include "app/exit_sequence.h"
+#include "dialogs/dialog_requests.h"
+#include "core/program.h"
+#include "dialogs/serial_port_dialog.h"
+#include "core/service_mode.h"
 #include "link/link_probe.h"
 #include "mainwindow/frm_splash.h"
 #include "mainwindow/mdi_automat.h"
@@ -255,6 +257,8 @@ void prepareNewProgramFolder(const QString& folder) {
 
 void startProgram(MDIautomat& window) {
     Program& p = program();
+    window.setProgramExit(std::make_unique<ExitSequence>());
+    InstallDialogRequests(p.requests);
     prepareNewProgramFolder(p.dataFolder);
     // The real method windows, before the configuration read writes into their grids.
     InstallMethodWindows();

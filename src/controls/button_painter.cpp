@@ -1,6 +1,6 @@
 #include "controls/button_painter.h"
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 
 #include <QFontMetrics>
 #include <QPainter>

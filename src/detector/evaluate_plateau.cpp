@@ -1,8 +1,8 @@
 #include "detector/evaluate_plateau.h"
 
-#include "app/config_file.h"
-#include "app/numbers.h"
-#include "app/program.h"
+#include "core/config_file.h"
+#include "core/numbers.h"
+#include "core/program.h"
 #include "detector/plateau_evaluation.h"
 #include "detector/plateau_view_ops.h"
 

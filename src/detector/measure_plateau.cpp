@@ -1,10 +1,10 @@
 #include "detector/measure_plateau.h"
 
-#include "app/numbers.h"
-#include "app/program.h"
+#include "core/numbers.h"
+#include "core/program.h"
 #include "detector/plateau_view_ops.h"
 #include "link/command_executor.h"
-#include "link/conversions.h"
+#include "core/conversions.h"
 #include "link/measured_data.h"
 
 #include <cmath>
@@ -26,12 +26,6 @@ bool stopped() {
 void sendValue(qint16 code, qint16 value) {
     const CommandValueBytes bytes = commandValueBytes(value);
     SendAutomatCommand(code, bytes.high, bytes.low);
-}
-
-void setMenuState(qint16 mode) {
-    if (program().hooks.SetMenuState) {
-        program().hooks.SetMenuState(mode);
-    }
 }
 
 void setPanel1(const QString& text) {
@@ -56,7 +50,7 @@ qint16 hundredthRounded(int from, int to) {
 // Menus back after a plateau run that did not finish.
 void leavePlateau(bool stepping) {
     Program& p = program();
-    setMenuState(p.config.DetectorType != 0 ? 1 : 3);
+    SetMenuState(p.config.DetectorType != 0 ? 1 : 3);
     if (stepping) {
         p.run.PlateauRunActive = 0;
     }
@@ -107,7 +101,7 @@ void MeasurePlateau() {
     ResetPlateauView();
     view.gridVisible = true;
     view.notify();
-    setMenuState(0);
+    SetMenuState(0);
     appPump().processEvents();
 
     setMainHv(0);
@@ -219,9 +213,7 @@ bool countSecondaryAt(qint16 volts) {
 
 void secondaryFailure(const QString& text) {
     Program& p = program();
-    if (p.hooks.closeSplash) {
-        p.hooks.closeSplash();
-    }
+    CloseSplash();
     appDialogs().message(text, QStringLiteral("Pozor..."), MsgIcon::Critical);
     p.run.RunState = 2;
 }

@@ -1,6 +1,6 @@
 #include "detector/plateau_evaluation.h"
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 
 #include <QRegularExpression>
 

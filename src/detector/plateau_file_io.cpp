@@ -1,7 +1,7 @@
 #include "detector/plateau_file_io.h"
 
-#include "app/numbers.h"
-#include "app/program.h"
+#include "core/numbers.h"
+#include "core/program.h"
 #include "detector/plateau_file.h"
 #include "detector/plateau_view_ops.h"
 #include "platform/whole_file.h"
@@ -19,9 +19,7 @@ struct WaitPointer {
 };
 
 void reportFailure(const QString& path, const QString& description) {
-    if (program().hooks.closeSplash) {
-        program().hooks.closeSplash();
-    }
+    CloseSplash();
     appDialogs().message(QStringLiteral("Nastla chzba pri čítaní/zápise súboru ") + path +
                              QChar(13) + QChar(10) + QStringLiteral("(") + description +
                              QStringLiteral(")"),

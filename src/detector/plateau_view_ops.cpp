@@ -1,7 +1,7 @@
 #include "detector/plateau_view_ops.h"
 
-#include "app/numbers.h"
-#include "app/program.h"
+#include "core/numbers.h"
+#include "core/program.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "link/comm_log.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "platform/cp1250.h"
 
 #include <QDir>

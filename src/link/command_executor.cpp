@@ -1,15 +1,15 @@
 #include "link/command_executor.h"
 
-#include "app/helpers.h"
-#include "app/program.h"
+#include "core/helpers.h"
+#include "core/program.h"
 #include "link/comm_log.h"
-#include "link/conversions.h"
+#include "core/conversions.h"
 #include "link/demonstration.h"
 #include "link/executor_steps.h"
 #include "link/link_probe.h"
 #include "link/start_answer.h"
 #include "link/status_byte_wait.h"
-#include "mainwindow/power_status.h"
+#include "core/power_status.h"
 #include "platform/logging.h"
 
 #include <QScopeGuard>

@@ -1,6 +1,6 @@
 #include "link/command_set.h"
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 
 #include <array>
 #include <utility>

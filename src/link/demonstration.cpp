@@ -1,7 +1,7 @@
 #include "link/demonstration.h"
 
-#include "app/numbers.h"
-#include "app/program.h"
+#include "core/numbers.h"
+#include "core/program.h"
 #include "link/start_answer.h"
 
 #include <algorithm>
@@ -46,9 +46,7 @@ bool countdown() {
         appPump().processEventsWaiting(kLongWaitPass);
         if (p.config.UpsModeOn == -1) {
             SwitchUpsTimerByPowerSource();
-            if (p.hooks.CheckUpsDuringRun) {
-                p.hooks.CheckUpsDuringRun();
-            }
+            CheckUpsDuringRun();
         }
         if (run.RunState == 2) {
             return false;

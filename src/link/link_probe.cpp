@@ -1,6 +1,6 @@
 #include "link/link_probe.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "link/comm_log.h"
 #include "link/executor_steps.h"
 #include "platform/logging.h"
@@ -20,9 +20,7 @@ void setPanel1(const QString& text) {
 }
 
 void setMenuState(qint16 mode) {
-    if (program().hooks.SetMenuState) {
-        program().hooks.SetMenuState(mode);
-    }
+    SetMenuState(mode);
 }
 
 QString probeText(int send) {

@@ -1,7 +1,7 @@
 #include "link/measured_data.h"
 
-#include "app/numbers.h"
-#include "app/program.h"
+#include "core/numbers.h"
+#include "core/program.h"
 #include "platform/logging.h"
 #include "platform/whole_file.h"
 
@@ -319,8 +319,8 @@ MeasuredDataEnd DecodeMeasuredData() {
     MeasuredRecord record = std::get<MeasuredRecord>(result);
     const bool longRecord = record.isLong();
     p.config.DetectorType = record.detectorType;
-    if (longRecord && p.hooks.ShowDetectorCaption) {
-        p.hooks.ShowDetectorCaption();
+    if (longRecord) {
+        ShowDetectorCaption();
     }
     counts.Imp_HLAV = record.mainCounts;
     counts.Imp_VEDL = record.secondaryCounts;

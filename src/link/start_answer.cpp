@@ -1,7 +1,7 @@
 #include "link/start_answer.h"
 
-#include "app/numbers.h"
-#include "app/program.h"
+#include "core/numbers.h"
+#include "core/program.h"
 #include "link/link_probe.h"
 #include "platform/logging.h"
 
@@ -65,8 +65,8 @@ qint16 countedWholeSeconds(float elapsed) {
 void pollPowerDuringCount() {
     SwitchUpsTimerByPowerSource();
     Program& p = P();
-    if (p.config.UpsModeOn == -1 && p.hooks.CheckUpsDuringRun) {
-        p.hooks.CheckUpsDuringRun();
+    if (p.config.UpsModeOn == -1) {
+        CheckUpsDuringRun();
     }
 }
 
@@ -190,9 +190,7 @@ AttemptVerdict StartAnswerContinuation(CommandCall& call) {
             if (quietStart(call)) {
                 setPanel1(text);
             } else {
-                if (p.hooks.closeSplash) {
-                    p.hooks.closeSplash();
-                }
+                CloseSplash();
                 critical(text, QStringLiteral("Pozor!"));
             }
             p.config.DetectorType = reported;

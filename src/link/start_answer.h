@@ -33,7 +33,7 @@
 //   MeasuringTime := the seconds counted;
 // - on a lost line: MeasuringTime := the seconds counted, LostLineExit (no STOP).
 // On every poll of the wait the UPS timer follows the power source, and with UPS mode on the
-// running dish row is checked (hooks.CheckUpsDuringRun).
+// running dish row is checked (the CheckUpsDuringRun request).
 AttemptVerdict StartAnswerContinuation(CommandCall& call);
 
 // The end of a count as its end byte tells it.

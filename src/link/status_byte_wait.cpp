@@ -1,8 +1,8 @@
 #include "link/status_byte_wait.h"
 
-#include "app/numbers.h"
-#include "app/program.h"
-#include "link/conversions.h"
+#include "core/numbers.h"
+#include "core/program.h"
+#include "core/conversions.h"
 #include "link/link_probe.h"
 #include "platform/logging.h"
 

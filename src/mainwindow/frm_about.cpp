@@ -1,6 +1,6 @@
 #include "mainwindow/frm_about.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "mainwindow/frm_splash.h"
 #include "mainwindow/pictures.h"
 

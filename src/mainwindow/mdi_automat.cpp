@@ -1,10 +1,10 @@
 #include "mainwindow/mdi_automat.h"
 
-#include "app/detector_identification.h"
-#include "app/program.h"
-#include "app/serial_port_dialog.h"
-#include "detector/form3.h"
-#include "detector/napeti.h"
+#include "mainwindow/detector_caption.h"
+#include "core/program.h"
+#include "dialogs/serial_port_dialog.h"
+#include "detector/windows/form3.h"
+#include "detector/windows/napeti.h"
 #include "mainwindow/frm_about.h"
 #include "mainwindow/frm_splash.h"
 #include "mainwindow/menu_state.h"
@@ -88,19 +88,19 @@ MDIautomat::MDIautomat(QWidget* parent) : QMainWindow(parent) {
 
 MDIautomat::~MDIautomat() {
     Program& p = program();
-    p.hooks.closeSplash = nullptr;
-    p.hooks.ShowDetectorCaption = nullptr;
-    p.hooks.SetMenuState = nullptr;
-    p.hooks.SetServiceMenuMode = nullptr;
+    p.requests.closeSplash = nullptr;
+    p.requests.ShowDetectorCaption = nullptr;
+    p.requests.SetMenuState = nullptr;
+    p.requests.SetServiceMenuMode = nullptr;
     p.methodWindows.setArrange(nullptr);
 }
 
 void MDIautomat::installHooks() {
     Program& p = program();
-    p.hooks.closeSplash = [this] { closeSplash(); };
-    p.hooks.ShowDetectorCaption = [this] { ShowDetectorCaption(); };
-    p.hooks.SetMenuState = [this](qint16 mode) { SetMenuState(mode); };
-    p.hooks.SetServiceMenuMode = [this](qint16 mode) { SetServiceMenuMode(mode); };
+    p.requests.closeSplash = [this] { closeSplash(); };
+    p.requests.ShowDetectorCaption = [this] { ShowDetectorCaption(); };
+    p.requests.SetMenuState = [this](qint16 mode) { SetMenuState(mode); };
+    p.requests.SetServiceMenuMode = [this](qint16 mode) { SetServiceMenuMode(mode); };
     p.methodWindows.setArrange([this] { Arrange(Arrangement::TileHorizontal); });
     connect(&p.plateau.view, &PlateauView::windowRequested, this,
             &MDIautomat::followWorkingPointWindow);
@@ -547,8 +547,8 @@ void MDIautomat::closeSplash() {
 }
 
 void MDIautomat::closeEvent(QCloseEvent* event) {
-    if (program().QuitFlag != -1) {
-        exit_.ConfirmExit();
+    if (program().QuitFlag != -1 && exit_ != nullptr) {
+        exit_->ConfirmExit();
     }
     if (program().QuitFlag == -1) {
         event->accept();
@@ -558,7 +558,9 @@ void MDIautomat::closeEvent(QCloseEvent* event) {
 }
 
 void MDIautomat::MAIN_Timer1_Timer() {
-    exit_.continuePending();
+    if (exit_ != nullptr) {
+        exit_->continuePending();
+    }
     Program& p = program();
     if (p.QuitFlag != -1) {
         return;

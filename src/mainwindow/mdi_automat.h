@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/exit_sequence.h"
 #include "mainwindow/frm_about.h"
 #include "mainwindow/frm_splash.h"
 
@@ -21,10 +20,20 @@ class QProgressBar;
 class QTimer;
 class QToolBar;
 
+// What the main window asks of the program's end: the exit question on a close request, and on
+// every tick of the quit timer the rest of an exit that had to wait for the line. Start-up
+// gives the window its exit sequence.
+class ProgramExit {
+public:
+    virtual ~ProgramExit() = default;
+    virtual void ConfirmExit() = 0;
+    virtual void continuePending() = 0;
+};
+
 // The main window: the MDI frame of the method windows, its menus, the hidden tool bar, the
 // status bar bound to program().statusBar (panel 1 with the transfer bar laid over it, date,
 // time, mains, battery, link up, link down) and the 500 ms quit timer. Creating it installs the
-// window hooks of the Program (splash, caption, SetMenuState) and the method windows' Arrange;
+// window requests of the Program (splash, caption, SetMenuState) and the method windows' Arrange;
 // destroying it removes them.
 //
 // The process ends only through the quit timer: a close request runs the exit sequence and
@@ -51,7 +60,7 @@ public:
     QProgressBar* prenos_dat() const { return progress_; }
     QLabel* statusPanel(int panel) const;
     QTimer* MAIN_Timer1() const { return quitTimer_; }
-    ExitSequence& exitSequence() { return exit_; }
+    void setProgramExit(std::unique_ptr<ProgramExit> exit) { exit_ = std::move(exit); }
     // The splash while it is shown; nullptr once it has closed (it is released later).
     frmSplash* splash() const {
         return splash_ != nullptr && splash_->isVisible() ? splash_ : nullptr;
@@ -130,6 +139,6 @@ private:
     QPointer<frmSplash> splash_;
     QPointer<frmAbout> about_;
     std::unique_ptr<QPrinter> printer_;
-    ExitSequence exit_;
+    std::unique_ptr<ProgramExit> exit_;
     bool ending_ = false;
 };

@@ -1,6 +1,6 @@
 #include "mainwindow/menu_state.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "mainwindow/menu_tables.h"
 
 #include <QAction>
@@ -107,14 +107,3 @@ void ApplyServiceMenuMode(const MenuItemLookup& items, qint16 mode) {
     }
 }
 
-void SetMenuState(qint16 mode) {
-    if (program().hooks.SetMenuState) {
-        program().hooks.SetMenuState(mode);
-    }
-}
-
-void SetServiceMenuMode(qint16 mode) {
-    if (program().hooks.SetServiceMenuMode) {
-        program().hooks.SetServiceMenuMode(mode);
-    }
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/automat_config.h"
+#include "core/automat_config.h"
 
 #include <QString>
 
@@ -22,8 +22,3 @@ void ApplyMenuState(const MenuItemLookup& items, qint16 mode, const AutomatConfi
 // SetServiceMenuMode: 0 the full service menu, 1 the reduced one for the laboratory operator.
 // Any other mode does nothing.
 void ApplyServiceMenuMode(const MenuItemLookup& items, qint16 mode);
-
-// The program's SetMenuState and SetServiceMenuMode, for code that does not hold the main
-// window: they act on the main window's menus when it is there.
-void SetMenuState(qint16 mode);
-void SetServiceMenuMode(qint16 mode);

@@ -1,10 +1,10 @@
 #include "results/grid_file.h"
 
-#include "app/numbers.h"
-#include "app/program.h"
-#include "methods/grid/dish_grid.h"
-#include "methods/grid/method_layout.h"
-#include "methods/grid/method_windows.h"
+#include "core/numbers.h"
+#include "core/program.h"
+#include "core/dish_grid.h"
+#include "core/method_layout.h"
+#include "core/method_windows.h"
 #include "platform/cp1250.h"
 #include "platform/whole_file.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/config_file.h"
+#include "core/config_file.h"
 #include "link/measured_data.h"
 #include "test_program.h"
 

@@ -1,7 +1,8 @@
 // The one-second count that learns the detector, and the caption and keys that name it.
 #include "app/detector_identification.h"
+#include "mainwindow/detector_caption.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "automat_double.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ struct IdentifyRig {
         p->config.DetectorType = 1;
         p->config.ChannelCount = 256;
         p.serial.setPortNumber(1);
-        p->hooks.SetMenuState = [this](qint16 mode) { menuModes.push_back(mode); };
+        p->requests.SetMenuState = [this](qint16 mode) { menuModes.push_back(mode); };
     }
     TestProgram p;
     AutomatDouble automat;

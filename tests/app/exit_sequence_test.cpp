@@ -1,7 +1,7 @@
 // The exit sequence: the question, the configuration written, the automat left safe, the quit
 // flag; the link status check and the method tool bars around a run.
 #include "app/exit_sequence.h"
-#include "app/program.h"
+#include "core/program.h"
 #include "automat_double.h"
 #include "link/command_executor.h"
 

@@ -1,6 +1,6 @@
 // The program's start on the in-memory line: configuration, probe and identification, the port
 // question, caption, menus, result folders and the window of the stored method.
-#include "app/program.h"
+#include "core/program.h"
 #include "app/startup.h"
 #include "automat_double.h"
 #include "mainwindow/frm_splash.h"

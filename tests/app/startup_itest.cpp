@@ -1,7 +1,7 @@
 // Start-up over the real serial path: QtSerialLine on a pseudo-terminal whose far end is the
 // simulated automat, with the real clock and event pump.
-#include "app/config_file.h"
-#include "app/program.h"
+#include "core/config_file.h"
+#include "core/program.h"
 #include "app/startup.h"
 #include "fake_desktop.h"
 #include "mainwindow/mdi_automat.h"

@@ -1,6 +1,6 @@
 // The text input dialog answered through its skinned keys by real key and mouse input.
-#include "app/helpers.h"
-#include "methods/grid/vstupt.h"
+#include "core/helpers.h"
+#include "dialogs/vstupt.h"
 
 #include "test_program.h"
 

@@ -1,7 +1,7 @@
 #include "detector/evaluate_plateau.h"
 #include "detector/plateau_view_ops.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "test_program.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "detector/form1.h"
-#include "detector/form3.h"
+#include "dialogs/form1.h"
+#include "detector/windows/form3.h"
 
-#include "app/config_file.h"
-#include "app/program.h"
+#include "core/config_file.h"
+#include "core/program.h"
 #include "test_program.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "detector/measure_plateau.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "simulated_line.h"
 #include "test_program.h"
 
@@ -46,7 +46,7 @@ protected:
         SetRigConfig(t->config);
         t->run.CurrentDishNo = 3;
         t->counts.MeasuringTime = 1;
-        t->hooks.SetMenuState = [this](qint16 mode) { menuModes.push_back(mode); };
+        t->requests.SetMenuState = [this](qint16 mode) { menuModes.push_back(mode); };
         line.onRequest = [this](const QByteArray&) {
             auto& rate = line.sim.scenario().mainRate;
             rate.clear();

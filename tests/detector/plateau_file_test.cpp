@@ -1,7 +1,7 @@
 #include "detector/plateau_file.h"
 #include "detector/plateau_file_io.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "test_program.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "detector/measure_plateau.h"
 #include "detector/plateau_file_io.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "simulated_line.h"
 #include "test_program.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/program.h"
+#include "core/program.h"
+#include "dialogs/dialog_requests.h"
 #include "fake_desktop.h"
 #include "pty_transport.h"
 #include "scripted_dialogs.h"
@@ -33,6 +34,7 @@ protected:
         platform.power = std::make_unique<FakePowerSource>();
         platform.desktop = std::make_unique<FakeDesktop>();
         program_ = std::make_unique<Program>(std::move(platform), folder_.path());
+        InstallDialogRequests(program_->requests);
         program_->platform.serial->setPortNumber(1);
         program_->config.CommPortNumber = 1;
         program_->config.ChannelCount = 256;

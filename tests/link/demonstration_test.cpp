@@ -91,7 +91,7 @@ TEST(Demonstration, TheCountdownChecksThePowerOnlyInUpsMode) {
         r.p->config.UpsModeOn = upsMode;
         r.p.power.state = PowerSupply::Battery;
         int checks = 0;
-        r.p->hooks.CheckUpsDuringRun = [&] { ++checks; };
+        r.p->requests.CheckUpsDuringRun = [&] { ++checks; };
         SendAutomatCommand(5, 0, 0);
         EXPECT_EQ(r.p->UPS.Enabled(), upsMode == -1) << upsMode;
         EXPECT_EQ(checks > 900, upsMode == -1) << upsMode << ": " << checks;

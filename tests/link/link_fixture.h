@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/program.h"
+#include "core/program.h"
 #include "link/comm_log.h"
 #include "link/command_executor.h"
 #include "test_program.h"
@@ -34,7 +34,7 @@ public:
             }
         });
         p.serial.responder = [this](const QByteArray& written) { return respond(written); };
-        p->hooks.SetMenuState = [this](qint16 mode) { menuModes.push_back(mode); };
+        p->requests.SetMenuState = [this](qint16 mode) { menuModes.push_back(mode); };
     }
 
     static Answer bytes(QByteArray b, double delay = 0.01) { return {{std::move(b), delay}}; }

@@ -346,7 +346,7 @@ protected:
         p->config.DetectorType = 1;
         p->config.RoiBounds[0] = {10, 20};
         p->config.RoiBounds[3] = {1, 2};
-        p->hooks.ShowDetectorCaption = [this] { ++captions; };
+        p->requests.ShowDetectorCaption = [this] { ++captions; };
     }
 
     // Earlier results that a refused record must leave alone.

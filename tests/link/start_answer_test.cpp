@@ -27,7 +27,7 @@ struct CountRig : LinkRig {
         p->counts.MeasuringTime = 10;
         p->run.RepetitionIndex = 2;
         p->run.CurrentDishNo = 7;
-        p->hooks.closeSplash = [this] { ++splashCloses; };
+        p->requests.closeSplash = [this] { ++splashCloses; };
     }
     // The start answer, then `tail` (the end byte) `after` seconds after the start.
     static Answer start(QByteArray answer, QByteArray tail = {}, double after = 0) {
@@ -354,7 +354,7 @@ TEST(CountingWait, PollsThePowerAndWithUpsModeTheRunningRow) {
         CountRig r;
         r.p->config.UpsModeOn = upsMode;
         int checks = 0;
-        r.p->hooks.CheckUpsDuringRun = [&] { ++checks; };
+        r.p->requests.CheckUpsDuringRun = [&] { ++checks; };
         r.p.power.state = PowerSupply::Battery;
         bool armed = false;
         r.p.clock.at(5.0, [&] {

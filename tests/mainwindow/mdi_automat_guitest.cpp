@@ -2,7 +2,9 @@
 // timer.
 #include "mainwindow/mdi_automat.h"
 
-#include "app/program.h"
+#include "app/exit_sequence.h"
+
+#include "core/program.h"
 #include "expect_warnings.h"
 #include "link/command_executor.h"
 #include "mainwindow/menu_state.h"
@@ -41,6 +43,7 @@ struct WindowRig {
     WindowRig() {
         InstallMethodWindows();
         window = std::make_unique<MDIautomat>();
+        window->setProgramExit(std::make_unique<ExitSequence>());
         window->resize(1000, 700);
         window->show();
     }
@@ -434,21 +437,21 @@ TEST(MainWindow, DestroyingTheWindowTakesItsHooksAlong) {
     TestProgram p;
     {
         MDIautomat window;
-        EXPECT_TRUE(static_cast<bool>(p->hooks.SetMenuState));
-        EXPECT_TRUE(static_cast<bool>(p->hooks.ShowDetectorCaption));
-        EXPECT_TRUE(static_cast<bool>(p->hooks.closeSplash));
+        EXPECT_TRUE(static_cast<bool>(p->requests.SetMenuState));
+        EXPECT_TRUE(static_cast<bool>(p->requests.ShowDetectorCaption));
+        EXPECT_TRUE(static_cast<bool>(p->requests.closeSplash));
         SetServiceMenuMode(0);
         EXPECT_TRUE(window.menuItem(QStringLiteral("m21(1)"))->isVisible());
         SetServiceMenuMode(1);
         EXPECT_FALSE(window.menuItem(QStringLiteral("m21(1)"))->isVisible());
         p->config.DetectorType = 2;
-        p->hooks.ShowDetectorCaption();
+        p->requests.ShowDetectorCaption();
         EXPECT_EQ(window.windowTitle(), QStringLiteral("QRV3-SK - detektor: proporcionálny"));
     }
-    EXPECT_FALSE(static_cast<bool>(p->hooks.SetMenuState));
-    EXPECT_FALSE(static_cast<bool>(p->hooks.ShowDetectorCaption));
-    EXPECT_FALSE(static_cast<bool>(p->hooks.closeSplash));
-    EXPECT_FALSE(static_cast<bool>(p->hooks.SetServiceMenuMode));
+    EXPECT_FALSE(static_cast<bool>(p->requests.SetMenuState));
+    EXPECT_FALSE(static_cast<bool>(p->requests.ShowDetectorCaption));
+    EXPECT_FALSE(static_cast<bool>(p->requests.closeSplash));
+    EXPECT_FALSE(static_cast<bool>(p->requests.SetServiceMenuMode));
     SetServiceMenuMode(0);  // no window: nothing to do
 }
 

@@ -3,7 +3,7 @@
 #include "mainwindow/frm_splash.h"
 #include "mainwindow/mdi_automat.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "test_program.h"
 
 #include <QPointer>
@@ -56,7 +56,7 @@ TEST(Splash, ClosesByItsTimerByAClickOrWhenAsked) {
         EXPECT_EQ(splash, nullptr) << c.name << ": released";
         EXPECT_EQ(window.splash(), nullptr) << c.name;
         window.closeSplash();  // closing it again changes nothing
-        p->hooks.closeSplash();
+        p->requests.closeSplash();
         EXPECT_EQ(window.splash(), nullptr) << c.name;
     }
 }

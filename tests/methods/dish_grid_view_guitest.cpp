@@ -1,9 +1,9 @@
-#include "app/automat_config.h"
-#include "methods/grid/dish_grid.h"
+#include "core/automat_config.h"
+#include "core/dish_grid.h"
 #include "methods/grid/dish_grid_model.h"
 #include "methods/grid/dish_grid_view.h"
 #include "methods/grid/method_grid_setup.h"
-#include "methods/grid/method_layout.h"
+#include "core/method_layout.h"
 
 #include <QBrush>
 #include <QHeaderView>

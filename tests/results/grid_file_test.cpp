@@ -1,5 +1,5 @@
 #include "results/grid_file.h"
-#include "methods/grid/dish_grid.h"
+#include "core/dish_grid.h"
 #include "methods/grid/install_method_windows.h"
 #include "test_program.h"
 

@@ -1,5 +1,7 @@
 #include "test_program.h"
 
+#include "dialogs/dialog_requests.h"
+
 namespace {
 
 TestProgram::Fakes makeFakes(QDateTime start) {
@@ -33,4 +35,7 @@ TestProgram::TestProgram(Fakes f)
       dialogs(*f.dialogs),
       power(*f.power),
       desktop(*f.desktop),
-      program_(std::make_unique<Program>(std::move(f.platform), dataDir_.path())) {}
+      program_(std::make_unique<Program>(std::move(f.platform), dataDir_.path())) {
+    // The dialogs answer AskText and the notices as in the program.
+    InstallDialogRequests(program_->requests);
+}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/program.h"
+#include "core/program.h"
 #include "fake_desktop.h"
 #include "fake_serial_line.h"
 #include "scripted_dialogs.h"

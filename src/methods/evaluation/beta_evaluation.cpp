@@ -1,12 +1,12 @@
 #include "methods/evaluation/beta_evaluation.h"
 
-#include "app/numbers.h"
-#include "app/program.h"
+#include "core/numbers.h"
+#include "core/program.h"
 #include "methods/evaluation/evaluation_arithmetic.h"
 #include "methods/evaluation/evaluation_readers.h"
 #include "methods/evaluation/evaluation_steps.h"
 #include "methods/evaluation/sample_statistics.h"
-#include "methods/grid/dish_grid.h"
+#include "core/dish_grid.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "methods/evaluation/evaluation_arithmetic.h"
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 
 #include <QtNumeric>
 

@@ -1,8 +1,8 @@
 #include "methods/evaluation/evaluation_readers.h"
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 #include "methods/evaluation/evaluation_arithmetic.h"
-#include "methods/grid/dish_grid.h"
+#include "core/dish_grid.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "methods/evaluation/evaluation_steps.h"
 
-#include "app/program.h"
+#include "core/program.h"
 
 void EvaluationSteps::showBox(const EvaluationError& error) const {
     appDialogs().message(boxText_ + u'\n' + error.description(), QStringLiteral("Chyba"),

@@ -1,11 +1,11 @@
 #include "methods/evaluation/sample_statistics.h"
 
-#include "app/automat_config.h"
-#include "app/helpers.h"
-#include "app/numbers.h"
-#include "app/program.h"
+#include "core/automat_config.h"
+#include "core/helpers.h"
+#include "core/numbers.h"
+#include "core/program.h"
 #include "methods/evaluation/evaluation_arithmetic.h"
-#include "methods/grid/dish_grid.h"
+#include "core/dish_grid.h"
 
 namespace {
 
@@ -78,9 +78,7 @@ bool ConfirmMeasuredEfficiency(const QString& text, qint16 noticeMode) {
         return true;
     }
     Program& p = program();
-    if (p.hooks.SetMenuState) {
-        p.hooks.SetMenuState(1);
-    }
+    SetMenuState(1);
     appDesktop().setWaitPointer(false);
     p.run.RunState = 0;
     return false;

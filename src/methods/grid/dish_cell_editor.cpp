@@ -1,14 +1,14 @@
 #include "methods/grid/dish_cell_editor.h"
 
-#include "app/helpers.h"
-#include "app/numbers.h"
-#include "app/program.h"
-#include "methods/grid/dish_grid.h"
+#include "core/helpers.h"
+#include "core/numbers.h"
+#include "core/program.h"
+#include "core/dish_grid.h"
 #include "methods/grid/method_grid_setup.h"
-#include "methods/grid/row_colouring.h"
-#include "methods/grid/vstup.h"
-#include "methods/grid/vstupe.h"
-#include "methods/grid/vstupt.h"
+#include "core/row_colouring.h"
+#include "dialogs/vstup.h"
+#include "dialogs/vstupe.h"
+#include "dialogs/vstupt.h"
 #include "methods/runs/select_standard.h"
 
 #include <QLocale>
@@ -528,10 +528,8 @@ void openReview(MethodWindow& window, const DishEditorRow& def, int row, int col
             .value_or(repetitions > 0 ? std::numeric_limits<qint16>::max() : qint16{0});
     grid.setRow(row);
     grid.setCol(col);
-    if (p.hooks.ShowRepetitionReview) {
-        p.hooks.ShowRepetitionReview({&window, def.reviewCaption.toString() + p.DialogTitle,
+    Ask(program().requests.ShowRepetitionReview, WindowRequests::RepetitionReview{&window, def.reviewCaption.toString() + p.DialogTitle,
                                       def.reviewUnloadFirst, def.reviewModal});
-    }
     if (def.reviewModal) {
         grid.setCol(col);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "methods/grid/dish_grid.h"
+#include "core/dish_grid.h"
 
 #include <QAbstractTableModel>
 

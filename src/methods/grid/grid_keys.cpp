@@ -1,9 +1,9 @@
 #include "methods/grid/grid_keys.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "methods/grid/dish_cell_editor.h"
-#include "methods/grid/dish_grid.h"
-#include "methods/grid/row_colouring.h"
+#include "core/dish_grid.h"
+#include "core/row_colouring.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -202,7 +202,5 @@ void GridKeyCommand(MethodWindow& window, qint16& keyCode, qint16 shift) {
     if (action != GridKeyAction::None) {
         keyCode = 0;
     }
-    if (program().hooks.ShowRunEndEstimate) {
-        program().hooks.ShowRunEndEstimate(window);
-    }
+    Ask(program().requests.ShowRunEndEstimate, window);
 }

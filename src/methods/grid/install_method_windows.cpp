@@ -1,6 +1,6 @@
 #include "methods/grid/install_method_windows.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "methods/grid/method_form.h"
 #include "methods/grid/method_grid_setup.h"
 #include "methods/toolbar/file_keys.h"

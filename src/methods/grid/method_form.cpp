@@ -1,6 +1,6 @@
 #include "methods/grid/method_form.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "methods/grid/dish_cell_editor.h"
 #include "methods/grid/dish_grid_view.h"
 #include "methods/grid/grid_keys.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "methods/grid/dish_grid.h"
+#include "core/dish_grid.h"
 #include "methods/grid/method_frame.h"
-#include "methods/grid/method_layout.h"
-#include "methods/grid/method_windows.h"
+#include "core/method_layout.h"
+#include "core/method_windows.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "methods/grid/method_frame.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "methods/grid/dish_grid_view.h"
 
 #include <QAction>

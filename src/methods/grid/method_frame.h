@@ -1,6 +1,6 @@
 #pragma once
 
-#include "methods/grid/method_layout.h"
+#include "core/method_layout.h"
 
 #include <QMdiSubWindow>
 

@@ -1,9 +1,9 @@
 #include "methods/grid/method_grid_setup.h"
 
-#include "app/automat_config.h"
-#include "methods/grid/dish_grid.h"
+#include "core/automat_config.h"
+#include "core/dish_grid.h"
 #include "methods/grid/header_pictures.h"
-#include "methods/grid/row_colouring.h"
+#include "core/row_colouring.h"
 
 #include <algorithm>
 

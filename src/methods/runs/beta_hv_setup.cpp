@@ -1,16 +1,16 @@
 #include "methods/runs/beta_hv_setup.h"
 
-#include "app/config_file.h"
-#include "app/numbers.h"
-#include "app/program.h"
+#include "core/config_file.h"
+#include "core/numbers.h"
+#include "core/program.h"
 #include "detector/evaluate_plateau.h"
-#include "detector/form1.h"
+#include "core/window_requests.h"
 #include "detector/measure_plateau.h"
 #include "detector/plateau_file_io.h"
 #include "detector/plateau_view_ops.h"
 #include "link/command_executor.h"
-#include "methods/grid/dish_grid.h"
-#include "methods/grid/method_windows.h"
+#include "core/dish_grid.h"
+#include "core/method_windows.h"
 
 #include <stdexcept>
 

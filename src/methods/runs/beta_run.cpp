@@ -1,15 +1,14 @@
 #include "methods/runs/beta_run.h"
 
-#include "app/exit_sequence.h"
-#include "app/helpers.h"
-#include "app/numbers.h"
-#include "app/program.h"
-#include "detector/form1.h"
+#include "core/helpers.h"
+#include "core/numbers.h"
+#include "core/program.h"
+#include "core/window_requests.h"
 #include "link/comm_log.h"
 #include "link/command_executor.h"
-#include "link/conversions.h"
+#include "core/conversions.h"
 #include "methods/evaluation/beta_evaluation.h"
-#include "methods/grid/method_windows.h"
+#include "core/method_windows.h"
 #include "methods/runs/beta_hv_setup.h"
 #include "methods/runs/measure_dish.h"
 #include "methods/runs/select_standard.h"
@@ -43,12 +42,6 @@ bool isErrorMarker(const QString& code) {
 bool isCounted(const QString& code) {
     return code == QStringLiteral("POZ") || code == QStringLiteral("VZO") ||
            code == QStringLiteral("KCL");
-}
-
-void setMenuState(qint16 mode) {
-    if (const auto& hook = program().hooks.SetMenuState) {
-        hook(mode);
-    }
 }
 
 void setToolBar(MethodWindow& window, bool enabled) {
@@ -155,7 +148,7 @@ bool BetaRun::entry() {
     EnableMethodToolbars(0);
     setToolBar(w_, false);
     w_.setToolButtonEnabled(2, true);
-    setMenuState(0);
+    SetMenuState(0);
     run.RunActive = true;
 
     if (run.FirstEntryFlag == 0) {
@@ -166,7 +159,7 @@ bool BetaRun::entry() {
                           PrintNumberText(run.ResumeDish));
     }
     if (run.RunState == 2) {
-        setMenuState(p_.config.DetectorType == 0 ? 3 : 1);
+        SetMenuState(p_.config.DetectorType == 0 ? 3 : 1);
         setToolBar(w_, true);
         grid_.setEnabled(true);
         EnableMethodToolbars(1);
@@ -224,7 +217,7 @@ void BetaRun::loop() {
             if (run.SampleCode == QStringLiteral("KCL") && !stopped()) {
                 EvaluateBetaSeries(grid_, 1);
                 // Declining the measured efficiency neither ends nor unlocks a running series.
-                setMenuState(0);
+                SetMenuState(0);
             }
         }
         run.ResumeDish = standardMeasured ? static_cast<qint16>(i_) : run.CurrentDishNo;
@@ -326,7 +319,7 @@ void BetaRun::end() {
     setToolBar(w_, true);
     grid_.setEnabled(true);
     EnableMethodToolbars(1);
-    setMenuState(1);
+    SetMenuState(1);
     run.RunActive = false;
     p_.statusBar.setText(1,
                          linkCause.isEmpty() ? QStringLiteral("Meranie je ukončené") : linkCause);

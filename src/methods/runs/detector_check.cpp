@@ -1,8 +1,8 @@
 #include "methods/runs/detector_check.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "link/command_executor.h"
-#include "link/conversions.h"
+#include "core/conversions.h"
 #include "link/measured_data.h"
 
 namespace {
@@ -11,9 +11,7 @@ constexpr qint16 kSetTime = 3, kStartQuiet = 55, kTransfer = 7;
 
 void failureEnd() {
     Program& p = program();
-    if (p.hooks.SetMenuState) {
-        p.hooks.SetMenuState(p.config.DetectorType != 0 ? 1 : 3);
-    }
+    SetMenuState(p.config.DetectorType != 0 ? 1 : 3);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "methods/runs/measure_dish.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "link/command_executor.h"
-#include "link/conversions.h"
+#include "core/conversions.h"
 #include "link/measured_data.h"
 #include "platform/whole_file.h"
 
@@ -17,9 +17,7 @@ constexpr qint16 kMoveDish = 9, kSetTime = 3, kStart = 5, kTransfer = 7;
 
 void restoreMenusAfterStop() {
     Program& p = program();
-    if (p.hooks.SetMenuState) {
-        p.hooks.SetMenuState(1);
-    }
+    SetMenuState(1);
 }
 
 QString conditionText() {

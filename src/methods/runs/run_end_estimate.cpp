@@ -1,9 +1,9 @@
 #include "methods/runs/run_end_estimate.h"
 
-#include "app/numbers.h"
-#include "app/program.h"
-#include "methods/grid/dish_grid.h"
-#include "methods/grid/method_windows.h"
+#include "core/numbers.h"
+#include "core/program.h"
+#include "core/dish_grid.h"
+#include "core/method_windows.h"
 
 #include <QtNumeric>
 

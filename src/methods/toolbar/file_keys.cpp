@@ -1,10 +1,10 @@
 #include "methods/toolbar/file_keys.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "methods/evaluation/beta_evaluation.h"
-#include "methods/grid/dish_grid.h"
-#include "methods/grid/method_windows.h"
-#include "methods/grid/row_colouring.h"
+#include "core/dish_grid.h"
+#include "core/method_windows.h"
+#include "core/row_colouring.h"
 #include "results/grid_file.h"
 
 #include <QDir>
@@ -152,8 +152,8 @@ QString captionAfter(const FileKeyRow& row, FileKey key, const QString& path) {
 
 // The handler's closing step: the window's run-end estimate, in the windows that show it there.
 void showEstimate(MethodWindow& window, const FileKeyRow* row) {
-    if (row != nullptr && row->closingEstimate && program().hooks.ShowRunEndEstimate) {
-        program().hooks.ShowRunEndEstimate(window);
+    if (row != nullptr && row->closingEstimate) {
+        Ask(program().requests.ShowRunEndEstimate, window);
     }
 }
 

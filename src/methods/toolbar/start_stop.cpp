@@ -1,11 +1,11 @@
 #include "methods/toolbar/start_stop.h"
 
-#include "app/helpers.h"
-#include "app/program.h"
+#include "core/helpers.h"
+#include "core/program.h"
 #include "link/command_executor.h"
 #include "link/link_probe.h"
-#include "methods/grid/method_windows.h"
-#include "methods/grid/sanitize_name.h"
+#include "core/method_windows.h"
+#include "core/sanitize_name.h"
 #include "methods/runs/beta_run.h"
 #include "methods/runs/detector_check.h"
 #include "methods/runs/run_end_estimate.h"
@@ -101,12 +101,6 @@ const WindowStart* findWindow(const QString& name) {
         }
     }
     return nullptr;
-}
-
-void setMenuState(qint16 mode) {
-    if (const auto& hook = program().hooks.SetMenuState) {
-        hook(mode);
-    }
 }
 
 void enableKeysAndGrid(MethodWindow& window) {
@@ -233,9 +227,9 @@ void stopKey(MethodWindow& window, const WindowStart& row) {
             break;
         case StopExtra::MenusAndKeys:
             if (p.config.DetectorType != 0) {
-                setMenuState(1);
+                SetMenuState(1);
             } else {
-                setMenuState(3);
+                SetMenuState(3);
                 enableKeysAndGrid(window);
             }
             break;
@@ -281,7 +275,7 @@ void ConnectStartStopKeys(MethodWindow& window) {
     }
     window.setToolKeyHandler(QStringLiteral("start"), [&window, row] { startKey(window, *row); });
     window.setToolKeyHandler(QStringLiteral("stop"), [&window, row] { stopKey(window, *row); });
-    if (!program().hooks.ShowRunEndEstimate) {
-        program().hooks.ShowRunEndEstimate = [](MethodWindow& w) { ShowRunEndEstimate(w); };
+    if (!program().requests.ShowRunEndEstimate) {
+        program().requests.ShowRunEndEstimate = [](MethodWindow& w) { ShowRunEndEstimate(w); };
     }
 }

@@ -25,7 +25,7 @@ class BetaEvaluation : public ::testing::Test {
 protected:
     BetaEvaluation() {
         SetBetaSettings(t->config);
-        t->hooks.SetMenuState = [this](qint16 mode) { menuStates.push_back(mode); };
+        t->requests.SetMenuState = [this](qint16 mode) { menuStates.push_back(mode); };
     }
     void evaluate(DishGrid& grid, qint16 flag = 0) {
         t->config.DishCount = static_cast<qint16>(grid.rows() - 1);

@@ -1,4 +1,4 @@
-#include "app/form2.h"
+#include "dialogs/form2.h"
 #include "beta_series.h"
 #include "methods/evaluation/beta_evaluation.h"
 #include "test_program.h"

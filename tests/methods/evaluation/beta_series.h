@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/program.h"
-#include "methods/grid/dish_grid.h"
+#include "core/program.h"
+#include "core/dish_grid.h"
 
 #include <QString>
 

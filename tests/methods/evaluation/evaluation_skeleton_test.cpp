@@ -2,7 +2,7 @@
 #include "methods/evaluation/evaluation_readers.h"
 #include "methods/evaluation/evaluation_steps.h"
 #include "methods/evaluation/sample_statistics.h"
-#include "methods/grid/dish_grid.h"
+#include "core/dish_grid.h"
 #include "test_program.h"
 
 #include <gtest/gtest.h>

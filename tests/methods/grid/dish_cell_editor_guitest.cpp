@@ -2,9 +2,9 @@
 
 #include "expect_warnings.h"
 #include "methods/grid/install_method_windows.h"
-#include "methods/grid/vstup.h"
-#include "methods/grid/vstupe.h"
-#include "methods/grid/vstupt.h"
+#include "dialogs/vstup.h"
+#include "dialogs/vstupe.h"
+#include "dialogs/vstupt.h"
 #include "test_program.h"
 
 #include <QApplication>
@@ -594,8 +594,8 @@ TEST(DishCellEditor, TotalCountsOpenTheRepetitionReviewByWindow) {
     };
     for (const Case& c : cases) {
         EditorRig rig;
-        std::vector<WindowHooks::RepetitionReview> reviews;
-        rig.p->hooks.ShowRepetitionReview = [&](const WindowHooks::RepetitionReview& review) {
+        std::vector<WindowRequests::RepetitionReview> reviews;
+        rig.p->requests.ShowRepetitionReview = [&](const WindowRequests::RepetitionReview& review) {
             reviews.push_back(review);
         };
         rig.grid(c.window).setCell(7, 5, u"2.6"_qs);
@@ -617,7 +617,7 @@ TEST(DishCellEditor, ARepetitionCountBeyondSixteenBitsStillOpensTheReview) {
     for (const auto& [text, count] : cases) {
         EditorRig rig;
         int reviews = 0;
-        rig.p->hooks.ShowRepetitionReview = [&](const WindowHooks::RepetitionReview&) {
+        rig.p->requests.ShowRepetitionReview = [&](const WindowRequests::RepetitionReview&) {
             ++reviews;
         };
         rig.grid("Mereni4").setCell(7, 5, QString::fromLatin1(text));

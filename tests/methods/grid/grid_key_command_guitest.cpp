@@ -18,7 +18,7 @@ struct KeyRig {
     std::vector<QString> estimates;
     KeyRig() {
         InstallWidgetFreeMethodWindows();
-        p->hooks.ShowRunEndEstimate = [this](MethodWindow& w) { estimates.push_back(w.name()); };
+        p->requests.ShowRunEndEstimate = [this](MethodWindow& w) { estimates.push_back(w.name()); };
     }
     MethodWindow& window(const QString& name) { return p->methodWindows.get(name); }
     qint16 press(MethodWindow& w, int key, int shift) {

@@ -3,7 +3,7 @@
 #include "link/automat_over_pty.h"
 #include "methods/evaluation/beta_series.h"
 #include "methods/grid/install_method_windows.h"
-#include "methods/grid/method_windows.h"
+#include "core/method_windows.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,7 +28,7 @@ TEST_F(BetaRunOverPty, OneDishFromStartToTheSavedResult) {
     }
     InstallWidgetFreeMethodWindows();
     std::vector<qint16> menus;
-    p().hooks.SetMenuState = [&](qint16 mode) { menus.push_back(mode); };
+    p().requests.SetMenuState = [&](qint16 mode) { menus.push_back(mode); };
     MethodWindow& window = p().methodWindows.get(QStringLiteral("Mereni4"));
     window.grid().setRows(2);
     window.grid().setCell(1, 1, QStringLiteral("POZ"));
@@ -70,7 +70,7 @@ TEST_F(BetaRunOverPty, TheLineClosedInACountEndsTheSeriesAtOnce) {
         pair = {1, 256};
     }
     InstallWidgetFreeMethodWindows();
-    p().hooks.SetMenuState = [](qint16) {};
+    p().requests.SetMenuState = [](qint16) {};
     MethodWindow& window = p().methodWindows.get(QStringLiteral("Mereni4"));
     DishGrid& grid = window.grid();
     grid.setRows(3);

@@ -1,7 +1,7 @@
 #include "methods/runs/run_end_estimate.h"
 
-#include "methods/grid/dish_grid.h"
-#include "methods/grid/method_windows.h"
+#include "core/dish_grid.h"
+#include "core/method_windows.h"
 #include "test_program.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/program.h"
+#include "core/program.h"
 #include "detector/simulated_line.h"
 #include "methods/grid/install_method_windows.h"
-#include "methods/grid/method_windows.h"
+#include "core/method_windows.h"
 #include "test_program.h"
 
 #include <QStringList>
@@ -32,7 +32,7 @@ struct RunRig {
         for (const char* name : {"Mereni1", "Mereni3", "Mereni4", "Mereni6", "Mereni7"}) {
             t->methodWindows.get(QLatin1String(name));
         }
-        t->hooks.SetMenuState = [this](qint16 mode) { menuStates.push_back(mode); };
+        t->requests.SetMenuState = [this](qint16 mode) { menuStates.push_back(mode); };
         window = &t->methodWindows.get(QStringLiteral("Mereni4"));
     }
 

@@ -1,6 +1,6 @@
 #include "methods/runs/select_standard.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "test_program.h"
 
 #include <gtest/gtest.h>

@@ -336,7 +336,7 @@ TEST_F(FileKeys, EvaluateKeyRunsTheWindowsEvaluation) {
 // overwrite, which ends the handler at once.
 TEST_F(FileKeys, TheClosingStepShowsTheEstimate) {
     std::vector<QString> estimates;
-    t->hooks.ShowRunEndEstimate = [&](MethodWindow& w) { estimates.push_back(w.name()); };
+    t->requests.ShowRunEndEstimate = [&](MethodWindow& w) { estimates.push_back(w.name()); };
     MethodWindow& w = window("Mereni4");
     const QString path = inFolder("BETA", "e.bet");
 

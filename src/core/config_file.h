@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/automat_config.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+// AUTOMAT.CFG, the binary configuration file in the program folder: positioned little-endian
+// fields, a sequential tail whose positions follow the length of the serial settings text, and
+// MeasureInterval at byte 4095. Files from the old workstation load unchanged and files written
+// here load there.
+
+inline constexpr qint16 kConfigWrite = 1;
+inline constexpr qint16 kConfigRead = 2;
+inline constexpr qsizetype kConfigMinimumSize = 4097;  // MeasureInterval ends the file
+
+// The fields as the file holds them, no rule applied. Bytes beyond the end of a short file read
+// as zero; a text field reads only the bytes that lie within the file. The fields the file does
+// not hold (PreviousDetectorType, the second Pb-210 constant) keep the values of `base`.
+AutomatConfig decodeConfig(QByteArrayView bytes, const AutomatConfig& base = {});
+
+// The file for `config`, laid over `previous` (the file as it was): every byte the layout does
+// not name keeps its old value, and the result is at least kConfigMinimumSize bytes long, new
+// bytes zero. Texts are Windows-1250, blank-padded or cut to their width.
+QByteArray encodeConfig(const AutomatConfig& config, QByteArrayView previous = {});
+
+// The repairs of values out of range that every read applies (a NaN counts as out of range).
+void applyReadRules(AutomatConfig& config);
+
+// High voltages of the standards table outside what the supplies deliver become 0 before a write.
+void clampHvTablesForWrite(AutomatConfig& config);
+
+// The corrections that follow every file access, the magazine size excepted: channel count,
+// secondary time, port, dish count, channel windows, UPS minutes. Returns the maximum of the
+// transfer progress bar (the data record length for the channel count, plus one).
+int normaliseConfig(AutomatConfig& config);
+
+// Moves program().config between memory and AUTOMAT.CFG: kConfigRead reads (asking for the file
+// when it is missing, and ending the program when none is given), kConfigWrite writes; any other
+// mode touches no file. Then asks for a valid magazine size and applies normaliseConfig. A
+// failed access shows the error box and skips the rest: a failed read leaves the configuration
+// as it was, a failed write leaves the old file whole.
+void ConfigFileIO(qint16 mode);

@@ -1,0 +1,52 @@
+#include "core/method_layout.h"
+
+// Beta Pb-210.
+const MethodLayout& Mereni7Layout() {
+    constexpr auto L = ColumnAlign::Left;
+    static constexpr ColumnDef kColumns[] = {
+        {0, u"č.", 300},
+        {1, u"Kód", 500},
+        {2, u"Číslo vzorku", 1100, L},
+        {3, u"Popis vzorku:", 3000, L},
+        {4, u"t [s]", 600},
+        {5, u"N [o]", 550},
+        {6, u"m [g]", 0},
+        {7, u"V [l]", 700},
+        {8, u"A(Pb) [Bq]", 1100},
+        {9, u"Účinnost [1/(s.Bq)]", 1100},
+        {10, u"N [imp]", 900},
+        {11, u"A [Bq/l]", 1100},
+        {12, u"NVA [Bq/l]", 1100},
+        {13, u"NDA [Bq/l]", 1100},
+        {14, u"NMP [Bq/l]", 1100},
+        {15, u"N1[imp]", 800},
+        {16, u"N2[imp]", 800},
+        {17, u"N3[imp]", 800},
+        {18, u"N4[imp]", 800},
+        {19, u"N5[imp]", 800},
+        {20, u" R ", 0},
+    };
+    static constexpr MethodLayout kLayout{
+        .name = u"Mereni7",
+        .methodId = 7,
+        // The old form's caption began with a stray quotation mark; kept as it was.
+        .designCaption = u"\"Metoda BETA Pb-210",
+        .design = {120, 345, 10875, 4785},
+        .sizeStep = SizeStep::ScreenWidth,
+        .startsMinimised = true,
+        .background = kAppWorkspace,
+        .toolBarHeight = 840,
+        .toolTexts = &kCzechToolTexts,
+        .novyDropDown = true,
+        .massCorrectionStrip = false,
+        .headerRowHeight = 600,
+        .fontName = u"Arial CE",
+        .labels = RowLabels::MagazinePosition,
+        .dishCount = DishCountRule::LowerToMagazine,
+        .clearsCombinedAlphaBetaFlag = false,
+        .closing = Closing::Minimise,
+        .uncertainty = {14, 4, u"[Bq/l]"},
+        .columns = kColumns,
+    };
+    return kLayout;
+}

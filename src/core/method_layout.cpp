@@ -1,0 +1,88 @@
+#include "core/method_layout.h"
+
+#include <algorithm>
+#include <array>
+
+constexpr ToolKeyTexts kSlovakToolTexts{
+    .start = u"Štart merania",
+    .stop = u"Stop merania",
+    .novy = u"Nový súbor",
+    .nov = u"Nové meranie",
+    .opa = u"Opakované meranie",
+    .save = u"Uložiť súbor",
+    .load = u"Načítať súbor",
+    .tisk = u"Tlač výsledkov",
+    .anal = u"Analýza dát",
+    .exel = u"Do Excela",
+};
+
+// Mereni1 has no drop-down items and spells its print key with "Tľ".
+constexpr ToolKeyTexts kMereni1ToolTexts{
+    .start = u"Štart merania",
+    .stop = u"Stop merania",
+    .novy = u"Nový súbor",
+    .nov = u"",
+    .opa = u"",
+    .save = u"Uložiť súbor",
+    .load = u"Načítať súbor",
+    .tisk = u"Tľač výsledkov",
+    .anal = u"Analýza dát",
+    .exel = u"Do Excela",
+};
+
+constexpr ToolKeyTexts kCzechToolTexts{
+    .start = u"Start měření",
+    .stop = u"Stop měření",
+    .novy = u"Nový soubor",
+    .nov = u"Nové měření",
+    .opa = u"Opakované měření",
+    .save = u"Uložit soubor",
+    .load = u"Načíst soubor",
+    .tisk = u"Tisk výsledků",
+    .anal = u"Analýza dat",
+    .exel = u"Do Excelu",
+};
+
+// Slovak but for a Czech "novy" key and the "Tľ" of the print key, as the old form had it.
+constexpr ToolKeyTexts kMereni8ToolTexts{
+    .start = u"Štart merania",
+    .stop = u"Stop merania",
+    .novy = u"Nový soubor",
+    .nov = u"Nové meranie",
+    .opa = u"Opakované meranie",
+    .save = u"Uložiť súbor",
+    .load = u"Načítať súbor",
+    .tisk = u"Tľač výsledkov",
+    .anal = u"Analýza dát",
+    .exel = u"Do Excela",
+};
+
+// The later Czech windows left their print key without a text.
+constexpr ToolKeyTexts kCzechLateToolTexts{
+    .start = u"Start měření",
+    .stop = u"Stop měření",
+    .novy = u"Nový soubor",
+    .nov = u"Nové měření",
+    .opa = u"Opakované měření",
+    .save = u"Uložit soubor",
+    .load = u"Načíst soubor",
+    .tisk = u"",
+    .anal = u"Analýza dat",
+    .exel = u"Do Excelu",
+};
+
+std::span<const MethodLayout* const> MethodLayouts() {
+    static const std::array<const MethodLayout*, 10> kAll{
+        &Mereni1Layout(), &Mereni3Layout(), &Mereni4Layout(),  &Mereni6Layout(),  &Mereni7Layout(),
+        &Mereni8Layout(), &Mereni9Layout(), &Mereni10Layout(), &Mereni11Layout(), &trasa01Layout(),
+    };
+    return kAll;
+}
+
+const MethodLayout* FindMethodLayout(QStringView name) {
+    const auto all = MethodLayouts();
+    const auto it = std::find_if(all.begin(), all.end(), [name](const MethodLayout* layout) {
+        return layout->name == name;
+    });
+    return it == all.end() ? nullptr : *it;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/plateau_view.h"
+
+#include <QtGlobal>
+
+#include <array>
+
+// The plateau a detector set-up works on, and the working point taken from it. Rows and
+// columns count from 1 as the plateau file does; index 0 is unused.
+inline constexpr int kPlateauRows = 256;
+inline constexpr int kPlateauFileRows = 100;  // rows a plateau file and the evaluation hold
+
+struct PlateauTable {
+    // Columns: 1 main HV [V], 2 main counts, 3 secondary HV [V], 4 secondary counts, 5 unused.
+    std::array<std::array<float, 6>, kPlateauRows + 1> cells{};
+    float& at(int row, int column) { return cells.at(row).at(column); }
+    float at(int row, int column) const { return cells.at(row).at(column); }
+    void clear() { cells = {}; }
+};
+
+struct PlateauState {
+    PlateauTable PlateauData;
+    qint16 HvStep = 0;            // [V] between two plateau rows
+    qint16 PlateauCountTime = 0;  // counting time of a plateau point [s]
+    qint16 PlateauSelectedRow = 0;
+    qint16 CalibrationSlot = 1;  // slot 1-5 of the standards table
+
+    // The working point of the last evaluation.
+    float WorkingPointCounts = 0;
+    qint16 WorkingPointHv = 0;         // [V]; 0: none found
+    float WorkingPointEfficiency = 0;  // [1/(Bq.s)]
+    float WorkingPointIntercept = 0;
+    float WorkingPointFitCounts = 0;
+
+    qint16 SavedMeasuringTime = 0;  // [s] kept over the secondary-channel search
+
+    // What the working-point window shows; the procedures write here, the window draws it.
+    PlateauView view;
+};

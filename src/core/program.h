@@ -1,0 +1,178 @@
+#pragma once
+
+#include "core/automat_config.h"
+#include "controls/long_timer.h"
+#include "core/plateau_state.h"
+#include "core/status_bar_model.h"
+#include "core/window_requests.h"
+#include "core/method_windows.h"
+#include "platform/platform.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+// The program-wide state: the few instances that live for the whole process. One Program is
+// created in main(); tests create a fresh one per test. Nothing else holds mutable globals.
+
+struct CountResults {
+    static constexpr int kCurves = 5;
+    static constexpr int kChannels = 1024;
+    qint32 Imp_ACO = 0;        // sum over the method's channel window
+    qint32 Imp_VEDL = 0;       // secondary channel
+    qint32 Imp_HLAV = 0;       // main channel
+    qint16 MeasuringTime = 0;  // counting time [s]
+    // Counts per channel (1..1024 at indices 0..1023) of up to five curves.
+    std::vector<std::array<qint32, kChannels>> CountsMatrix =
+        std::vector<std::array<qint32, kChannels>>(kCurves);
+    std::vector<qint32> Spectrum4096 = std::vector<qint32>(4096);
+};
+
+struct RunVariables {
+    // 0 idle or count ended normally, 1 counting, 2 stop requested or run aborted,
+    // 4 count ended by the program after the set time plus 60 s.
+    qint16 RunState = 0;
+    qint16 CurrentDishNo = 0;
+    qint16 RepetitionIndex = 0;
+    float ElapsedTime = 0;  // [s] counted so far by the counting wait or the demo countdown
+    QString SampleCode;
+    QString ResultFilePath;
+    qint16 FirstEntryFlag = 0;
+    qint16 ResumeDish = 0;
+    qint16 PlateauRunActive = 0;
+    qint16 MainHv = 0;   // [V]
+    qint16 AcoHv = 0;    // [V]
+    qint16 HvStart = 0;  // [V]
+    qint16 HvEnd = 0;    // [V]
+    // "dd.mm.yyyy hh:nn", exactly 16 characters: the date of the last result file written or read.
+    QString FileDateText;
+    QString LastFilePath;  // the last result record file read
+    // -1 while the BETA window's efficiency follows the sample mass (the mass-correction file),
+    // 0 otherwise; start-up and every BETA record file read clear it, the beta evaluations test it.
+    qint16 MassCorrectionFlag = 0;
+    // Left by the evaluations: the background counts Nb and the counts of the last sample row.
+    float BackgroundCounts = 0;
+    float SampleCounts = 0;
+    qint16 RepetitionCount = 0;   // repetitions of the current dish (grid column 5)
+    qint32 RowMeasuringTime = 0;  // counting time of the current dish [s]
+    // True from a run's entry to its end (its busy state). RunState cannot tell: it drops to 0
+    // between the counts of a running series.
+    bool RunActive = false;
+    // True from a start key's first step to its end: one start or run at a time in the program.
+    bool StartActive = false;
+    float CountSum = 0;         // counts of the current dish over its completed repetitions
+    qint16 CountPartCount = 0;  // full 15000-s parts of a long count
+    qint16 CountPartIndex = 0;  // the part being counted
+    // Counts per channel of the repetitions of the current dish: ReceivedMatrix[r - 1][c - 1]
+    // for repetition r (1 to 5) and channel c (1 to 1024).
+    std::vector<std::array<qint32, CountResults::kChannels>> ReceivedMatrix =
+        std::vector<std::array<qint32, CountResults::kChannels>>(CountResults::kCurves);
+};
+
+struct LinkState {
+    qint16 LinkUp = 0;          // 1 while the link is taken as working
+    qint16 AnswerTimedOut = 0;  // 1 true, 0 false
+    QByteArray AnswerBuffer;    // the last answer, one byte per character
+    QByteArray LastCommandText;
+    qint16 AttemptCount = 0;
+    qint16 ActiveCommand = 0;
+    qint16 ExpectedAnswerLength = 0;  // [bytes]
+    QString GridMessage;
+    QString StatusBits;   // the last mechanics status byte as eight digits 0/1, bit 128 first
+    QString CommLogText;  // byte list of the last communication-log line built
+    // True from the start to the end of a SendAutomatCommand call: a second command asked for
+    // meanwhile (from an event handled inside a wait) is refused, STOP excepted.
+    bool CommandInProgress = false;
+    // Panel 1's text for the link failure that ended the last command with RunState 2 (no echo,
+    // no answer, refused answers, the line lost); empty after any other end. A run's end shows
+    // it instead of its own text, so the operator still sees why the series stopped.
+    QString FailureCause;
+};
+
+// The power-failure shutdown beside the UPS timer: the countdown window Form5 counts this down.
+struct PowerSupervisionState {
+    qint16 ShutdownCountdown = 0;  // [s] left; start-up sets 10 and nothing else resets it
+};
+
+// The spectrum window's view. It lives for the whole process, so the window opens again with
+// the scale and cursor it was closed with.
+struct SpectrumViewState {
+    qint16 LogScale = 0;       // 0 linear, 1 logarithmic count scale
+    qint16 CursorChannel = 0;  // channel under the cursor; 0 or above ChannelCount shows no counts
+};
+
+// The working-point window "napeti" as the link sees it until the real window takes this over:
+// whether it is loaded and the enabled state of its tool bar's stop key (button 2).
+struct WorkingPointWindowSeam {
+    bool loaded = false;
+    bool stopKeyEnabled = true;
+};
+
+
+// The size of the last block copied from a dish grid; the text itself is on the clipboard.
+struct CopyBlock {
+    qint16 ClipRow = 0;
+    qint16 ClipRowSel = 0;
+    qint16 ClipCol = 0;
+    qint16 ClipColSel = 0;
+};
+
+class Program {
+public:
+    // Becomes the current instance; only one exists at a time.
+    Program(Platform platform, QString dataFolder);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    Platform platform;
+    QString dataFolder;  // the program folder: AUTOMAT.CFG, logs and result folders
+
+    AutomatConfig config;
+    RunVariables run;
+    CountResults counts;
+    LinkState link;
+    StatusBarModel statusBar;
+    ProgressBarModel progressBar;
+    MethodWindows methodWindows;
+    WorkingPointWindowSeam napeti;
+    PlateauState plateau;  // the detector set-up's plateau and working point
+    LongTimer UPS;         // armed while on battery; fires the power-failure shutdown
+    PowerSupervisionState powerSupervision;
+    SpectrumViewState spectrum;
+    WindowRequests requests;  // what the logic asks of the windows
+
+    QString DialogResult;  // answer of the small modal dialogs; empty means cancelled
+    QString DialogPrompt;  // prompt, title and kept answer of the dish editor's dialogs
+    QString DialogTitle;
+    QString DialogAnswer;
+    CopyBlock clipBlock;  // shared by every method window's grid
+    qint16 QuitFlag = 0;  // -1 once the operator has confirmed the end
+};
+
+Program& program();
+
+inline Clock& appClock() {
+    return *program().platform.clock;
+}
+inline EventPump& appPump() {
+    return *program().platform.pump;
+}
+inline OperatorDialogs& appDialogs() {
+    return *program().platform.dialogs;
+}
+inline SerialLine& appSerial() {
+    return *program().platform.serial;
+}
+inline PowerSource& appPower() {
+    return *program().platform.power;
+}
+inline Desktop& appDesktop() {
+    return *program().platform.desktop;
+}
+
+// The program folder: --data-dir DIR, else $QRV3_DATA, else ~/.local/share/qrv3.
+QString resolveDataFolder(const QStringList& arguments);

@@ -1,0 +1,27 @@
+#include "core/window_requests.h"
+
+#include "core/program.h"
+
+void CloseSplash() {
+    Ask(program().requests.closeSplash);
+}
+
+void ShowDetectorCaption() {
+    Ask(program().requests.ShowDetectorCaption);
+}
+
+void SetMenuState(qint16 mode) {
+    Ask(program().requests.SetMenuState, mode);
+}
+
+void SetServiceMenuMode(qint16 mode) {
+    Ask(program().requests.SetServiceMenuMode, mode);
+}
+
+void CheckUpsDuringRun() {
+    Ask(program().requests.CheckUpsDuringRun);
+}
+
+void ShowHvSettleWait() {
+    Ask(program().requests.ShowHvSettleWait);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <utility>
+
+class MethodWindow;
+
+// What the logic asks of the windows, in one place: the logic never calls up into a window. The
+// windows install the answers when they come into being (the main window its menus, splash and
+// caption; the dialogs their windows; the method tool bars the run-end estimate); a request
+// nobody answers does nothing and gives the empty answer, as in a program without windows.
+struct WindowRequests {
+    std::function<void()> closeSplash;          // closes the splash window when it is shown
+    std::function<void()> ShowDetectorCaption;  // main caption and the detector-dependent keys
+    // Switches the main window's menus: 0 busy, 1 normal, 2 with the hidden method, 3 no detector.
+    std::function<void(qint16 mode)> SetMenuState;
+    // SetServiceMenuMode of the main window: 0 full service menu, 1 reduced.
+    std::function<void(qint16 mode)> SetServiceMenuMode;
+    // The power check of a running count while UPS mode is on: colours the running dish row on
+    // battery and arms or disarms the UPS timer.
+    std::function<void()> CheckUpsDuringRun;
+    // The run-end estimate of a method window, refreshed after every grid key.
+    std::function<void(MethodWindow& window)> ShowRunEndEstimate;
+    // The review of a dish's repetition counts ("VSTUP_p") on the window's current row.
+    struct RepetitionReview {
+        MethodWindow* window = nullptr;
+        QString caption;
+        bool unloadFirst = false;
+        bool modal = false;  // the editor waits until the review has closed
+    };
+    std::function<void(const RepetitionReview& review)> ShowRepetitionReview;
+    // The text window "vstupt": the operator's answer (DialogResult), empty when cancelled.
+    std::function<QString(const QString& prompt, const QString& title, const QString& preset,
+                          int lengthLimit)>
+        AskText;
+    // The notice window "Správa" over a wait of `seconds` that handles no event.
+    std::function<void(const QString& text, float seconds)> ShowNoticeAndWait;
+    // The modal HV settling wait of a proportional detector ("Form1").
+    std::function<void()> ShowHvSettleWait;
+};
+
+// Makes a request; one nobody answers does nothing.
+template <typename Request, typename... Args>
+void Ask(const Request& request, Args&&... args) {
+    if (request) {
+        request(std::forward<Args>(args)...);
+    }
+}
+
+// The requests the logic makes most, by their old names.
+void CloseSplash();
+void ShowDetectorCaption();
+void SetMenuState(qint16 mode);
+void SetServiceMenuMode(qint16 mode);
+void CheckUpsDuringRun();
+void ShowHvSettleWait();

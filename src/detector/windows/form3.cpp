@@ -1,0 +1,144 @@
+#include "detector/windows/form3.h"
+
+#include "core/config_file.h"
+#include "core/numbers.h"
+#include "core/program.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+using Range = AutomatConfig::HvRange;
+
+// The limit behind Text1(i), in the order of the old dialog's boxes.
+Range& rangeOf(AutomatConfig::HvLimitSet& limits, int box) {
+    switch (box / 2) {
+        case 0:
+            return limits.scintAlfa4;
+        case 1:
+            return limits.propAlfa5;
+        case 2:
+            return limits.propBeta;
+        case 3:
+            return limits.secondary;
+        default:
+            return limits.scintGean;
+    }
+}
+
+qint16& limitOf(AutomatConfig::HvLimitSet& limits, int box) {
+    Range& range = rangeOf(limits, box);
+    return box % 2 == 0 ? range.min : range.max;
+}
+
+}  // namespace
+
+Form3::Form3(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Hranice VN"));
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+
+    auto& limits = program().config.HvLimits;
+    for (int i = 0; i < 10; ++i) {
+        auto* box = new QLineEdit(QString::number(limitOf(limits, i)), this);
+        box->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        box->setMaxLength(4);
+        box->setFixedWidth(60);
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::returnPressed, this, &Form3::confirm);
+        Text1[i] = box;
+    }
+
+    // A frame of MIN/MAX columns: (caption, boxes of MIN and MAX) per column.
+    const auto frame = [this](const QString& title,
+                              std::initializer_list<std::pair<QString, int>> columns) {
+        auto* group = new QGroupBox(title, this);
+        auto* grid = new QGridLayout(group);
+        grid->addWidget(new QLabel(QStringLiteral("MIN"), group), 1, 0);
+        grid->addWidget(new QLabel(QStringLiteral("MAX"), group), 2, 0);
+        int column = 1;
+        for (const auto& [caption, first] : columns) {
+            if (!caption.isEmpty()) {
+                grid->addWidget(new QLabel(caption, group), 0, column, Qt::AlignHCenter);
+            }
+            grid->addWidget(Text1[first], 1, column);
+            grid->addWidget(Text1[first + 1], 2, column);
+            ++column;
+        }
+        return group;
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame(QStringLiteral("SCINTILAČNÝ DETEKTOR"),
+                            {{QStringLiteral("Alfa 4"), 0}, {QStringLiteral("GEAN"), 8}}));
+    layout->addWidget(frame(QStringLiteral("PROPORCIONÁLNY DETEKTOR"),
+                            {{QStringLiteral("Alfa 5"), 2}, {QStringLiteral("Beta"), 4}}));
+    layout->addWidget(frame(QStringLiteral("VEDLAJŠÍ"), {{QString(), 6}}));
+
+    MyButton1 = new MyButton(QStringLiteral("&Ok"), this);
+    MyButton1->setObjectName(QStringLiteral("MyButton1"));
+    MyButton1->setPicture(MyButton::tickPicture());
+    MyButton2 = new MyButton(QStringLiteral("&Zavrieť"), this);
+    MyButton2->setObjectName(QStringLiteral("MyButton2"));
+    MyButton2->setPicture(MyButton::crossPicture());
+    auto* keys = new QHBoxLayout;
+    keys->addWidget(MyButton1);
+    keys->addWidget(MyButton2);
+    layout->addLayout(keys);
+    connect(MyButton1, &MyButton::Click, this, &Form3::confirm);
+    connect(MyButton2, &MyButton::Click, this, &QDialog::reject);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool Form3::acceptsTypedCharacter(QChar c) {
+    return c.isDigit() || c == QChar(8) || QStringLiteral("()-.=p").contains(c);
+}
+
+bool Form3::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box != nullptr && event->type() == QEvent::FocusIn) {
+        // After Qt's own focus handling, which would drop the selection again.
+        QTimer::singleShot(0, box, [box] {
+            box->selectAll();
+            box->raise();
+        });
+    }
+    if (box != nullptr && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const bool typed = text.size() == 1 && text[0].isPrint() &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (typed && !acceptsTypedCharacter(text[0])) {
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Form3::confirm() {
+    AutomatConfig::HvLimitSet limits = program().config.HvLimits;
+    for (int i = 0; i < 10; ++i) {
+        // The key filter lets "9E99" through by paste; such a value fits no 16-bit limit.
+        const auto value = ToWholeNumber<qint16>(LeadingNumber(Text1[i]->text()));
+        if (!value) {
+            appDialogs().message(QStringLiteral("Hodnota ") + Text1[i]->text() +
+                                     QStringLiteral(" je mimo rozsahu -32768 až 32767."),
+                                 applicationTitle(), MsgIcon::Exclamation);
+            Text1[i]->setFocus();
+            return;
+        }
+        limitOf(limits, i) = *value;
+    }
+    program().config.HvLimits = limits;
+    ConfigFileIO(kConfigWrite);
+    accept();
+}
+
+void ShowHvLimitsDialog() {
+    Form3 dialog;
+    appDialogs().showModal(dialog);
+}
