@@ -1,11 +1,10 @@
 #include "app/detector_identification.h"
 
-#include "core/program.h"
-#include "link/command_executor.h"
 #include "core/conversions.h"
-#include "link/measured_data.h"
+#include "core/program.h"
 #include "core/window_requests.h"
-
+#include "link/command_executor.h"
+#include "link/measured_data.h"
 
 namespace {
 
@@ -13,9 +12,9 @@ constexpr qint16 kIdentificationSeconds = 1;  // [s] counting time of the identi
 constexpr float kTransferPause = 0.25f;       // [s] between the count's end and the transfer
 
 // One step of the identification: RunState 0 before it, 2 after it means it failed.
-bool step(qint16 code, qint16 high = 0, qint16 low = 0) {
+bool step(Command command, qint16 high = 0, qint16 low = 0) {
     program().run.RunState = 0;
-    SendAutomatCommand(code, high, low);
+    SendAutomatCommand(command, high, low);
     return program().run.RunState != 2;
 }
 
@@ -26,11 +25,11 @@ bool IdentifyDetector() {
     const qint16 remembered = p.counts.MeasuringTime;
     p.counts.MeasuringTime = kIdentificationSeconds;
     const CommandValueBytes time = commandValueBytes(p.counts.MeasuringTime);
-    bool ok = step(3, time.high, time.low) && step(5);
+    bool ok = step(Command::SetMeasuringTime, time.high, time.low) && step(Command::StartCount);
     if (ok) {
         WaitSeconds(kTransferPause);
         p.run.RunState = 0;
-        SendAutomatCommand(7);
+        SendAutomatCommand(Command::TransferData);
         DecodeMeasuredData();  // whatever the transfer gave
         ok = p.run.RunState != 2;
     }

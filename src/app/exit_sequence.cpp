@@ -1,10 +1,10 @@
 #include "app/exit_sequence.h"
 
-#include "core/config_file.h"
 #include "app/detector_identification.h"
+#include "core/config_file.h"
+#include "core/conversions.h"
 #include "core/program.h"
 #include "link/command_executor.h"
-#include "core/conversions.h"
 #include "link/link_probe.h"
 
 #include <QScopeGuard>
@@ -24,18 +24,6 @@ void showLink(bool up) {
     StatusBarModel& bar = program().statusBar;
     bar.setVisible(up ? 7 : 6, false);
     bar.setVisible(up ? 6 : 7, true);
-}
-
-// The main supply's command by detector type: 4 scintillation, 1 proportional, none otherwise.
-std::optional<qint16> mainHvCommand(qint16 detectorType) {
-    switch (detectorType) {
-        case 1:
-            return 4;
-        case 2:
-            return 1;
-        default:
-            return std::nullopt;
-    }
 }
 
 }  // namespace
@@ -107,11 +95,10 @@ void ExitSequence::finish() {
                 StopMeasurement();
             }
             p.run.RunState = 0;
-            const CommandValueBytes hv = commandValueBytes(kSafeHv);
-            SendAutomatCommand(2, hv.high, hv.low);
+            SendAutomatCommandValue(Command::SetHvSecondary, kSafeHv);
             WaitSeconds(kSupplyPause);
-            if (const auto code = mainHvCommand(p.config.DetectorType)) {
-                SendAutomatCommand(*code, hv.high, hv.low);
+            if (const auto command = MainHvCommand(p.config.DetectorType)) {
+                SendAutomatCommandValue(*command, kSafeHv);
             }
         }
     }
@@ -131,4 +118,3 @@ void UpdateLinkStatus() {
                                     : QStringLiteral("Komunikace nenavázána !"));
     showLink(answered);
 }
-

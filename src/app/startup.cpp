@@ -1,12 +1,13 @@
 #include "app/startup.h"
 
-#include "core/config_file.h"
 #include "app/detector_identification.h"
 #include "app/exit_sequence.h"
-#include "dialogs/dialog_requests.h"
+#include "core/config_file.h"
+#include "core/method_catalogue.h"
 #include "core/program.h"
-#include "dialogs/serial_port_dialog.h"
 #include "core/service_mode.h"
+#include "dialogs/dialog_requests.h"
+#include "dialogs/serial_port_dialog.h"
 #include "link/link_probe.h"
 #include "mainwindow/frm_splash.h"
 #include "mainwindow/mdi_automat.h"
@@ -326,8 +327,8 @@ qint16 FoldMethodId(qint16 methodId) {
 }
 
 void CreateResultFolders(const QString& programFolder) {
-    for (const char* name : kResultFolders) {
-        const QString path = QDir(programFolder).filePath(QLatin1String(name));
+    for (const QString& name : ResultFolders()) {
+        const QString path = QDir(programFolder).filePath(name);
         // A folder or a plain file of that exact name counts as present.
         if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {
             continue;

@@ -11,11 +11,6 @@ class MDIautomat;
 // the automat and detector identification, menus by the detector and the method flags, result
 // folders, and the window of the last used method.
 
-// The result folders under the program folder, in the order start-up makes them.
-inline constexpr std::array<const char*, 11> kResultFolders{
-    "EP",    "EK",        "CSN_B",   "BETA",      "GEAM",  "PB210",
-    "PO210", "BETA_ALFA", "AERO_BA", "BETA_7613", "QRV_3R"};
-
 // A run-time failure of start-up, with the error number the status line shows.
 class StartupError : public std::runtime_error {
 public:

@@ -8,6 +8,16 @@
 #include <optional>
 #include <vector>
 
+// The columns every method window's dish grid shares; the others are each window's own.
+namespace DishColumn {
+inline constexpr int Position = 0;  // the dish's place in the changer
+inline constexpr int Code = 1;      // VZO, POZ, STB, ...
+inline constexpr int SampleNumber = 2;
+inline constexpr int Description = 3;
+inline constexpr int Time = 4;         // counting time t [s] of one repetition
+inline constexpr int Repetitions = 5;  // n
+}  // namespace DishColumn
+
 // The dish grid of a method window as a model free of widgets: text cells including the header
 // row 0 and the label column 0, column widths in twips (0 = hidden but kept and saved),
 // alignment, cell colours, the current cell and the other corner of the selection, and the clip

@@ -69,7 +69,6 @@ inline constexpr QRgb kGreyBackground = 0xff808080;
 
 struct MethodLayout {
     QStringView name;
-    int methodId;
     QStringView designCaption;
     TwipsRect design;
     SizeStep sizeStep;
@@ -87,6 +86,7 @@ struct MethodLayout {
     Closing closing;
     UncertaintyColumn uncertainty;
     std::span<const ColumnDef> columns;  // columns 0 to Cols - 1, in column order
+    bool gridPopupMenu = false;  // the main window's hidden menu "Grid" pops up over the grid
 
     int cols() const { return static_cast<int>(columns.size()); }
 };

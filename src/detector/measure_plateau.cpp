@@ -1,31 +1,18 @@
 #include "detector/measure_plateau.h"
 
+#include "core/conversions.h"
 #include "core/numbers.h"
 #include "core/program.h"
 #include "detector/plateau_view_ops.h"
 #include "link/command_executor.h"
-#include "core/conversions.h"
 #include "link/measured_data.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr qint16 kSetHvProportional = 1;
-constexpr qint16 kSetHvAco = 2;
-constexpr qint16 kSetMeasuringTime = 3;
-constexpr qint16 kSetHvScintillation = 4;
-constexpr qint16 kStartCount = 5;
-constexpr qint16 kTransferData = 7;
-constexpr qint16 kMoveDish = 9;
-
 bool stopped() {
     return program().run.RunState == 2;
-}
-
-void sendValue(qint16 code, qint16 value) {
-    const CommandValueBytes bytes = commandValueBytes(value);
-    SendAutomatCommand(code, bytes.high, bytes.low);
 }
 
 void setPanel1(const QString& text) {
@@ -36,10 +23,8 @@ void setPanel1(const QString& text) {
 void setMainHv(qint16 volts) {
     Program& p = program();
     p.run.MainHv = volts;
-    if (p.config.DetectorType == 1) {
-        sendValue(kSetHvScintillation, volts);
-    } else if (p.config.DetectorType == 2) {
-        sendValue(kSetHvProportional, volts);
+    if (const auto command = MainHvCommand(p.config.DetectorType)) {
+        SendAutomatCommandValue(*command, volts);
     }
 }
 
@@ -68,12 +53,12 @@ bool measurePoint() {
             WaitSeconds(p.config.MeasureInterval);
         }
     }
-    SendAutomatCommand(kStartCount);
+    SendAutomatCommand(Command::StartCount);
     if (stopped()) {
         return false;
     }
     WaitSeconds(0.25F);
-    SendAutomatCommand(kTransferData);
+    SendAutomatCommand(Command::TransferData);
     DecodeMeasuredData();
     if (stopped()) {
         return false;
@@ -118,7 +103,7 @@ void MeasurePlateau() {
     if (p.run.CurrentDishNo < 1 || p.run.CurrentDishNo > p.config.MagazineSize) {
         p.run.CurrentDishNo = 1;
     }
-    SendAutomatCommand(kMoveDish, p.run.CurrentDishNo, 0);
+    SendAutomatCommand(Command::MoveDish, p.run.CurrentDishNo, 0);
     if (stopped()) {
         return leavePlateau(false);
     }
@@ -127,7 +112,7 @@ void MeasurePlateau() {
         p.counts.MeasuringTime = 10;
     }
     p.plateau.PlateauCountTime = p.counts.MeasuringTime;
-    sendValue(kSetMeasuringTime, p.counts.MeasuringTime);
+    SendAutomatCommandValue(Command::SetMeasuringTime, p.counts.MeasuringTime);
     if (stopped()) {
         return leavePlateau(false);
     }
@@ -187,22 +172,22 @@ namespace {
 bool countSecondaryAt(qint16 volts) {
     Program& p = program();
     p.run.AcoHv = volts;
-    sendValue(kSetHvAco, volts);
+    SendAutomatCommandValue(Command::SetHvSecondary, volts);
     if (stopped()) {
         return false;
     }
-    sendValue(kSetMeasuringTime, p.config.SecondaryTime);
+    SendAutomatCommandValue(Command::SetMeasuringTime, p.config.SecondaryTime);
     if (stopped()) {
         return false;
     }
     p.counts.MeasuringTime = p.config.SecondaryTime;
     WaitSeconds(0.2F);
-    SendAutomatCommand(kStartCount);
+    SendAutomatCommand(Command::StartCount);
     if (stopped()) {
         return false;
     }
     WaitSeconds(0.25F);
-    SendAutomatCommand(kTransferData);
+    SendAutomatCommand(Command::TransferData);
     if (stopped()) {
         return false;
     }
@@ -222,7 +207,7 @@ void findSecondary() {
     Program& p = program();
     PlateauView& view = p.plateau.view;
     p.run.CurrentDishNo = 0;
-    SendAutomatCommand(kMoveDish, 0, 0);
+    SendAutomatCommand(Command::MoveDish, 0, 0);
     if (stopped()) {
         return;
     }
@@ -231,7 +216,7 @@ void findSecondary() {
     if (p.config.SecondaryTime < 30) {
         p.config.SecondaryTime = 30;
     }
-    sendValue(kSetMeasuringTime, p.config.SecondaryTime);
+    SendAutomatCommandValue(Command::SetMeasuringTime, p.config.SecondaryTime);
     if (stopped()) {
         return;
     }
@@ -269,7 +254,7 @@ void findSecondary() {
         if (p.counts.Imp_VEDL >= threshold) {
             if (k == 1) {
                 p.run.AcoHv = 0;
-                sendValue(kSetHvAco, 0);
+                SendAutomatCommandValue(Command::SetHvSecondary, 0);
                 secondaryFailure(
                     QStringLiteral("Vedlajší kanál dosiahol prah už pri VN-MIN, "
                                    "zvoľte nižšie VN-MIN vedlajšieho kanála."));
@@ -289,7 +274,7 @@ void findSecondary() {
     if (runState == 2) {
         p.run.RunState = 0;  // the HV still goes back to 0 after a stop
     }
-    sendValue(kSetHvAco, 0);
+    SendAutomatCommandValue(Command::SetHvSecondary, 0);
     if (runState == 2) {
         p.run.RunState = 2;
         return;

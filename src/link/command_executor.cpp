@@ -1,15 +1,15 @@
 #include "link/command_executor.h"
 
+#include "core/conversions.h"
 #include "core/helpers.h"
+#include "core/power_status.h"
 #include "core/program.h"
 #include "link/comm_log.h"
-#include "core/conversions.h"
 #include "link/demonstration.h"
 #include "link/executor_steps.h"
 #include "link/link_probe.h"
 #include "link/start_answer.h"
 #include "link/status_byte_wait.h"
-#include "core/power_status.h"
 #include "platform/logging.h"
 
 #include <QScopeGuard>
@@ -381,6 +381,15 @@ CommandValueBytes commandValueBytes(qint16 value) {
     PadHex4(hex);
     return {static_cast<qint16>(HexToLong(QStringView(hex).left(2))),
             static_cast<qint16>(HexToLong(QStringView(hex).mid(2, 2)))};
+}
+
+CommandEnd SendAutomatCommand(Command command, qint16 valueHigh, qint16 valueLow) {
+    return SendAutomatCommand(static_cast<qint16>(command), valueHigh, valueLow);
+}
+
+CommandEnd SendAutomatCommandValue(Command command, qint16 value) {
+    const CommandValueBytes bytes = commandValueBytes(value);
+    return SendAutomatCommand(command, bytes.high, bytes.low);
 }
 
 void SetLinkUp(bool up) {

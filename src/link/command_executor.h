@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/command_set.h"
+
 #include <QtGlobal>
 
 // SendAutomatCommand: the one call through which the program talks to the automat. Each call
@@ -40,6 +42,9 @@ enum class CommandEnd {
 // STOP (code 6, and StopMeasurement) may be sent while another command waits; any other
 // command asked for meanwhile is refused with a status text.
 CommandEnd SendAutomatCommand(qint16 code, qint16 valueHigh = 0, qint16 valueLow = 0);
+CommandEnd SendAutomatCommand(Command command, qint16 valueHigh = 0, qint16 valueLow = 0);
+// A command with a 16-bit value (HV [V], counting time [s]) as its two value bytes.
+CommandEnd SendAutomatCommandValue(Command command, qint16 value);
 
 // The two value bytes of a 16-bit value (HV [V], counting time [s]):
 // four hexadecimal digits, high byte first; -1 gives 255, 255.

@@ -1,5 +1,7 @@
 #include "link/command_set.h"
 
+#include "core/method_catalogue.h"
+
 #include "core/numbers.h"
 
 #include <array>
@@ -221,37 +223,30 @@ QString failureGridText(qint16 code) {
 }
 
 std::optional<QString> stopKeyWindowForMethod(qint16 methodId) {
-    // The stop keys the answer waits disable; the id plus 10 is the working-point phase.
-    constexpr std::array<std::pair<qint16, const char*>, 7> kStopKeyWindows{{
-        {1, "Mereni1"},
-        {3, "Mereni3"},
-        {5, "Mereni4"},
-        {6, "Mereni6"},
-        {7, "Mereni7"},
-        {8, "Mereni8"},
-        {9, "Mereni9"},
-    }};
+    // The id plus 10 is the working-point phase of the same window.
     const qint16 id = methodId > 10 ? static_cast<qint16>(methodId - 10) : methodId;
-    for (const auto& [method, window] : kStopKeyWindows) {
-        if (method == id) {
-            return QString::fromLatin1(window);
-        }
+    const MethodRow* method = MethodById(id);
+    if (method == nullptr || !method->stopKeyInAnswerWaits) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return method->window.toString();
 }
 
 std::optional<QString> failureGridWindowForMethod(qint16 methodId) {
-    // The grid text of the failure exit; the Ra-226 window (2) gets it like the others.
-    constexpr std::array<std::pair<qint16, const char*>, 4> kGridWindows{{
-        {1, "Mereni1"},
-        {2, "trasa01"},
-        {3, "Mereni3"},
-        {5, "Mereni4"},
-    }};
-    for (const auto& [method, window] : kGridWindows) {
-        if (method == methodId) {
-            return QString::fromLatin1(window);
-        }
+    const MethodRow* method = MethodById(methodId);
+    if (method == nullptr || !method->failureGridText) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return method->window.toString();
+}
+
+std::optional<Command> MainHvCommand(qint16 detectorType) {
+    switch (detectorType) {
+        case 1:
+            return Command::SetHvScintillation;
+        case 2:
+            return Command::SetHvProportional;
+        default:
+            return std::nullopt;
+    }
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 #include <span>
@@ -11,6 +12,37 @@
 // status text, the answer it waits for and accepts, the attempt limit and what follows an
 // accepted answer. Pure data and pure functions; the executor (command_executor.h) ties them to
 // the line, the clock and the retries.
+
+// The automat's command codes: every call names its command by one of these.
+enum class Command : qint16 {
+    SetHvProportional = 1,   // main HV of a proportional detector [V]
+    SetHvSecondary = 2,      // HV of the secondary (ACO) channel [V]
+    SetMeasuringTime = 3,    // [s]
+    SetHvScintillation = 4,  // main HV of a scintillation detector [V]
+    StartCount = 5,          // waits out the counting time and reads the end byte
+    StopCount = 6,
+    TransferData = 7,  // the measured-data record
+    InitMechanics = 8,
+    MoveDish = 9,  // dish 0 puts the dish in position back onto the conveyor
+    MechanicsState = 10,
+    ServiceModeOn = 11,
+    ServiceModeOff = 12,
+    DrawerOut = 13,
+    DrawerIn = 14,
+    Carousel = 15,
+    ArmUp = 16,
+    ArmDown = 17,
+    ArmToMagazine = 18,
+    ArmToProbe = 19,
+    JawsOpen = 20,
+    JawsClose = 21,
+    ConveyorStep = 22,
+    StartCountQuiet = 55,  // a start without the counting texts (the detector check)
+};
+
+// The main detector's HV command by detector type: 4 for a scintillation detector, 1 for a
+// proportional one, none without a detector.
+std::optional<Command> MainHvCommand(qint16 detectorType);
 
 // The value bytes that follow the code byte.
 enum class CommandValue {

@@ -1,5 +1,6 @@
 #include "link/measured_data.h"
 
+#include "core/method_catalogue.h"
 #include "core/numbers.h"
 #include "core/program.h"
 #include "platform/logging.h"
@@ -30,32 +31,6 @@ qint32 clampCount(double value) {
                                           static_cast<double>(std::numeric_limits<qint32>::min()),
                                           static_cast<double>(kCountMax)));
 }
-
-// The window of each method: 1 to 8 a pair of the channel windows, 0 all channels.
-struct MethodWindowRow {
-    qint16 methodId;
-    int shortPair;
-    int longPair;
-};
-constexpr std::array<MethodWindowRow, 17> kMethodWindows{{
-    {1, 1, 1},
-    {2, 2, 3},
-    {3, 3, 3},
-    {4, 2, 2},
-    {5, 4, 4},
-    {6, 0, 2},
-    {7, 0, 4},
-    {8, 3, 3},
-    {9, 0, 0},
-    {10, 3, 3},
-    {11, 5, 5},
-    {12, 6, 6},
-    {13, 7, 7},
-    {14, 0, 0},
-    {15, 8, 8},
-    {16, 0, 6},
-    {17, 0, 8},
-}};
 
 QString spectrumNumber(qint64 value) {
     return (value < 0 ? QStringLiteral("-") : QStringLiteral(" ")) +
@@ -165,13 +140,8 @@ CountsCurve foldToCurve(std::span<const qint32> channels) {
 
 ChannelRange methodChannelWindow(qint16 methodId, bool longRecord, const ChannelWindows& windows) {
     const ChannelRange all{1, longRecord ? kCurveChannels : layout::kShortChannels};
-    const auto row =
-        std::find_if(kMethodWindows.begin(), kMethodWindows.end(),
-                     [methodId](const MethodWindowRow& r) { return r.methodId == methodId; });
-    if (row == kMethodWindows.end()) {
-        return all;
-    }
-    const int pair = longRecord ? row->longPair : row->shortPair;
+    const ChannelPairs pairs = ChannelPairsOfMethodId(methodId);
+    const int pair = longRecord ? pairs.longRecord : pairs.shortRecord;
     if (pair == 0) {
         return all;
     }

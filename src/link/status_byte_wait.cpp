@@ -1,8 +1,8 @@
 #include "link/status_byte_wait.h"
 
+#include "core/conversions.h"
 #include "core/numbers.h"
 #include "core/program.h"
-#include "core/conversions.h"
 #include "link/link_probe.h"
 #include "platform/logging.h"
 
@@ -14,7 +14,8 @@ namespace {
 
 constexpr double kMechanicsWait = 360.0;   // [s] for the status byte of 8 and 9
 constexpr double kServiceStepWait = 30.0;  // [s] for the status byte of 13 to 22
-constexpr qint16 kInitMechanics = 8;
+constexpr auto kInitMechanics = static_cast<qint16>(Command::InitMechanics);
+constexpr auto kMoveDish = static_cast<qint16>(Command::MoveDish);
 const QString kDishNotInPosition = QStringLiteral("01000000");
 
 // The texts of bits 64 down to 1, after "E" and the bit's position (2 to 8).
@@ -163,7 +164,7 @@ AttemptVerdict serviceStepStatusWait(CommandCall& call) {
 }  // namespace
 
 AttemptVerdict StatusByteWait(CommandCall& call) {
-    if (call.code == kInitMechanics || call.code == 9) {
+    if (call.code == kInitMechanics || call.code == kMoveDish) {
         return mechanicsStatusWait(call);
     }
     return serviceStepStatusWait(call);

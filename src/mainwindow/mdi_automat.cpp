@@ -1,10 +1,10 @@
 #include "mainwindow/mdi_automat.h"
 
-#include "mainwindow/detector_caption.h"
 #include "core/program.h"
-#include "dialogs/serial_port_dialog.h"
 #include "detector/windows/form3.h"
 #include "detector/windows/napeti.h"
+#include "dialogs/serial_port_dialog.h"
+#include "mainwindow/detector_caption.h"
 #include "mainwindow/frm_about.h"
 #include "mainwindow/frm_splash.h"
 #include "mainwindow/menu_state.h"
@@ -159,7 +159,7 @@ void MDIautomat::buildMenus() {
             addItem(methods, men2, "M2_ODD", nullptr, kNoShortcut);
         }
         std::function<void()> handler;
-        if (e.window != nullptr) {
+        if (!methodMenuWindow(e).isEmpty()) {
             handler = [this, index = e.index] { m2_Click(index); };
         }
         QAction* item = addItem(methods, men2, e.item, e.caption, e.shortcut, std::move(handler));
@@ -476,8 +476,9 @@ void MDIautomat::m2_Click(qint16 index) {
             hideMethodWindow(QLatin1String(name));
         }
     }
-    if (const MethodMenuEntry* e = methodMenuEntryByIndex(index); e != nullptr && e->window) {
-        showMethodWindow(QLatin1String(e->window), menuItem(QLatin1String(e->item))->text());
+    if (const MethodMenuEntry* e = methodMenuEntryByIndex(index);
+        e != nullptr && !methodMenuWindow(*e).isEmpty()) {
+        showMethodWindow(methodMenuWindow(*e), menuItem(QLatin1String(e->item))->text());
         program().config.MethodId = e->methodId;
     }
     Arrange(Arrangement::TileHorizontal);

@@ -1,5 +1,7 @@
 #include "mainwindow/menu_tables.h"
 
+#include "core/method_catalogue.h"
+
 #include <algorithm>
 
 namespace {
@@ -23,10 +25,15 @@ const MethodMenuEntry* methodMenuEntryByIndex(qint16 index) {
 
 const MethodMenuEntry* methodMenuEntryOfWindow(QStringView window) {
     return findMethodEntry([window](const MethodMenuEntry& e) {
-        return e.window != nullptr && window == QLatin1String(e.window);
+        return !window.isEmpty() && methodMenuWindow(e) == window;
     });
 }
 
 QString serviceItemName(int index) {
     return QStringLiteral("m21(%1)").arg(index);
+}
+
+QString methodMenuWindow(const MethodMenuEntry& entry) {
+    const MethodRow* method = entry.methodId > 0 ? MethodById(entry.methodId) : nullptr;
+    return method != nullptr ? method->window.toString() : QString();
 }

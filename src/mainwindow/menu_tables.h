@@ -19,34 +19,27 @@ struct MethodMenuEntry {
     const char* caption;
     int shortcut;
     qint16 index;
-    const char* window;  // nullptr: the item shows no window
-    qint16 methodId;
+    qint16 methodId;  // 0: the item shows no window
     bool hidden;
 };
 
 inline constexpr std::array<MethodMenuEntry, 11> kMethodMenu{{
     {"m2_1", "Metóda ALFA - STN 75 7611 (odsek č.4)", QKeyCombination(Qt::Key_F4).toCombined(), 1,
-     "Mereni1", 1, false},
-    {"m2_2", "Metóda ALFA - EK", QKeyCombination(Qt::Key_F5).toCombined(), 2, nullptr, 0, true},
+     1, false},
+    {"m2_2", "Metóda ALFA - EK", QKeyCombination(Qt::Key_F5).toCombined(), 2, 0, true},
     {"m2_3", "Metóda ALFA - STN 75 7611 (odsek č.5)", QKeyCombination(Qt::Key_F6).toCombined(), 3,
-     "Mereni3", 3, false},
-    {"m2_4", "Metóda ALFA - DIAMO GEAM", QKeyCombination(Qt::Key_F7).toCombined(), 4, "Mereni6", 6,
+     3, false},
+    {"m2_4", "Metóda ALFA - DIAMO GEAM", QKeyCombination(Qt::Key_F7).toCombined(), 4, 6, false},
+    {"m2_5", "Metóda ALFA - ČSN 75 7626 (Po-210)", QKeyCombination(Qt::Key_F11).toCombined(), 9, 9,
      false},
-    {"m2_5", "Metóda ALFA - ČSN 75 7626 (Po-210)", QKeyCombination(Qt::Key_F11).toCombined(), 9,
-     "Mereni9", 9, false},
-    {"m2_6", "Metóda BETA - STN 75 7612", QKeyCombination(Qt::Key_F8).toCombined(), 6, "Mereni4", 5,
-     false},
-    {"m2_7", "Metóda BETA - Pb-210", QKeyCombination(Qt::Key_F9).toCombined(), 7, "Mereni7", 7,
-     false},
-    {"m2_8", "Metóda BETA - ALFA", QKeyCombination(Qt::Key_F12).toCombined(), 8, "Mereni8", 8,
-     false},
+    {"m2_6", "Metóda BETA - STN 75 7612", QKeyCombination(Qt::Key_F8).toCombined(), 6, 5, false},
+    {"m2_7", "Metóda BETA - Pb-210", QKeyCombination(Qt::Key_F9).toCombined(), 7, 7, false},
+    {"m2_8", "Metóda BETA - ALFA", QKeyCombination(Qt::Key_F12).toCombined(), 8, 8, false},
     // The separator M2_ODD stands here.
-    {"m2_11", "Metóda merania aerosólov ALFA", (Qt::CTRL | Qt::Key_F12).toCombined(), 10,
-     "Mereni10", 10, false},
-    {"m2_12", "Metóda BETA ČSN 75 7613", (Qt::CTRL | Qt::Key_F8).toCombined(), 11, "Mereni11", 12,
+    {"m2_11", "Metóda merania aerosólov ALFA", (Qt::CTRL | Qt::Key_F12).toCombined(), 10, 10,
      false},
-    {"m2_13", "Metóda QRV3 - Ra-226", (Qt::CTRL | Qt::Key_F7).toCombined(), 12, "trasa01", 2,
-     false},
+    {"m2_12", "Metóda BETA ČSN 75 7613", (Qt::CTRL | Qt::Key_F8).toCombined(), 11, 12, false},
+    {"m2_13", "Metóda QRV3 - Ra-226", (Qt::CTRL | Qt::Key_F7).toCombined(), 12, 2, false},
 }};
 inline constexpr std::size_t kMethodSeparatorBefore = 8;  // M2_ODD precedes kMethodMenu[8]
 
@@ -59,6 +52,8 @@ const MethodMenuEntry* methodMenuEntry(QStringView item);
 const MethodMenuEntry* methodMenuEntryByIndex(qint16 index);
 // The method item whose window is `window` ("Mereni4" -> m2_6); nullptr for none.
 const MethodMenuEntry* methodMenuEntryOfWindow(QStringView window);
+// The window an item shows ("Mereni4"); empty for an item without one.
+QString methodMenuWindow(const MethodMenuEntry& entry);
 
 // "S&ervis": the control array m21 by index; a caption of nullptr is a separator.
 struct ServiceMenuEntry {

@@ -1,12 +1,14 @@
 #include "results/grid_file.h"
 
-#include "core/numbers.h"
-#include "core/program.h"
 #include "core/dish_grid.h"
+#include "core/method_catalogue.h"
 #include "core/method_layout.h"
 #include "core/method_windows.h"
+#include "core/numbers.h"
+#include "core/program.h"
 #include "platform/cp1250.h"
 #include "platform/whole_file.h"
+#include "results/record_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +24,6 @@ constexpr int kDateLength = 16;
 // keeps a few bytes from building a grid of gigabytes.
 constexpr int kMostColumns = 64;
 constexpr int kMostDishes = 1024;
-constexpr qint16 kAlphaBetaMethod = 8;
 
 // Lines 1 to 3: Print # of a whole number puts a blank (or the minus sign) before the digits
 // and a blank after them.
@@ -101,31 +102,6 @@ private:
     qsizetype pos_ = 0;
 };
 
-// The record files of the older program versions, by the method that wrote them. Their readers
-// are not built yet; a method without an entry never had one.
-struct RecordReaderRow {
-    qint16 methodId;
-    void (*read)(const QString& path);
-};
-constexpr RecordReaderRow kRecordReaders[] = {
-    {1, nullptr},  // RecordFileAlphaPar4
-    {3, nullptr},  // RecordFileAlphaPar5
-    {5, nullptr},  // RecordFileBetaV0 / RecordFileBeta
-    {6, nullptr},  // RecordFileGeam
-    {7, nullptr},  // RecordFilePb210
-    {8, nullptr},  // RecordFileBetaAlpha
-    {9, nullptr},  // RecordFilePo210
-};
-
-const RecordReaderRow* recordReaderOf(qint16 methodId) {
-    for (const RecordReaderRow& row : kRecordReaders) {
-        if (row.methodId == methodId) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
 class WaitPointer {
 public:
     WaitPointer() { appDesktop().setWaitPointer(true); }
@@ -136,11 +112,6 @@ public:
 
 void reportFailure(const QString& text) {
     appDialogs().message(text, applicationTitle(), MsgIcon::Critical);
-}
-
-qint16 methodOfWindow(const MethodWindow& window) {
-    const MethodLayout* layout = FindMethodLayout(window.name());
-    return layout ? static_cast<qint16>(layout->methodId) : qint16{0};
 }
 
 bool writeGridFile(MethodWindow& window, const QString& path) {
@@ -168,30 +139,30 @@ bool readGridFile(MethodWindow& window, const QString& path) {
     }
     const QByteArray& bytes = std::get<QByteArray>(file);
 
-    const qint16 method = methodOfWindow(window);
-    const GridFileRead read = DecodeGridFile(bytes, method == kAlphaBetaMethod);
-    if (const auto* fault = std::get_if<GridFileFault>(&read)) {
-        reportFailure(QStringLiteral("Súbor ") + path + QStringLiteral(" nie je možné načítať.\n") +
-                      fault->description);
-        return false;
-    }
+    const MethodRow* method = MethodByWindow(window.name());
+    const bool halves = method != nullptr && method->layout->labels == RowLabels::AlphaBetaBlocks;
+    GridFileRead read = DecodeGridFile(bytes, halves);
     if (std::holds_alternative<NotAGridFile>(read)) {
-        const RecordReaderRow* reader = recordReaderOf(method);
-        if (reader == nullptr) {
+        if (method == nullptr || !method->hasRecordFiles) {
             // This method never had record files: nothing to read, as before.
             return false;
         }
-        if (reader->read == nullptr) {
+        const RecordFileDecoder decode = RecordFileDecoderOf(method->id);
+        if (decode == nullptr) {
             reportFailure(
                 QStringLiteral("Súbor ") + path +
                 QStringLiteral(" je v staršom tvare, ktorý program zatiaľ nevie načítať."));
             return false;
         }
-        DishGrid& grid = window.grid();
-        grid.setVisible(false);
-        reader->read(path);
-        grid.setVisible(true);
-        return true;
+        read = decode(bytes);
+    }
+    if (const auto* fault = std::get_if<GridFileFault>(&read)) {
+        reportFailure(QStringLiteral("Súbor ") + path + QStringLiteral(" nie je možné načítať.\n") +
+                      fault->description);
+        return false;
+    }
+    if (!std::holds_alternative<GridFileImage>(read)) {
+        return false;
     }
 
     const GridFileImage& image = std::get<GridFileImage>(read);

@@ -1,8 +1,9 @@
 // The program's start on the in-memory line: configuration, probe and identification, the port
 // question, caption, menus, result folders and the window of the stored method.
-#include "core/program.h"
 #include "app/startup.h"
 #include "automat_double.h"
+#include "core/method_catalogue.h"
+#include "core/program.h"
 #include "mainwindow/frm_splash.h"
 #include "mainwindow/mdi_automat.h"
 
@@ -398,9 +399,10 @@ TEST(ResultFolders, MissingFoldersAreMadeAndPresentOnesKept) {
     }
     EXPECT_TRUE(QFileInfo::exists(kept.fileName()));
     EXPECT_TRUE(QFileInfo(plain.fileName()).isFile()) << "a plain file counts as present";
-    EXPECT_EQ(kResultFolders.size(), 11u);
-    for (std::size_t i = 0; i < kResultFolders.size(); ++i) {
-        EXPECT_EQ(QLatin1String(kResultFolders[i]), expected[static_cast<int>(i)]);
+    const QStringList folders = ResultFolders();
+    EXPECT_EQ(folders.size(), 11);
+    for (int i = 0; i < folders.size(); ++i) {
+        EXPECT_EQ(folders[i], expected[i]);
     }
 }
 

@@ -2,8 +2,9 @@
 // windows, typed here independently of the program's own tables.
 #include "core/automat_config.h"
 #include "core/dish_grid.h"
-#include "methods/grid/method_grid_setup.h"
+#include "core/method_catalogue.h"
 #include "core/method_layout.h"
+#include "methods/grid/method_grid_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -525,7 +526,10 @@ TEST(MethodLayouts, FrameFactsOfTheWindows) {
     for (const Case& c : cases) {
         const MethodLayout* layout = FindMethodLayout(QString::fromLatin1(c.window));
         ASSERT_NE(layout, nullptr) << c.window;
-        EXPECT_EQ(layout->methodId, c.methodId) << c.window;
+        const MethodRow* method = MethodByWindow(QString::fromLatin1(c.window));
+        ASSERT_NE(method, nullptr) << c.window;
+        EXPECT_EQ(method->id, c.methodId) << c.window;
+        EXPECT_EQ(method->layout, layout) << c.window;
         EXPECT_EQ(layout->designCaption.toString(), QString::fromUtf16(c.caption)) << c.window;
         EXPECT_EQ(layout->closing == Closing::Minimise, c.minimises) << c.window;
         EXPECT_EQ(layout->startsMinimised, c.startsMinimised) << c.window;

@@ -28,7 +28,6 @@ const MethodLayout& Mereni10Layout() {
     };
     static constexpr MethodLayout kLayout{
         .name = u"Mereni10",
-        .methodId = 10,
         .designCaption = u"",
         .design = {180, 450, 11370, 5535},
         .sizeStep = SizeStep::ScreenWidth,

@@ -28,7 +28,6 @@ const MethodLayout& Mereni11Layout() {
     };
     static constexpr MethodLayout kLayout{
         .name = u"Mereni11",
-        .methodId = 12,
         .designCaption = u"Metoda ČSN 75 7613",
         .design = {120, 450, 15240, 6570},
         .sizeStep = SizeStep::ScreenWidth,

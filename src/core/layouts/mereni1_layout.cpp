@@ -29,7 +29,6 @@ const MethodLayout& Mereni1Layout() {
     };
     static constexpr MethodLayout kLayout{
         .name = u"Mereni1",
-        .methodId = 1,
         .designCaption = u"Meranie metóodou  EP / (štandardný prídavok)",
         .design = {600, 1485, 10500, 5235},
         .sizeStep = SizeStep::KeepDesign,

@@ -28,7 +28,6 @@ const MethodLayout& Mereni3Layout() {
     };
     static constexpr MethodLayout kLayout{
         .name = u"Mereni3",
-        .methodId = 3,
         .designCaption = u"Meranie metódou ",
         .design = {210, 2025, 11265, 4695},
         .sizeStep = SizeStep::ScreenWidth,

@@ -28,7 +28,6 @@ const MethodLayout& Mereni4Layout() {
     };
     static constexpr MethodLayout kLayout{
         .name = u"Mereni4",
-        .methodId = 5,
         .designCaption = u"Stanovenie celkovej objemovej aktivity BETA",
         .design = {525, 1920, 10905, 5175},
         .sizeStep = SizeStep::ScreenWidth,

@@ -25,7 +25,6 @@ const MethodLayout& Mereni6Layout() {
     };
     static constexpr MethodLayout kLayout{
         .name = u"Mereni6",
-        .methodId = 6,
         .designCaption = u"Měření metodou GEAM DIAMO",
         .design = {210, 1920, 11250, 4320},
         .sizeStep = SizeStep::KeepDesign,

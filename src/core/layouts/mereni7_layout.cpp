@@ -28,7 +28,6 @@ const MethodLayout& Mereni7Layout() {
     };
     static constexpr MethodLayout kLayout{
         .name = u"Mereni7",
-        .methodId = 7,
         // The old form's caption began with a stray quotation mark; kept as it was.
         .designCaption = u"\"Metoda BETA Pb-210",
         .design = {120, 345, 10875, 4785},

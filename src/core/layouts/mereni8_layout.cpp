@@ -17,7 +17,6 @@ const MethodLayout& Mereni8Layout() {
     };
     static constexpr MethodLayout kLayout{
         .name = u"Mereni8",
-        .methodId = 8,
         .designCaption = u"",
         .design = {60, 450, 11370, 5535},
         .sizeStep = SizeStep::ScreenWidth,

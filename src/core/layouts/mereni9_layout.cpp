@@ -28,7 +28,6 @@ const MethodLayout& Mereni9Layout() {
     };
     static constexpr MethodLayout kLayout{
         .name = u"Mereni9",
-        .methodId = 9,
         .designCaption = u"Form6",
         .design = {120, 345, 10875, 4095},
         .sizeStep = SizeStep::ScreenWidth,

@@ -27,7 +27,6 @@ const MethodLayout& trasa01Layout() {
     };
     static constexpr MethodLayout kLayout{
         .name = u"trasa01",
-        .methodId = 2,
         .designCaption = u"RADIUM",
         .design = {4350, 1695, 12645, 4335},
         .sizeStep = SizeStep::KeepDesign,
@@ -45,6 +44,7 @@ const MethodLayout& trasa01Layout() {
         .closing = Closing::Unload,
         .uncertainty = {},
         .columns = kColumns,
+        .gridPopupMenu = true,
     };
     return kLayout;
 }

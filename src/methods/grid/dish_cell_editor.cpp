@@ -1,14 +1,15 @@
 #include "methods/grid/dish_cell_editor.h"
 
+#include "core/dish_grid.h"
 #include "core/helpers.h"
+#include "core/method_catalogue.h"
 #include "core/numbers.h"
 #include "core/program.h"
-#include "core/dish_grid.h"
-#include "methods/grid/method_grid_setup.h"
 #include "core/row_colouring.h"
 #include "dialogs/vstup.h"
 #include "dialogs/vstupe.h"
 #include "dialogs/vstupt.h"
+#include "methods/grid/method_grid_setup.h"
 #include "methods/runs/select_standard.h"
 
 #include <QLocale>
@@ -24,147 +25,6 @@ constexpr int kRepetitionsCol = 5, kEfficiencyPercentCol = 7, kMassCol = 8, kMas
 constexpr int kRatioCol = 20, kPrecipitationCol = 9;
 constexpr double kMaxRepetitions = 5, kMaxTime = 99999;
 
-// ---- prompts, by column -------------------------------------------------------------------
-
-constexpr std::array<QStringView, 11> kMereni1Prompts{
-    u"",
-    u"",
-    u"číslo vzorky",
-    u"popis vzorky",
-    u"čas merania [s]",
-    u"počet opakování",
-    u"",
-    u"",
-    u"hmotnostná koncentrácia Uranu v roztoku [mg/l]",
-    u"objem vzorky spracovanej na preparát [litry]",
-    u"súčet hmotnostných aktivít izotopov U [Bq/mg] pre prírodnú zmes Uranu a=25 Bq/mg"};
-constexpr std::array<QStringView, 10> kMereni3Prompts{
-    u"",
-    u"",
-    u"číslo vzorky\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |",
-    u"popis vzorky",
-    u"čas merania [s]",
-    u"počet opakování",
-    u"objem vzorky spracovanej na preparát po odpočte objemu kyseliny pridanej pre konzerváciu "
-    u"[litry]",
-    u"hmotnosť zvyšky vzorky po žíhaní odpovedajúceho objemu V[g]",
-    u"hmotnosť zvyšky vzorky po žíhaní pre meranie [g]",
-    u"účinnosť detekcie [1/(s.Bq)]"};
-constexpr std::array<QStringView, 10> kMereni4Prompts{
-    u"",
-    u"",
-    u"číslo vzorky\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |",
-    u"popis vzorky",
-    u"čas merania [s]",
-    u"počet opakování merania",
-    u"hmotnosť zvyšku vzorky po žíhaní pre meranie [g]",
-    u"hmotnosť zvyšku vzorky po žíhaní odpovedajúcemu objemu V [g]",
-    u"objem vzorky spracovanej na preparát po odpočte objemu kyseliny pridanej pre konzerváciu "
-    u"[litry]",
-    u"účinnosť detekcie [1/(s.Bq)]"};
-constexpr std::array<QStringView, 8> kMereni6Prompts{
-    u"",
-    u"",
-    u"číslo vzorku\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |",
-    u"popis vzorku",
-    u"čas měření [s]",
-    u"počet opakování měření",
-    u"objem prosátého vzduchu [l]",
-    u"účinnost detekce [%]"};
-constexpr std::array<QStringView, 9> kMereni7Prompts{
-    u"",
-    u"",
-    u"číslo vzorku\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |",
-    u"popis vzorku",
-    u"čas měření [s]",
-    u"počet opakování měření",
-    u"",
-    u"objem zpracovaného vzorku [l]",
-    u"aktivita standardu roztoku Pb-210 v [Bq]"};
-constexpr std::array<QStringView, 10> kMereni11Prompts{
-    u"",
-    u"",
-    u"číslo vzorku\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |",
-    u"popis vzorku",
-    u"čas měření [s]",
-    u"počet opakování měření",
-    u"hmotnost vzorku zbytku po žíhání pro měření [g]",
-    u"hmotnost vzorku zbytku po žíhání odpovídající objemu V [g]",
-    u"objem vzorku zpracovaného na preparát po odečtení objemu kyseliny přidané pro konzervaci "
-    u"[litry]",
-    u"účinnost detekce [1/(s.Bq)]"};
-constexpr std::array<QStringView, 10> kMereni8Prompts{
-    u"",
-    u"",
-    u"číslo vzorky",
-    u"popis vzorky",
-    u"čas merania [s]",
-    u"počet opakování",
-    u"objem vzorky spracovanej na preparát po odpočte objemu kyseliny pridanej pre konzervaciu "
-    u"[litry]",
-    u"hmotnosť zvyšku vzorky po žíhaní odpovedajúca objemu V [g]",
-    u"hmotnosť zvyšku vzorky po žíhání pre meranie [g]",
-    u"účinnosť detekcie [1/(s.Bq)]"};
-constexpr std::array<QStringView, 10> kMereni9Prompts{
-    u"",
-    u"",
-    u"číslo vzorku\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |",
-    u"popis vzorku",
-    u"čas měření [s]",
-    u"počet opakování měření",
-    u"objem vzorku zpracovaného na preparát po odečtení objemu kyseliny přidané pro konzervaci "
-    u"[litry]",
-    u"hmotnost vzorku zbytku po žíhání odpovídající objemu V[g]",
-    u"hmotnost vzorku zbytku po žíhání pro měření [g]",
-    u"účinnost detekce [1/(s.Bq)]"};
-constexpr std::array<QStringView, 12> kMereni10Prompts{
-    u"",
-    u"",
-    u"číslo vzorku\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |",
-    u"popis vzorku",
-    u"čas měření [s]",
-    u"počet opakování měření",
-    u"objem prosátého vzduchu [m3]",
-    u"hmotnost vzorku zbytku po žíhání odpovídající objemu V [g]",
-    u"hmotnost vzorku zbytku po žíhání pro měření [g]",
-    u"účinnost detekce [1/(s.Bq)]",
-    u"",
-    u"aktivita vzorku [Bq/m3] \rvzorek STD A [kBq]"};
-constexpr std::array<QStringView, 12> kTrasa01Prompts{
-    u"",
-    u"",
-    u"číslo vzorku\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |",
-    u"popis vzorku",
-    u"čas měření [s]",
-    u"počet opakování měření",
-    u"objem vzorku [ml]",
-    u"účinnost detekce [1/(s.Bq)]",
-    u"",
-    u"čas srážení",
-    u"",
-    u"aktivita kalibračního vzorku 1 ml vzorku [Bq]"};
-
-// ---- what a chosen code fills in ------------------------------------------------------------
-
-constexpr std::array<CodeFollowUp, 2> kSlovakKcl{
-    {{u"POZ", kDescriptionCol, u"Pozadie"}, {u"KCL", kDescriptionCol, u"KCL štandard"}}};
-constexpr std::array<CodeFollowUp, 2> kSlovakUra{
-    {{u"POZ", kDescriptionCol, u"Pozadie"}, {u"URA", kDescriptionCol, u"Uranový štandard"}}};
-constexpr std::array<CodeFollowUp, 2> kCzechKcl{
-    {{u"POZ", kDescriptionCol, u"Pozadí"}, {u"KCL", kDescriptionCol, u"KCL standard"}}};
-constexpr std::array<CodeFollowUp, 1> kCzechPoz{{{u"POZ", kDescriptionCol, u"Pozadí"}}};
-constexpr std::array<CodeFollowUp, 3> kMereni8FollowUps{
-    {{u"POZ", kDescriptionCol, u"Pozadie"},
-     {u"URA", kDescriptionCol, u"Uranový štandard"},
-     {u"KCL", kDescriptionCol, u"KCL štandard"}}};
-constexpr std::array<CodeFollowUp, 4> kMereni10FollowUps{
-    {{u"STA", kDescriptionCol, u"zadejte číslo etalonu !"},
-     {u"UCA", kDescriptionCol, u"Účinnost ALFA"},
-     {u"POZ", kDescriptionCol, u"Pozadí"},
-     {u"VZO", 9, u"", true}}};
-constexpr std::array<CodeFollowUp, 2> kTrasa01FollowUps{
-    {{u"POZ", kDescriptionCol, u"Pozadí"}, {u"URA", kDescriptionCol, u"Kalibrační vzorek Ra-226"}}};
-
 // The row colours of the Ra-226 window by the chosen code; any other code is scheme 0.
 struct CodeScheme {
     QStringView code;
@@ -172,225 +32,6 @@ struct CodeScheme {
 };
 constexpr std::array<CodeScheme, 4> kRa226Schemes{
     {{u"POZ", 1}, {u"URA", 2}, {u"VZO", 3}, {u"STA", 4}}};
-
-constexpr QStringView kSlovakReview = u"Výsledky merania :";
-constexpr QStringView kCzechReview = u"Výsledky měření :";
-constexpr auto Next = SampleNumberRule::NextOfPrevious;
-
-// ---- the ten windows ------------------------------------------------------------------------
-
-constexpr std::array<DishEditorRow, 10> kEditors{{
-    {.window = u"Mereni1",
-     .methodId = 1,
-     .inputs = "-CTSTTTTTTTR",
-     .standardForSta = true,
-     .standardForStb = false,
-     .followUps = kSlovakKcl,
-     .sampleNumber = SampleNumberRule::LeadingNumberOnly,
-     .wholeNumberProposals = true,
-     .rowOneTimeFromRun = false,
-     .reviewCaption = kSlovakReview,
-     .reviewUnloadFirst = false,
-     .reviewModal = true,
-     .ratioAfterMass = false,
-     .efficiencyInPercent = false,
-     .titleFromLabel = false,
-     .copiesToBetaRow = false,
-     .selectsStandard = false,
-     .coloursRows = false,
-     .precipitationTime = false,
-     .cellLimits = true,
-     .prompts = kMereni1Prompts},
-    {.window = u"Mereni3",
-     .methodId = 3,
-     .inputs = "-CTSTTTTTTR",
-     .standardForSta = true,
-     .standardForStb = true,
-     .followUps = kSlovakUra,
-     .sampleNumber = Next,
-     .wholeNumberProposals = false,
-     .rowOneTimeFromRun = true,
-     .reviewCaption = kSlovakReview,
-     .reviewUnloadFirst = false,
-     .reviewModal = false,
-     .ratioAfterMass = true,
-     .efficiencyInPercent = false,
-     .titleFromLabel = false,
-     .copiesToBetaRow = false,
-     .selectsStandard = false,
-     .coloursRows = false,
-     .precipitationTime = false,
-     .cellLimits = true,
-     .prompts = kMereni3Prompts},
-    {.window = u"Mereni4",
-     .methodId = 5,
-     .inputs = "-CTSTTTTTTR",
-     .standardForSta = true,
-     .standardForStb = true,
-     .followUps = kSlovakKcl,
-     .sampleNumber = Next,
-     .wholeNumberProposals = false,
-     .rowOneTimeFromRun = false,
-     .reviewCaption = kCzechReview,
-     .reviewUnloadFirst = true,
-     .reviewModal = false,
-     .ratioAfterMass = false,
-     .efficiencyInPercent = false,
-     .titleFromLabel = false,
-     .copiesToBetaRow = false,
-     .selectsStandard = false,
-     .coloursRows = false,
-     .precipitationTime = false,
-     .cellLimits = true,
-     .prompts = kMereni4Prompts},
-    {.window = u"Mereni6",
-     .methodId = 6,
-     .inputs = "-CTSTTTTR",
-     .standardForSta = true,
-     .standardForStb = true,
-     .followUps = kCzechKcl,
-     .sampleNumber = Next,
-     .wholeNumberProposals = false,
-     .rowOneTimeFromRun = true,
-     .reviewCaption = kCzechReview,
-     .reviewUnloadFirst = true,
-     .reviewModal = false,
-     .ratioAfterMass = false,
-     .efficiencyInPercent = true,
-     .titleFromLabel = false,
-     .copiesToBetaRow = false,
-     .selectsStandard = false,
-     .coloursRows = false,
-     .precipitationTime = false,
-     .cellLimits = true,
-     .prompts = kMereni6Prompts},
-    {.window = u"Mereni7",
-     .methodId = 7,
-     .inputs = "-CTSTTTTT-R",
-     .standardForSta = false,
-     .standardForStb = true,
-     .followUps = kCzechPoz,
-     .sampleNumber = Next,
-     .wholeNumberProposals = false,
-     .rowOneTimeFromRun = false,
-     .reviewCaption = kCzechReview,
-     .reviewUnloadFirst = false,
-     .reviewModal = false,
-     .ratioAfterMass = false,
-     .efficiencyInPercent = false,
-     .titleFromLabel = false,
-     .copiesToBetaRow = false,
-     .selectsStandard = false,
-     .coloursRows = false,
-     .precipitationTime = false,
-     .cellLimits = true,
-     .prompts = kMereni7Prompts},
-    {.window = u"Mereni8",
-     .methodId = 8,
-     .inputs = "-CTTTTTTTTR",
-     .standardForSta = false,
-     .standardForStb = false,
-     .followUps = kMereni8FollowUps,
-     .sampleNumber = SampleNumberRule::LeadingNumberElseGeneral,
-     .wholeNumberProposals = false,
-     .rowOneTimeFromRun = true,
-     .reviewCaption = kSlovakReview,
-     .reviewUnloadFirst = false,
-     .reviewModal = false,
-     .ratioAfterMass = true,
-     .efficiencyInPercent = false,
-     .titleFromLabel = true,
-     .copiesToBetaRow = true,
-     .selectsStandard = false,
-     .coloursRows = false,
-     .precipitationTime = false,
-     .cellLimits = true,
-     .prompts = kMereni8Prompts},
-    {.window = u"Mereni9",
-     .methodId = 9,
-     .inputs = "-CTSTTTTTTR",
-     .standardForSta = true,
-     .standardForStb = true,
-     .followUps = kCzechPoz,
-     .sampleNumber = Next,
-     .wholeNumberProposals = false,
-     .rowOneTimeFromRun = true,
-     .reviewCaption = kCzechReview,
-     .reviewUnloadFirst = false,
-     .reviewModal = false,
-     .ratioAfterMass = false,
-     .efficiencyInPercent = false,
-     .titleFromLabel = false,
-     .copiesToBetaRow = false,
-     .selectsStandard = false,
-     .coloursRows = false,
-     .precipitationTime = false,
-     .cellLimits = true,
-     .prompts = kMereni9Prompts},
-    {.window = u"Mereni10",
-     .methodId = 10,
-     .inputs = "-CTSTTTTTTRT",
-     .standardForSta = true,
-     .standardForStb = true,
-     .followUps = kMereni10FollowUps,
-     .sampleNumber = SampleNumberRule::PairedNextOfPrevious,
-     .wholeNumberProposals = false,
-     .rowOneTimeFromRun = true,
-     .reviewCaption = kCzechReview,
-     .reviewUnloadFirst = false,
-     .reviewModal = false,
-     .ratioAfterMass = true,
-     .efficiencyInPercent = false,
-     .titleFromLabel = true,
-     .copiesToBetaRow = false,
-     .selectsStandard = true,
-     .coloursRows = false,
-     .precipitationTime = false,
-     .cellLimits = true,
-     .prompts = kMereni10Prompts},
-    {.window = u"Mereni11",
-     .methodId = 12,
-     .inputs = "-CTSTTTTTTR",
-     .standardForSta = true,
-     .standardForStb = true,
-     .followUps = kCzechKcl,
-     .sampleNumber = Next,
-     .wholeNumberProposals = false,
-     .rowOneTimeFromRun = false,
-     .reviewCaption = kCzechReview,
-     .reviewUnloadFirst = true,
-     .reviewModal = false,
-     .ratioAfterMass = false,
-     .efficiencyInPercent = false,
-     .titleFromLabel = false,
-     .copiesToBetaRow = false,
-     .selectsStandard = false,
-     .coloursRows = false,
-     .precipitationTime = false,
-     .cellLimits = false,
-     .prompts = kMereni11Prompts},
-    {.window = u"trasa01",
-     .methodId = 2,
-     .inputs = "-CTTTTTTRT-U",
-     .standardForSta = false,
-     .standardForStb = false,
-     .followUps = kTrasa01FollowUps,
-     .sampleNumber = Next,
-     .wholeNumberProposals = false,
-     .rowOneTimeFromRun = true,
-     .reviewCaption = kCzechReview,
-     .reviewUnloadFirst = false,
-     .reviewModal = false,
-     .ratioAfterMass = false,
-     .efficiencyInPercent = false,
-     .titleFromLabel = false,
-     .copiesToBetaRow = false,
-     .selectsStandard = false,
-     .coloursRows = true,
-     .precipitationTime = true,
-     .cellLimits = false,
-     .prompts = kTrasa01Prompts},
-}};
 
 char inputOf(const DishEditorRow& def, int col) {
     return col >= 0 && col < static_cast<int>(def.inputs.size())
@@ -461,7 +102,7 @@ bool isStandardRow(const DishEditorRow& def, const QString& code) {
     return (def.standardForSta && code == u"STA") || (def.standardForStb && code == u"STB");
 }
 
-void editCode(MethodWindow& window, const DishEditorRow& def, int row) {
+void editCode(MethodWindow& window, const DishEditorRow& def, qint16 methodId, int row) {
     Program& p = program();
     DishGrid& grid = window.grid();
     QString answer;
@@ -469,7 +110,7 @@ void editCode(MethodWindow& window, const DishEditorRow& def, int row) {
         // The separator row between the alpha and the beta dishes holds no dish.
         appDesktop().beep(500, 100);
     } else {
-        answer = ChooseSampleCode(p.DialogTitle, p.DialogResult, def.methodId);
+        answer = ChooseSampleCode(p.DialogTitle, p.DialogResult, methodId);
     }
     p.DialogAnswer = answer;
     grid.setCell(row, kCodeCol, answer);
@@ -528,8 +169,9 @@ void openReview(MethodWindow& window, const DishEditorRow& def, int row, int col
             .value_or(repetitions > 0 ? std::numeric_limits<qint16>::max() : qint16{0});
     grid.setRow(row);
     grid.setCol(col);
-    Ask(program().requests.ShowRepetitionReview, WindowRequests::RepetitionReview{&window, def.reviewCaption.toString() + p.DialogTitle,
-                                      def.reviewUnloadFirst, def.reviewModal});
+    Ask(program().requests.ShowRepetitionReview,
+        WindowRequests::RepetitionReview{&window, def.reviewCaption.toString() + p.DialogTitle,
+                                         def.reviewUnloadFirst, def.reviewModal});
     if (def.reviewModal) {
         grid.setCol(col);
     }
@@ -548,15 +190,6 @@ void copyToBetaRow(DishGrid& grid, int row, int col) {
 }
 
 }  // namespace
-
-const DishEditorRow* FindDishEditorRow(QStringView window) {
-    for (const DishEditorRow& def : kEditors) {
-        if (def.window == window) {
-            return &def;
-        }
-    }
-    return nullptr;
-}
 
 QString NextSampleNumber(const QString& previous, bool stepText) {
     if (previous.isEmpty()) {
@@ -618,14 +251,15 @@ QString ProposeCellText(const DishGrid& grid, const DishEditorRow& def, int row,
 }
 
 void EditDishCell(MethodWindow& window) {
-    const DishEditorRow* def = FindDishEditorRow(window.name());
+    const MethodRow* method = MethodByWindow(window.name());
     Program& p = program();
-    if (def == nullptr || p.run.RunState == 1) {
+    if (method == nullptr || method->editor == nullptr || p.run.RunState == 1) {
         return;
     }
+    const DishEditorRow* def = method->editor;
     // A running series keeps its method and its high voltages whatever the operator edits.
     if (!p.run.RunActive) {
-        p.config.MethodId = static_cast<qint16>(def->methodId);
+        p.config.MethodId = method->id;
         if (def->selectsStandard) {
             SelectStandardForMethod();
         }
@@ -639,11 +273,11 @@ void EditDishCell(MethodWindow& window) {
 
     switch (inputOf(*def, col)) {
         case 'C':
-            editCode(window, *def, row);
+            editCode(window, *def, method->id, row);
             break;
         case 'S':
             if (isStandardRow(*def, grid.cell(row, kCodeCol))) {
-                p.DialogAnswer = ChooseStandard(p.DialogTitle, def->methodId);
+                p.DialogAnswer = ChooseStandard(p.DialogTitle, method->id);
                 grid.setCell(row, col, p.DialogAnswer);
                 break;
             }

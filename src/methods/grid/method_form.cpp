@@ -1,5 +1,6 @@
 #include "methods/grid/method_form.h"
 
+#include "core/method_catalogue.h"
 #include "core/program.h"
 #include "methods/grid/dish_cell_editor.h"
 #include "methods/grid/dish_grid_view.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int kPlateauPhaseOffset = 10;
-constexpr int kRa226MethodId = 2;        // MethodId + 10 while a run measures its standard
 constexpr int kScreenWidthMargin = 150;  // [twips]
 constexpr int kSizedHeight = 5000;       // [twips]
 
@@ -60,8 +60,7 @@ void MethodForm::connectGridEditing() {
         EditDishCell(*this);
         view->setFocus();
     });
-    if (layout_.methodId == kRa226MethodId) {
-        // The main window's hidden menu "Grid" pops up over the Ra-226 grid.
+    if (layout_.gridPopupMenu) {
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(view, &QWidget::customContextMenuRequested, view,
                          [this, view](const QPoint& at) {
@@ -162,8 +161,9 @@ void MethodForm::showNormal() {
 bool MethodForm::mayUnload() const {
     const Program& p = program();
     const int active = p.config.MethodId;
-    const bool ownMethod =
-        active == layout_.methodId || active == layout_.methodId + kPlateauPhaseOffset;
+    const MethodRow* method = MethodByWindow(layout_.name);
+    const int id = method != nullptr ? method->id : 0;
+    const bool ownMethod = active == id || active == id + kPlateauPhaseOffset;
     if ((p.run.RunActive || p.run.StartActive) && ownMethod) {
         // The run keeps writing into this grid and saving it after every dish.
         appDialogs().message(

@@ -1,22 +1,21 @@
 #include "methods/runs/beta_hv_setup.h"
 
 #include "core/config_file.h"
+#include "core/dish_grid.h"
+#include "core/method_windows.h"
 #include "core/numbers.h"
 #include "core/program.h"
-#include "detector/evaluate_plateau.h"
 #include "core/window_requests.h"
+#include "detector/evaluate_plateau.h"
 #include "detector/measure_plateau.h"
 #include "detector/plateau_file_io.h"
 #include "detector/plateau_view_ops.h"
 #include "link/command_executor.h"
-#include "core/dish_grid.h"
-#include "core/method_windows.h"
 
 #include <stdexcept>
 
 namespace {
 
-constexpr qint16 kMainHv = 1, kSecondaryHv = 2;
 constexpr qint16 kProportional = 2, kScintillation = 1;
 constexpr int kCode = 1, kDescription = 3, kTime = 4, kEfficiency = 9, kCounts = 10;
 constexpr int kNameLength = 20;
@@ -28,14 +27,12 @@ const QString kNoWorkingPoint =
 
 void sendMainHv(qint16 hv) {
     program().run.MainHv = hv;
-    const CommandValueBytes value = commandValueBytes(hv);
-    SendAutomatCommand(kMainHv, value.high, value.low);
+    SendAutomatCommandValue(Command::SetHvProportional, hv);
 }
 
 void sendSecondaryHv(qint16 hv) {
     program().run.AcoHv = hv;
-    const CommandValueBytes value = commandValueBytes(hv);
-    SendAutomatCommand(kSecondaryHv, value.high, value.low);
+    SendAutomatCommandValue(Command::SetHvSecondary, hv);
 }
 
 void settleProportional() {

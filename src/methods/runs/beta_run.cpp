@@ -1,14 +1,14 @@
 #include "methods/runs/beta_run.h"
 
+#include "core/conversions.h"
 #include "core/helpers.h"
+#include "core/method_windows.h"
 #include "core/numbers.h"
 #include "core/program.h"
 #include "core/window_requests.h"
 #include "link/comm_log.h"
 #include "link/command_executor.h"
-#include "core/conversions.h"
 #include "methods/evaluation/beta_evaluation.h"
-#include "core/method_windows.h"
 #include "methods/runs/beta_hv_setup.h"
 #include "methods/runs/measure_dish.h"
 #include "methods/runs/select_standard.h"
@@ -27,7 +27,6 @@ constexpr int kBetaSlot = 3;
 constexpr int kCode = 1, kDescription = 3, kTime = 4, kRepetitions = 5, kSum = 10;
 constexpr int kFirstRepetitionColumn = 15;  // repetition k in column 14 + k
 constexpr int kMaxRepetitions = 5;
-constexpr qint16 kMoveDish = 9;
 
 const QString kMarker = QStringLiteral("Er");
 
@@ -314,7 +313,7 @@ void BetaRun::end() {
     p_.config.MethodId = kMethodId;
     run.RunState = 0;
     if (!isErrorMarker(lastCode_)) {
-        SendAutomatCommand(kMoveDish, 0, 0);
+        SendAutomatCommand(Command::MoveDish);
     }
     setToolBar(w_, true);
     grid_.setEnabled(true);

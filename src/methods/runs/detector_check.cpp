@@ -1,13 +1,11 @@
 #include "methods/runs/detector_check.h"
 
+#include "core/conversions.h"
 #include "core/program.h"
 #include "link/command_executor.h"
-#include "core/conversions.h"
 #include "link/measured_data.h"
 
 namespace {
-
-constexpr qint16 kSetTime = 3, kStartQuiet = 55, kTransfer = 7;
 
 void failureEnd() {
     Program& p = program();
@@ -19,17 +17,16 @@ void failureEnd() {
 void CheckDetectorBeforeRun() {
     Program& p = program();
     p.counts.MeasuringTime = static_cast<qint16>(p.run.RowMeasuringTime);
-    const CommandValueBytes value = commandValueBytes(p.counts.MeasuringTime);
-    SendAutomatCommand(kSetTime, value.high, value.low);
+    SendAutomatCommandValue(Command::SetMeasuringTime, p.counts.MeasuringTime);
     if (p.run.RunState == 2) {
         return failureEnd();
     }
-    SendAutomatCommand(kStartQuiet, 0, 0);
+    SendAutomatCommand(Command::StartCountQuiet);
     if (p.run.RunState == 2) {
         return failureEnd();
     }
     WaitSeconds(0.25f);
-    SendAutomatCommand(kTransfer, 0, 0);
+    SendAutomatCommand(Command::TransferData);
     if (p.run.RunState != 2) {
         DecodeMeasuredData();
     }

@@ -1,8 +1,9 @@
 #include "methods/runs/measure_dish.h"
 
+#include "core/conversions.h"
+#include "core/method_catalogue.h"
 #include "core/program.h"
 #include "link/command_executor.h"
-#include "core/conversions.h"
 #include "link/measured_data.h"
 #include "platform/whole_file.h"
 
@@ -12,8 +13,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr qint16 kMoveDish = 9, kSetTime = 3, kStart = 5, kTransfer = 7;
 
 void restoreMenusAfterStop() {
     Program& p = program();
@@ -57,7 +56,7 @@ bool oneCount() {
         return false;
     }
     p.run.RunState = 0;
-    SendAutomatCommand(kSetTime, value.high, value.low);
+    SendAutomatCommand(Command::SetMeasuringTime, value.high, value.low);
     if (p.run.RunState == 2) {
         restoreMenusAfterStop();
         return false;
@@ -68,14 +67,14 @@ bool oneCount() {
         return false;
     }
     p.run.RunState = 0;
-    SendAutomatCommand(kStart, 0, 0);
+    SendAutomatCommand(Command::StartCount);
     appDesktop().beep(500, 100);
     if (p.run.RunState == 2) {
         restoreMenusAfterStop();
         return false;
     }
     WaitSeconds(0.25f);
-    SendAutomatCommand(kTransfer, 0, 0);
+    SendAutomatCommand(Command::TransferData);
     if (p.run.RunState == 2) {
         restoreMenusAfterStop();
         return false;
@@ -106,31 +105,6 @@ void writeSpectrumFile(const QString& path) {
 }
 
 }  // namespace
-
-QString methodWindowName(qint16 methodId) {
-    switch (methodId) {
-        case 1:
-            return QStringLiteral("Mereni1");
-        case 2:
-            return QStringLiteral("trasa01");
-        case 3:
-            return QStringLiteral("Mereni3");
-        case 5:
-            return QStringLiteral("Mereni4");
-        case 6:
-            return QStringLiteral("Mereni6");
-        case 7:
-            return QStringLiteral("Mereni7");
-        case 8:
-            return QStringLiteral("Mereni8");
-        case 9:
-            return QStringLiteral("Mereni9");
-        case 10:
-            return QStringLiteral("Mereni10");
-        default:
-            return {};
-    }
-}
 
 QString dishSpectrumPath(const QString& resultFilePath, int row, const QString& suffix) {
     return resultFilePath.left(std::max<qsizetype>(0, resultFilePath.size() - 4)) +
@@ -163,7 +137,7 @@ DishOutcome MeasureDish(qint16 repetition, const QString& spectrumPath) {
     counts.Imp_ACO = counts.Imp_VEDL = counts.Imp_HLAV = 0;
     const bool first = run.RepetitionIndex == 1;
     if (first) {
-        SendAutomatCommand(kMoveDish, run.CurrentDishNo, 0);
+        SendAutomatCommand(Command::MoveDish, run.CurrentDishNo, 0);
     }
     WaitSeconds(0.25f);
     if (run.RunState == 2) {
@@ -172,8 +146,9 @@ DishOutcome MeasureDish(qint16 repetition, const QString& spectrumPath) {
         }
         return DishOutcome::Stopped;
     }
-    if (const QString name = methodWindowName(p.config.MethodId); !name.isEmpty()) {
-        DishGrid& grid = p.methodWindows.get(name).grid();
+    if (const MethodRow* method = MethodById(p.config.MethodId);
+        method != nullptr && !method->window.isEmpty()) {
+        DishGrid& grid = p.methodWindows.get(method->window.toString()).grid();
         grid.setCol(1);
         if (grid.text() == QStringLiteral("Er")) {
             return DishOutcome::Skipped;

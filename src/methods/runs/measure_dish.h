@@ -34,6 +34,3 @@ QByteArray spectrumFileBytes(qint16 measuringTime,
 // "_", the grid row as two digits and the window's suffix (".SPK" for most windows).
 QString dishSpectrumPath(const QString& resultFilePath, int row,
                          const QString& suffix = QStringLiteral(".SPK"));
-
-// The method window whose grid holds the dishes of MethodId; empty for an id without one.
-QString methodWindowName(qint16 methodId);

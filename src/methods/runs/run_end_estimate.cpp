@@ -1,9 +1,10 @@
 #include "methods/runs/run_end_estimate.h"
 
+#include "core/dish_grid.h"
+#include "core/method_catalogue.h"
+#include "core/method_windows.h"
 #include "core/numbers.h"
 #include "core/program.h"
-#include "core/dish_grid.h"
-#include "core/method_windows.h"
 
 #include <QtNumeric>
 
@@ -23,14 +24,11 @@ QString endTimeText(const QDateTime& now, qint64 seconds) {
         .toString(QStringLiteral("dd.MM.yyyy hh:mm"));
 }
 
-bool hasEstimate(qint16 methodId) {
-    return methodId >= 1 && methodId <= 10 && methodId != 4;
-}
-
 }  // namespace
 
 QString RunEndEstimateText(const DishGrid& grid, qint16 methodId, const QDateTime& now) {
-    if (!hasEstimate(methodId)) {
+    const MethodRow* method = MethodById(methodId);
+    if (method == nullptr || !method->runEndEstimate) {
         return {};
     }
     QString text;

@@ -1,48 +1,17 @@
 #include "methods/toolbar/file_keys.h"
 
-#include "core/program.h"
-#include "methods/evaluation/beta_evaluation.h"
 #include "core/dish_grid.h"
+#include "core/method_catalogue.h"
 #include "core/method_windows.h"
+#include "core/program.h"
 #include "core/row_colouring.h"
+#include "methods/evaluation/beta_evaluation.h"
 #include "results/grid_file.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <span>
-
 namespace {
-
-struct DialogTexts {
-    QStringView loadTitle;
-    QStringView saveTitle;
-    QStringView overwrite;
-};
-
-constexpr DialogTexts kSlovak{
-    u"Načítanie dát programu a výsledkov merania",
-    u"Uloženie dát programu a výsledkov merania",
-    u"Súbor s týmto menom už existuje. Chcete ho prepísať ?",
-};
-// Mereni3's question differs by one letter from the others'.
-constexpr DialogTexts kSlovakMereni3{
-    u"Načítanie dát programu a výsledkov merania",
-    u"Uloženie dát programu a výsledkov merania",
-    u"Súbor s týmto menou už existuje. Chcete ho prepísať ?",
-};
-constexpr DialogTexts kCzech{
-    u"Načtení dat programu a výsledků měření",
-    u"Uložení dat programu a výsledků měření",
-    u"Soubor s tímto jménem již existuje. Chcete jej přepsat ?",
-};
-
-// When the window takes the chosen path as its ResultFilePath.
-enum class TakesPath {
-    Never,       // Mereni1
-    OnLoad,      // the path of a file loaded
-    AfterDialog  // Mereni6: every path the dialog returns, for both keys, and again on load
-};
 
 class HiddenGrid {
 public:
@@ -76,73 +45,36 @@ void recolourRa226Rows(DishGrid& grid) {
     }
 }
 
-struct FileKeyRow {
-    QStringView window;
-    QStringView title;          // caption before the dialog; empty leaves the caption (Mereni1)
-    QStringView captionPrefix;  // caption after a save or load, before the path
-    QStringView dateWord;       // between the path and FileDateText
-    bool dateAfterLoad;         // Mereni6 shows the path alone after a load
-    QStringView folder;         // result folder under the program folder
-    QStringView filter;
-    const DialogTexts* texts;
-    TakesPath takesPath;
-    bool hidesGridAroundFile;
-    bool closingEstimate;  // the handler ends with the run-end estimate
-    void (*afterLoad)(DishGrid&) = nullptr;
-};
-
-constexpr FileKeyRow kFileKeys[] = {
-    {u"Mereni1", u"", u"Metóda ALFA - STN 75 7611 (odsek č.4) ", u"  Merané: ", true, u"EP",
-     u"Dáta (*.dep)|*.dep|Všetky súbory (*.*)|*.*", &kSlovak, TakesPath::Never, true, false},
-    {u"Mereni3", u"Metóda ALFA - STN 75 7611 (odsek č.5) ",
-     u"Metóda ALFA - STN 75 7611 (odsek č.5) ", u" Uložené: ", true, u"CSN_B",
-     u"Data (*.csn)|*.csn|Všetky súbory (*.*)|*.*", &kSlovakMereni3, TakesPath::OnLoad, false,
-     true},
-    {u"Mereni4", u"Metóda BETA - STN 75 7612 ", u"Metóda BETA - STN 75 7612 ", u" Vytvorené: ",
-     true, u"BETA", u"Data (*.bet)|*.bet|Všetky súbory (*.*)|*.*", &kSlovak, TakesPath::OnLoad,
-     false, true},
-    {u"Mereni6", u"Metoda ALFA - DIAMO GEAM ", u"Metoda ALFA - DIAMO GEAM ", u" Uloženo: ", false,
-     u"GEAM", u"Data (*.gem)|*.gem|Všechny soubory (*.*)|*.*", &kCzech, TakesPath::AfterDialog,
-     false, true},
-    {u"Mereni7", u"Metoda BETA Pb-210 ", u"Metoda BETA Pb-210", u" Vytvořeno: ", true, u"PB210",
-     u"Data (*.pbb)|*.pbb|Všechny soubory (*.*)|*.*", &kCzech, TakesPath::OnLoad, false, true},
-    {u"Mereni9", u"Metoda ALFA - ČSN 75 7626 (Po210) ", u"Metoda ALFA - ČSN 75 7626 (Po210) ",
-     u" Uloženo: ", true, u"PO210", u"Data (*.pol)|*.pol|Všechny soubory (*.*)|*.*", &kCzech,
-     TakesPath::OnLoad, false, true},
-    {u"Mereni10", u"Metoda AERO A ", u"Metoda AERO A ", u" Uloženo: ", true, u"AERO_BA",
-     u"Data (*.aer)|*.aer|Všechny soubory (*.*)|*.*", &kCzech, TakesPath::OnLoad, false, true},
-    {u"Mereni11", u"Metoda BETA - ČSN 75 7613 ", u"Metoda BETA - ČSN 75 7613 ", u" Vytvořeno: ",
-     true, u"BETA_7613", u"Data (*.ber)|*.ber|Všechny soubory (*.*)|*.*", &kCzech,
-     TakesPath::OnLoad, false, false},
-    {u"trasa01", u"Metoda QRV3 - Ra-226 ", u"Metoda QRV3 - Ra-226 ", u" Uloženo: ", true, u"QRV_3R",
-     u"Data (*.Q3R)|*.Q3R|Všechny soubory (*.*)|*.*", &kCzech, TakesPath::OnLoad, false, true,
-     recolourRa226Rows},
-};
-
 // The evaluation of each window, called with the full-series flag.
 struct EvaluationRow {
-    QStringView window;
+    qint16 methodId;
     void (*evaluate)(DishGrid& grid);
     bool hidesGrid;
 };
 
 constexpr EvaluationRow kEvaluations[] = {
-    {u"Mereni4", [](DishGrid& grid) { EvaluateBetaSeries(grid, 0); }, true},
+    {5, [](DishGrid& grid) { EvaluateBetaSeries(grid, 0); }, true},
 };
 
-template <typename Row>
-const Row* findRow(std::span<const Row> rows, const QString& window) {
-    for (const Row& row : rows) {
-        if (row.window == window) {
+const EvaluationRow* evaluationOf(const MethodWindow& window) {
+    const MethodRow* method = MethodByWindow(window.name());
+    for (const EvaluationRow& row : kEvaluations) {
+        if (method != nullptr && row.methodId == method->id) {
             return &row;
         }
     }
     return nullptr;
 }
 
+// The window's method, when it keeps its series in the result grid file.
+const MethodRow* gridFileMethodOf(const MethodWindow& window) {
+    const MethodRow* method = MethodByWindow(window.name());
+    return method != nullptr && method->fileKeys != nullptr ? method : nullptr;
+}
+
 // The old caption showed the path in capitals, which on a case-blind disk named the same file;
 // here it would name none, so the path shows as it is on disk.
-QString captionAfter(const FileKeyRow& row, FileKey key, const QString& path) {
+QString captionAfter(const FileKeyRule& row, FileKey key, const QString& path) {
     QString caption = row.captionPrefix.toString() + path;
     if (key == FileKey::Save || row.dateAfterLoad) {
         caption += row.dateWord.toString() + program().run.FileDateText;
@@ -151,7 +83,7 @@ QString captionAfter(const FileKeyRow& row, FileKey key, const QString& path) {
 }
 
 // The handler's closing step: the window's run-end estimate, in the windows that show it there.
-void showEstimate(MethodWindow& window, const FileKeyRow* row) {
+void showEstimate(MethodWindow& window, const FileKeyRule* row) {
     if (row != nullptr && row->closingEstimate) {
         Ask(program().requests.ShowRunEndEstimate, window);
     }
@@ -159,8 +91,9 @@ void showEstimate(MethodWindow& window, const FileKeyRow* row) {
 
 // T4 up to the closing step; false when the operator declined to overwrite, which ends the
 // handler at once.
-bool saveOrLoad(MethodWindow& window, const FileKeyRow* row, FileKey key) {
+bool saveOrLoad(MethodWindow& window, const MethodRow& method, FileKey key) {
     Program& p = program();
+    const FileKeyRule* row = method.fileKeys;
     const QString oldCaption = window.caption();
     const QString oldResultPath = p.run.ResultFilePath;
     if (!row->title.isEmpty()) {
@@ -168,7 +101,7 @@ bool saveOrLoad(MethodWindow& window, const FileKeyRow* row, FileKey key) {
     }
 
     FileRequest request;
-    request.folder = QDir(p.dataFolder).filePath(row->folder.toString());
+    request.folder = QDir(p.dataFolder).filePath(method.folder.toString());
     request.filter = row->filter.toString();
     request.title =
         (key == FileKey::Load ? row->texts->loadTitle : row->texts->saveTitle).toString();
@@ -204,8 +137,8 @@ bool saveOrLoad(MethodWindow& window, const FileKeyRow* row, FileKey key) {
     if (key == FileKey::Load && row->takesPath != TakesPath::Never) {
         p.run.ResultFilePath = path;
     }
-    if (key == FileKey::Load && row->afterLoad != nullptr) {
-        row->afterLoad(window.grid());
+    if (key == FileKey::Load && row->recolourAfterLoad) {
+        recolourRa226Rows(window.grid());
     }
     window.setCaption(captionAfter(*row, key, path));
     return true;
@@ -242,14 +175,14 @@ QString ChosenPath(const QString& folder, const QString& chosen) {
 }
 
 void SaveOrLoadSeries(MethodWindow& window, FileKey key) {
-    const FileKeyRow* row = findRow<FileKeyRow>(kFileKeys, window.name());
-    if (row != nullptr && saveOrLoad(window, row, key)) {
-        showEstimate(window, row);
+    const MethodRow* method = gridFileMethodOf(window);
+    if (method != nullptr && saveOrLoad(window, *method, key)) {
+        showEstimate(window, method->fileKeys);
     }
 }
 
 bool EvaluateSeries(MethodWindow& window) {
-    const EvaluationRow* row = findRow<EvaluationRow>(kEvaluations, window.name());
+    const EvaluationRow* row = evaluationOf(window);
     if (row == nullptr) {
         return false;
     }
@@ -257,18 +190,19 @@ bool EvaluateSeries(MethodWindow& window) {
         const HiddenGrid hidden(window.grid(), row->hidesGrid);
         row->evaluate(window.grid());
     }
-    showEstimate(window, findRow<FileKeyRow>(kFileKeys, window.name()));
+    const MethodRow* method = gridFileMethodOf(window);
+    showEstimate(window, method != nullptr ? method->fileKeys : nullptr);
     return true;
 }
 
 void ConnectFileKeys(MethodWindow& window) {
-    if (findRow<FileKeyRow>(kFileKeys, window.name()) != nullptr) {
+    if (gridFileMethodOf(window) != nullptr) {
         window.setToolKeyHandler(QStringLiteral("save"),
                                  [&window] { SaveOrLoadSeries(window, FileKey::Save); });
         window.setToolKeyHandler(QStringLiteral("load"),
                                  [&window] { SaveOrLoadSeries(window, FileKey::Load); });
     }
-    if (findRow<EvaluationRow>(kEvaluations, window.name()) != nullptr) {
+    if (evaluationOf(window) != nullptr) {
         window.setToolKeyHandler(QStringLiteral("anal"), [&window] { EvaluateSeries(window); });
     }
 }

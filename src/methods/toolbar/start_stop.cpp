@@ -1,11 +1,12 @@
 #include "methods/toolbar/start_stop.h"
 
 #include "core/helpers.h"
+#include "core/method_catalogue.h"
+#include "core/method_windows.h"
 #include "core/program.h"
+#include "core/sanitize_name.h"
 #include "link/command_executor.h"
 #include "link/link_probe.h"
-#include "core/method_windows.h"
-#include "core/sanitize_name.h"
 #include "methods/runs/beta_run.h"
 #include "methods/runs/detector_check.h"
 #include "methods/runs/run_end_estimate.h"
@@ -16,88 +17,18 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 namespace {
 
-enum class NameRule { Extension, Sanitize };
-enum class CountRule { Rows, Halves, RowsAtLeastOne };
-enum class StopExtra { None, EnableKeys, MenusAndKeys, StopFirst, StopFirstThenKeys };
-
-struct StartPrompt {
-    const char16_t* prompt;
-    const char16_t* title;
-};
-constexpr StartPrompt kP1{u"Zadajte meno súboru, do ktorého se budú ukladať výsledky",
-                          u"Meno súboru"};
-constexpr StartPrompt kP2{u"Zadaj meno súboru, do ktorého se budú ukladať výsledky",
-                          u"meno súboru"};
-constexpr StartPrompt kP3{u"Zadaj meno súboru, do ktorého se budú ukládať výsledky",
-                          u"Meno súboru"};
-constexpr StartPrompt kP4{u"Zadej jméno souboru, do kterého se budou ukládat výsledky",
-                          u"Jméno souboru"};
-constexpr const char16_t* kQ1 = u"Súbor s týmto menom už existuje. Chcete ho prepísať ?";
-constexpr const char16_t* kQ2 = u"Soubor s tímto jménem již existuje. Chcete jej přepsat ?";
-
 using Run = void (*)(MethodWindow&);
 
-struct WindowStart {
-    const char16_t* window;
-    qint16 methodId;
-    StartPrompt prompt;
-    const char16_t* overwriteQuestion;
-    NameRule nameRule;
-    char16_t dotReplacement;
-    const char16_t* extension;
-    const char16_t* folder;
-    const char16_t* captionTitle;
-    const char16_t* dateWord;
-    CountRule countRule;
-    Run run;               // null while the window's run is not built
-    bool resetsEntryFlag;  // FirstEntryFlag 0 again after the run
-    bool estimateAtEnd;    // the closing step after start and stop
-    bool stopClearsPlateau;
-    StopExtra stopExtra;
-};
-
-// clang-format off
-const std::array<WindowStart, 10> kWindows{{
-    {u"Mereni1", 1, kP1, kQ1, NameRule::Sanitize, u'_', u".DEP", u"EP",
-     u"Metóda ALFA - STN 75 7611 (odsek č.4)", u"  Merané: ", CountRule::Rows, nullptr,
-     true, false, true, StopExtra::StopFirst},
-    {u"Mereni3", 3, kP1, kQ1, NameRule::Extension, u'_', u".CSN", u"CSN_B",
-     u"Metóda ALFA - STN 75 7611 (odsek č.5) ", u" Uložené: ", CountRule::Rows, nullptr,
-     false, true, true, StopExtra::EnableKeys},
-    {u"Mereni4", 5, kP2, kQ1, NameRule::Extension, u'_', u".BET", u"BETA",
-     u"Metóda BETA - STN 75 7612 ", u"  vytvorené: ", CountRule::Rows, &MeasureBetaSeries,
-     true, true, true, StopExtra::None},
-    {u"Mereni6", 6, kP4, kQ2, NameRule::Extension, u' ', u".GEM", u"GEAM",
-     u"Metoda ALFA - DIAMO GEAM ", u" Uloženo: ", CountRule::Rows, nullptr,
-     false, true, false, StopExtra::MenusAndKeys},
-    {u"Mereni7", 7, kP4, kQ2, NameRule::Extension, u'_', u".PBB", u"PB210",
-     u"Metoda BETA Pb-210 ", u"  vytvořeno: ", CountRule::Rows, nullptr,
-     true, true, false, StopExtra::None},
-    {u"Mereni8", 8, kP3, kQ1, NameRule::Sanitize, u'_', u".ABM", u"BETA_ALFA",
-     u"Metóda BETA-ALFA ", u"  Merané: ", CountRule::Halves, nullptr,
-     false, true, false, StopExtra::StopFirstThenKeys},
-    {u"Mereni9", 9, kP4, kQ2, NameRule::Extension, u'_', u".pol", u"PO210",
-     u"Metoda ALFA - ČSN 75 7626 (Po210) ", u" Uloženo: ", CountRule::Rows, nullptr,
-     false, true, false, StopExtra::EnableKeys},
-    {u"Mereni10", 10, kP4, kQ2, NameRule::Sanitize, u'_', u".AER", u"AERO_BA",
-     u"Metoda AERO A ", u" Uloženo: ", CountRule::RowsAtLeastOne, nullptr,
-     false, true, false, StopExtra::EnableKeys},
-    {u"Mereni11", 12, kP4, kQ2, NameRule::Extension, u'_', u".BER", u"BETA_7613",
-     u"Metoda BETA - ČSN 75 7613 ", u"  vytvořeno: ", CountRule::Rows, nullptr,
-     true, false, true, StopExtra::None},
-    {u"trasa01", 2, kP4, kQ2, NameRule::Extension, u'_', u".Q3R", u"QRV_3R",
-     u"Metoda QRV3 - Ra-226 ", u" Uloženo: ", CountRule::Rows, nullptr,
-     false, true, true, StopExtra::EnableKeys},
-}};
-// clang-format on
-
-const WindowStart* findWindow(const QString& name) {
-    for (const WindowStart& row : kWindows) {
-        if (name == QStringView(row.window)) {
-            return &row;
+// The runs built so far, by method id; a window without one says so at its start key.
+Run runOf(qint16 methodId) {
+    constexpr std::array<std::pair<qint16, Run>, 1> kRuns{{{5, &MeasureBetaSeries}}};
+    for (const auto& [id, run] : kRuns) {
+        if (id == methodId) {
+            return run;
         }
     }
     return nullptr;
@@ -110,8 +41,8 @@ void enableKeysAndGrid(MethodWindow& window) {
     window.grid().setEnabled(true);
 }
 
-void closingStep(MethodWindow& window, const WindowStart& row) {
-    if (row.estimateAtEnd) {
+void closingStep(MethodWindow& window, const StartStopRule& rule) {
+    if (rule.estimateAtEnd) {
         ShowRunEndEstimate(window);
     }
 }
@@ -137,25 +68,24 @@ void setDishCount(MethodWindow& window, CountRule rule) {
 }
 
 // The name prompt until a name is accepted; empty when the operator cancelled.
-QString askResultPath(MethodWindow& window, const WindowStart& row) {
-    const QString folder = QDir(program().dataFolder).filePath(QString::fromUtf16(row.folder));
+QString askResultPath(MethodWindow& window, const MethodRow& method) {
+    const StartStopRule& rule = *method.startStop;
+    const QString folder = QDir(program().dataFolder).filePath(method.folder.toString());
     for (;;) {
-        if (row.methodId != 8) {
+        if (rule.selectsFirstDish) {
             window.grid().setRow(1);
             window.grid().setCol(1);
         }
-        const QString typed =
-            AskText(QString::fromUtf16(row.prompt.prompt), QString::fromUtf16(row.prompt.title),
-                    DefaultResultName(window.name(), appClock().now()));
+        const QString typed = AskText(rule.prompt.prompt.toString(), rule.prompt.title.toString(),
+                                      DefaultResultName(window.name(), appClock().now()));
         if (typed.isEmpty()) {
             return {};
         }
         const QString path =
             QDir(folder).filePath(SafeFileName(ResultFileNameForWindow(window.name(), typed)));
         if (!QFileInfo::exists(path) ||
-            appDialogs().message(QString::fromUtf16(row.overwriteQuestion),
-                                 QStringLiteral("Pozor ..."), MsgIcon::Question,
-                                 MsgButtons::YesNo) == MsgAnswer::Yes) {
+            appDialogs().message(rule.overwriteQuestion.toString(), QStringLiteral("Pozor ..."),
+                                 MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes) {
             QDir().mkpath(folder);
             return path;
         }
@@ -171,7 +101,8 @@ public:
     StartGuard& operator=(const StartGuard&) = delete;
 };
 
-void startKey(MethodWindow& window, const WindowStart& row) {
+void startKey(MethodWindow& window, const MethodRow& method) {
+    const StartStopRule& rule = *method.startStop;
     Program& p = program();
     RunVariables& run = p.run;
     if (run.StartActive || run.RunActive) {
@@ -179,20 +110,20 @@ void startKey(MethodWindow& window, const WindowStart& row) {
         return;
     }
     const StartGuard guard;
-    p.config.MethodId = row.methodId;
+    p.config.MethodId = method.id;
     run.FirstEntryFlag = 0;
     ShowRunEndEstimate(window);
-    const QString path = askResultPath(window, row);
+    const QString path = askResultPath(window, method);
     if (path.isEmpty()) {
         return;
     }
     run.ResultFilePath = path;
-    window.setCaption(QString::fromUtf16(row.captionTitle) + path +
-                      QString::fromUtf16(row.dateWord) +
+    window.setCaption(rule.captionTitle.toString() + path + rule.dateWord.toString() +
                       appClock().now().toString(QStringLiteral("dd.MM.yyyy hh:mm")));
-    if (row.run == nullptr) {
+    const Run seriesRun = runOf(method.id);
+    if (seriesRun == nullptr) {
         p.statusBar.setText(1, QStringLiteral("Meranie touto metódou zatiaľ nie je k dispozícii."));
-        closingStep(window, row);
+        closingStep(window, rule);
         return;
     }
     run.RowMeasuringTime = 1;
@@ -201,26 +132,26 @@ void startKey(MethodWindow& window, const WindowStart& row) {
     CheckDetectorBeforeRun();
     if (run.RunState != 2) {
         run.RunState = 1;
-        SendAutomatCommand(8, 0, 0);
-        setDishCount(window, row.countRule);
-        row.run(window);
-        if (row.resetsEntryFlag) {
+        SendAutomatCommand(Command::InitMechanics);
+        setDishCount(window, rule.countRule);
+        seriesRun(window);
+        if (rule.resetsEntryFlag) {
             run.FirstEntryFlag = 0;
         }
     }
-    closingStep(window, row);
+    closingStep(window, rule);
 }
 
-void stopKey(MethodWindow& window, const WindowStart& row) {
+void stopKey(MethodWindow& window, const StartStopRule& rule) {
     Program& p = program();
-    if (row.stopExtra == StopExtra::StopFirst || row.stopExtra == StopExtra::StopFirstThenKeys) {
+    if (rule.stopExtra == StopExtra::StopFirst || rule.stopExtra == StopExtra::StopFirstThenKeys) {
         StopMeasurement();
     }
     p.run.RunState = 2;
-    if (row.stopClearsPlateau) {
+    if (rule.stopClearsPlateau) {
         p.run.PlateauRunActive = 0;
     }
-    switch (row.stopExtra) {
+    switch (rule.stopExtra) {
         case StopExtra::EnableKeys:
         case StopExtra::StopFirstThenKeys:
             enableKeysAndGrid(window);
@@ -237,44 +168,46 @@ void stopKey(MethodWindow& window, const WindowStart& row) {
         case StopExtra::StopFirst:
             break;
     }
-    closingStep(window, row);
+    closingStep(window, rule);
 }
 
 }  // namespace
 
 QString DefaultResultName(const QString& windowName, const QDateTime& now) {
     QString name = now.toString(QStringLiteral("ddMMhhmm"));
-    if (windowName == QStringLiteral("Mereni8")) {
-        name += QStringLiteral(".abm");
+    if (const MethodRow* method = MethodByWindow(windowName); method && method->startStop) {
+        name += method->startStop->defaultNameSuffix.toString();
     }
     return name;
 }
 
 QString ResultFileNameForWindow(const QString& windowName, const QString& typed) {
-    const WindowStart* row = findWindow(windowName);
-    if (row == nullptr) {
+    const MethodRow* method = MethodByWindow(windowName);
+    if (method == nullptr || method->startStop == nullptr) {
         return {};
     }
-    const QString extension = QString::fromUtf16(row->extension);
+    const QString extension = method->extension.toString();
     QString name = typed;
-    if (row->nameRule == NameRule::Sanitize) {
+    if (method->startStop->nameRule == NameRule::Sanitize) {
         SanitizeName(name);
         return name + extension;
     }
     if (name.contains(extension, Qt::CaseInsensitive)) {
         return name;
     }
-    name.replace(QLatin1Char('.'), QChar(row->dotReplacement));
+    name.replace(QLatin1Char('.'), QChar(method->startStop->dotReplacement));
     return name + extension;
 }
 
 void ConnectStartStopKeys(MethodWindow& window) {
-    const WindowStart* row = findWindow(window.name());
-    if (row == nullptr) {
+    const MethodRow* method = MethodByWindow(window.name());
+    if (method == nullptr || method->startStop == nullptr) {
         return;
     }
-    window.setToolKeyHandler(QStringLiteral("start"), [&window, row] { startKey(window, *row); });
-    window.setToolKeyHandler(QStringLiteral("stop"), [&window, row] { stopKey(window, *row); });
+    window.setToolKeyHandler(QStringLiteral("start"),
+                             [&window, method] { startKey(window, *method); });
+    window.setToolKeyHandler(QStringLiteral("stop"),
+                             [&window, method] { stopKey(window, *method->startStop); });
     if (!program().requests.ShowRunEndEstimate) {
         program().requests.ShowRunEndEstimate = [](MethodWindow& w) { ShowRunEndEstimate(w); };
     }

@@ -1,10 +1,12 @@
 #include "methods/grid/dish_cell_editor.h"
 
-#include "expect_warnings.h"
-#include "methods/grid/install_method_windows.h"
+#include "core/method_catalogue.h"
+
 #include "dialogs/vstup.h"
 #include "dialogs/vstupe.h"
 #include "dialogs/vstupt.h"
+#include "expect_warnings.h"
+#include "methods/grid/install_method_windows.h"
 #include "test_program.h"
 
 #include <QApplication>
@@ -125,7 +127,7 @@ TEST(ProposeCellText, ProposalRulesPerWindow) {
         DishGrid& grid = rig.grid(c.window);
         grid.setCell(c.row - 1, c.col, c.above);
         grid.setCell(c.row, c.col, c.own);
-        const DishEditorRow* def = FindDishEditorRow(QString::fromLatin1(c.window));
+        const DishEditorRow* def = MethodByWindow(QString::fromLatin1(c.window))->editor;
         ASSERT_NE(def, nullptr) << c.window;
         EXPECT_EQ(ProposeCellText(grid, *def, c.row, c.col), c.expected)
             << c.window << " row " << c.row << " col " << c.col << " above "
@@ -413,7 +415,7 @@ TEST(DishCellEditor, StandardRowsOpenTheStandardChoiceByWindow) {
         EXPECT_EQ(rig.lastModal().objectName, c.standard ? u"vstupe"_qs : u"vstupt"_qs)
             << c.window << " " << c.code.toStdString();
         if (c.standard) {
-            const int methodId = FindDishEditorRow(QString::fromLatin1(c.window))->methodId;
+            const int methodId = MethodByWindow(QString::fromLatin1(c.window))->id;
             const auto option =
                 static_cast<std::size_t>(std::max(0, StandardOptionOfMethod(methodId)));
             EXPECT_EQ(grid.cell(2, 3), rig.p->config.StandardNames[option]) << c.window;

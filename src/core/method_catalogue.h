@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/method_layout.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QtGlobal>
+
+#include <span>
+
+struct DishEditorRow;
+
+// The measurement methods, one row each: every fact that tells one method from another and that
+// more than one part of the program needs is kept here once. What a method does differently
+// (its run, its evaluation, its record-file reader) lives with its own floor and finds the
+// method's row here by id or by window.
+
+// A pair of the configured channel windows (1 to 8) a count is summed over; 0: all channels.
+struct ChannelPairs {
+    int shortRecord = 0;  // 256 channels
+    int longRecord = 0;   // 1024 or 4096 channels
+};
+
+// The start key's file name and the stop key's extra steps.
+enum class NameRule { Extension, Sanitize };
+enum class CountRule { Rows, Halves, RowsAtLeastOne };
+enum class StopExtra { None, EnableKeys, MenusAndKeys, StopFirst, StopFirstThenKeys };
+
+struct StartPrompt {
+    QStringView prompt;
+    QStringView title;
+};
+
+struct StartStopRule {
+    StartPrompt prompt;  // the result file's name
+    QStringView overwriteQuestion;
+    NameRule nameRule;
+    char16_t dotReplacement;   // a "." typed into the name
+    QStringView captionTitle;  // the caption in front of the result path
+    QStringView dateWord;      // between the path and the file's date
+    CountRule countRule;       // DishCount from the grid before the run
+    bool resetsEntryFlag;      // FirstEntryFlag 0 again after the run
+    bool estimateAtEnd;        // the closing step after start and stop
+    bool stopClearsPlateau;    // the stop key sets PlateauRunActive 0
+    StopExtra stopExtra;
+    bool selectsFirstDish = true;   // the first dish is the current cell before the prompt
+    QStringView defaultNameSuffix;  // after the date and time of the proposed name
+};
+
+// The save and load keys of the windows that keep their series in the result grid file.
+enum class TakesPath {
+    Never,       // Mereni1
+    OnLoad,      // the path of a file loaded
+    AfterDialog  // Mereni6: every path the dialog returns, for both keys, and again on load
+};
+
+struct FileDialogTexts {
+    QStringView loadTitle;
+    QStringView saveTitle;
+    QStringView overwrite;
+};
+
+struct FileKeyRule {
+    QStringView title;          // caption before the dialog; empty leaves the caption (Mereni1)
+    QStringView captionPrefix;  // caption after a save or load, before the path
+    QStringView dateWord;       // between the path and FileDateText
+    bool dateAfterLoad;         // Mereni6 shows the path alone after a load
+    QStringView filter;
+    const FileDialogTexts* texts;
+    TakesPath takesPath;
+    bool hidesGridAroundFile;
+    bool closingEstimate;    // the handler ends with the run-end estimate
+    bool recolourAfterLoad;  // the Ra-226 rows take the colours of their codes again
+};
+
+struct MethodRow {
+    qint16 id;                       // MethodId; id + 10 is its run's working-point (plateau) phase
+    QStringView window;              // "Mereni4"; empty for the hidden method without a window
+    QStringView folder;              // result folder under the program folder, "BETA"
+    QStringView extension;           // result file, ".BET"
+    const MethodLayout* layout;      // the window's frame and columns
+    const DishEditorRow* editor;     // what the dish-cell editor opens per column
+    const StartStopRule* startStop;  // the start and stop keys
+    const FileKeyRule* fileKeys;     // nullptr: the window keeps its series elsewhere (Mereni8)
+    int standardSlot;              // 1 to 5, the standards-table slot of its working point; 0 none
+    qint16 refusedDetector;        // the detector type the method cannot measure with; 0 none
+    bool runEndEstimate;           // the run-end estimate of the window
+    bool stopKeyInAnswerWaits;     // the link disables the window's stop key in answer waits
+    bool failureGridText;          // the link's failure exit marks the window's current dish
+    ChannelPairs channels;         // of the method's counts
+    ChannelPairs plateauChannels;  // of its plateau phase (id + 10)
+    bool hasRecordFiles;           // older versions stored its series in binary record files
+};
+
+// The rows in the order of the result folders the program folder holds.
+std::span<const MethodRow> MethodCatalogue();
+// The row of a method id (not folded: a plateau phase id has no row); nullptr for none.
+const MethodRow* MethodById(qint16 id);
+// The row of a method window by its name; nullptr for another name.
+const MethodRow* MethodByWindow(QStringView window);
+// The channel window of a MethodId, a plateau phase included (id + 10 of a method).
+ChannelPairs ChannelPairsOfMethodId(qint16 methodId);
+// The result folders under the program folder, one per method.
+QStringList ResultFolders();
