@@ -268,7 +268,7 @@ void startProgram(MDIautomat& window) {
 
     p.run.FirstEntryFlag = 0;
     p.config.MagazineSize = 0;
-    p.run.PlateauRunActive = 0;
+    p.plateau.PlateauRunActive = 0;
     p.QuitFlag = 0;
     ConfigFileIO(kConfigRead);
 
@@ -291,9 +291,9 @@ void startProgram(MDIautomat& window) {
     window.SetServiceMenuMode(IsServiceMode() ? 0 : 1);
     setMenusByFlags(window);
     CreateResultFolders(p.dataFolder);
-    p.run.LastFilePath.clear();
+    p.files.LastFilePath.clear();
     window.Arrange(MDIautomat::Arrangement::TileHorizontal);
-    p.run.MassCorrectionFlag = 0;
+    p.files.MassCorrectionFlag = 0;
     p.powerSupervision.ShutdownCountdown = kShutdownSeconds;
     p.spectrum.CursorChannel = 1;
     p.spectrum.LogScale = 0;

@@ -412,8 +412,8 @@ bool readConfig(const QString& path) {
     applyReadRules(fresh);
     p.config = std::move(fresh);
     // The values the high-voltage commands send.
-    p.run.MainHv = p.config.ProposedHv;
-    p.run.AcoHv = p.config.SecondaryHv;
+    p.plateau.MainHv = p.config.ProposedHv;
+    p.plateau.AcoHv = p.config.SecondaryHv;
     setUncertaintyHeaders(p.config);
     return true;
 }

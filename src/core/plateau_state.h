@@ -19,8 +19,17 @@ struct PlateauTable {
     void clear() { cells = {}; }
 };
 
+// Written by the detector set-up (the plateau procedures, the working-point window, the HV
+// set-up of the runs) and read by the runs and the link.
 struct PlateauState {
     PlateauTable PlateauData;
+    // -1 while a run's plateau measurement steps the HV; the working-point window then keeps its
+    // view when activated.
+    qint16 PlateauRunActive = 0;
+    qint16 MainHv = 0;            // [V] last sent to the main detector
+    qint16 AcoHv = 0;             // [V] last sent to the secondary channel
+    qint16 HvStart = 0;           // [V] first HV of the plateau range
+    qint16 HvEnd = 0;             // [V] last HV of the plateau range
     qint16 HvStep = 0;            // [V] between two plateau rows
     qint16 PlateauCountTime = 0;  // counting time of a plateau point [s]
     qint16 PlateauSelectedRow = 0;

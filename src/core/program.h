@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/automat_config.h"
 #include "controls/long_timer.h"
+#include "core/automat_config.h"
+#include "core/method_windows.h"
 #include "core/plateau_state.h"
 #include "core/status_bar_model.h"
 #include "core/window_requests.h"
-#include "core/method_windows.h"
 #include "platform/platform.h"
 
 #include <QByteArray>
@@ -25,37 +25,25 @@ struct CountResults {
     qint32 Imp_VEDL = 0;       // secondary channel
     qint32 Imp_HLAV = 0;       // main channel
     qint16 MeasuringTime = 0;  // counting time [s]
+    float ElapsedTime = 0;     // [s] counted so far by the counting wait or the demo countdown
     // Counts per channel (1..1024 at indices 0..1023) of up to five curves.
     std::vector<std::array<qint32, kChannels>> CountsMatrix =
         std::vector<std::array<qint32, kChannels>>(kCurves);
     std::vector<qint32> Spectrum4096 = std::vector<qint32>(4096);
 };
 
+// The run state: written by the measurement runs and their start and stop keys (the link sets
+// RunState 2 on a failure, the stop keys set it 2, nothing else writes here).
 struct RunVariables {
     // 0 idle or count ended normally, 1 counting, 2 stop requested or run aborted,
     // 4 count ended by the program after the set time plus 60 s.
     qint16 RunState = 0;
     qint16 CurrentDishNo = 0;
     qint16 RepetitionIndex = 0;
-    float ElapsedTime = 0;  // [s] counted so far by the counting wait or the demo countdown
     QString SampleCode;
     QString ResultFilePath;
     qint16 FirstEntryFlag = 0;
     qint16 ResumeDish = 0;
-    qint16 PlateauRunActive = 0;
-    qint16 MainHv = 0;   // [V]
-    qint16 AcoHv = 0;    // [V]
-    qint16 HvStart = 0;  // [V]
-    qint16 HvEnd = 0;    // [V]
-    // "dd.mm.yyyy hh:nn", exactly 16 characters: the date of the last result file written or read.
-    QString FileDateText;
-    QString LastFilePath;  // the last result record file read
-    // -1 while the BETA window's efficiency follows the sample mass (the mass-correction file),
-    // 0 otherwise; start-up and every BETA record file read clear it, the beta evaluations test it.
-    qint16 MassCorrectionFlag = 0;
-    // Left by the evaluations: the background counts Nb and the counts of the last sample row.
-    float BackgroundCounts = 0;
-    float SampleCounts = 0;
     qint16 RepetitionCount = 0;   // repetitions of the current dish (grid column 5)
     qint32 RowMeasuringTime = 0;  // counting time of the current dish [s]
     // True from a run's entry to its end (its busy state). RunState cannot tell: it drops to 0
@@ -70,6 +58,22 @@ struct RunVariables {
     // for repetition r (1 to 5) and channel c (1 to 1024).
     std::vector<std::array<qint32, CountResults::kChannels>> ReceivedMatrix =
         std::vector<std::array<qint32, CountResults::kChannels>>(CountResults::kCurves);
+};
+
+// Written by the result-file procedures (and cleared by start-up).
+struct ResultFileState {
+    // "dd.mm.yyyy hh:nn", exactly 16 characters: the date of the last result file written or read.
+    QString FileDateText;
+    QString LastFilePath;  // the last result record file read
+    // -1 while the BETA window's efficiency follows the sample mass (the mass-correction file),
+    // 0 otherwise; start-up and every BETA record file read clear it, the beta evaluations test it.
+    qint16 MassCorrectionFlag = 0;
+};
+
+// Left by the evaluations for the windows that show them.
+struct EvaluationState {
+    float BackgroundCounts = 0;  // Nb of the last evaluation
+    float SampleCounts = 0;      // N of its last sample row
 };
 
 struct LinkState {
@@ -111,7 +115,6 @@ struct WorkingPointWindowSeam {
     bool stopKeyEnabled = true;
 };
 
-
 // The size of the last block copied from a dish grid; the text itself is on the clipboard.
 struct CopyBlock {
     qint16 ClipRow = 0;
@@ -134,6 +137,8 @@ public:
     AutomatConfig config;
     RunVariables run;
     CountResults counts;
+    ResultFileState files;
+    EvaluationState evaluation;
     LinkState link;
     StatusBarModel statusBar;
     ProgressBarModel progressBar;

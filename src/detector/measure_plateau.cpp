@@ -22,7 +22,7 @@ void setPanel1(const QString& text) {
 // The main detector's HV command by detector type; none without a detector.
 void setMainHv(qint16 volts) {
     Program& p = program();
-    p.run.MainHv = volts;
+    p.plateau.MainHv = volts;
     if (const auto command = MainHvCommand(p.config.DetectorType)) {
         SendAutomatCommandValue(*command, volts);
     }
@@ -37,7 +37,7 @@ void leavePlateau(bool stepping) {
     Program& p = program();
     SetMenuState(p.config.DetectorType != 0 ? 1 : 3);
     if (stepping) {
-        p.run.PlateauRunActive = 0;
+        p.plateau.PlateauRunActive = 0;
     }
 }
 
@@ -120,7 +120,7 @@ void MeasurePlateau() {
     p.run.RunState = 0;
     p.plateau.PlateauData.clear();
 
-    p.plateau.HvStep = hundredthRounded(p.run.HvStart, p.run.HvEnd);
+    p.plateau.HvStep = hundredthRounded(p.plateau.HvStart, p.plateau.HvEnd);
     if (p.plateau.HvStep < 1) {
         appDialogs().message(
             QStringLiteral("Krok napětí je příliž malý, zvolte jiné VN-MIN  a VN-MAX."),
@@ -130,13 +130,13 @@ void MeasurePlateau() {
         return leavePlateau(false);
     }
 
-    p.run.PlateauRunActive = -1;
+    p.plateau.PlateauRunActive = -1;
     // The range as it stood at the start: a resize of the working-point window recomputes the
     // program's range meanwhile.
-    const int hvEnd = p.run.HvEnd;
+    const int hvEnd = p.plateau.HvEnd;
     const int hvStep = p.plateau.HvStep;
     int k = 1;
-    for (int u = p.run.HvStart; u <= hvEnd && k <= kPlateauFileRows; u += hvStep, ++k) {
+    for (int u = p.plateau.HvStart; u <= hvEnd && k <= kPlateauFileRows; u += hvStep, ++k) {
         appPump().processEvents();
         view.setCell(k, 0, QString::number(k));
         view.setCell(k, 1, QString::number(u));
@@ -155,7 +155,7 @@ void MeasurePlateau() {
                 QStringLiteral("Měření plata je přerušeno, odezva je velmi vysoká."),
                 applicationTitle(), MsgIcon::Critical);
             p.run.RunState = 2;
-            p.run.PlateauRunActive = 0;
+            p.plateau.PlateauRunActive = 0;
             return;
         }
         auto& point = view.point(k);
@@ -163,7 +163,7 @@ void MeasurePlateau() {
         point.series = {p.plateau.PlateauData.at(k, 2), std::nullopt, std::nullopt};
         view.notify();
     }
-    p.run.PlateauRunActive = 0;
+    p.plateau.PlateauRunActive = 0;
 }
 
 namespace {
@@ -171,7 +171,7 @@ namespace {
 // One secondary-channel count at `volts`; false when the run ended meanwhile.
 bool countSecondaryAt(qint16 volts) {
     Program& p = program();
-    p.run.AcoHv = volts;
+    p.plateau.AcoHv = volts;
     SendAutomatCommandValue(Command::SetHvSecondary, volts);
     if (stopped()) {
         return false;
@@ -253,7 +253,7 @@ void findSecondary() {
         appPump().processEvents();
         if (p.counts.Imp_VEDL >= threshold) {
             if (k == 1) {
-                p.run.AcoHv = 0;
+                p.plateau.AcoHv = 0;
                 SendAutomatCommandValue(Command::SetHvSecondary, 0);
                 secondaryFailure(
                     QStringLiteral("Vedlajší kanál dosiahol prah už pri VN-MIN, "
@@ -269,7 +269,7 @@ void findSecondary() {
             break;
         }
     }
-    p.run.AcoHv = 0;
+    p.plateau.AcoHv = 0;
     const qint16 runState = p.run.RunState;
     if (runState == 2) {
         p.run.RunState = 0;  // the HV still goes back to 0 after a stop

@@ -64,13 +64,13 @@ void applyLoadedRange(Program& p) {
     const int method = p.config.MethodId;
     switch (p.config.DetectorType) {
         case 0:
-            p.run.HvStart = 1;
-            p.run.HvEnd = 1024;
+            p.plateau.HvStart = 1;
+            p.plateau.HvEnd = 1024;
             p.plateau.HvStep = 1;
             return;
         case 1:
-            p.run.HvStart = limits.scintAlfa4.min;
-            p.run.HvEnd = limits.scintAlfa4.max;
+            p.plateau.HvStart = limits.scintAlfa4.min;
+            p.plateau.HvEnd = limits.scintAlfa4.max;
             break;
         case 2:
             switch (method) {
@@ -79,8 +79,8 @@ void applyLoadedRange(Program& p) {
                 case 12:
                 case 15:
                 case 17:
-                    p.run.HvStart = limits.propBeta.min;
-                    p.run.HvEnd = limits.propBeta.max;
+                    p.plateau.HvStart = limits.propBeta.min;
+                    p.plateau.HvEnd = limits.propBeta.max;
                     break;
                 case 1:
                 case 3:
@@ -91,8 +91,8 @@ void applyLoadedRange(Program& p) {
                 case 13:
                 case 16:
                 case 19:
-                    p.run.HvStart = limits.propAlfa5.min;
-                    p.run.HvEnd = limits.propAlfa5.max;
+                    p.plateau.HvStart = limits.propAlfa5.min;
+                    p.plateau.HvEnd = limits.propAlfa5.max;
                     break;
                 default:
                     break;
@@ -101,7 +101,8 @@ void applyLoadedRange(Program& p) {
         default:
             return;
     }
-    p.plateau.HvStep = static_cast<qint16>(std::floor((p.run.HvEnd - p.run.HvStart) / 100.0));
+    p.plateau.HvStep =
+        static_cast<qint16>(std::floor((p.plateau.HvEnd - p.plateau.HvStart) / 100.0));
 }
 
 void takeOver(Program& p, const PlateauFileContent& c) {

@@ -37,7 +37,7 @@ void ResetPlateauView() {
         for (int c = 1; c <= 4; ++c) {
             view.setCell(i, c, QString());
         }
-        const int label = (i - 1) * p.plateau.HvStep + p.run.HvStart;
+        const int label = (i - 1) * p.plateau.HvStep + p.plateau.HvStart;
         if (label > std::numeric_limits<qint16>::max() ||
             label < std::numeric_limits<qint16>::min()) {
             break;  // a label past the 16-bit range ended the old reset here
@@ -82,8 +82,8 @@ void ApplyDetectorRange() {
     const AutomatConfig::HvRange* pair = nullptr;
     switch (p.config.DetectorType) {
         case 0:
-            p.run.HvStart = 1;
-            p.run.HvEnd = 1024;
+            p.plateau.HvStart = 1;
+            p.plateau.HvEnd = 1024;
             p.plateau.HvStep = 1;
             return;
         case 1:
@@ -104,10 +104,10 @@ void ApplyDetectorRange() {
             return;
     }
     if (pair != nullptr) {
-        p.run.HvStart = pair->min;
-        p.run.HvEnd = pair->max;
+        p.plateau.HvStart = pair->min;
+        p.plateau.HvEnd = pair->max;
     }
-    p.plateau.HvStep = hundredthStep(p.run.HvStart, p.run.HvEnd);
+    p.plateau.HvStep = hundredthStep(p.plateau.HvStart, p.plateau.HvEnd);
 }
 
 void SelectDetectorOption(int option) {
@@ -115,15 +115,15 @@ void SelectDetectorOption(int option) {
     const auto& limits = p.config.HvLimits;
     const int method = p.config.MethodId;
     const auto take = [&p](const AutomatConfig::HvRange& pair) {
-        p.run.HvStart = pair.min;
-        p.run.HvEnd = pair.max;
+        p.plateau.HvStart = pair.min;
+        p.plateau.HvEnd = pair.max;
     };
     bool setType = true;
     bool recompute = true;
     switch (option) {
         case 0:
-            p.run.HvStart = 1;
-            p.run.HvEnd = 1024;
+            p.plateau.HvStart = 1;
+            p.plateau.HvEnd = 1024;
             p.plateau.HvStep = 1;
             recompute = false;
             break;
@@ -148,7 +148,7 @@ void SelectDetectorOption(int option) {
             return;
     }
     if (recompute) {
-        p.plateau.HvStep = hundredthStep(p.run.HvStart, p.run.HvEnd);
+        p.plateau.HvStep = hundredthStep(p.plateau.HvStart, p.plateau.HvEnd);
     }
     if (setType) {
         p.config.DetectorType = static_cast<qint16>(option);

@@ -68,7 +68,7 @@ bool buildCommand(CommandCall& call) {
     p.link.LastCommandText = *bytes;
     p.link.ExpectedAnswerLength =
         static_cast<qint16>(expectedAnswerLength(*row, p.config.ChannelCount));
-    const StatusTextValues values{p.run.MainHv, p.run.AcoHv, p.counts.MeasuringTime};
+    const StatusTextValues values{p.plateau.MainHv, p.plateau.AcoHv, p.counts.MeasuringTime};
     if (const auto text = commandStatusText(*row, call.valueHigh, values)) {
         setPanel1(*text);
     }

@@ -28,21 +28,21 @@ bool countdown() {
     CountResults& counts = p.counts;
     Clock& clock = appClock();
     const double start = clock.monotonicSeconds();
-    run.ElapsedTime = 0;
+    counts.ElapsedTime = 0;
     for (;;) {
-        run.ElapsedTime = static_cast<float>(clock.monotonicSeconds() - start);
-        if (counts.MeasuringTime - run.ElapsedTime < 0) {
+        counts.ElapsedTime = static_cast<float>(clock.monotonicSeconds() - start);
+        if (counts.MeasuringTime - counts.ElapsedTime < 0) {
             p.statusBar.setText(1, QStringLiteral("Meranie bolo ukončené ."));
             counts.MeasuringTime = static_cast<qint16>(std::min<double>(
-                RoundHalfEven(run.ElapsedTime), std::numeric_limits<qint16>::max()));
+                RoundHalfEven(counts.ElapsedTime), std::numeric_limits<qint16>::max()));
             return true;
         }
         if (p.progressBar.isVisible()) {
             p.progressBar.setVisible(false);
         }
         showPanel1(QStringLiteral("DEMO - ") +
-                   countingStatusText(counts.MeasuringTime - run.ElapsedTime, run.RepetitionIndex,
-                                      run.CurrentDishNo));
+                   countingStatusText(counts.MeasuringTime - counts.ElapsedTime,
+                                      run.RepetitionIndex, run.CurrentDishNo));
         appPump().processEventsWaiting(kLongWaitPass);
         if (p.config.UpsModeOn == -1) {
             SwitchUpsTimerByPowerSource();

@@ -249,10 +249,10 @@ MeasuredDataEnd DecodeMeasuredData() {
         if (*error == RecordError::Empty && demonstration) {
             const bool longRecord = channelCount != layout::kShortChannels;
             appDesktop().beep(500, 100);
-            const DemonstrationCounts demo =
-                demonstrationCounts({p.config.MethodId, counts.MeasuringTime, p.run.MainHv,
-                                     p.run.HvStart, p.run.HvEnd, p.run.SampleCode, counts.Imp_ACO},
-                                    uniformRandom);
+            const DemonstrationCounts demo = demonstrationCounts(
+                {p.config.MethodId, counts.MeasuringTime, p.plateau.MainHv, p.plateau.HvStart,
+                 p.plateau.HvEnd, p.run.SampleCode, counts.Imp_ACO},
+                uniformRandom);
             counts.Imp_ACO = demo.aco;
             counts.Imp_VEDL = demo.vedl;
             counts.Imp_HLAV = demo.hlav;

@@ -74,8 +74,8 @@ void pollPowerDuringCount() {
 // line that is gone.
 AttemptVerdict lostDuringCount(CommandCall& call) {
     Program& p = P();
-    qCDebug(lcLink) << "line lost after" << p.run.ElapsedTime << "s of the count";
-    p.counts.MeasuringTime = countedWholeSeconds(p.run.ElapsedTime);
+    qCDebug(lcLink) << "line lost after" << p.counts.ElapsedTime << "s of the count";
+    p.counts.MeasuringTime = countedWholeSeconds(p.counts.ElapsedTime);
     LostLineExit(call);
     return AttemptVerdict::LineLost;
 }
@@ -124,14 +124,14 @@ AttemptVerdict countingWait(CommandCall& call) {
     SerialLine& line = appSerial();
     Clock& clock = appClock();
     const double start = clock.monotonicSeconds();
-    run.ElapsedTime = 0;
+    counts.ElapsedTime = 0;
     for (;;) {
-        run.ElapsedTime = static_cast<float>(clock.monotonicSeconds() - start);
-        if (counts.MeasuringTime - run.ElapsedTime < -kOverrunSeconds) {
-            qCInfo(lcLink) << "no end byte" << run.ElapsedTime << "s into a count of"
+        counts.ElapsedTime = static_cast<float>(clock.monotonicSeconds() - start);
+        if (counts.MeasuringTime - counts.ElapsedTime < -kOverrunSeconds) {
+            qCInfo(lcLink) << "no end byte" << counts.ElapsedTime << "s into a count of"
                            << counts.MeasuringTime << "s: stopped by the program";
             setPanel1(QStringLiteral("Meranie bolo ukončené z PC."));
-            counts.MeasuringTime = countedWholeSeconds(run.ElapsedTime);
+            counts.MeasuringTime = countedWholeSeconds(counts.ElapsedTime);
             if (run.RunState == 1) {
                 StopMeasurement();
             }
@@ -139,8 +139,8 @@ AttemptVerdict countingWait(CommandCall& call) {
             line.close();
             return AttemptVerdict::CountOverrun;
         }
-        showPanel1(countingStatusText(counts.MeasuringTime - run.ElapsedTime, run.RepetitionIndex,
-                                      run.CurrentDishNo));
+        showPanel1(countingStatusText(counts.MeasuringTime - counts.ElapsedTime,
+                                      run.RepetitionIndex, run.CurrentDishNo));
         if (line.bytesWaiting() > 0 || run.RunState == 2 || line.isLost()) {
             break;
         }
@@ -151,10 +151,10 @@ AttemptVerdict countingWait(CommandCall& call) {
         return lostDuringCount(call);
     }
     if (run.RunState == 2) {
-        qCDebug(lcLink) << "count stopped after" << run.ElapsedTime << "s";
+        qCDebug(lcLink) << "count stopped after" << counts.ElapsedTime << "s";
         StopMeasurement();
         setPanel1(QStringLiteral("Meranie bolo ukončené príkazom STOP !"));
-        counts.MeasuringTime = countedWholeSeconds(run.ElapsedTime);
+        counts.MeasuringTime = countedWholeSeconds(counts.ElapsedTime);
         appDesktop().setWaitPointer(false);
         return AttemptVerdict::Stopped;
     }

@@ -124,7 +124,7 @@ bool writeGridFile(MethodWindow& window, const QString& path) {
                       fault->description);
         return false;
     }
-    p.run.FileDateText = FixedDateText(date);
+    p.files.FileDateText = FixedDateText(date);
     window.grid().setModified(false);
     return true;
 }
@@ -172,7 +172,7 @@ bool readGridFile(MethodWindow& window, const QString& path) {
     grid.setVisible(true);
     p.config.DishCount = image.dishCount;
     p.run.ResumeDish = image.resumeDish;
-    p.run.FileDateText = FixedDateText(image.date);
+    p.files.FileDateText = FixedDateText(image.date);
     return true;
 }
 
@@ -268,7 +268,7 @@ void RememberLastFile(qint16 mode) {
     if (mode == 1) {
         // A note that cannot be written is not reported; the old copy stays.
         const auto fault =
-            WriteWholeFile(path, cp1250::encode(p.run.LastFilePath + QStringLiteral("\r\n")));
+            WriteWholeFile(path, cp1250::encode(p.files.LastFilePath + QStringLiteral("\r\n")));
         Q_UNUSED(fault);
         return;
     }
@@ -279,6 +279,6 @@ void RememberLastFile(qint16 mode) {
             text.chop(1);
         }
         // Input # takes the first field: up to a comma.
-        p.run.LastFilePath = text.section(u',', 0, 0).trimmed();
+        p.files.LastFilePath = text.section(u',', 0, 0).trimmed();
     }
 }

@@ -84,12 +84,12 @@ TEST_F(StartupTest, DemonstrationModeProbesNothingAndOpensTheStoredMethod) {
 }
 
 TEST_F(StartupTest, TheMassCorrectionTheShutdownCountdownAndTheSpectrumViewStartAfresh) {
-    p->run.MassCorrectionFlag = -1;
+    p->files.MassCorrectionFlag = -1;
     p->powerSupervision.ShutdownCountdown = 3;
     p->spectrum.CursorChannel = 700;
     p->spectrum.LogScale = 1;
     ASSERT_EQ(start(StartConfig(0, 1, 5)), 0);
-    EXPECT_EQ(p->run.MassCorrectionFlag, 0);
+    EXPECT_EQ(p->files.MassCorrectionFlag, 0);
     EXPECT_EQ(p->powerSupervision.ShutdownCountdown, 10);
     EXPECT_EQ(p->spectrum.CursorChannel, 1);
     EXPECT_EQ(p->spectrum.LogScale, 0) << "linear";

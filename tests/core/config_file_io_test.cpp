@@ -89,8 +89,8 @@ TEST(ConfigFileIO, ReadsTheFileAppliesTheRulesAndSetsUpTheWindows) {
     EXPECT_EQ(c.MeasureInterval, 600);
     EXPECT_EQ(h.t->progressBar.minimum(), 0);
     EXPECT_EQ(h.t->progressBar.maximum(), 16397);
-    EXPECT_EQ(h.t->run.MainHv, 1200);
-    EXPECT_EQ(h.t->run.AcoHv, 700);
+    EXPECT_EQ(h.t->plateau.MainHv, 1200);
+    EXPECT_EQ(h.t->plateau.AcoHv, 700);
     EXPECT_EQ(h.captionCalls, 1);
     // MethodUncertainty 0.1, 0, 0.3, 0.4, 0, 0.6.
     EXPECT_EQ(h.header("Mereni1", 15), QStringLiteral("KSN [Bq/l]"));

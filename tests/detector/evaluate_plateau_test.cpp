@@ -204,7 +204,7 @@ TEST(EvaluatePlateauTest, ADamagedPlateauGivesNoWorkingPointAndStoresNothing) {
 TEST(PlateauViewOps, ResetNumbersLabelsAndEmpties) {
     TestProgram t;
     t->config.DetectorType = 1;
-    t->run.HvStart = 500;
+    t->plateau.HvStart = 500;
     t->plateau.HvStep = 40;
     auto& v = t->plateau.view;
     v.setCell(7, 5, QStringLiteral("0.5"));
@@ -229,7 +229,7 @@ TEST(PlateauViewOps, ResetNumbersLabelsAndEmpties) {
     EXPECT_EQ(v.title, QStringLiteral("Vedlejší kanál : 0 [V]"));
 
     // Labels past the 16-bit range end the reset there.
-    t->run.HvStart = 30000;
+    t->plateau.HvStart = 30000;
     v.point(71).series[1] = 5.0F;
     ResetPlateauView();
     EXPECT_EQ(v.point(70).label, QStringLiteral("32760"));
@@ -295,11 +295,11 @@ TEST(PlateauViewOps, DetectorRangeFromTheLimits) {
         t->config.HvLimits.scintGean = {-50, 50};
         t->config.HvLimits.propAlfa5 = {500, 4500};
         t->config.HvLimits.propBeta = {500, 549};
-        t->run.HvStart = 7;
-        t->run.HvEnd = 9;
+        t->plateau.HvStart = 7;
+        t->plateau.HvEnd = 9;
         ApplyDetectorRange();
-        EXPECT_EQ(t->run.HvStart, c.start);
-        EXPECT_EQ(t->run.HvEnd, c.end);
+        EXPECT_EQ(t->plateau.HvStart, c.start);
+        EXPECT_EQ(t->plateau.HvEnd, c.end);
         EXPECT_EQ(t->plateau.HvStep, c.step);
     }
 }

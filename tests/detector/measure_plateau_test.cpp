@@ -73,12 +73,12 @@ char code(qint16 c) {
 }  // namespace
 
 TEST_F(PlateauRig, StepsTheRangeAndFillsThePlateau) {
-    t->run.HvStart = 500;
-    t->run.HvEnd = 1760;  // step 12.6 -> 13: 97 points, the last at 1748 V
+    t->plateau.HvStart = 500;
+    t->plateau.HvEnd = 1760;  // step 12.6 -> 13: 97 points, the last at 1748 V
     MeasurePlateau();
 
     EXPECT_EQ(t->run.RunState, 0);
-    EXPECT_EQ(t->run.PlateauRunActive, 0);
+    EXPECT_EQ(t->plateau.PlateauRunActive, 0);
     EXPECT_EQ(t->plateau.HvStep, 13);
     EXPECT_EQ(t->plateau.PlateauCountTime, 1);
     EXPECT_EQ(menuModes, std::vector<qint16>{0}) << "the run keeps its own menu state";
@@ -116,22 +116,22 @@ TEST_F(PlateauRig, StepsTheRangeAndFillsThePlateau) {
         EXPECT_EQ(view.point(k).series[0], data.at(k, 2));
     }
     EXPECT_EQ(data.at(98, 1), 0);
-    EXPECT_EQ(t->run.MainHv, 1748);
+    EXPECT_EQ(t->plateau.MainHv, 1748);
 }
 
 TEST_F(PlateauRig, StopDuringACountEndsAtTheNextCheck) {
-    t->run.HvStart = 500;
-    t->run.HvEnd = 4500;
+    t->plateau.HvStart = 500;
+    t->plateau.HvEnd = 4500;
     bool activeDuring = false;
     // The fifth point's count: HV set, settle 3 s, move, then about 2.8 s per point.
     t.clock.at(18.0, [&] {
-        activeDuring = t->run.PlateauRunActive == -1;
+        activeDuring = t->plateau.PlateauRunActive == -1;
         t->run.RunState = 2;
     });
     MeasurePlateau();
     EXPECT_TRUE(activeDuring);
     EXPECT_EQ(t->run.RunState, 2);
-    EXPECT_EQ(t->run.PlateauRunActive, 0);
+    EXPECT_EQ(t->plateau.PlateauRunActive, 0);
     ASSERT_FALSE(menuModes.empty());
     EXPECT_EQ(menuModes.front(), 0);
     EXPECT_EQ(menuModes.back(), 1) << "menus back on by detector type";
@@ -144,12 +144,12 @@ TEST_F(PlateauRig, StopDuringACountEndsAtTheNextCheck) {
     const auto last = line.decoded().back();
     EXPECT_TRUE(last.code == code(5) || last.code == code(7) || last.code == code(4) ||
                 last.code == '\x06');
-    EXPECT_EQ(t->run.MainHv, 500 + 40 * points) << "the HV stays at the point being measured";
+    EXPECT_EQ(t->plateau.MainHv, 500 + 40 * points) << "the HV stays at the point being measured";
 }
 
 TEST_F(PlateauRig, TooSmallAStepReportsAndEndsTheRun) {
-    t->run.HvStart = 500;
-    t->run.HvEnd = 550;  // 0.5 -> 0
+    t->plateau.HvStart = 500;
+    t->plateau.HvEnd = 550;  // 0.5 -> 0
     MeasurePlateau();
     const auto messages = t.dialogs.messages();
     ASSERT_EQ(messages.size(), 1u);
@@ -163,15 +163,15 @@ TEST_F(PlateauRig, TooSmallAStepReportsAndEndsTheRun) {
 }
 
 TEST_F(PlateauRig, TooHighAResponseAborts) {
-    t->run.HvStart = 7000;  // 700 per second on a scintillation detector: above 666.7
-    t->run.HvEnd = 8000;
+    t->plateau.HvStart = 7000;  // 700 per second on a scintillation detector: above 666.7
+    t->plateau.HvEnd = 8000;
     MeasurePlateau();
     const auto messages = t.dialogs.messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text,
               QStringLiteral("Měření plata je přerušeno, odezva je velmi vysoká."));
     EXPECT_EQ(t->run.RunState, 2);
-    EXPECT_EQ(t->run.PlateauRunActive, 0);
+    EXPECT_EQ(t->plateau.PlateauRunActive, 0);
     EXPECT_EQ(t->plateau.PlateauData.at(1, 1), 7000);
     EXPECT_FALSE(t->plateau.view.point(1).series[0].value_or(0) > 0) << "not charted";
     EXPECT_EQ(t->plateau.PlateauData.at(2, 1), 0);
@@ -307,7 +307,7 @@ TEST_F(PlateauRig, SecondaryStopAtTheEndOfAPointSetsTheHvBackToZero) {
     EXPECT_TRUE(t.dialogs.messages().empty());
     EXPECT_EQ(t->plateau.PlateauData.at(3, 3), 0);
     EXPECT_EQ(line.sim.state().acoHv, 0);
-    EXPECT_EQ(t->run.AcoHv, 0);
+    EXPECT_EQ(t->plateau.AcoHv, 0);
     EXPECT_EQ(line.decoded().back().code, code(2));
     EXPECT_EQ(line.decoded().back().value, 0);
 }

@@ -169,8 +169,8 @@ TEST_F(PlateauFileIOTest, ReadFillsThePlateauViewAndRange) {
     EXPECT_TRUE(t.dialogs.messages().empty()) << "plateau phase 15 of method 5: no warning";
     const auto& p = t->plateau;
     EXPECT_EQ(p.CalibrationSlot, 3);
-    EXPECT_EQ(t->run.HvStart, 500);
-    EXPECT_EQ(t->run.HvEnd, 4500);
+    EXPECT_EQ(t->plateau.HvStart, 500);
+    EXPECT_EQ(t->plateau.HvEnd, 4500);
     EXPECT_EQ(p.HvStep, 40);
     EXPECT_EQ(p.PlateauData.at(100, 1), 500.0F + 40.0F * 99);
     EXPECT_EQ(p.PlateauData.at(1, 2), 1000.5F);

@@ -41,8 +41,8 @@ TEST(PlateauWorkflow, MeasureEvaluateStoreAndLoad) {
     for (auto& pair : c.RoiBounds) {
         pair = {1, 256};
     }
-    t->run.HvStart = 500;
-    t->run.HvEnd = 1700;
+    t->plateau.HvStart = 500;
+    t->plateau.HvEnd = 1700;
     t->run.CurrentDishNo = 1;
     t->counts.MeasuringTime = 10;
     t->plateau.CalibrationSlot = 1;

@@ -97,8 +97,8 @@ std::vector<CodeCase> allCodes() {
 // A rig with the values the status texts show.
 struct Rig : LinkRig {
     Rig() {
-        p->run.MainHv = 1200;
-        p->run.AcoHv = 850;
+        p->plateau.MainHv = 1200;
+        p->plateau.AcoHv = 850;
         p->counts.MeasuringTime = 1000;
     }
 };

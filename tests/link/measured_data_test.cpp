@@ -535,9 +535,9 @@ TEST_F(DecodeMeasuredDataTest, WithoutAPortTheLongPathWritesARandomSpectrum) {
     p->config.MethodId = 15;
     p->counts.MeasuringTime = 10;
     p->counts.Imp_ACO = 1000;
-    p->run.MainHv = 1000;
-    p->run.HvStart = 500;
-    p->run.HvEnd = 1100;
+    p->plateau.MainHv = 1000;
+    p->plateau.HvStart = 500;
+    p->plateau.HvEnd = 1100;
     p->link.AnswerBuffer.clear();
     EXPECT_EQ(DecodeMeasuredData(), MeasuredDataEnd::Demonstration);
     EXPECT_GE(p->counts.Imp_ACO, 1010) << "a plateau step builds on the last value";

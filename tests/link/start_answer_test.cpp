@@ -241,7 +241,7 @@ TEST(CountingWait, ShowsTheRemainingTimeAndEndsOnTheEndByte) {
     EXPECT_EQ(r.p->run.RunState, 0);
     EXPECT_EQ(r.p->counts.MeasuringTime, 10);
     EXPECT_EQ(r.p->link.AnswerBuffer, hex("0f"));
-    EXPECT_NEAR(r.p->run.ElapsedTime, 10.3, 0.05);
+    EXPECT_NEAR(r.p->counts.ElapsedTime, 10.3, 0.05);
     EXPECT_FALSE(r.p.serial.isOpen());
     EXPECT_FALSE(r.p.desktop.waitPointer());
     EXPECT_TRUE(r.p.dialogs.messages().empty());

@@ -73,7 +73,7 @@ TEST_F(GridFile, WritesTheLayoutByteForByte) {
         rowLine(21, {{0, "2"}, {1, "VZO"}, {11, "6.000E+00"}}) +
         rowLine(21, {{0, "3"}, {20, "0.500"}});
     EXPECT_EQ(readBytes(path("a.bet")), expected);
-    EXPECT_EQ(t->run.FileDateText, QStringLiteral("12.12.2026 10:00"));
+    EXPECT_EQ(t->files.FileDateText, QStringLiteral("12.12.2026 10:00"));
     EXPECT_FALSE(t.desktop.waitPointer());
 }
 
@@ -155,7 +155,7 @@ TEST_F(GridFile, ReadsIntoAGridOfAnotherShape) {
     EXPECT_TRUE(g.visible);
     EXPECT_EQ(t->config.DishCount, 2);
     EXPECT_EQ(t->run.ResumeDish, 7);
-    EXPECT_EQ(t->run.FileDateText, QStringLiteral("01.02.2025 08:09"));
+    EXPECT_EQ(t->files.FileDateText, QStringLiteral("01.02.2025 08:09"));
 }
 
 TEST_F(GridFile, WrittenSeriesReadsBackWhole) {
@@ -235,7 +235,7 @@ TEST_F(GridFile, ALineWithoutTabFillsColumnZeroAndClearsTheRest) {
     ASSERT_TRUE(GridFileIO(w, path("f.bet"), 1));
     EXPECT_EQ(w.grid().cell(1, 0), QStringLiteral("only"));
     EXPECT_EQ(w.grid().cell(1, 5), QString());
-    EXPECT_EQ(t->run.FileDateText, QStringLiteral("d               "));
+    EXPECT_EQ(t->files.FileDateText, QStringLiteral("d               "));
 }
 
 // A damaged file is reported, and the grid and the series values stay as they were.
@@ -266,7 +266,7 @@ TEST(GridFileFaults, AFaultChangesNothing) {
         const DishGrid before = w.grid();
         fresh->config.DishCount = 4;
         fresh->run.ResumeDish = 3;
-        fresh->run.FileDateText = QStringLiteral("earlier");
+        fresh->files.FileDateText = QStringLiteral("earlier");
         EXPECT_FALSE(GridFileIO(w, file, 1)) << c.what;
         ASSERT_EQ(fresh.dialogs.messages().size(), 1u) << c.what;
         EXPECT_EQ(fresh.dialogs.messages()[0].icon, MsgIcon::Critical) << c.what;
@@ -276,7 +276,7 @@ TEST(GridFileFaults, AFaultChangesNothing) {
         EXPECT_EQ(w.grid().cell(1, 1), QStringLiteral("kept")) << c.what;
         EXPECT_EQ(fresh->config.DishCount, 4) << c.what;
         EXPECT_EQ(fresh->run.ResumeDish, 3) << c.what;
-        EXPECT_EQ(fresh->run.FileDateText, QStringLiteral("earlier")) << c.what;
+        EXPECT_EQ(fresh->files.FileDateText, QStringLiteral("earlier")) << c.what;
         EXPECT_TRUE(w.grid().visible) << c.what;
         EXPECT_FALSE(fresh.desktop.waitPointer()) << c.what;
     }
@@ -304,7 +304,7 @@ TEST_F(GridFile, RecordFilesAreNotReadYet) {
 
 TEST_F(GridFile, AFailedWriteKeepsTheOldFileAndTheDate) {
     MethodWindow& w = window("Mereni4");
-    t->run.FileDateText = QStringLiteral("earlier");
+    t->files.FileDateText = QStringLiteral("earlier");
     // A folder that does not exist, and a path that is a folder: neither can take the file.
     QDir(t.dataFolder()).mkdir("taken");
     for (const char* name : {"missing/x.bet", "taken"}) {
@@ -312,7 +312,7 @@ TEST_F(GridFile, AFailedWriteKeepsTheOldFileAndTheDate) {
         EXPECT_FALSE(GridFileIO(w, path(name), 0)) << name;
         ASSERT_EQ(t.dialogs.messages().size(), before + 1) << name;
         EXPECT_EQ(t.dialogs.messages().back().icon, MsgIcon::Critical) << name;
-        EXPECT_EQ(t->run.FileDateText, QStringLiteral("earlier")) << name;
+        EXPECT_EQ(t->files.FileDateText, QStringLiteral("earlier")) << name;
     }
     EXPECT_TRUE(QFileInfo(path("taken")).isDir());
     EXPECT_EQ(QDir(t.dataFolder()).entryList(QDir::Files), QStringList())
@@ -320,12 +320,12 @@ TEST_F(GridFile, AFailedWriteKeepsTheOldFileAndTheDate) {
 }
 
 TEST_F(GridFile, LastFileNoteIsOneLine) {
-    t->run.LastFilePath = QStringLiteral("/data/BETA/séria 1.BET");
+    t->files.LastFilePath = QStringLiteral("/data/BETA/séria 1.BET");
     RememberLastFile(1);
     EXPECT_EQ(readBytes(path("automat.pro")), QByteArray("/data/BETA/s\xE9ria 1.BET\r\n"));
-    t->run.LastFilePath.clear();
+    t->files.LastFilePath.clear();
     RememberLastFile(0);
-    EXPECT_EQ(t->run.LastFilePath, QStringLiteral("/data/BETA/séria 1.BET"));
+    EXPECT_EQ(t->files.LastFilePath, QStringLiteral("/data/BETA/séria 1.BET"));
 }
 
 // Every prefix of a good file, and the file with each byte replaced by the characters that

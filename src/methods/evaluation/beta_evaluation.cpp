@@ -1,12 +1,12 @@
 #include "methods/evaluation/beta_evaluation.h"
 
+#include "core/dish_grid.h"
 #include "core/numbers.h"
 #include "core/program.h"
 #include "methods/evaluation/evaluation_arithmetic.h"
 #include "methods/evaluation/evaluation_readers.h"
 #include "methods/evaluation/evaluation_steps.h"
 #include "methods/evaluation/sample_statistics.h"
-#include "core/dish_grid.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ bool EvaluateBetaSeries(DishGrid& grid, qint16 flag) {
     EvaluationSteps steps(ErrorVariant::BoxAndEnd,
                           QStringLiteral("Chyba pri vyhodnocovaní výsledkov."));
     steps.run([&] {
-        p.run.BackgroundCounts = 0;
+        p.evaluation.BackgroundCounts = 0;
         c.MeasuredEfficiency = 0;
         const int dishes = c.DishCount;
 
@@ -109,7 +109,7 @@ bool EvaluateBetaSeries(DishGrid& grid, qint16 flag) {
                 background.time = Add32(background.time, Multiply32(r.n, r.t));
             }
         }
-        p.run.BackgroundCounts = background.counts;
+        p.evaluation.BackgroundCounts = background.counts;
         const bool hasBackground = background.time >= 1;
         const Quantiles quantiles = QuantilesOf(QuantileFamily::A, c);
         const double s = c.MethodUncertainty[kUncertaintySlot];
@@ -149,7 +149,7 @@ bool EvaluateBetaSeries(DishGrid& grid, qint16 flag) {
                     ClearSampleResult(grid, row, kResults);
                     continue;
                 }
-                p.run.SampleCounts = r.N;
+                p.evaluation.SampleCounts = r.N;
                 const qint32 ts = Multiply32(r.n, r.t);
                 if (c.MeasuredEfficiency == 0) {
                     c.MeasuredEfficiency = c.ConfiguredBetaEfficiency;

@@ -26,12 +26,12 @@ const QString kNoWorkingPoint =
     QStringLiteral("Pracovný bod nebol určený, meranie bude ukončené...");
 
 void sendMainHv(qint16 hv) {
-    program().run.MainHv = hv;
+    program().plateau.MainHv = hv;
     SendAutomatCommandValue(Command::SetHvProportional, hv);
 }
 
 void sendSecondaryHv(qint16 hv) {
-    program().run.AcoHv = hv;
+    program().plateau.AcoHv = hv;
     SendAutomatCommandValue(Command::SetHvSecondary, hv);
 }
 

@@ -77,7 +77,7 @@ const MethodRow* gridFileMethodOf(const MethodWindow& window) {
 QString captionAfter(const FileKeyRule& row, FileKey key, const QString& path) {
     QString caption = row.captionPrefix.toString() + path;
     if (key == FileKey::Save || row.dateAfterLoad) {
-        caption += row.dateWord.toString() + program().run.FileDateText;
+        caption += row.dateWord.toString() + program().files.FileDateText;
     }
     return caption;
 }

@@ -149,7 +149,7 @@ void stopKey(MethodWindow& window, const StartStopRule& rule) {
     }
     p.run.RunState = 2;
     if (rule.stopClearsPlateau) {
-        p.run.PlateauRunActive = 0;
+        p.plateau.PlateauRunActive = 0;
     }
     switch (rule.stopExtra) {
         case StopExtra::EnableKeys:

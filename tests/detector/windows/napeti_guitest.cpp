@@ -48,7 +48,7 @@ TEST_F(NapetiTest, LoadTakesTheRangeAndShowsAResetPlateau) {
     napeti w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Nastavenie pracovného bodu"));
     EXPECT_TRUE(t->napeti.loaded);
-    EXPECT_EQ(t->run.HvStart, 500);
+    EXPECT_EQ(t->plateau.HvStart, 500);
     EXPECT_EQ(t->plateau.HvStep, 40);
     EXPECT_EQ(w.Grid1->rowCount(), 100);
     EXPECT_EQ(w.Grid1->columnCount(), 6);
@@ -182,12 +182,12 @@ TEST(PlateauViewOps, DetectorOptionChoosesItsRange) {
         t->config.HvLimits.scintGean = {-50, 50};
         t->config.HvLimits.propAlfa5 = {500, 4500};
         t->config.HvLimits.propBeta = {500, 549};
-        t->run.HvStart = 7;
-        t->run.HvEnd = 9;
+        t->plateau.HvStart = 7;
+        t->plateau.HvEnd = 9;
         t->plateau.HvStep = 99;
         SelectDetectorOption(c.option);
-        EXPECT_EQ(t->run.HvStart, c.start);
-        EXPECT_EQ(t->run.HvEnd, c.end);
+        EXPECT_EQ(t->plateau.HvStart, c.start);
+        EXPECT_EQ(t->plateau.HvEnd, c.end);
         EXPECT_EQ(t->plateau.HvStep, c.step);
         EXPECT_EQ(t->config.DetectorType, c.detector);
     }

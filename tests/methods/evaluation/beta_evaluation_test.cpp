@@ -108,8 +108,8 @@ TEST_F(BetaEvaluation, FullSeriesGivesTheHandWorkedCells) {
     evaluate(grid);
     expectCells(grid, kFullSeriesCells);
     EXPECT_FLOAT_EQ(t->config.MeasuredEfficiency, 0.3125f);
-    EXPECT_FLOAT_EQ(t->run.BackgroundCounts, 400.0f);
-    EXPECT_FLOAT_EQ(t->run.SampleCounts, 205.0f);
+    EXPECT_FLOAT_EQ(t->evaluation.BackgroundCounts, 400.0f);
+    EXPECT_FLOAT_EQ(t->evaluation.SampleCounts, 205.0f);
     EXPECT_TRUE(t.dialogs.messages().empty());
 }
 
@@ -193,7 +193,7 @@ TEST_F(BetaEvaluation, DishesMarkedNotToBeMeasuredAreLeftOut) {
     EXPECT_TRUE(t.dialogs.messages().empty());
     // Row 5 is row 2 of the full series: the background stays 400 counts in 2000 s.
     expectCells(grid, {{4, 11, ""}, {4, 14, ""}, {5, 11, "6.000E+00"}, {5, 12, "1.732E-01"}});
-    EXPECT_FLOAT_EQ(t->run.BackgroundCounts, 400.0f);
+    EXPECT_FLOAT_EQ(t->evaluation.BackgroundCounts, 400.0f);
 }
 
 TEST_F(BetaEvaluation, FlagOneStopsAfterTheFirstStandard) {

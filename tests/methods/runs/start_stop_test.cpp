@@ -208,10 +208,10 @@ TEST_F(StartStop, StopKeysByWindow) {
         rig.menuStates.clear();
         rig.line.requests.clear();
         rig.t->run.RunState = 0;
-        rig.t->run.PlateauRunActive = -1;
+        rig.t->plateau.PlateauRunActive = -1;
         w.clickToolKey(QStringLiteral("stop"));
         EXPECT_EQ(rig.t->run.RunState, 2) << name;
-        EXPECT_EQ(rig.t->run.PlateauRunActive == 0, c.clearsPlateau) << name;
+        EXPECT_EQ(rig.t->plateau.PlateauRunActive == 0, c.clearsPlateau) << name;
         for (int key : {1, 3, 8}) {
             EXPECT_EQ(w.toolButtonEnabled(key), c.enablesKeys) << name << ", key " << key;
         }

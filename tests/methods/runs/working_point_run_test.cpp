@@ -25,8 +25,8 @@ struct WorkingPointRun : ::testing::Test {
         rig.t->run.RunState = 1;
         rig.t->run.ResumeDish = 1;
         rig.t->config.MeasureInterval = 1;
-        rig.t->run.HvStart = 1000;
-        rig.t->run.HvEnd = 1300;
+        rig.t->plateau.HvStart = 1000;
+        rig.t->plateau.HvEnd = 1300;
     }
     QString cfgPath() { return QDir(rig.t.dataFolder()).filePath(QStringLiteral("AUTOMAT.CFG")); }
     QString plateauPath() { return QDir(rig.t.dataFolder()).filePath(QStringLiteral("serie.plb")); }
@@ -208,8 +208,8 @@ void arrangeStandard(RunRig& rig, qint16 secondaryThreshold, std::function<void(
     c.HvLimits.secondary.max = 1100;
     c.SecondaryTime = 30;
     c.SecondaryThreshold = secondaryThreshold;  // [1/min]
-    rig.t->run.HvStart = 500;
-    rig.t->run.HvEnd = 1700;
+    rig.t->plateau.HvStart = 500;
+    rig.t->plateau.HvEnd = 1700;
     rig.line.onRequest = [&rig, onMove](const QByteArray& bytes) {
         if (bytes[0] == SimulatedLine::codeByte(9) && onMove) {
             onMove();
@@ -297,8 +297,8 @@ TEST_F(WorkingPointRun, AStandardTimeBeyondSixteenBitsEndsTheRunWithAMessage) {
 // An HV range of 0 gives no plateau: the run says why, finds no working point, keeps the
 // (empty) plateau and ends through its end sequence.
 TEST_F(WorkingPointRun, APlateauThatCannotBeMeasuredEndsTheRunWithItsMessages) {
-    rig.t->run.HvStart = 1000;
-    rig.t->run.HvEnd = 1000;
+    rig.t->plateau.HvStart = 1000;
+    rig.t->plateau.HvEnd = 1000;
     rig.fill({{"STB", "10", "1"}, {"VZO", "2", "1"}});
     MeasureBetaSeries(*rig.window);
     QStringList texts;
