@@ -15,7 +15,6 @@
 namespace {
 
 void restoreMenusAfterStop() {
-    Program& p = program();
     SetMenuState(1);
 }
 

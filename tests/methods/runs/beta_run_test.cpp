@@ -159,6 +159,15 @@ TEST(BetaRunCases, AStopDuringADishKeepsItsCompletedRepetitions) {
     }
 }
 
+TEST_F(BetaRun, AStopAgainReplacesTheEarlierInterruptionNote) {
+    rig.fill({{"VZO", "10", "1"}});
+    rig.grid().setCell(1, 3, QStringLiteral("POZOR, meranie prerušené t[s]=12 Voda Dunaj"));
+    answerConfiguredHv();
+    stopAfter(5, 1, 5.0);
+    MeasureBetaSeries(*rig.window);
+    EXPECT_EQ(cell(1, 3), QStringLiteral("POZOR, meranie prerušené t[s]=5 Voda Dunaj"));
+}
+
 TEST_F(BetaRun, AStopOnTheLastDishDoesNotEvaluate) {
     rig.fill({{"POZ", "10", "1"}, {"VZO", "10", "2"}});
     rig.line.sim.scenario().mainCounts = {{0, 100}};

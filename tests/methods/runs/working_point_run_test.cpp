@@ -1,5 +1,5 @@
-#include "methods/runs/beta_hv_setup.h"
 #include "methods/runs/beta_run.h"
+#include "methods/runs/hv_setup.h"
 
 #include "detector/plateau_file_io.h"
 #include "methods/evaluation/beta_series.h"

@@ -1,0 +1,412 @@
+#include "methods/runs/series_run.h"
+
+#include "core/conversions.h"
+#include "core/helpers.h"
+#include "core/method_windows.h"
+#include "core/numbers.h"
+#include "core/program.h"
+#include "core/window_requests.h"
+#include "link/comm_log.h"
+#include "link/command_executor.h"
+#include "methods/runs/hv_setup.h"
+#include "methods/runs/measure_dish.h"
+#include "methods/runs/select_standard.h"
+#include "results/grid_file.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+constexpr int kMaxRepetitions = 5;
+constexpr qint16 kProportional = 2;
+
+const QString kMarker = QStringLiteral("Er");
+
+bool isErrorMarker(const QString& code) {
+    QString c = code;
+    while (c.endsWith(QLatin1Char(' '))) {
+        c.chop(1);
+    }
+    return c.compare(kMarker, Qt::CaseInsensitive) == 0;
+}
+
+void setToolBar(MethodWindow& window, bool enabled) {
+    for (int key = 1; key <= 8; ++key) {
+        window.setToolButtonEnabled(key, enabled);
+    }
+}
+
+qint32 countingTime(const DishGrid& grid, int row, int column) {
+    const double t = std::trunc(LeadingNumber(grid.cell(row, column)));
+    return static_cast<qint32>(std::clamp(t, -2147483647.0, 2147483647.0));
+}
+
+qint16 repetitions(const DishGrid& grid, int row, int column) {
+    const double n = RoundHalfEven(LeadingNumber(grid.cell(row, column)));
+    return static_cast<qint16>(std::clamp(n, 1.0, double{kMaxRepetitions}));
+}
+
+QString text(QStringView view) {
+    return view.toString();
+}
+
+}  // namespace
+
+SeriesRun::SeriesRun(MethodWindow& window, const RunVariant& variant)
+    : window_(window), grid_(window.grid()), p_(program()), v_(variant) {}
+
+bool SeriesRun::stopped() const {
+    return p_.run.RunState == 2;
+}
+
+QString SeriesRun::codeOf(int row) const {
+    return CodeOfCell(grid_.cell(row, v_.columns.code), v_.codeMatch);
+}
+
+bool SeriesRun::isPlateauCode(const QString& code) const {
+    return !v_.plateauCode.isEmpty() && code == v_.plateauCode;
+}
+
+bool SeriesRun::isCounted(const QString& code) const {
+    return std::any_of(v_.counted.begin(), v_.counted.end(), [&code](QStringView counted) {
+        return !counted.isEmpty() && code == counted;
+    });
+}
+
+void SeriesRun::run() {
+    if (!entry()) {
+        return;
+    }
+    try {
+        loop();
+    } catch (const std::exception& e) {
+        appDialogs().message(text(v_.texts->runError) + QString::fromUtf8(e.what()),
+                             QStringLiteral("Chyba"), MsgIcon::Critical);
+        p_.run.RunState = 2;
+    }
+    end();
+}
+
+// A counted dish without a counting time would tell nothing; found before the run starts.
+bool SeriesRun::refuseZeroTimes() {
+    const int last = std::min<int>(lastRow(), grid_.rows() - 1);
+    for (int row = i_; row <= last; row = nextRow(row)) {
+        if (isCounted(codeOf(row)) && countingTime(grid_, row, v_.columns.time) <= 0) {
+            appDialogs().message(text(v_.texts->zeroTimeBefore) + QString::number(row) +
+                                     text(v_.texts->zeroTimeAfter),
+                                 QStringLiteral("Pozor..."), MsgIcon::Critical);
+            return true;
+        }
+    }
+    return false;
+}
+
+void SeriesRun::chooseFirstDish() {
+    RunVariables& run = p_.run;
+    if (run.ResumeDish <= 1) {
+        return;
+    }
+    p_.DialogResult = FormatNumber(run.ResumeDish, u"###");
+    const QString answer =
+        AskText(text(v_.texts->resumeLabel), text(v_.texts->resumeCaption), p_.DialogResult);
+    if (answer.isEmpty()) {
+        run.ResumeDish = 1;
+    } else {
+        const double value = RoundHalfEven(LeadingNumber(answer));
+        run.ResumeDish =
+            value <= 1 || value > p_.config.DishCount ? qint16{1} : static_cast<qint16>(value);
+    }
+}
+
+// R1 to R4; false when the run ends before its first dish.
+bool SeriesRun::entry() {
+    RunVariables& run = p_.run;
+    p_.config.MethodId = v_.methodId;
+    if (v_.selectsStandard) {
+        SelectStandardForMethod();
+    }
+    chooseFirstDish();
+    if (run.ResumeDish < 1) {
+        run.ResumeDish = 1;
+    }
+    i_ = run.ResumeDish;
+    if (run.RunState != 2 && refuseZeroTimes()) {
+        run.RunState = 2;
+    }
+
+    EnableMethodToolbars(0);
+    setToolBar(window_, false);
+    window_.setToolButtonEnabled(2, true);
+    SetMenuState(0);
+    run.RunActive = true;
+
+    if (!v_.reentryLine.isEmpty()) {
+        if (run.FirstEntryFlag == 0) {
+            run.FirstEntryFlag = 1;
+        } else {
+            appendCommLogLine(text(v_.reentryLine) + PrintNumberText(run.RepetitionIndex) +
+                              PrintNumberText(run.RunState) + PrintNumberText(run.ResumeDish));
+        }
+    }
+    if (run.RunState == 2) {
+        SetMenuState(p_.config.DetectorType == 0 ? 3 : 1);
+        setToolBar(window_, true);
+        grid_.setEnabled(true);
+        EnableMethodToolbars(1);
+        run.RunActive = false;
+        return false;
+    }
+    return true;
+}
+
+bool SeriesRun::beforeLoop() {
+    if (v_.setUp.onResume && i_ > 1) {
+        setUpHv();
+        if (!stopped()) {
+            ShowHvStatus(v_.afterResumeSetUp);
+        }
+    }
+    return true;
+}
+
+void SeriesRun::beginRow(int row) {
+    grid_.setRow(row);
+    grid_.setCol(v_.columns.code);
+}
+
+void SeriesRun::setUpHv() {
+    SetUpHighVoltage(grid_, v_);
+}
+
+void SeriesRun::handleRow(int row, const QString& code) {
+    if (isPlateauCode(code)) {
+        measureStandard(row);
+    } else if (isCounted(code)) {
+        countDish(row);
+        efficiencyStep(code);
+    }
+}
+
+void SeriesRun::measureStandard(int row) {
+    const WorkingPointStandardVariant& standard = *v_.standard;
+    p_.config.MethodId = v_.standardPhaseId;
+    MeasureWorkingPointStandard(window_, row, v_);
+    if (!stopped()) {
+        if (standard.settleAfter && p_.config.DetectorType == kProportional) {
+            ShowHvSettleWait();
+        }
+        ShowHvStatus(standard.afterStatus);
+    }
+    p_.config.MethodId = v_.methodId;
+}
+
+int SeriesRun::dishNumber(int row) const {
+    return row;
+}
+
+void SeriesRun::beforeCount(int) {}
+
+QString SeriesRun::spectrumSuffix() const {
+    return text(v_.spectrumSuffix);
+}
+
+void SeriesRun::save() {
+    GridFileIO(window_, p_.run.ResultFilePath, 0);
+}
+
+int SeriesRun::nextRow(int row) const {
+    return row + 1;
+}
+
+int SeriesRun::lastRow() const {
+    return p_.config.DishCount;
+}
+
+bool SeriesRun::seriesComplete(bool stoppedRun) const {
+    return i_ > lastRow() && (!stoppedRun || v_.evaluatesStoppedSeries);
+}
+
+bool SeriesRun::finalEvaluation() {
+    return v_.finalEvaluation != nullptr && v_.finalEvaluation(grid_, 0);
+}
+
+void SeriesRun::loop() {
+    RunVariables& run = p_.run;
+    if (!beforeLoop()) {
+        return;
+    }
+    for (;;) {
+        if (stopped()) {
+            return;
+        }
+        appPump().processEvents();
+        beginRow(i_);
+        const QString code = codeOf(i_);
+        run.SampleCode = code;
+        lastCode_ = code;
+        if (i_ == 1 && v_.setUp.atDishOne &&
+            (v_.setUp.unless.isEmpty() || code != v_.setUp.unless)) {
+            setUpHv();
+            if (stopped()) {
+                return;
+            }
+            ShowHvStatus(v_.afterDishOneSetUp);
+            grid_.setRow(1);
+        }
+        handleRow(i_, code);
+        if (!v_.resumeDishAtEndOnly) {
+            // The standard's row, not the dish 0 the secondary-channel search leaves behind.
+            run.ResumeDish = isPlateauCode(code) ? static_cast<qint16>(i_) : run.CurrentDishNo;
+        }
+        save();
+        i_ = nextRow(i_);
+        if (v_.seriesQuestion && !goesOnPastMagazine()) {
+            return;
+        }
+        if (i_ > lastRow()) {
+            return;
+        }
+    }
+}
+
+// The end of a magazine: a series within one ends there; a longer one goes on when the operator
+// has loaded the next.
+bool SeriesRun::goesOnPastMagazine() {
+    const AutomatConfig& c = p_.config;
+    if (i_ > c.DishCount && c.DishCount <= c.MagazineSize) {
+        return false;
+    }
+    if (i_ == c.MagazineSize + 1 && c.DishCount > c.MagazineSize) {
+        const RunTexts& t = *v_.texts;
+        return appDialogs().message(text(t.seriesLine1) + QChar(u'\r') + text(t.seriesLine2),
+                                    text(t.seriesTitle), MsgIcon::Exclamation,
+                                    MsgButtons::YesNo) == MsgAnswer::Yes;
+    }
+    return true;
+}
+
+void SeriesRun::efficiencyStep(const QString& code) {
+    for (const EfficiencyStandard& standard : v_.efficiencyStandards) {
+        if (standard.evaluate == nullptr || code != standard.code ||
+            (stopped() && !v_.efficiencyAfterStop)) {
+            continue;
+        }
+        standard.evaluate(grid_, 1);
+        // Declining the measured efficiency neither ends nor unlocks a running series.
+        SetMenuState(0);
+    }
+}
+
+void SeriesRun::countDish(int row) {
+    RunVariables& run = p_.run;
+    const RunColumns& cols = v_.columns;
+    run.CurrentDishNo = static_cast<qint16>(dishNumber(row));
+    run.RowMeasuringTime = countingTime(grid_, row, cols.time);
+    run.RepetitionCount = repetitions(grid_, row, cols.repetitions);
+    beforeCount(row);
+    run.CountSum = 0;
+    for (auto& column : run.ReceivedMatrix) {
+        column.fill(0);
+    }
+    // A dish measured again (a resumed series) must not show counts of its earlier, stopped run.
+    for (int k = 0; k < kMaxRepetitions; ++k) {
+        grid_.setCell(row, cols.firstRepetition + k, QString());
+    }
+    const QString spectrum = dishSpectrumPath(run.ResultFilePath, row, spectrumSuffix());
+    for (run.RepetitionIndex = 1; run.RepetitionIndex <= run.RepetitionCount;
+         ++run.RepetitionIndex) {
+        const DishOutcome outcome = MeasureDish(run.RepetitionIndex, spectrum);
+        if (outcome == DishOutcome::Stopped) {
+            interrupt(row, run.RepetitionIndex);
+            return;
+        }
+        const bool marked = isErrorMarker(grid_.cell(row, cols.code));
+        if (outcome == DishOutcome::Skipped && !marked) {
+            // No detector: nothing was counted, so the dish stays unmeasured.
+            grid_.setCell(row, cols.sum, QString());
+            return;
+        }
+        grid_.setCell(row, run.RepetitionIndex + cols.firstRepetition - 1,
+                      FormatNumber(p_.counts.Imp_ACO, u"####0"));
+        run.CountSum += static_cast<float>(p_.counts.Imp_ACO);
+    }
+    grid_.setCell(row, cols.sum, FormatNumber(run.CountSum, u"####0"));
+}
+
+// Repetition `repetition` of row `row` did not complete: the completed ones stay as the dish's
+// result; with none the dish is left unmeasured.
+void SeriesRun::interrupt(int row, int repetition) {
+    RunVariables& run = p_.run;
+    const RunColumns& cols = v_.columns;
+    const int completed = repetition - 1;
+    run.RepetitionCount = static_cast<qint16>(std::max(1, completed));
+    grid_.setCell(row, cols.repetitions, FormatNumber(completed, u"###0"));
+    const QString code = codeOf(row);
+    if (!isErrorMarker(code)) {
+        const QString noteText = text(v_.texts->interruptionNote);
+        // The note of an earlier stop of this dish gives way to the new one.
+        const QRegularExpression earlierNote(QLatin1Char('^') +
+                                             QRegularExpression::escape(noteText) +
+                                             QStringLiteral("\\s*-?\\d+ ?"));
+        QString description = grid_.cell(row, cols.description);
+        description.remove(earlierNote);
+        QString note = noteText + FormatNumber(p_.counts.MeasuringTime, u"###0");
+        if (!description.isEmpty()) {
+            note += QLatin1Char(' ') + description;
+        }
+        grid_.setCell(row, cols.description, note);
+    }
+    p_.counts.Imp_ACO = 0;
+    grid_.setCell(row, repetition + cols.firstRepetition - 1, QStringLiteral("0"));
+    grid_.setCell(row, cols.sum, completed > 0 ? FormatNumber(run.CountSum, u"####0") : QString());
+    lastCode_ = code;
+    save();
+    grid_.setRow(row);
+}
+
+void SeriesRun::end() {
+    RunVariables& run = p_.run;
+    const bool stoppedRun = stopped();
+    const bool complete = seriesComplete(stoppedRun);
+    // The put-back below fails too when the link has failed; the operator must still see why
+    // the series ended.
+    const QString linkCause = stoppedRun ? p_.link.FailureCause : QString();
+    // An error inside the working-point standard leaves its plateau phase's id behind.
+    p_.config.MethodId = v_.methodId;
+    if (v_.clearsStatusAtEnd) {
+        p_.statusBar.setText(1, QString());
+    }
+    run.RunState = 0;
+    if (v_.resumeDishAtEndOnly) {
+        run.ResumeDish = run.CurrentDishNo;
+        save();
+    }
+    if (!isErrorMarker(lastCode_)) {
+        SendAutomatCommand(Command::MoveDish);
+    }
+    setToolBar(window_, true);
+    grid_.setEnabled(true);
+    EnableMethodToolbars(1);
+    SetMenuState(1);
+    run.RunActive = false;
+    if (v_.minimisesPlateauWindowAtEnd) {
+        p_.plateau.view.requestWindow(PlateauView::WindowState::Minimised);
+    }
+    p_.statusBar.setText(1, linkCause.isEmpty() ? text(v_.texts->endText) : linkCause);
+    if (complete) {
+        if (finalEvaluation()) {
+            p_.statusBar.setText(1, text(v_.texts->evaluated));
+        }
+        // The last autosave came before the results; they belong in the file as well.
+        save();
+    }
+    appDesktop().setWaitPointer(false);
+}
+
+void MeasureSeries(MethodWindow& window, const RunVariant& variant) {
+    SeriesRun(window, variant).run();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "methods/runs/run_variant.h"
+
+#include <QString>
+
+class DishGrid;
+class MethodWindow;
+class Program;
+
+// SeriesRun: the measurement run of a method window, written once for every method and driven
+// by the method's RunVariant. From the dish the series resumes at to the last one, by the code in
+// the code column: the working-point standard is measured, the counted codes are counted with
+// their repetitions (an efficiency standard then evaluated), and the grid is saved after every
+// dish. At the end the dish goes back onto the conveyor, keys and menus are restored and a
+// series measured to its end is evaluated.
+//
+// Steps: R1 entry (MethodId, standard slot), R2 first dish, R3 busy state, R4 re-entry line and
+// early end, R5 high-voltage set-up, R6 dish loop (standard, counting, interruption, efficiency
+// step, autosave, end of the magazine), R7 end, R8 run-time error: a message, then R7.
+//
+// The start key has named the result file, checked the detector, initialised the mechanics and
+// set DishCount. A stop (RunState 2) ends the run after the dish being handled; the stopped dish
+// keeps its completed repetitions.
+//
+// The virtual steps are the places where a method's run does what no field of its variant can
+// say; each default is the step most runs share. A run replaces one by deriving.
+class SeriesRun {
+public:
+    SeriesRun(MethodWindow& window, const RunVariant& variant);
+    virtual ~SeriesRun() = default;
+    SeriesRun(const SeriesRun&) = delete;
+    SeriesRun& operator=(const SeriesRun&) = delete;
+
+    void run();
+
+protected:
+    // R2: sets ResumeDish to the first dish; the operator is asked when the series resumes.
+    virtual void chooseFirstDish();
+    // Before the first row: the set-up when the series resumes past dish 1 (and the trigger
+    // lets). False skips the loop: the run ends.
+    virtual bool beforeLoop();
+    // The top of every row: makes its code cell current.
+    virtual void beginRow(int row);
+    // R5: SetUpHighVoltage with the variant.
+    virtual void setUpHv();
+    // What the row's code asks: the working-point standard, or the count and the efficiency
+    // step; nothing for another code.
+    virtual void handleRow(int row, const QString& code);
+    // The working-point standard on `row` in its plateau phase, then the settling.
+    virtual void measureStandard(int row);
+    // The dish the changer moves for `row`: the row.
+    virtual int dishNumber(int row) const;
+    // Before a counted dish's repetitions, once its time and repetitions are read: nothing.
+    virtual void beforeCount(int row);
+    virtual QString spectrumSuffix() const;
+    // The autosave: the grid file at ResultFilePath.
+    virtual void save();
+    virtual int nextRow(int row) const;
+    virtual int lastRow() const;  // DishCount
+    // Whether the end evaluates: the loop got past the last row (and was not stopped).
+    virtual bool seriesComplete(bool stoppedRun) const;
+    // The variant's final evaluation; true when it worked out every result.
+    virtual bool finalEvaluation();
+
+    bool stopped() const;
+    QString codeOf(int row) const;
+    bool isPlateauCode(const QString& code) const;
+    bool isCounted(const QString& code) const;
+    // R6 counting: the repetitions of a counted dish, with the interruption on a stop.
+    void countDish(int row);
+    // The evaluation of an efficiency standard right after its count.
+    void efficiencyStep(const QString& code);
+
+    MethodWindow& window_;
+    DishGrid& grid_;
+    Program& p_;
+    const RunVariant& v_;
+    int i_ = 1;         // the row being handled
+    QString lastCode_;  // the code of the row handled last, as the run read it
+
+private:
+    bool entry();
+    bool refuseZeroTimes();
+    void loop();
+    bool goesOnPastMagazine();
+    void interrupt(int row, int repetition);
+    void end();
+};
+
+// The run of `variant` on its window.
+void MeasureSeries(MethodWindow& window, const RunVariant& variant);
