@@ -23,34 +23,34 @@ constexpr QStringView kQ2 = u"Soubor s tímto jménem již existuje. Chcete jej 
 // clang-format off
 constexpr StartStopRule kMereni1Start{kP1, kQ1, NameRule::Sanitize, u'_',
     u"Metóda ALFA - STN 75 7611 (odsek č.4)", u"  Merané: ", CountRule::Rows,
-    true, false, true, StopExtra::StopFirst};
+    true, false, true, StopExtra::StopFirst, true, u""};
 constexpr StartStopRule kMereni3Start{kP1, kQ1, NameRule::Extension, u'_',
     u"Metóda ALFA - STN 75 7611 (odsek č.5) ", u" Uložené: ", CountRule::Rows,
-    false, true, true, StopExtra::EnableKeys};
+    false, true, true, StopExtra::EnableKeys, true, u""};
 constexpr StartStopRule kMereni4Start{kP2, kQ1, NameRule::Extension, u'_',
     u"Metóda BETA - STN 75 7612 ", u"  vytvorené: ", CountRule::Rows,
-    true, true, true, StopExtra::None};
+    true, true, true, StopExtra::None, true, u""};
 constexpr StartStopRule kMereni6Start{kP4, kQ2, NameRule::Extension, u' ',
     u"Metoda ALFA - DIAMO GEAM ", u" Uloženo: ", CountRule::Rows,
-    false, true, false, StopExtra::MenusAndKeys};
+    false, true, false, StopExtra::MenusAndKeys, true, u""};
 constexpr StartStopRule kMereni7Start{kP4, kQ2, NameRule::Extension, u'_',
     u"Metoda BETA Pb-210 ", u"  vytvořeno: ", CountRule::Rows,
-    true, true, false, StopExtra::None};
+    true, true, false, StopExtra::None, true, u""};
 constexpr StartStopRule kMereni8Start{kP3, kQ1, NameRule::Sanitize, u'_',
     u"Metóda BETA-ALFA ", u"  Merané: ", CountRule::Halves,
     false, true, false, StopExtra::StopFirstThenKeys, false, u".abm"};
 constexpr StartStopRule kMereni9Start{kP4, kQ2, NameRule::Extension, u'_',
     u"Metoda ALFA - ČSN 75 7626 (Po210) ", u" Uloženo: ", CountRule::Rows,
-    false, true, false, StopExtra::EnableKeys};
+    false, true, false, StopExtra::EnableKeys, true, u""};
 constexpr StartStopRule kMereni10Start{kP4, kQ2, NameRule::Sanitize, u'_',
     u"Metoda AERO A ", u" Uloženo: ", CountRule::RowsAtLeastOne,
-    false, true, false, StopExtra::EnableKeys};
+    false, true, false, StopExtra::EnableKeys, true, u""};
 constexpr StartStopRule kMereni11Start{kP4, kQ2, NameRule::Extension, u'_',
     u"Metoda BETA - ČSN 75 7613 ", u"  vytvořeno: ", CountRule::Rows,
-    true, false, true, StopExtra::None};
+    true, false, true, StopExtra::None, true, u""};
 constexpr StartStopRule kTrasa01Start{kP4, kQ2, NameRule::Extension, u'_',
     u"Metoda QRV3 - Ra-226 ", u" Uloženo: ", CountRule::Rows,
-    false, true, true, StopExtra::EnableKeys};
+    false, true, true, StopExtra::EnableKeys, true, u""};
 // clang-format on
 
 // ---- save and load keys ----------------------------------------------------------------------
