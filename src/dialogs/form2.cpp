@@ -1,5 +1,7 @@
 #include "dialogs/form2.h"
 
+#include "dialogs/dialog_keys.h"
+
 #include <QApplication>
 #include <QScreen>
 #include <QStyle>
@@ -23,8 +25,7 @@ Form2::Form2(QWidget* parent)
     Label1->setWordWrap(true);
     Label1->setGeometry(80, 16, 324, 88);
 
-    MyButton2 = new MyButton(QStringLiteral("&Ok"), this);
-    MyButton2->setObjectName(QStringLiteral("MyButton2"));
+    MyButton2 = MakeOkKey(*this, QStringLiteral("MyButton2"));
     MyButton2->setGeometry(170, 130, 80, 24);  // below the visible area
     connect(MyButton2, &MyButton::Click, this, &QWidget::close);
 

@@ -1,6 +1,7 @@
 #include "dialogs/vstupe.h"
 
 #include "core/program.h"
+#include "dialogs/dialog_keys.h"
 #include "dialogs/dialog_placement.h"
 
 #include <QApplication>
@@ -86,20 +87,10 @@ vstupe::vstupe(int methodId, QWidget* parent) : QDialog(parent) {
     }
     Option1[static_cast<std::size_t>(std::max(enabled, 0))]->setChecked(true);
 
-    QFont buttonFont(QStringLiteral("Arial"));
-    buttonFont.setPointSizeF(8.25);
-    MyButton1 = new MyButton(QStringLiteral("&Ok"), this);
-    MyButton1->setObjectName(QStringLiteral("MyButton1"));
-    MyButton1->setPicture(MyButton::tickPicture());
-    MyButton1->setFont(buttonFont);
-    PlaceChild(*MyButton1, 6240, 120, 1215, 375);
-    MyButton2 = new MyButton(QStringLiteral("&Zavrieť"), this);
-    MyButton2->setObjectName(QStringLiteral("MyButton2"));
-    MyButton2->setPicture(MyButton::crossPicture());
-    MyButton2->setFont(buttonFont);
-    PlaceChild(*MyButton2, 6240, 600, 1215, 375);
-    connect(MyButton1, &MyButton::Click, this, &vstupe::accept);
-    connect(MyButton2, &MyButton::Click, this, &vstupe::reject);
+    const DialogKeys keys(this, &vstupe::accept, &vstupe::reject);
+    keys.placeInColumn(6240);
+    MyButton1 = keys.ok;
+    MyButton2 = keys.close;
 }
 
 void vstupe::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,7 @@
 #include "dialogs/vstupt.h"
 
 #include "core/program.h"
+#include "dialogs/dialog_keys.h"
 #include "dialogs/dialog_placement.h"
 #include "platform/cp1250.h"
 
@@ -82,26 +83,16 @@ vstupt::vstupt(QWidget* parent) : QDialog(parent) {
     lineFont.setPointSizeF(9.75);
     Text1->setFont(lineFont);
     Text1->installEventFilter(this);
-    MyButton1 = new MyButton(QStringLiteral("&Ok"), this);
-    MyButton1->setObjectName(QStringLiteral("MyButton1"));
-    MyButton1->setPicture(MyButton::tickPicture());
-    MyButton1->setCursor(Qt::PointingHandCursor);
-    MyButton2 = new MyButton(QStringLiteral("&Zavrieť"), this);
-    MyButton2->setObjectName(QStringLiteral("MyButton2"));
-    MyButton2->setPicture(MyButton::crossPicture());
-    MyButton2->setCursor(Qt::PointingHandCursor);
+    const DialogKeys keys(this, &vstupt::accept, &vstupt::reject);
+    MyButton1 = keys.ok;
+    MyButton2 = keys.close;
 
     PlaceDialog(*this, 7005, 1545);
     // Down to the line, so a three-line prompt (the resume question) is not cut off.
     PlaceChild(*popis, 120, 120, 5415, 930);
     PlaceChild(*Text1, 120, 1080, 6735, 360);
-    PlaceChild(*MyButton1, 5640, 120, 1215, 375);
-    PlaceChild(*MyButton2, 5640, 600, 1215, 375);
-    setTabOrder(Text1, MyButton1);
-    setTabOrder(MyButton1, MyButton2);
+    keys.placeInColumn(5640);
 
-    connect(MyButton1, &MyButton::Click, this, &vstupt::accept);
-    connect(MyButton2, &MyButton::Click, this, &vstupt::reject);
     // Enter in the line answers like Ok; the skinned keys are no default buttons.
     connect(Text1, &QLineEdit::returnPressed, this, &vstupt::accept);
     // Text pasted through the line's own menu passes no key filter; it is cleaned here.

@@ -1,6 +1,7 @@
 #include "mainwindow/frm_about.h"
 
 #include "core/program.h"
+#include "dialogs/dialog_keys.h"
 #include "mainwindow/frm_splash.h"
 #include "mainwindow/pictures.h"
 
@@ -101,10 +102,7 @@ frmAbout::frmAbout(QWidget* parent)
     lblDisclaimer->setStyleSheet(QStringLiteral("color: #ff0000;"));
     lblDisclaimer->setWordWrap(true);
 
-    MyButton2 = new MyButton(QStringLiteral("&Ok"), this);
-    MyButton2->setObjectName(QStringLiteral("MyButton2"));
-    MyButton2->setPicture(MyButton::tickPicture());
-    MyButton2->setCursor(Qt::PointingHandCursor);
+    MyButton2 = MakeOkKey(*this, QStringLiteral("MyButton2"));
     connect(MyButton2, &MyButton::Click, this, &QWidget::close);
 
     auto* layout = new QGridLayout(this);

@@ -3,9 +3,11 @@
 #include "core/config_file.h"
 #include "core/numbers.h"
 #include "core/program.h"
+#include "dialogs/dialog_keys.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
@@ -79,18 +81,13 @@ Form3::Form3(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedS
                             {{QStringLiteral("Alfa 5"), 2}, {QStringLiteral("Beta"), 4}}));
     layout->addWidget(frame(QStringLiteral("VEDLAJŠÍ"), {{QString(), 6}}));
 
-    MyButton1 = new MyButton(QStringLiteral("&Ok"), this);
-    MyButton1->setObjectName(QStringLiteral("MyButton1"));
-    MyButton1->setPicture(MyButton::tickPicture());
-    MyButton2 = new MyButton(QStringLiteral("&Zavrieť"), this);
-    MyButton2->setObjectName(QStringLiteral("MyButton2"));
-    MyButton2->setPicture(MyButton::crossPicture());
-    auto* keys = new QHBoxLayout;
-    keys->addWidget(MyButton1);
-    keys->addWidget(MyButton2);
-    layout->addLayout(keys);
-    connect(MyButton1, &MyButton::Click, this, &Form3::confirm);
-    connect(MyButton2, &MyButton::Click, this, &QDialog::reject);
+    const DialogKeys keys(this, &Form3::confirm, &QDialog::reject);
+    MyButton1 = keys.ok;
+    MyButton2 = keys.close;
+    auto* keyRow = new QHBoxLayout;
+    keyRow->addWidget(MyButton1);
+    keyRow->addWidget(MyButton2);
+    layout->addLayout(keyRow);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
