@@ -25,8 +25,7 @@ MyButton* DialogKeys::makeCloseKey(QWidget& dialog) {
 }
 
 void DialogKeys::placeInColumn(int leftTwips) const {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
+    const QFont font = DesignFont(QStringLiteral("Arial"), 8.25);
     ok->setFont(font);
     close->setFont(font);
     PlaceChild(*ok, leftTwips, 120, kWidthTwips, kHeightTwips);

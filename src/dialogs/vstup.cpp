@@ -109,14 +109,11 @@ int PreselectedSampleCode(const QString& preset, int methodId) {
     return -1;
 }
 
-vstup::vstup(const QString& preset, int methodId, QWidget* parent) : QDialog(parent) {
+vstup::vstup(const QString& preset, int methodId, QWidget* parent)
+    : QDialog(parent, kToolWindowFlags) {
     setObjectName(QStringLiteral("vstup"));
-    MakeToolDialog(*this);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    setFont(font);
-    PlaceDialog(*this, 4230, 3825);
+    setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    setFixedSize(DesignedSize(*this, 4230, 3825));
 
     auto* group = new QButtonGroup(this);
     const auto offered = OfferedSampleCodes(methodId);
@@ -139,6 +136,8 @@ vstup::vstup(const QString& preset, int methodId, QWidget* parent) : QDialog(par
     keys.placeInColumn(2880);
     MyButton1 = keys.ok;
     MyButton2 = keys.close;
+
+    PlaceOnScreen(*this, ThirdPlacement);
 }
 
 void vstup::keyPressEvent(QKeyEvent* event) {

@@ -48,22 +48,15 @@ int StandardOptionOfMethod(int methodId) {
     return -1;
 }
 
-vstupe::vstupe(int methodId, QWidget* parent) : QDialog(parent) {
+vstupe::vstupe(int methodId, QWidget* parent) : QDialog(parent, kToolWindowFlags) {
     setObjectName(QStringLiteral("vstupe"));
-    MakeToolDialog(*this);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    setFont(font);
-    PlaceDialog(*this, 7560, 2145);
+    setFont(DesignFont(QStringLiteral("Arial"), 8.25, true));
+    setFixedSize(DesignedSize(*this, 7560, 2145));
 
     for (const SlotLabel& def : kLabels) {
         auto* label = new QLabel(def.text.toString(), this);
         label->setObjectName(def.name.toString());
-        QFont labelFont(QStringLiteral("Times New Roman"));
-        labelFont.setPointSizeF(def.pointSize);
-        labelFont.setBold(true);
-        label->setFont(labelFont);
+        label->setFont(DesignFont(QStringLiteral("Times New Roman"), def.pointSize, true));
         if (def.massNumber) {
             label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         }
@@ -71,9 +64,7 @@ vstupe::vstupe(int methodId, QWidget* parent) : QDialog(parent) {
     }
 
     auto* group = new QButtonGroup(this);
-    QFont optionFont(QStringLiteral("Arial"));
-    optionFont.setPointSizeF(9);
-    optionFont.setBold(true);
+    const QFont optionFont = DesignFont(QStringLiteral("Arial"), 9, true);
     const auto& names = program().config.StandardNames;
     const int enabled = StandardOptionOfMethod(methodId);
     for (int i = 0; i < kStandardOptionCount; ++i) {
@@ -91,6 +82,8 @@ vstupe::vstupe(int methodId, QWidget* parent) : QDialog(parent) {
     keys.placeInColumn(6240);
     MyButton1 = keys.ok;
     MyButton2 = keys.close;
+
+    PlaceOnScreen(*this, ThirdPlacement);
 }
 
 void vstupe::keyPressEvent(QKeyEvent* event) {

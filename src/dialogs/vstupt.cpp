@@ -66,32 +66,28 @@ int CellTextLimit(int column) {
     return 0;
 }
 
-vstupt::vstupt(QWidget* parent) : QDialog(parent) {
+vstupt::vstupt(QWidget* parent) : QDialog(parent, kToolWindowFlags) {
     setObjectName(QStringLiteral("vstupt"));
     setWindowTitle(QStringLiteral("Vstup"));
-    MakeToolDialog(*this);
+    setFixedSize(DesignedSize(*this, 7005, 1545));
+
     popis = new QLabel(this);
     popis->setObjectName(QStringLiteral("popis"));
     popis->setWordWrap(true);
     popis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont labelFont(QStringLiteral("Arial"));
-    labelFont.setPointSizeF(12);
-    popis->setFont(labelFont);
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    QFont lineFont(QStringLiteral("MS Sans Serif"));
-    lineFont.setPointSizeF(9.75);
-    Text1->setFont(lineFont);
-    Text1->installEventFilter(this);
-    const DialogKeys keys(this, &vstupt::accept, &vstupt::reject);
-    MyButton1 = keys.ok;
-    MyButton2 = keys.close;
-
-    PlaceDialog(*this, 7005, 1545);
+    popis->setFont(DesignFont(QStringLiteral("Arial"), 12));
     // Down to the line, so a three-line prompt (the resume question) is not cut off.
     PlaceChild(*popis, 120, 120, 5415, 930);
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9.75));
+    Text1->installEventFilter(this);
     PlaceChild(*Text1, 120, 1080, 6735, 360);
+
+    const DialogKeys keys(this, &vstupt::accept, &vstupt::reject);
     keys.placeInColumn(5640);
+    MyButton1 = keys.ok;
+    MyButton2 = keys.close;
 
     // Enter in the line answers like Ok; the skinned keys are no default buttons.
     connect(Text1, &QLineEdit::returnPressed, this, &vstupt::accept);
@@ -105,6 +101,8 @@ vstupt::vstupt(QWidget* parent) : QDialog(parent) {
             Text1->setCursorPosition(static_cast<int>(cursor));
         }
     });
+
+    PlaceOnScreen(*this, ThirdPlacement);
 }
 
 void vstupt::setLengthLimit(int characters) {

@@ -43,7 +43,6 @@ qint16& limitOf(AutomatConfig::HvLimitSet& limits, int box) {
 Form3::Form3(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Hranice VN"));
-    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
 
     auto& limits = program().config.HvLimits;
     for (int i = 0; i < 10; ++i) {
@@ -52,9 +51,12 @@ Form3::Form3(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedS
         box->setMaxLength(4);
         box->setFixedWidth(60);
         box->installEventFilter(this);
-        connect(box, &QLineEdit::returnPressed, this, &Form3::confirm);
         Text1[i] = box;
     }
+
+    const DialogKeys keys(this, &Form3::confirm, &QDialog::reject);
+    MyButton1 = keys.ok;
+    MyButton2 = keys.close;
 
     // A frame of MIN/MAX columns: (caption, boxes of MIN and MAX) per column.
     const auto frame = [this](const QString& title,
@@ -80,15 +82,15 @@ Form3::Form3(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedS
     layout->addWidget(frame(QStringLiteral("PROPORCIONÁLNY DETEKTOR"),
                             {{QStringLiteral("Alfa 5"), 2}, {QStringLiteral("Beta"), 4}}));
     layout->addWidget(frame(QStringLiteral("VEDLAJŠÍ"), {{QString(), 6}}));
-
-    const DialogKeys keys(this, &Form3::confirm, &QDialog::reject);
-    MyButton1 = keys.ok;
-    MyButton2 = keys.close;
     auto* keyRow = new QHBoxLayout;
     keyRow->addWidget(MyButton1);
     keyRow->addWidget(MyButton2);
     layout->addLayout(keyRow);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    for (QLineEdit* box : Text1) {
+        connect(box, &QLineEdit::returnPressed, this, &Form3::confirm);
+    }
 }
 
 bool Form3::acceptsTypedCharacter(QChar c) {
