@@ -3,29 +3,44 @@
 #include "methods/grid/dish_grid_view.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
+
+QSize DesignedSize(const QWidget& window, int widthTwips, int heightTwips) {
+    return {TwipsToPixels(widthTwips, window.logicalDpiX()),
+            TwipsToPixels(heightTwips, window.logicalDpiY())};
+}
+
+void PlaceChild(QWidget& child, int left, int top, int width, int height) {
+    const double dpiX = child.logicalDpiX();
+    const double dpiY = child.logicalDpiY();
+    child.setGeometry(TwipsToPixels(left, dpiX), TwipsToPixels(top, dpiY),
+                      TwipsToPixels(width, dpiX), TwipsToPixels(height, dpiY));
+}
+
+QFont DesignFont(const QString& family, double points, bool bold) {
+    QFont font(family);
+    font.setPointSizeF(points);
+    if (bold) {
+        font.setBold(true);
+    }
+    return font;
+}
 
 QPoint ThirdPlacement(QSize screen, QSize window) {
     return {(screen.width() - window.width()) / 2, (screen.height() - window.height()) / 3};
 }
 
-void PlaceDialog(QWidget& dialog, int widthTwips, int heightTwips) {
-    const double dpi = dialog.logicalDpiX();
-    const QSize size(TwipsToPixels(widthTwips, dpi), TwipsToPixels(heightTwips, dpi));
-    dialog.setFixedSize(size);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        dialog.move(ThirdPlacement(screen->geometry().size(), size));
+QPoint CentrePlacement(QSize screen, QSize window) {
+    return {(screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2};
+}
+
+void PlaceOnScreen(QWidget& window, QPoint (*placement)(QSize screen, QSize window)) {
+    if (QLayout* layout = window.layout()) {
+        layout->activate();
     }
-}
-
-void PlaceChild(QWidget& child, int left, int top, int width, int height) {
-    const double dpi = child.logicalDpiX();
-    child.setGeometry(TwipsToPixels(left, dpi), TwipsToPixels(top, dpi), TwipsToPixels(width, dpi),
-                      TwipsToPixels(height, dpi));
-}
-
-void MakeToolDialog(QWidget& dialog) {
-    dialog.setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        window.move(placement(screen->geometry().size(), window.size()));
+    }
 }

@@ -2,10 +2,9 @@
 
 #include "core/numbers.h"
 #include "core/program.h"
+#include "dialogs/dialog_placement.h"
 
-#include <QApplication>
 #include <QPainter>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -37,7 +36,7 @@ Form1::Form1(QWidget* parent) : QDialog(parent) {
     Label1 = new QLabel(QStringLiteral("Čakajte prosím, vysoké napätie sa ustaluje..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
-    QFont big(QStringLiteral("Times New Roman"), 14, QFont::Bold);
+    QFont big = DesignFont(QStringLiteral("Times New Roman"), 14, true);
     big.setStyleHint(QFont::Serif);
     Label1->setFont(big);
 
@@ -59,10 +58,10 @@ Form1::Form1(QWidget* parent) : QDialog(parent) {
         Picture1[i]->setVisible(false);
     }
 
+    // The one key of this window is no Ok/Zavrieť: it cancels the wait and has no picture.
     MyButton1 = new MyButton(QStringLiteral("&Zrušiť čakanie"), this);
     MyButton1->setObjectName(QStringLiteral("MyButton1"));
     MyButton1->setMinimumSize(140, 26);
-    connect(MyButton1, &MyButton::Click, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
@@ -70,16 +69,14 @@ Form1::Form1(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Label2);
     layout->addWidget(MyButton1, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    adjustSize();
-    if (const QScreen* screen = QApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move((area.width() - width()) / 2, (area.height() - height()) / 2);
-    }
 
+    connect(MyButton1, &MyButton::Click, this, &QDialog::reject);
     started_ = appClock().monotonicSeconds();
     timer_.setInterval(static_cast<int>(kTickSeconds * 1000));
     connect(&timer_, &QTimer::timeout, this, &Form1::poll);
     timer_.start();
+
+    PlaceOnScreen(*this, CentrePlacement);
 }
 
 int Form1::visibleFrame() const {

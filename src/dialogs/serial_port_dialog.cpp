@@ -3,6 +3,7 @@
 #include "core/config_file.h"
 #include "core/program.h"
 #include "core/service_mode.h"
+#include "dialogs/dialog_keys.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -77,14 +78,9 @@ frm_port::frm_port(QWidget* parent)
     cboParity = makeList(this, "cboParity", kParities, "nastaveni parity portu");
     cboStopBits = makeList(this, "cboStopBits", kStopBits, "nastavení počtu STOP-bitů");
 
-    MyButton1 = new MyButton(QStringLiteral("&Ok"), this);
-    MyButton1->setObjectName(QStringLiteral("MyButton1"));
-    MyButton1->setPicture(MyButton::tickPicture());
-    MyButton1->setCursor(Qt::PointingHandCursor);
-    MyButton2 = new MyButton(QStringLiteral("&Zavrieť"), this);
-    MyButton2->setObjectName(QStringLiteral("MyButton2"));
-    MyButton2->setPicture(MyButton::crossPicture());
-    MyButton2->setCursor(Qt::PointingHandCursor);
+    const DialogKeys keys(this, &frm_port::MyButton1_Click, &QDialog::reject);
+    MyButton1 = keys.ok;
+    MyButton2 = keys.close;
 
     auto* speedFrame = new QGroupBox(QStringLiteral("Rychlosť"), this);
     (new QHBoxLayout(speedFrame))->addWidget(cboSpeed);
@@ -111,8 +107,6 @@ frm_port::frm_port(QWidget* parent)
                                                       cboStopBits, MyButton1, MyButton2}) {
         w->installEventFilter(this);
     }
-    connect(MyButton1, &MyButton::Click, this, &frm_port::MyButton1_Click);
-    connect(MyButton2, &MyButton::Click, this, &QDialog::reject);
 
     applyServiceGating();
     LoadPropertySettings();

@@ -1,6 +1,7 @@
 #include "dialogs/vstup.h"
 
 #include "core/program.h"
+#include "dialogs/dialog_keys.h"
 #include "dialogs/dialog_placement.h"
 
 #include <QApplication>
@@ -108,14 +109,11 @@ int PreselectedSampleCode(const QString& preset, int methodId) {
     return -1;
 }
 
-vstup::vstup(const QString& preset, int methodId, QWidget* parent) : QDialog(parent) {
+vstup::vstup(const QString& preset, int methodId, QWidget* parent)
+    : QDialog(parent, kToolWindowFlags) {
     setObjectName(QStringLiteral("vstup"));
-    MakeToolDialog(*this);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    setFont(font);
-    PlaceDialog(*this, 4230, 3825);
+    setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    setFixedSize(DesignedSize(*this, 4230, 3825));
 
     auto* group = new QButtonGroup(this);
     const auto offered = OfferedSampleCodes(methodId);
@@ -134,20 +132,12 @@ vstup::vstup(const QString& preset, int methodId, QWidget* parent) : QDialog(par
         Option1[static_cast<std::size_t>(selected)]->setFocus();
     }
 
-    QFont buttonFont(QStringLiteral("Arial"));
-    buttonFont.setPointSizeF(8.25);
-    MyButton1 = new MyButton(QStringLiteral("&Ok"), this);
-    MyButton1->setObjectName(QStringLiteral("MyButton1"));
-    MyButton1->setPicture(MyButton::tickPicture());
-    MyButton1->setFont(buttonFont);
-    PlaceChild(*MyButton1, 2880, 120, 1215, 375);
-    MyButton2 = new MyButton(QStringLiteral("&Zavrieť"), this);
-    MyButton2->setObjectName(QStringLiteral("MyButton2"));
-    MyButton2->setPicture(MyButton::crossPicture());
-    MyButton2->setFont(buttonFont);
-    PlaceChild(*MyButton2, 2880, 600, 1215, 375);
-    connect(MyButton1, &MyButton::Click, this, &vstup::accept);
-    connect(MyButton2, &MyButton::Click, this, &vstup::reject);
+    const DialogKeys keys(this, &vstup::accept, &vstup::reject);
+    keys.placeInColumn(2880);
+    MyButton1 = keys.ok;
+    MyButton2 = keys.close;
+
+    PlaceOnScreen(*this, ThirdPlacement);
 }
 
 void vstup::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,7 @@
 #include "dialogs/vstupe.h"
 
 #include "core/program.h"
+#include "dialogs/dialog_keys.h"
 #include "dialogs/dialog_placement.h"
 
 #include <QApplication>
@@ -47,22 +48,15 @@ int StandardOptionOfMethod(int methodId) {
     return -1;
 }
 
-vstupe::vstupe(int methodId, QWidget* parent) : QDialog(parent) {
+vstupe::vstupe(int methodId, QWidget* parent) : QDialog(parent, kToolWindowFlags) {
     setObjectName(QStringLiteral("vstupe"));
-    MakeToolDialog(*this);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    setFont(font);
-    PlaceDialog(*this, 7560, 2145);
+    setFont(DesignFont(QStringLiteral("Arial"), 8.25, true));
+    setFixedSize(DesignedSize(*this, 7560, 2145));
 
     for (const SlotLabel& def : kLabels) {
         auto* label = new QLabel(def.text.toString(), this);
         label->setObjectName(def.name.toString());
-        QFont labelFont(QStringLiteral("Times New Roman"));
-        labelFont.setPointSizeF(def.pointSize);
-        labelFont.setBold(true);
-        label->setFont(labelFont);
+        label->setFont(DesignFont(QStringLiteral("Times New Roman"), def.pointSize, true));
         if (def.massNumber) {
             label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         }
@@ -70,9 +64,7 @@ vstupe::vstupe(int methodId, QWidget* parent) : QDialog(parent) {
     }
 
     auto* group = new QButtonGroup(this);
-    QFont optionFont(QStringLiteral("Arial"));
-    optionFont.setPointSizeF(9);
-    optionFont.setBold(true);
+    const QFont optionFont = DesignFont(QStringLiteral("Arial"), 9, true);
     const auto& names = program().config.StandardNames;
     const int enabled = StandardOptionOfMethod(methodId);
     for (int i = 0; i < kStandardOptionCount; ++i) {
@@ -86,20 +78,12 @@ vstupe::vstupe(int methodId, QWidget* parent) : QDialog(parent) {
     }
     Option1[static_cast<std::size_t>(std::max(enabled, 0))]->setChecked(true);
 
-    QFont buttonFont(QStringLiteral("Arial"));
-    buttonFont.setPointSizeF(8.25);
-    MyButton1 = new MyButton(QStringLiteral("&Ok"), this);
-    MyButton1->setObjectName(QStringLiteral("MyButton1"));
-    MyButton1->setPicture(MyButton::tickPicture());
-    MyButton1->setFont(buttonFont);
-    PlaceChild(*MyButton1, 6240, 120, 1215, 375);
-    MyButton2 = new MyButton(QStringLiteral("&Zavrieť"), this);
-    MyButton2->setObjectName(QStringLiteral("MyButton2"));
-    MyButton2->setPicture(MyButton::crossPicture());
-    MyButton2->setFont(buttonFont);
-    PlaceChild(*MyButton2, 6240, 600, 1215, 375);
-    connect(MyButton1, &MyButton::Click, this, &vstupe::accept);
-    connect(MyButton2, &MyButton::Click, this, &vstupe::reject);
+    const DialogKeys keys(this, &vstupe::accept, &vstupe::reject);
+    keys.placeInColumn(6240);
+    MyButton1 = keys.ok;
+    MyButton2 = keys.close;
+
+    PlaceOnScreen(*this, ThirdPlacement);
 }
 
 void vstupe::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,7 @@
 #include "dialogs/vstupt.h"
 
 #include "core/program.h"
+#include "dialogs/dialog_keys.h"
 #include "dialogs/dialog_placement.h"
 #include "platform/cp1250.h"
 
@@ -65,43 +66,29 @@ int CellTextLimit(int column) {
     return 0;
 }
 
-vstupt::vstupt(QWidget* parent) : QDialog(parent) {
+vstupt::vstupt(QWidget* parent) : QDialog(parent, kToolWindowFlags) {
     setObjectName(QStringLiteral("vstupt"));
     setWindowTitle(QStringLiteral("Vstup"));
-    MakeToolDialog(*this);
+    setFixedSize(DesignedSize(*this, 7005, 1545));
+
     popis = new QLabel(this);
     popis->setObjectName(QStringLiteral("popis"));
     popis->setWordWrap(true);
     popis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont labelFont(QStringLiteral("Arial"));
-    labelFont.setPointSizeF(12);
-    popis->setFont(labelFont);
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    QFont lineFont(QStringLiteral("MS Sans Serif"));
-    lineFont.setPointSizeF(9.75);
-    Text1->setFont(lineFont);
-    Text1->installEventFilter(this);
-    MyButton1 = new MyButton(QStringLiteral("&Ok"), this);
-    MyButton1->setObjectName(QStringLiteral("MyButton1"));
-    MyButton1->setPicture(MyButton::tickPicture());
-    MyButton1->setCursor(Qt::PointingHandCursor);
-    MyButton2 = new MyButton(QStringLiteral("&Zavrieť"), this);
-    MyButton2->setObjectName(QStringLiteral("MyButton2"));
-    MyButton2->setPicture(MyButton::crossPicture());
-    MyButton2->setCursor(Qt::PointingHandCursor);
-
-    PlaceDialog(*this, 7005, 1545);
+    popis->setFont(DesignFont(QStringLiteral("Arial"), 12));
     // Down to the line, so a three-line prompt (the resume question) is not cut off.
     PlaceChild(*popis, 120, 120, 5415, 930);
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9.75));
+    Text1->installEventFilter(this);
     PlaceChild(*Text1, 120, 1080, 6735, 360);
-    PlaceChild(*MyButton1, 5640, 120, 1215, 375);
-    PlaceChild(*MyButton2, 5640, 600, 1215, 375);
-    setTabOrder(Text1, MyButton1);
-    setTabOrder(MyButton1, MyButton2);
 
-    connect(MyButton1, &MyButton::Click, this, &vstupt::accept);
-    connect(MyButton2, &MyButton::Click, this, &vstupt::reject);
+    const DialogKeys keys(this, &vstupt::accept, &vstupt::reject);
+    keys.placeInColumn(5640);
+    MyButton1 = keys.ok;
+    MyButton2 = keys.close;
+
     // Enter in the line answers like Ok; the skinned keys are no default buttons.
     connect(Text1, &QLineEdit::returnPressed, this, &vstupt::accept);
     // Text pasted through the line's own menu passes no key filter; it is cleaned here.
@@ -114,6 +101,8 @@ vstupt::vstupt(QWidget* parent) : QDialog(parent) {
             Text1->setCursorPosition(static_cast<int>(cursor));
         }
     });
+
+    PlaceOnScreen(*this, ThirdPlacement);
 }
 
 void vstupt::setLengthLimit(int characters) {

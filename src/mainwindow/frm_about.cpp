@@ -1,13 +1,14 @@
 #include "mainwindow/frm_about.h"
 
 #include "core/program.h"
+#include "dialogs/dialog_keys.h"
+#include "dialogs/dialog_placement.h"
 #include "mainwindow/frm_splash.h"
 #include "mainwindow/pictures.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QUrl>
 
 namespace {
@@ -16,16 +17,6 @@ constexpr int kWidthTwips = 5730;
 constexpr int kHeightTwips = 3690;
 constexpr int kBannerWidthTwips = 3150;
 constexpr int kBannerHeightTwips = 870;
-
-int twipsToPixels(int twips, int dpi) {
-    return twips * dpi / 1440;
-}
-
-QFont designFont(const char* family, double points) {
-    QFont f(QString::fromLatin1(family));
-    f.setPointSizeF(points);
-    return f;
-}
 
 }  // namespace
 
@@ -37,16 +28,13 @@ QString frmAbout::supportAddress() {
                                 : QString::fromUtf8(configured);
 }
 
-frmAbout::frmAbout(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+frmAbout::frmAbout(QWidget* parent) : QDialog(parent, kToolWindowFlags) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("O programu  ") + applicationTitle());
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("frmAbout { background: white; }"));
-    const int dpi = logicalDpiX();
     // The old window's size is the least; the texts decide the rest at this screen's fonts.
-    setMinimumSize(twipsToPixels(kWidthTwips, dpi), twipsToPixels(kHeightTwips, logicalDpiY()));
+    setMinimumSize(DesignedSize(*this, kWidthTwips, kHeightTwips));
 
     picIcon = new QLabel(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));
@@ -56,19 +44,19 @@ frmAbout::frmAbout(QWidget* parent)
 
     lblTitle = new QLabel(applicationTitle(), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setFont(designFont("Arial", 26.25));
+    lblTitle->setFont(DesignFont(QStringLiteral("Arial"), 26.25));
     lblTitle->setStyleSheet(QStringLiteral("color: #0000ff;"));
     lblTitle->setAlignment(Qt::AlignCenter);
 
     lblVersion = new QLabel(versionText(), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblVersion->setFont(designFont("MS Sans Serif", 8.25));
+    lblVersion->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25));
     lblVersion->setAlignment(Qt::AlignCenter);
 
     lblDescription = new QLabel(
         QStringLiteral("Riadenie automatu QRV3 a vyhodnotenie meraní aktivity ALFA a BETA."), this);
     lblDescription->setObjectName(QStringLiteral("lblDescription"));
-    lblDescription->setFont(designFont("MS Sans Serif", 8.25));
+    lblDescription->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25));
     lblDescription->setWordWrap(true);
 
     Label1 = new QLabel(supportAddress(), this);
@@ -79,8 +67,7 @@ frmAbout::frmAbout(QWidget* parent)
 
     Picture2 = new QLabel(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    const QSize banner(twipsToPixels(kBannerWidthTwips, dpi),
-                       twipsToPixels(kBannerHeightTwips, logicalDpiY()));
+    const QSize banner = DesignedSize(*this, kBannerWidthTwips, kBannerHeightTwips);
     Picture2->setFixedSize(banner);
     Picture2->setPixmap(aboutBanner(banner));
 
@@ -101,11 +88,7 @@ frmAbout::frmAbout(QWidget* parent)
     lblDisclaimer->setStyleSheet(QStringLiteral("color: #ff0000;"));
     lblDisclaimer->setWordWrap(true);
 
-    MyButton2 = new MyButton(QStringLiteral("&Ok"), this);
-    MyButton2->setObjectName(QStringLiteral("MyButton2"));
-    MyButton2->setPicture(MyButton::tickPicture());
-    MyButton2->setCursor(Qt::PointingHandCursor);
-    connect(MyButton2, &MyButton::Click, this, &QWidget::close);
+    MyButton2 = MakeOkKey(*this, QStringLiteral("MyButton2"));
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(picIcon, 0, 0, Qt::AlignTop);
@@ -121,9 +104,9 @@ frmAbout::frmAbout(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     lblDisclaimer->setMinimumWidth(minimumWidth() - 2 * layout->contentsMargins().left());
 
-    if (const QScreen* s = screen()) {
-        move(s->availableGeometry().center() - rect().center());
-    }
+    connect(MyButton2, &MyButton::Click, this, &QWidget::close);
+
+    PlaceOnScreen(*this, CentrePlacement);
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {

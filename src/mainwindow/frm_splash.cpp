@@ -1,26 +1,15 @@
 #include "mainwindow/frm_splash.h"
 
+#include "dialogs/dialog_placement.h"
 #include "mainwindow/pictures.h"
 
 #include <QPainter>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kWidthTwips = 3810;
 constexpr int kHeightTwips = 4575;
-
-int twipsToPixels(int twips, int dpi) {
-    return twips * dpi / 1440;
-}
-
-QFont designFont(const char* family, double points, bool bold) {
-    QFont f(QString::fromLatin1(family));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 }  // namespace
 
@@ -41,23 +30,22 @@ frmSplash::frmSplash(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(2);
-    setFixedSize(twipsToPixels(kWidthTwips, logicalDpiX()),
-                 twipsToPixels(kHeightTwips, logicalDpiY()));
+    setFixedSize(DesignedSize(*this, kWidthTwips, kHeightTwips));
 
     lblProductName = new QLabel(applicationTitle(), this);
     lblProductName->setObjectName(QStringLiteral("lblProductName"));
-    lblProductName->setFont(designFont("Times New Roman", 27.75, true));
+    lblProductName->setFont(DesignFont(QStringLiteral("Times New Roman"), 27.75, true));
     lblProductName->setStyleSheet(QStringLiteral("color: #ff8000;"));
     lblVersion = new QLabel(versionText(), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblVersion->setFont(designFont("MS Sans Serif", 8.25, true));
+    lblVersion->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     lblCompany = new QLabel(this);
     lblCompany->setObjectName(QStringLiteral("lblCompany"));
-    lblCompany->setFont(designFont("Arial", 8.25, false));
+    lblCompany->setFont(DesignFont(QStringLiteral("Arial"), 8.25));
     lblCompany->setWordWrap(true);
     lblComments = new QLabel(this);
     lblComments->setObjectName(QStringLiteral("lblComments"));
-    lblComments->setFont(designFont("Arial", 8.25, false));
+    lblComments->setFont(DesignFont(QStringLiteral("Arial"), 8.25));
     for (QLabel* label : {lblProductName, lblVersion, lblCompany, lblComments}) {
         label->setAlignment(Qt::AlignCenter);
     }
@@ -70,16 +58,14 @@ frmSplash::frmSplash(QWidget* parent)
     layout->addWidget(lblCompany);
     layout->addWidget(lblComments);
 
-    if (const QScreen* s = screen()) {
-        move(s->availableGeometry().center() - rect().center());
-    }
-
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     Timer1->setInterval(kShowMs);
     connect(Timer1, &QTimer::timeout, this, &QWidget::close);
     Timer1->start();
+
+    PlaceOnScreen(*this, CentrePlacement);
 }
 
 void frmSplash::mousePressEvent(QMouseEvent*) {

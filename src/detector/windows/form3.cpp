@@ -3,9 +3,11 @@
 #include "core/config_file.h"
 #include "core/numbers.h"
 #include "core/program.h"
+#include "dialogs/dialog_keys.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
@@ -41,7 +43,6 @@ qint16& limitOf(AutomatConfig::HvLimitSet& limits, int box) {
 Form3::Form3(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Hranice VN"));
-    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
 
     auto& limits = program().config.HvLimits;
     for (int i = 0; i < 10; ++i) {
@@ -50,9 +51,12 @@ Form3::Form3(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedS
         box->setMaxLength(4);
         box->setFixedWidth(60);
         box->installEventFilter(this);
-        connect(box, &QLineEdit::returnPressed, this, &Form3::confirm);
         Text1[i] = box;
     }
+
+    const DialogKeys keys(this, &Form3::confirm, &QDialog::reject);
+    MyButton1 = keys.ok;
+    MyButton2 = keys.close;
 
     // A frame of MIN/MAX columns: (caption, boxes of MIN and MAX) per column.
     const auto frame = [this](const QString& title,
@@ -78,20 +82,15 @@ Form3::Form3(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedS
     layout->addWidget(frame(QStringLiteral("PROPORCIONÁLNY DETEKTOR"),
                             {{QStringLiteral("Alfa 5"), 2}, {QStringLiteral("Beta"), 4}}));
     layout->addWidget(frame(QStringLiteral("VEDLAJŠÍ"), {{QString(), 6}}));
-
-    MyButton1 = new MyButton(QStringLiteral("&Ok"), this);
-    MyButton1->setObjectName(QStringLiteral("MyButton1"));
-    MyButton1->setPicture(MyButton::tickPicture());
-    MyButton2 = new MyButton(QStringLiteral("&Zavrieť"), this);
-    MyButton2->setObjectName(QStringLiteral("MyButton2"));
-    MyButton2->setPicture(MyButton::crossPicture());
-    auto* keys = new QHBoxLayout;
-    keys->addWidget(MyButton1);
-    keys->addWidget(MyButton2);
-    layout->addLayout(keys);
-    connect(MyButton1, &MyButton::Click, this, &Form3::confirm);
-    connect(MyButton2, &MyButton::Click, this, &QDialog::reject);
+    auto* keyRow = new QHBoxLayout;
+    keyRow->addWidget(MyButton1);
+    keyRow->addWidget(MyButton2);
+    layout->addLayout(keyRow);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    for (QLineEdit* box : Text1) {
+        connect(box, &QLineEdit::returnPressed, this, &Form3::confirm);
+    }
 }
 
 bool Form3::acceptsTypedCharacter(QChar c) {
