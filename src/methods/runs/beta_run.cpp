@@ -8,7 +8,7 @@
 #include "core/window_requests.h"
 #include "link/comm_log.h"
 #include "link/command_executor.h"
-#include "methods/evaluation/beta_evaluation.h"
+#include "methods/evaluation/evaluations.h"
 #include "methods/runs/beta_hv_setup.h"
 #include "methods/runs/measure_dish.h"
 #include "methods/runs/select_standard.h"
@@ -214,7 +214,7 @@ void BetaRun::loop() {
         } else if (isCounted(run.SampleCode)) {
             countDish(i_);
             if (run.SampleCode == QStringLiteral("KCL") && !stopped()) {
-                EvaluateBetaSeries(grid_, 1);
+                EvaluationOf(kMethodId)->evaluate(grid_, 1);
                 // Declining the measured efficiency neither ends nor unlocks a running series.
                 SetMenuState(0);
             }
@@ -323,7 +323,7 @@ void BetaRun::end() {
     p_.statusBar.setText(1,
                          linkCause.isEmpty() ? QStringLiteral("Meranie je ukončené") : linkCause);
     if (complete) {
-        if (EvaluateBetaSeries(grid_, 0)) {
+        if (EvaluationOf(kMethodId)->evaluate(grid_, 0)) {
             p_.statusBar.setText(1, QStringLiteral("Výsledky sú vyhodnotené"));
         }
         // The last autosave came before the results; they belong in the file as well.

@@ -1,7 +1,9 @@
 #include "core/dish_grid.h"
+#include "methods/evaluation/beta_evaluation.h"
 #include "methods/evaluation/evaluation_arithmetic.h"
 #include "methods/evaluation/evaluation_readers.h"
 #include "methods/evaluation/evaluation_skeleton.h"
+#include "methods/evaluation/evaluations.h"
 #include "test_program.h"
 
 #include <gtest/gtest.h>
@@ -290,4 +292,13 @@ TEST(Evaluate, GridHiding) {
         EXPECT_EQ(results(grid, 1), kOld) << what;
         EXPECT_EQ(t->statusBar.text(1), QString()) << "the box instead of panel 1";
     }
+}
+
+TEST(Evaluations, ByMethodId) {
+    const EvaluationEntry* beta = EvaluationOf(5);
+    ASSERT_NE(beta, nullptr);
+    EXPECT_EQ(beta->evaluate, static_cast<bool (*)(DishGrid&, qint16)>(EvaluateBetaSeries));
+    EXPECT_TRUE(beta->callerHidesGrid());
+    EXPECT_EQ(EvaluationOf(1), nullptr);
+    EXPECT_EQ(EvaluationOf(15), nullptr) << "a plateau phase has no evaluation";
 }
