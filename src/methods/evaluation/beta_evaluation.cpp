@@ -1,52 +1,27 @@
 #include "methods/evaluation/beta_evaluation.h"
 
+#include "core/automat_config.h"
 #include "core/dish_grid.h"
 #include "core/numbers.h"
 #include "core/program.h"
 #include "methods/evaluation/evaluation_arithmetic.h"
 #include "methods/evaluation/evaluation_readers.h"
-#include "methods/evaluation/evaluation_steps.h"
-#include "methods/evaluation/sample_statistics.h"
+#include "methods/evaluation/evaluation_skeleton.h"
 
 namespace {
 
 // Mereni4's columns.
-constexpr int kCode = 1;
-constexpr int kTime = 4;         // t [s]
-constexpr int kRepetitions = 5;  // n
-constexpr int kMass2 = 6;        // m2 [g]
-constexpr int kMass1 = 7;        // m1 [g]
-constexpr int kVolume = 8;       // V [l]
-constexpr int kEfficiency = 9;   // [1/(s.Bq)]
-constexpr int kCounts = 10;      // N
-constexpr int kRatio = 20;       // R = m2 / m1
-constexpr ResultColumns kResults{11, 12, 13, 14};
-constexpr std::size_t kUncertaintySlot = 2;  // STN 75 7612
+constexpr int kMass2 = 6;       // m2 [g]
+constexpr int kMass1 = 7;       // m1 [g]
+constexpr int kVolume = 8;      // V [l]
+constexpr int kEfficiency = 9;  // [1/(s.Bq)]
+constexpr int kCounts = 10;     // N
+constexpr int kRatio = 20;      // R = m2 / m1
 
-const QString kBackground = QStringLiteral("POZ");
-const QString kStandard = QStringLiteral("KCL");
-const QString kSample = QStringLiteral("VZO");
-
-struct BetaRow {
-    QString code;
-    qint32 t = 0;  // [s]
-    qint16 n = 0;
-    float R = 1;
-    float V = 1;  // [l]
-    float N = 0;
-    // A dish with no repetitions or without a counting time (empty, 0 or negative, which the run
-    // refuses to count) is one the operator left out; one without counts was not reached by the
-    // run. None has anything to contribute.
-    bool measured = false;
-};
-
-// E2: the row's cells, typed commas turned into points on the way.
-BetaRow readRow(DishGrid& grid, int row) {
-    MakeCurrentRow(grid, row);
-    BetaRow r;
-    r.code = ReadSampleCode(grid, row, kCode);
-    r.t = ReadCountingTime(grid, row, kTime);
-    r.n = ReadRepetitions(grid, row, kRepetitions);
+// E2: the residue ratio, shown on sample and standard rows, then the volume; the efficiency
+// cell is only normalised.
+Verdict readInputs(EvaluationContext& x, int row, RowValues& r) {
+    DishGrid& grid = x.grid;
     float m2 = ReadNormalisedNumber(grid, row, kMass2);
     if (!(m2 > 0)) {
         m2 = 1;
@@ -59,120 +34,67 @@ BetaRow readRow(DishGrid& grid, int row) {
     if (!(r.R > 0)) {
         r.R = 1;
     }
-    const bool showsRatio = r.code == kSample || r.code == kStandard;
+    const bool showsRatio = r.code == x.d.codes.sample || r.code == x.d.codes.standard;
     grid.setCell(row, kRatio, showsRatio ? FormatNumber(r.R, kRatioPattern) : QString());
-    r.V = ReadNormalisedNumber(grid, row, kVolume);
-    if (r.V == 0) {
-        r.V = 1;
-    }
+    r.V = ReadVolume(grid, row, kVolume);
     NormaliseCell(grid, row, kEfficiency);
-    r.N = ToSingle(ReadLeadingNumber(grid, row, kCounts));
-    r.measured = r.n >= 1 && r.t >= 1 && HasCounts(grid, row, kCounts);
-    return r;
+    return Verdict::GoOn;
 }
 
-QString efficiencyNotice(float measured, float configured) {
-    return QStringLiteral("Pozor\nZmeraná účinnosť pro BETA=") +
-           FormatNumber(measured, kEfficiencyPattern) +
-           QStringLiteral("\nVami zadaná účinnosť BETA=") +
-           FormatNumber(configured, kEfficiencyPattern) + QStringLiteral("\nMeranie pokračuje.");
+// E4: the KCl standard's net count rate per Bq of its m(z) × a(KCl); without a mass 1.
+Verdict measureStandard(EvaluationContext& x, int, const RowValues& r) {
+    const AutomatConfig& c = x.c;
+    const qint32 ts = Multiply32(r.n, r.t);
+    x.efficiency = c.KclMass > 0 ? ToSingle(Divide(NetRate(r.N, ts, x.background),
+                                                   double{c.KclMass} * c.KclSpecificActivity))
+                                 : 1.0f;
+    return Verdict::GoOn;
 }
 
-void writeEfficiencyColumn(DishGrid& grid, int dishes, float efficiency) {
-    const QString text = FormatNumber(efficiency, kEfficiencyPattern);
-    for (int row = 1; row <= dishes; ++row) {
-        const QString code = grid.cell(row, kCode);
-        grid.setCell(row, kEfficiency, code == kSample || code == kStandard ? text : QString());
-    }
+// E5: K = ε V Y R; the counting uncertainty has no chemical yield in it.
+std::optional<SampleFactors> sampleFactors(const EvaluationContext& x, const RowValues& r) {
+    const double e = x.efficiency;
+    const double K = e * r.V * x.c.ChemicalYield * r.R;
+    return SampleFactors{K, K, e * r.V * r.R};
 }
+
+constexpr EvaluationHooks kHooks{
+    .readInputs = readInputs,
+    .measureStandard = measureStandard,
+    .sampleFactors = sampleFactors,
+};
 
 }  // namespace
 
+constinit const EvaluationDescription kBetaEvaluation{
+    .window = u"Mereni4",
+    .codes = {.standard = u"KCL"},
+    .columns = {.counts = kCounts},
+    .quantiles = QuantileFamily::A,
+    .uncertaintyIndex = 2,  // slot 3, STN 75 7612
+    .results = {.columns = {11, 12, 13, 14}, .belowLimit = BelowLimitText::DetectionLimit},
+    .efficiencyCarrier = [](Program& p) -> float& { return p.config.MeasuredEfficiency; },
+    .configuredEfficiency = [](const AutomatConfig& c) { return c.ConfiguredBetaEfficiency; },
+    .efficiencyColumn = EfficiencyColumn{kEfficiency, kEfficiencyPattern, CodeMatch::WholeText},
+    .refusal = EfficiencyRefusal{{u"Pozor, hodnota účinnosti pre BETA = 0 !", u"Kritická chyba",
+                                  MsgIcon::Critical},
+                                 true},
+    .notice = NoticeDescription{&AutomatConfig::EfficiencyNoticeMode, u"Zmeraná účinnosť pro BETA=",
+                                u"Vami zadaná účinnosť BETA=", u"Meranie pokračuje."},
+    .errors = ErrorVariant::BoxAndEnd,
+    .errorBoxText = u"Chyba pri vyhodnocovaní výsledkov.",
+    .hiding = GridHiding::Caller,
+    .efficiencyOnlyFlag = true,
+    .missingBackgroundStatus =
+        u"Chýba meranie pozadia (POZ): účinnosť a aktivity vzoriek nie je možné vypočítať.",
+    .hooks = &kHooks,
+};
+
 bool EvaluateBetaSeries(DishGrid& grid, qint16 flag) {
-    Program& p = program();
-    AutomatConfig& c = p.config;
-    bool lacksBackground = false;
-    bool completed = false;
-    EvaluationSteps steps(ErrorVariant::BoxAndEnd,
-                          QStringLiteral("Chyba pri vyhodnocovaní výsledkov."));
-    steps.run([&] {
-        p.evaluation.BackgroundCounts = 0;
-        c.MeasuredEfficiency = 0;
-        const int dishes = c.DishCount;
-
-        // E3: the background of the POZ rows.
-        Background background;
-        for (int row = 1; row <= dishes; ++row) {
-            const BetaRow r = readRow(grid, row);
-            if (r.code == kBackground && r.measured) {
-                background.counts = ToSingle(double{background.counts} + r.N);
-                background.time = Add32(background.time, Multiply32(r.n, r.t));
-            }
-        }
-        p.evaluation.BackgroundCounts = background.counts;
-        const bool hasBackground = background.time >= 1;
-        const Quantiles quantiles = QuantilesOf(QuantileFamily::A, c);
-        const double s = c.MethodUncertainty[kUncertaintySlot];
-
-        // E4 and E5: the standards and the samples, in row order.
-        for (int row = 1; row <= dishes; ++row) {
-            const BetaRow r = readRow(grid, row);
-            if (r.code == kStandard && r.measured) {
-                if (!hasBackground) {
-                    lacksBackground = true;
-                } else {
-                    const qint32 ts = Multiply32(r.n, r.t);
-                    c.MeasuredEfficiency =
-                        c.KclMass > 0 ? ToSingle(Divide(NetRate(r.N, ts, background),
-                                                        double{c.KclMass} * c.KclSpecificActivity))
-                                      : 1.0f;
-                    // A standard counting less than the background would give negative activities.
-                    if (!(c.ConfiguredBetaEfficiency > 0) || !(c.MeasuredEfficiency > 0)) {
-                        appDialogs().message(
-                            QStringLiteral("Pozor, hodnota účinnosti pre BETA = 0 !"),
-                            QStringLiteral("Kritická chyba"), MsgIcon::Critical);
-                        return;
-                    }
-                    if (!ConfirmMeasuredEfficiency(
-                            efficiencyNotice(c.MeasuredEfficiency, c.ConfiguredBetaEfficiency),
-                            c.EfficiencyNoticeMode)) {
-                        return;
-                    }
-                    writeEfficiencyColumn(grid, dishes, c.MeasuredEfficiency);
-                }
-                if (flag > 0) {
-                    return;
-                }
-            } else if (r.code == kSample) {
-                if (!r.measured || !hasBackground) {
-                    lacksBackground = lacksBackground || (r.measured && !hasBackground);
-                    ClearSampleResult(grid, row, kResults);
-                    continue;
-                }
-                p.evaluation.SampleCounts = r.N;
-                const qint32 ts = Multiply32(r.n, r.t);
-                if (c.MeasuredEfficiency == 0) {
-                    c.MeasuredEfficiency = c.ConfiguredBetaEfficiency;
-                }
-                grid.setCell(row, kEfficiency,
-                             FormatNumber(c.MeasuredEfficiency, kEfficiencyPattern));
-                const double e = c.MeasuredEfficiency;
-                const SampleInput sample{r.N, ts, e * r.V * c.ChemicalYield * r.R, e * r.V * r.R,
-                                         s};
-                WriteSampleResult(grid, row, kResults,
-                                  EvaluateSample(sample, background, quantiles),
-                                  BelowLimitText::DetectionLimit, c.ShowBelowLimit != 0);
-            }
-        }
-        completed = true;
-    });
-    if (lacksBackground) {
-        p.statusBar.setText(1, QStringLiteral("Chýba meranie pozadia (POZ): účinnosť a aktivity "
-                                              "vzoriek nie je možné vypočítať."));
-    }
-    return completed && !lacksBackground;
+    return Evaluate(kBetaEvaluation, grid, flag) == EvaluationOutcome::Complete;
 }
 
 bool EvaluateBetaSeries(qint16 flag) {
-    return EvaluateBetaSeries(program().methodWindows.get(QStringLiteral("Mereni4")).grid(), flag);
+    return EvaluateBetaSeries(program().methodWindows.get(kBetaEvaluation.window.toString()).grid(),
+                              flag);
 }

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 class DishGrid;
+struct EvaluationDescription;
 
 // Gross beta by STN 75 7612, the evaluation of Mereni4: background from the POZ rows, efficiency
 // from KCl standards (KCL rows, else ConfiguredBetaEfficiency), and A, NVA, NDA and NMP/KSN
@@ -16,3 +17,6 @@ class DishGrid;
 // missing background, so no caller reports such a series as evaluated.
 bool EvaluateBetaSeries(qint16 flag);
 bool EvaluateBetaSeries(DishGrid& grid, qint16 flag);
+
+// The first instance of the evaluation skeleton.
+extern const EvaluationDescription kBetaEvaluation;

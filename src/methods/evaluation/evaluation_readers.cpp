@@ -1,8 +1,8 @@
 #include "methods/evaluation/evaluation_readers.h"
 
+#include "core/dish_grid.h"
 #include "core/numbers.h"
 #include "methods/evaluation/evaluation_arithmetic.h"
-#include "core/dish_grid.h"
 
 namespace {
 
@@ -45,6 +45,11 @@ void NormaliseCell(DishGrid& grid, int row, int col) {
     QString text = grid.cell(row, col);
     CommaToPoint(text);
     grid.setCell(row, col, text);
+}
+
+float ReadVolume(DishGrid& grid, int row, int col) {
+    const float volume = ReadNormalisedNumber(grid, row, col);
+    return volume == 0 ? 1.0f : volume;
 }
 
 float ReadDecimalCommaNumber(const DishGrid& grid, int row, int col) {

@@ -28,6 +28,8 @@ qint16 ReadRepetitions(const DishGrid& grid, int row, int col);
 // a point after the evaluation, and returns its number in single precision.
 float ReadNormalisedNumber(DishGrid& grid, int row, int col);
 void NormaliseCell(DishGrid& grid, int row, int col);
+// A volume, normalised: exactly 0 (an empty cell) is 1 in the window's unit; a negative one stays.
+float ReadVolume(DishGrid& grid, int row, int col);
 
 // The cell's number read with a decimal comma, the cell keeping its text.
 float ReadDecimalCommaNumber(const DishGrid& grid, int row, int col);

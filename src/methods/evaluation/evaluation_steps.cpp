@@ -3,6 +3,9 @@
 #include "core/program.h"
 
 void EvaluationSteps::showBox(const EvaluationError& error) const {
+    if (beforeBox_) {
+        beforeBox_();
+    }
     appDialogs().message(boxText_ + u'\n' + error.description(), QStringLiteral("Chyba"),
                          MsgIcon::Critical);
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 // What an evaluation does with a run-time error (EvaluationError), by the variant its method has:
@@ -15,8 +16,9 @@ enum class ErrorVariant { BoxAndEnd, BoxAndGoOn, Silent };
 
 class EvaluationSteps {
 public:
-    EvaluationSteps(ErrorVariant variant, QString boxText)
-        : variant_(variant), boxText_(std::move(boxText)) {}
+    // `beforeBox` runs before the error box (an evaluation that hides its grid may show it).
+    EvaluationSteps(ErrorVariant variant, QString boxText, std::function<void()> beforeBox = {})
+        : variant_(variant), boxText_(std::move(boxText)), beforeBox_(std::move(beforeBox)) {}
 
     // One step that may fail. BoxAndEnd lets the error through to run(); the other variants
     // report it as they should and return false.
@@ -56,4 +58,5 @@ private:
 
     ErrorVariant variant_;
     QString boxText_;
+    std::function<void()> beforeBox_;
 };

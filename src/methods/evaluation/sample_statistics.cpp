@@ -1,11 +1,14 @@
 #include "methods/evaluation/sample_statistics.h"
 
 #include "core/automat_config.h"
+#include "core/dish_grid.h"
 #include "core/helpers.h"
 #include "core/numbers.h"
 #include "core/program.h"
 #include "methods/evaluation/evaluation_arithmetic.h"
-#include "core/dish_grid.h"
+#include "methods/evaluation/evaluation_steps.h"
+
+#include <cmath>
 
 namespace {
 
@@ -24,38 +27,71 @@ double NetRate(double counts, qint32 time, const Background& background) {
     return Divide(counts, time) - Divide(background.counts, background.time);
 }
 
-SampleResult EvaluateSample(const SampleInput& sample, const Background& background,
-                            const Quantiles& quantiles) {
+FailedFormulas EvaluateSample(EvaluationSteps& steps, const SampleInput& sample,
+                              const Background& background, const Quantiles& quantiles,
+                              bool clampActivity, SampleResult& result) {
     const double N = sample.counts;
     const double ts = sample.time;
     const double Nb = background.counts;
     const double tb = background.time;
-    const double K = sample.factor;
-    SampleResult r;
-    r.A = ToSingle(Divide(NetRate(N, sample.time, background), K));
-    r.NVA = ToSingle(Divide(quantiles.threshold * SquareRoot(Nb * (Divide(tb, ts) + 1.0)), K * tb));
-    r.NDA = ToSingle(Divide(quantiles.limitSquared, K * ts) + 2.0 * r.NVA);
-    const double sA = sample.relativeUncertainty * r.A;
-    const double Ku = sample.uncertaintyFactor;
-    r.NMP =
-        ToSingle(SquareRoot(sA * sA + Divide(Divide(N, ts * ts) + Divide(Nb, tb * tb), Ku * Ku)));
-    return r;
+    const SampleFactors& k = sample.factors;
+    SampleResult& r = result;
+    FailedFormulas failed{};
+    failed[0] = !steps.step([&] {
+        r.A = ToSingle(Divide(NetRate(N, sample.time, background), k.factor));
+        if (clampActivity && r.A < 0) {
+            r.A = 0;
+        }
+    });
+    failed[1] = !steps.step([&] {
+        r.NVA = ToSingle(Divide(quantiles.threshold * SquareRoot(Nb * (Divide(tb, ts) + 1.0)),
+                                k.limitFactor * tb));
+    });
+    failed[2] = !steps.step([&] {
+        r.NDA = ToSingle(Divide(quantiles.limitSquared, k.limitFactor * ts) + 2.0 * r.NVA);
+    });
+    failed[3] = !steps.step([&] {
+        const double sA = sample.relativeUncertainty * r.A;
+        const double Ku = k.uncertaintyFactor;
+        r.NMP = ToSingle(
+            SquareRoot(sA * sA + Divide(Divide(N, ts * ts) + Divide(Nb, tb * tb), Ku * Ku)));
+    });
+    return failed;
+}
+
+void WriteSampleResult(DishGrid& grid, int row, const ResultFormat& format,
+                       const SampleResult& result, bool showBelowLimit) {
+    QString activity = FormatNumber(result.A, kResultPattern);
+    switch (format.belowLimit) {
+        case BelowLimitText::DetectionLimit:
+            if (!showBelowLimit && result.A < result.NDA) {
+                activity = QStringLiteral("< ") + FormatNumber(result.NDA, kBelowLimitPattern);
+            }
+            break;
+        case BelowLimitText::FixedNva:
+            if (!showBelowLimit && result.A < result.NVA) {
+                activity = QStringLiteral("< NVA");
+            }
+            break;
+        case BelowLimitText::FixedNda:
+            if (result.A < result.NDA) {
+                activity = QStringLiteral(" < NDA ");
+            }
+            break;
+        case BelowLimitText::None:
+            break;
+    }
+    const ResultColumns& columns = format.columns;
+    const float uncertainty = format.absoluteUncertainty ? std::fabs(result.NMP) : result.NMP;
+    grid.setCell(row, columns.activity, activity);
+    grid.setCell(row, columns.threshold, FormatNumber(result.NVA, kResultPattern));
+    grid.setCell(row, columns.limit, FormatNumber(result.NDA, kResultPattern));
+    grid.setCell(row, columns.uncertainty, FormatNumber(uncertainty, format.uncertaintyPattern));
 }
 
 void WriteSampleResult(DishGrid& grid, int row, const ResultColumns& columns,
                        const SampleResult& result, BelowLimitText belowLimit, bool showBelowLimit) {
-    QString activity = FormatNumber(result.A, kResultPattern);
-    if (!showBelowLimit) {
-        if (belowLimit == BelowLimitText::DetectionLimit && result.A < result.NDA) {
-            activity = QStringLiteral("< ") + FormatNumber(result.NDA, kBelowLimitPattern);
-        } else if (belowLimit == BelowLimitText::FixedNva && result.A < result.NVA) {
-            activity = QStringLiteral("< NVA");
-        }
-    }
-    grid.setCell(row, columns.activity, activity);
-    grid.setCell(row, columns.threshold, FormatNumber(result.NVA, kResultPattern));
-    grid.setCell(row, columns.limit, FormatNumber(result.NDA, kResultPattern));
-    grid.setCell(row, columns.uncertainty, FormatNumber(result.NMP, kResultPattern));
+    WriteSampleResult(grid, row, ResultFormat{columns, belowLimit}, result, showBelowLimit);
 }
 
 void ClearSampleResult(DishGrid& grid, int row, const ResultColumns& columns) {

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
+
 class DishGrid;
+class EvaluationSteps;
 struct AutomatConfig;
 
 // The statistics every evaluation shares: the quantile families, the net count rate against the
@@ -30,14 +33,20 @@ struct Background {
     qint32 time = 0;   // tb [s]
 };
 
-// One sample row: N counts in ts [s]. `factor` turns a net count rate [1/s] into the activity's
-// unit (ε × V × Y × R for the beta method); `uncertaintyFactor` is the same without the terms
-// that the counting uncertainty leaves out; `relativeUncertainty` is the method's s.
+// What turns a net count rate [1/s] into the activity's unit: K in A (ε × V × Y × R for the beta
+// method), K_L in NVA and NDA (the same but in the Ra-226 method, whose ingrowth factor stays out
+// of the limits), Ku in the counting uncertainty (K without the terms the method leaves out there).
+struct SampleFactors {
+    double factor;             // K
+    double limitFactor;        // K_L
+    double uncertaintyFactor;  // Ku
+};
+
+// One sample row: N counts in ts [s]; `relativeUncertainty` is the method's s.
 struct SampleInput {
     double counts;  // N
     qint32 time;    // ts [s]
-    double factor;
-    double uncertaintyFactor;
+    SampleFactors factors;
     double relativeUncertainty;
 };
 
@@ -48,13 +57,19 @@ struct SampleResult {
     float NMP = 0;
 };
 
-// A   = (N/ts − Nb/tb) / K
-// NVA = k_NVA × √(Nb × (tb/ts + 1)) / (K × tb)
-// NDA = k_NDA² / (K × ts) + 2 × NVA
+// Which of A, NVA, NDA and NMP (in this order) a failing formula left as they were.
+using FailedFormulas = std::array<bool, 4>;
+
+// A   = (N/ts − Nb/tb) / K, below 0 taken as 0 where the method clamps it (before NMP)
+// NVA = k_NVA × √(Nb × (tb/ts + 1)) / (K_L × tb)
+// NDA = k_NDA² / (K_L × ts) + 2 × NVA
 // NMP = √((s × A)² + (N/ts² + Nb/tb²) / Ku²)
-// Throws EvaluationError where the old run time failed (a zero time or factor).
-SampleResult EvaluateSample(const SampleInput& sample, const Background& background,
-                            const Quantiles& quantiles);
+// Each formula is one step of `steps` (a zero time or factor fails as in the old run time): under
+// BoxAndEnd the error ends the evaluation; under the other variants the failing formula leaves
+// its value in `result` as it was, as the old working variables did.
+FailedFormulas EvaluateSample(EvaluationSteps& steps, const SampleInput& sample,
+                              const Background& background, const Quantiles& quantiles,
+                              bool clampActivity, SampleResult& result);
 
 // Net count rate N/ts − Nb/tb [1/s].
 double NetRate(double counts, qint32 time, const Background& background);
@@ -66,9 +81,22 @@ struct ResultColumns {
 enum class BelowLimitText {
     DetectionLimit,  // A below NDA: "< " and NDA in "0.00E+00"
     FixedNva,        // A below NVA: "< NVA"
+    FixedNda,        // A below NDA: " < NDA ", whatever ShowBelowLimit says (Ra-226)
+    None,            // A as it is, a negative one included (GEAM)
 };
 
-// A (or the below-limit text unless showBelowLimit) and NVA, NDA, NMP in "0.000E+00".
+// How a window writes a sample's results.
+struct ResultFormat {
+    ResultColumns columns;
+    BelowLimitText belowLimit;
+    QStringView uncertaintyPattern = kResultPattern;
+    bool absoluteUncertainty = false;  // Ra-226 shows |NMP|
+};
+
+// A (or the below-limit text unless showBelowLimit) and NVA, NDA, NMP in "0.000E+00" (NMP in the
+// format's pattern).
+void WriteSampleResult(DishGrid& grid, int row, const ResultFormat& format,
+                       const SampleResult& result, bool showBelowLimit);
 void WriteSampleResult(DishGrid& grid, int row, const ResultColumns& columns,
                        const SampleResult& result, BelowLimitText belowLimit, bool showBelowLimit);
 // Empties the four result cells: a row without results shows none rather than zeros.

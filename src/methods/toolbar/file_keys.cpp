@@ -5,7 +5,7 @@
 #include "core/method_windows.h"
 #include "core/program.h"
 #include "core/row_colouring.h"
-#include "methods/evaluation/beta_evaluation.h"
+#include "methods/evaluation/evaluations.h"
 #include "results/grid_file.h"
 
 #include <QDir>
@@ -45,25 +45,9 @@ void recolourRa226Rows(DishGrid& grid) {
     }
 }
 
-// The evaluation of each window, called with the full-series flag.
-struct EvaluationRow {
-    qint16 methodId;
-    void (*evaluate)(DishGrid& grid);
-    bool hidesGrid;
-};
-
-constexpr EvaluationRow kEvaluations[] = {
-    {5, [](DishGrid& grid) { EvaluateBetaSeries(grid, 0); }, true},
-};
-
-const EvaluationRow* evaluationOf(const MethodWindow& window) {
+const EvaluationEntry* evaluationOf(const MethodWindow& window) {
     const MethodRow* method = MethodByWindow(window.name());
-    for (const EvaluationRow& row : kEvaluations) {
-        if (method != nullptr && row.methodId == method->id) {
-            return &row;
-        }
-    }
-    return nullptr;
+    return method != nullptr ? EvaluationOf(method->id) : nullptr;
 }
 
 // The window's method, when it keeps its series in the result grid file.
@@ -182,13 +166,13 @@ void SaveOrLoadSeries(MethodWindow& window, FileKey key) {
 }
 
 bool EvaluateSeries(MethodWindow& window) {
-    const EvaluationRow* row = evaluationOf(window);
-    if (row == nullptr) {
+    const EvaluationEntry* evaluation = evaluationOf(window);
+    if (evaluation == nullptr) {
         return false;
     }
     {
-        const HiddenGrid hidden(window.grid(), row->hidesGrid);
-        row->evaluate(window.grid());
+        const HiddenGrid hidden(window.grid(), evaluation->callerHidesGrid());
+        evaluation->evaluate(window.grid(), 0);
     }
     const MethodRow* method = gridFileMethodOf(window);
     showEstimate(window, method != nullptr ? method->fileKeys : nullptr);

@@ -1,11 +1,13 @@
+#include "core/dish_grid.h"
 #include "methods/evaluation/evaluation_arithmetic.h"
 #include "methods/evaluation/evaluation_readers.h"
 #include "methods/evaluation/evaluation_steps.h"
 #include "methods/evaluation/sample_statistics.h"
-#include "core/dish_grid.h"
 #include "test_program.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 // The three error variants over the same three steps, the second of which fails: what is
 // shown, which steps run and what the failing step's target keeps.
@@ -114,4 +116,50 @@ TEST(SampleStatistics, BelowLimitTexts) {
     EXPECT_EQ(grid.cell(1, 1), QStringLiteral("< NVA"));
     ClearSampleResult(grid, 1, cols);
     EXPECT_EQ(grid.cell(1, 1) + grid.cell(1, 2) + grid.cell(1, 3) + grid.cell(1, 4), QString());
+}
+
+// N 50 in 100 s against Nb 100 in 100 s: net −0.5 /s; K 0.5, K_L 2, Ku 1, s 0.1, family A.
+//   A = −1 (0 when clamped); NVA = 2 √(100 × 2) / (2 × 100) = 0.14142136;
+//   NDA = 9 / (2 × 100) + 2 NVA = 0.32784271; NMP = √((0.1 A)² + 50/100² + 100/100²):
+//   √0.025 = 0.15811388 with A −1, √0.015 = 0.12247449 with A 0.
+TEST(SampleStatistics, ClampAndLimitFactor) {
+    TestProgram t;
+    EvaluationSteps steps(ErrorVariant::BoxAndEnd, QString());
+    const SampleInput sample{50, 100, SampleFactors{0.5, 2.0, 1.0}, 0.1};
+    for (const auto& [clamp, A, NMP] :
+         {std::tuple{false, -1.0f, 0.15811388f}, std::tuple{true, 0.0f, 0.12247449f}}) {
+        SampleResult r;
+        const FailedFormulas failed =
+            EvaluateSample(steps, sample, Background{100, 100}, Quantiles{2, 9}, clamp, r);
+        EXPECT_EQ(failed, FailedFormulas{}) << clamp;
+        EXPECT_FLOAT_EQ(r.A, A) << clamp;
+        EXPECT_FLOAT_EQ(r.NVA, 0.14142136f) << clamp;
+        EXPECT_FLOAT_EQ(r.NDA, 0.32784271f) << clamp;
+        EXPECT_FLOAT_EQ(r.NMP, NMP) << clamp;
+    }
+}
+
+TEST(SampleStatistics, ResultFormats) {
+    TestProgram t;
+    // NVA 0.1 < NDA 0.3; A −0.2 below both; NMP written negative to see the absolute value.
+    const SampleResult r{-0.2f, 0.1f, 0.3f, -0.05f};
+    struct Case {
+        ResultFormat format;
+        bool show;
+        const char* activity;
+        const char* uncertainty;
+    };
+    const ResultColumns cols{1, 2, 3, 4};
+    const Case cases[] = {
+        {{cols, BelowLimitText::FixedNda}, true, " < NDA ", "-5.000E-02"},
+        {{cols, BelowLimitText::None}, false, "-2.000E-01", "-5.000E-02"},
+        {{cols, BelowLimitText::None, u"0.00E+00", true}, false, "-2.000E-01", "5.00E-02"},
+    };
+    for (const Case& c : cases) {
+        DishGrid grid(2, 5);
+        WriteSampleResult(grid, 1, c.format, r, c.show);
+        EXPECT_EQ(grid.cell(1, 1), QString::fromLatin1(c.activity)) << c.activity;
+        EXPECT_EQ(grid.cell(1, 4), QString::fromLatin1(c.uncertainty)) << c.uncertainty;
+        EXPECT_EQ(grid.cell(1, 3), QStringLiteral("3.000E-01"));
+    }
 }

@@ -1,0 +1,315 @@
+#include "methods/evaluation/evaluation_skeleton.h"
+
+#include "core/automat_config.h"
+#include "core/dish_grid.h"
+#include "core/numbers.h"
+#include "core/program.h"
+#include "methods/evaluation/evaluation_arithmetic.h"
+#include "methods/evaluation/evaluation_readers.h"
+
+namespace {
+
+constexpr int kCodeLength = 3;
+
+// E1 and E7: a grid the evaluation hides itself is shown again on every way out.
+class GridVisibility {
+public:
+    GridVisibility(DishGrid& grid, const EvaluationDescription& d, qint16 flag)
+        : grid_(grid),
+          hides_(d.hiding == GridHiding::Itself ||
+                 (d.hiding == GridHiding::ItselfForWholeSeries && flag <= 0)),
+          showsForBoxes_(d.showsGridForBoxes) {
+        if (hides_) {
+            grid_.setVisible(false);
+        }
+    }
+    ~GridVisibility() { show(); }
+    GridVisibility(const GridVisibility&) = delete;
+    GridVisibility& operator=(const GridVisibility&) = delete;
+
+    void beforeBox() {
+        if (showsForBoxes_) {
+            show();
+        }
+    }
+
+private:
+    void show() {
+        if (hides_ && !grid_.visible) {
+            grid_.setVisible(true);
+        }
+    }
+
+    DishGrid& grid_;
+    bool hides_;
+    bool showsForBoxes_;
+};
+
+void showMessage(const MessageText& m) {
+    appDialogs().message(m.text.toString(), m.title.toString(), m.icon);
+}
+
+// E2.
+std::optional<RowValues> readRow(EvaluationContext& x, int row) {
+    const EvaluationColumns& col = x.d.columns;
+    DishGrid& grid = x.grid;
+    MakeCurrentRow(grid, row);
+    RowValues r;
+    r.code = ReadSampleCode(grid, row, col.code);
+    r.t = ReadCountingTime(grid, row, col.time);
+    r.n = ReadRepetitions(grid, row, col.repetitions);
+    if (x.d.repetitions == RepetitionRule::BelowOneIsOne && r.n < 1) {
+        r.n = 1;
+    }
+    if (x.d.hooks->readInputs != nullptr && x.d.hooks->readInputs(x, row, r) == Verdict::End) {
+        return std::nullopt;
+    }
+    r.N = ToSingle(ReadLeadingNumber(grid, row, col.counts));
+    r.measured = r.n >= 1 && r.t >= 1 && HasCounts(grid, row, col.counts);
+    return r;
+}
+
+// E2 of every row, each handed on to `handle`; false when a read or the handler ended the
+// evaluation.
+template <typename Handle>
+bool eachRow(EvaluationContext& x, Handle&& handle) {
+    for (int row = x.rows.first; row <= x.rows.last; ++row) {
+        const std::optional<RowValues> r = readRow(x, row);
+        if (!r || !handle(row, *r)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// E3; false when the method's own background ended the evaluation.
+bool readBackground(EvaluationContext& x) {
+    if (x.d.hooks->background != nullptr) {
+        const std::optional<Background> own = x.d.hooks->background(x);
+        if (!own) {
+            return false;
+        }
+        x.background = *own;
+    } else {
+        const bool read = eachRow(x, [&x](int, const RowValues& r) {
+            if (r.code == x.d.codes.background && r.measured) {
+                x.background.counts = ToSingle(double{x.background.counts} + r.N);
+                x.background.time = Add32(x.background.time, Multiply32(r.n, r.t));
+            }
+            return true;
+        });
+        if (!read) {
+            return false;
+        }
+    }
+    x.p.evaluation.BackgroundCounts = x.background.counts;
+    x.hasBackground = x.background.time >= 1;
+    return true;
+}
+
+bool refused(const EvaluationContext& x) {
+    const std::optional<EfficiencyRefusal>& refusal = x.d.refusal;
+    if (!refusal) {
+        return false;
+    }
+    return (refusal->configuredToo && !(x.d.configuredEfficiency(x.c) > 0)) || !(x.efficiency > 0);
+}
+
+QString noticeText(const NoticeDescription& notice, float measured, float configured) {
+    return QStringLiteral("Pozor\n") + notice.measuredLine.toString() +
+           FormatNumber(measured, kEfficiencyPattern) + u'\n' + notice.configuredLine.toString() +
+           FormatNumber(configured, kEfficiencyPattern) + u'\n' + notice.lastLine.toString();
+}
+
+bool hasCode(const QString& cell, QStringView code, CodeMatch match) {
+    if (code.isEmpty()) {
+        return false;
+    }
+    return match == CodeMatch::WholeText ? cell == code
+                                         : QStringView(cell).left(kCodeLength) == code;
+}
+
+// E4 step 6: the sample and standard rows show the efficiency, the other rows nothing.
+void writeEfficiencyColumn(EvaluationContext& x) {
+    const EfficiencyColumn& column = *x.d.efficiencyColumn;
+    const QString text = FormatNumber(x.efficiency, column.pattern);
+    for (int row = x.rows.first; row <= x.rows.last; ++row) {
+        const QString code = x.grid.cell(row, x.d.columns.code);
+        const bool carries = hasCode(code, x.d.codes.sample, column.match) ||
+                             hasCode(code, x.d.codes.standard, column.match);
+        x.grid.setCell(row, column.column, carries ? text : QString());
+    }
+}
+
+// E4 of a measured standard with a background; false when the evaluation ends.
+bool measureStandard(EvaluationContext& x, int row, const RowValues& r) {
+    const EvaluationDescription& d = x.d;
+    if (d.hooks->measureStandard(x, row, r) == Verdict::End) {
+        return false;
+    }
+    if (refused(x)) {
+        x.beforeBox();
+        showMessage(d.refusal->box);
+        return false;
+    }
+    if (d.notice) {
+        x.beforeBox();
+        const QString text = noticeText(*d.notice, x.efficiency, d.configuredEfficiency(x.c));
+        if (!ConfirmMeasuredEfficiency(text, x.c.*(d.notice->mode))) {
+            return false;
+        }
+    }
+    if (d.efficiencyColumn) {
+        writeEfficiencyColumn(x);
+    }
+    return true;
+}
+
+// A measured standard row; false when the evaluation ends with it.
+bool standardRow(EvaluationContext& x, int row, const RowValues& r, qint16 flag) {
+    if (!x.hasBackground) {
+        x.report.lacksBackground = true;
+    } else if (!measureStandard(x, row, r)) {
+        return false;
+    }
+    return !(x.d.efficiencyOnlyFlag && flag > 0);
+}
+
+// E5 and E6 of the sample `r`, whose results go into `row` (its own, or a pair's).
+void evaluateSample(EvaluationContext& x, int row, const RowValues& r) {
+    const EvaluationDescription& d = x.d;
+    const ResultColumns& columns = d.results.columns;
+    if (!r.measured || !x.hasBackground) {
+        x.report.lacksBackground = x.report.lacksBackground || r.measured;
+        ClearSampleResult(x.grid, row, columns);
+        return;
+    }
+    x.p.evaluation.SampleCounts = r.N;
+    const qint32 ts = Multiply32(r.n, r.t);
+    if (d.efficiencyCarrier != nullptr) {
+        if (x.efficiency == 0) {
+            x.efficiency = d.configuredEfficiency(x.c);
+        }
+        if (d.efficiencyColumn) {
+            x.grid.setCell(row, d.efficiencyColumn->column,
+                           FormatNumber(x.efficiency, d.efficiencyColumn->pattern));
+        }
+    }
+    const std::optional<SampleFactors> factors = d.hooks->sampleFactors(x, r);
+    if (!factors) {
+        ClearSampleResult(x.grid, row, columns);
+        ++x.report.rowsWithoutResult;
+        return;
+    }
+    const FailedFormulas failed = EvaluateSample(x.steps, {r.N, ts, *factors, x.s}, x.background,
+                                                 x.quantiles, d.clampActivity, x.result);
+    WriteSampleResult(x.grid, row, d.results, x.result, x.c.ShowBelowLimit != 0);
+    const int cells[] = {columns.activity, columns.threshold, columns.limit, columns.uncertainty};
+    for (std::size_t i = 0; i < failed.size(); ++i) {
+        if (failed[i]) {
+            ++x.report.failedFormulas;
+            if (d.failedResult == FailedResult::Empty) {
+                x.grid.setCell(row, cells[i], QString());
+            }
+        }
+    }
+    if (d.hooks->afterSample != nullptr) {
+        d.hooks->afterSample(x, row, r);
+    }
+}
+
+enum class Pass { StandardsAndSamples, Standards, Samples };
+
+// E4 to E6 over the rows; false when the evaluation ended early.
+bool walk(EvaluationContext& x, qint16 flag, Pass pass) {
+    const EvaluationCodes& codes = x.d.codes;
+    const bool pairs = !codes.spike.isEmpty();
+    return eachRow(x, [&](int row, const RowValues& r) {
+        if (r.code == codes.standard) {
+            return pass == Pass::Samples || !r.measured || standardRow(x, row, r, flag);
+        }
+        if (pass == Pass::Standards) {
+            return true;
+        }
+        if (r.code == codes.sample) {
+            if (pairs) {
+                x.lastSample = EvaluationContext::Sample{row, r};
+            } else {
+                evaluateSample(x, row, r);
+            }
+        } else if (pairs && r.code == codes.spike) {
+            const SpikedRow spiked = x.d.hooks->pairSpike(x, row, r);
+            if (spiked.verdict == Verdict::End) {
+                return false;
+            }
+            if (spiked.resultRow) {
+                Q_ASSERT(x.lastSample);
+                evaluateSample(x, *spiked.resultRow, x.lastSample->values);
+            }
+        }
+        return true;
+    });
+}
+
+}  // namespace
+
+RowSpan RowsOf(RowRange range, int dishCount) {
+    if (range == RowRange::BetaHalf) {
+        return {dishCount + 2, 2 * dishCount + 1};
+    }
+    return {1, dishCount};
+}
+
+EvaluationContext::EvaluationContext(const EvaluationDescription& description, DishGrid& dishes,
+                                     Program& state, EvaluationSteps& errorSteps,
+                                     std::function<void()> showGridForBox)
+    : d(description),
+      grid(dishes),
+      p(state),
+      c(state.config),
+      steps(errorSteps),
+      beforeBox(std::move(showGridForBox)),
+      rows(RowsOf(description.rows, state.config.DishCount)),
+      efficiency(description.efficiencyCarrier != nullptr ? description.efficiencyCarrier(state)
+                                                          : ownEfficiency_) {}
+
+EvaluationOutcome Evaluate(const EvaluationDescription& d, DishGrid& grid, qint16 flag) {
+    Program& p = program();
+    GridVisibility visibility(grid, d, flag);
+    const auto beforeBox = [&visibility] { visibility.beforeBox(); };
+    EvaluationSteps steps(d.errors, d.errorBoxText.toString(), beforeBox);
+    EvaluationContext x(d, grid, p, steps, beforeBox);
+    bool finished = false;
+    steps.run([&] {
+        p.evaluation.BackgroundCounts = 0;
+        x.efficiency = 0;
+        if (d.hooks->resetOutputs != nullptr) {
+            d.hooks->resetOutputs(p);
+        }
+        if (!readBackground(x)) {
+            return;
+        }
+        x.quantiles = QuantilesOf(d.quantiles, x.c);
+        Q_ASSERT(d.uncertaintyIndex < x.c.MethodUncertainty.size());
+        x.s = x.c.MethodUncertainty[d.uncertaintyIndex];
+        if (!x.hasBackground && d.missingBackgroundBox) {
+            x.report.lacksBackground = true;
+            x.beforeBox();
+            showMessage(*d.missingBackgroundBox);
+            return;
+        }
+        if (d.passes == PassLayout::StandardsFirst && !walk(x, flag, Pass::Standards)) {
+            return;
+        }
+        finished = walk(
+            x, flag,
+            d.passes == PassLayout::StandardsFirst ? Pass::Samples : Pass::StandardsAndSamples);
+    });
+    if (x.report.lacksBackground && !d.missingBackgroundStatus.isEmpty()) {
+        p.statusBar.setText(1, d.missingBackgroundStatus.toString());
+    }
+    if (!finished) {
+        return EvaluationOutcome::Ended;
+    }
+    return x.report.complete() ? EvaluationOutcome::Complete : EvaluationOutcome::Incomplete;
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "methods/evaluation/evaluation_description.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class DishGrid;
+
+// The steps every evaluation goes through, run from a description:
+//   E1 entry: BackgroundCounts and the efficiency carrier 0, the method's own resets;
+//   E2 each row read: code, t, n (by the repetition rule), the method's cells, N; a row is
+//      measured with n ≥ 1, t ≥ 1 and a count;
+//   E3 background: the measured background rows summed (or the method's own background);
+//   E4 each measured standard: the method's efficiency, the refusal, the notice or question, the
+//      efficiency column; a flag above 0 ends here;
+//   E5 each measured sample (or standard-addition pair): the carrier's fallback and efficiency
+//      column, the method's factors, A, NVA, NDA, NMP;
+//   E6 the below-limit text and formats; E7 the end, the grid shown if the evaluation hid it;
+//   E8 a run-time error by the method's variant.
+// Rows not measured are left out: a sample's result cells are emptied, a standard passed over.
+// Without a background no standard is measured and samples get empty results, reported as the
+// description says.
+
+// The rows an evaluation reads, first to last.
+struct RowSpan {
+    int first = 1;
+    int last = 0;
+};
+RowSpan RowsOf(RowRange range, int dishCount);
+
+// What E2 gives of a row: the cells every method reads and those its readInputs hook reads.
+struct RowValues {
+    QString code;  // upper-cased, three characters
+    qint32 t = 0;  // counting time [s]
+    qint16 n = 0;  // repetitions
+    float N = 0;   // counts
+    // A dish with no repetitions or without a counting time (empty, 0 or negative, which the run
+    // refuses to count) is one the operator left out; one without counts was not reached by the
+    // run. None has anything to contribute.
+    bool measured = false;
+    // The method's own inputs; a method that reads another adds it here.
+    float V = 1;  // volume, in the window's unit
+    float R = 1;  // residue ratio m2 / m1
+};
+
+// What kept the evaluation from working out every result.
+struct EvaluationReport {
+    bool lacksBackground = false;
+    int rowsWithoutResult = 0;  // a method's guard, a spiked row without its sample
+    int failedFormulas = 0;     // under BoxAndGoOn or Silent
+    bool complete() const {
+        return !lacksBackground && rowsWithoutResult == 0 && failedFormulas == 0;
+    }
+};
+
+// One evaluation's working state, handed to the hooks.
+struct EvaluationContext {
+private:
+    float ownEfficiency_ = 0;
+
+public:
+    EvaluationContext(const EvaluationDescription& description, DishGrid& dishes, Program& state,
+                      EvaluationSteps& errorSteps, std::function<void()> showGridForBox);
+    EvaluationContext(const EvaluationContext&) = delete;
+    EvaluationContext& operator=(const EvaluationContext&) = delete;
+
+    const EvaluationDescription& d;
+    DishGrid& grid;
+    Program& p;
+    AutomatConfig& c;
+    EvaluationSteps& steps;
+    // Before a box or question of a hook: shows the grid where the description says so.
+    std::function<void()> beforeBox;
+    RowSpan rows;
+    Background background;
+    bool hasBackground = false;
+    Quantiles quantiles{};
+    double s = 0;  // the method's relative uncertainty
+    // The efficiency in force: the description's carrier, else a working value of its own.
+    float& efficiency;
+    struct Sample {
+        int row;
+        RowValues values;
+    };
+    std::optional<Sample> lastSample;  // standard addition: the sample row read last
+    // The formulas' working values: what a failed formula keeps is the previous row's.
+    SampleResult result;
+    EvaluationReport report;
+};
+
+enum class EvaluationOutcome {
+    Complete,    // every row handled, every result worked out
+    Incomplete,  // every row handled, some results missing (see EvaluationReport)
+    Ended,       // ended early: an error, a refusal, a No, a box of the method, the flag
+};
+
+// Runs the evaluation on `grid`: flag 0 the whole series, above 0 up to the first standard where
+// the description says so.
+EvaluationOutcome Evaluate(const EvaluationDescription& description, DishGrid& grid, qint16 flag);

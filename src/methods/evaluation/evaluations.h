@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QtGlobal>
+
+class DishGrid;
+struct EvaluationDescription;
+
+// The evaluation of each method by MethodId: what the "anal" key and the runs call.
+struct EvaluationEntry {
+    qint16 methodId;
+    // Flag 0 evaluates the whole series; above 0 stops after the first standard where the method
+    // does (the runs, right after counting one). True when every result could be worked out.
+    bool (*evaluate)(DishGrid& grid, qint16 flag);
+    const EvaluationDescription* description;
+    // Whether the caller (the "anal" key) hides the grid around the call; an evaluation that
+    // hides it itself shows it again on every way out.
+    bool callerHidesGrid() const;
+};
+
+// The method's evaluation; nullptr while it has none.
+const EvaluationEntry* EvaluationOf(qint16 methodId);

@@ -1,0 +1,304 @@
+#include "core/dish_grid.h"
+#include "methods/evaluation/beta_evaluation.h"
+#include "methods/evaluation/evaluation_arithmetic.h"
+#include "methods/evaluation/evaluation_readers.h"
+#include "methods/evaluation/evaluation_skeleton.h"
+#include "methods/evaluation/evaluations.h"
+#include "test_program.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+// The skeleton's seams that the BETA evaluation does not use, on a small made-up method:
+// columns code 1, t 2, n 3, N 4, a factor R 5, results 6 to 9, efficiency 10. Its standard (STD)
+// has the efficiency net rate / 4; a sample's K = ε × R; s = 0, QuantileAlpha 2, QuantileBeta 3.
+//
+// Hand-worked with the background POZ 100 counts in 100 s (1 /s) and a sample of 200 counts in
+// 100 s (net 1 /s): A = 1/K, NVA = 2 √(100 × 2) / (100 K) = 0.28284271/K,
+// NDA = 9 / (100 K) + 2 NVA = 0.65568542/K, NMP = √(200/100² + 100/100²) / K = 0.17320508/K.
+
+namespace {
+
+constexpr int kFactor = 5;
+constexpr int kEfficiency = 10;
+constexpr int kColumns = 11;
+
+struct RowText {
+    const char* code;
+    const char* t;
+    const char* n;
+    const char* N;
+    const char* R;
+};
+
+constexpr RowText kBackground{"POZ", "100", "1", "100", ""};
+constexpr RowText kSample{"VZO", "100", "1", "200", "1"};
+
+// Row r of `rows` is grid row r + 1; every result and efficiency cell starts as "old".
+DishGrid makeGrid(std::initializer_list<RowText> rows) {
+    DishGrid grid(static_cast<int>(rows.size()) + 1, kColumns);
+    int row = 1;
+    for (const RowText& r : rows) {
+        const char* cells[] = {r.code, r.t, r.n, r.N, r.R};
+        for (int col = 1; col <= 5; ++col) {
+            grid.setCell(row, col, QString::fromUtf8(cells[col - 1]));
+        }
+        for (int col = 6; col <= kEfficiency; ++col) {
+            grid.setCell(row, col, QStringLiteral("old"));
+        }
+        ++row;
+    }
+    return grid;
+}
+
+std::vector<QString> results(const DishGrid& grid, int row) {
+    return {grid.cell(row, 6), grid.cell(row, 7), grid.cell(row, 8), grid.cell(row, 9)};
+}
+std::vector<QString> texts(std::initializer_list<const char*> cells) {
+    std::vector<QString> out;
+    for (const char* c : cells) {
+        out.push_back(QString::fromUtf8(c));
+    }
+    return out;
+}
+const std::vector<QString> kResultsK1 = texts({"1.000E+00", "2.828E-01", "6.557E-01", "1.732E-01"});
+const std::vector<QString> kResultsK2 = texts({"5.000E-01", "1.414E-01", "3.278E-01", "8.660E-02"});
+const std::vector<QString> kResultsKHalf =
+    texts({"2.000E+00", "5.657E-01", "1.311E+00", "3.464E-01"});
+const std::vector<QString> kOld = texts({"old", "old", "old", "old"});
+
+Verdict readFactor(EvaluationContext& x, int row, RowValues& r) {
+    r.R = ReadDecimalCommaNumber(x.grid, row, kFactor);
+    return Verdict::GoOn;
+}
+Verdict standardEfficiency(EvaluationContext& x, int, const RowValues& r) {
+    x.efficiency = ToSingle(NetRate(r.N, Multiply32(r.n, r.t), x.background) / 4.0);
+    return Verdict::GoOn;
+}
+std::optional<SampleFactors> factorsOf(const EvaluationContext& x, const RowValues& r) {
+    const double K = double{x.efficiency} * r.R;
+    return SampleFactors{K, K, K};
+}
+// Standard addition: the spiked row directly below its sample; u = (net spiked − net sample) / 2.
+SpikedRow pairWithRowAbove(EvaluationContext& x, int row, const RowValues& spiked) {
+    if (!x.lastSample || x.lastSample->row != row - 1) {
+        return {};
+    }
+    const RowValues& s = x.lastSample->values;
+    x.efficiency = ToSingle((NetRate(spiked.N, Multiply32(spiked.n, spiked.t), x.background) -
+                             NetRate(s.N, Multiply32(s.n, s.t), x.background)) /
+                            2.0);
+    return {.resultRow = x.lastSample->row};
+}
+std::optional<Background> configuredBackground(EvaluationContext&) {
+    return Background{100, 100};
+}
+
+constexpr EvaluationHooks kHooks{.readInputs = readFactor,
+                                 .measureStandard = standardEfficiency,
+                                 .sampleFactors = factorsOf,
+                                 .pairSpike = pairWithRowAbove};
+constexpr EvaluationHooks kConfiguredBackground{
+    .readInputs = readFactor, .background = configuredBackground, .sampleFactors = factorsOf};
+
+// The made-up method; each test changes what it is about.
+EvaluationDescription madeUp() {
+    return {
+        .window = u"Test",
+        .codes = {.standard = u"STD"},
+        .columns = {.time = 2, .repetitions = 3, .counts = 4},
+        .quantiles = QuantileFamily::A,
+        .uncertaintyIndex = 0,
+        .results = {.columns = {6, 7, 8, 9}, .belowLimit = BelowLimitText::None},
+        // The carrier falls back to the configured efficiency 1.
+        .efficiencyCarrier = [](Program& p) -> float& { return p.config.MeasuredEfficiency; },
+        .configuredEfficiency = [](const AutomatConfig& c) { return c.ConfiguredBetaEfficiency; },
+        .errors = ErrorVariant::BoxAndEnd,
+        .errorBoxText = u"Chyba",
+        .hiding = GridHiding::Caller,
+        .efficiencyOnlyFlag = true,
+        .hooks = &kHooks,
+    };
+}
+
+// Every row of the grid a dish unless `dishes` says otherwise.
+EvaluationOutcome evaluate(TestProgram& t, const EvaluationDescription& d, DishGrid& grid,
+                           qint16 flag = 0, int dishes = 0) {
+    t->config.QuantileAlpha = 2.0f;
+    t->config.QuantileBeta = 3.0f;
+    t->config.ConfiguredBetaEfficiency = 1.0f;
+    t->config.ShowBelowLimit = -1;
+    t->config.DishCount = static_cast<qint16>(dishes > 0 ? dishes : grid.rows() - 1);
+    return Evaluate(d, grid, flag);
+}
+
+}  // namespace
+
+// In row order a sample takes the efficiency of the standard above it (ε 0.5, then 1); with the
+// standards first every sample takes the last one's.
+TEST(Evaluate, PassLayouts) {
+    for (const auto& [layout, row3] : {std::pair{PassLayout::RowOrder, kResultsKHalf},
+                                       {PassLayout::StandardsFirst, kResultsK1}}) {
+        TestProgram t;
+        EvaluationDescription d = madeUp();
+        d.passes = layout;
+        DishGrid grid = makeGrid({kBackground,
+                                  {"STD", "100", "1", "300", ""},  // net 2: ε 0.5
+                                  kSample,
+                                  {"STD", "100", "1", "500", ""},  // net 4: ε 1
+                                  kSample});
+        EXPECT_EQ(evaluate(t, d, grid), EvaluationOutcome::Complete);
+        EXPECT_EQ(results(grid, 3), row3) << static_cast<int>(layout);
+        EXPECT_EQ(results(grid, 5), kResultsK1) << static_cast<int>(layout);
+    }
+}
+
+// A sample whose K is 0 fails all four formulas; the rows around it are worked out.
+TEST(Evaluate, ErrorVariantsOfTheFormulas) {
+    struct Case {
+        ErrorVariant variant;
+        FailedResult failed;
+        std::size_t boxes;
+        EvaluationOutcome outcome;
+        std::vector<QString> row3;
+        std::vector<QString> row4;
+    };
+    const Case cases[] = {
+        {ErrorVariant::BoxAndEnd, FailedResult::KeepsLastValue, 1, EvaluationOutcome::Ended, kOld,
+         kOld},
+        // The failed formulas keep the previous row's values.
+        {ErrorVariant::BoxAndGoOn, FailedResult::KeepsLastValue, 4, EvaluationOutcome::Incomplete,
+         kResultsK1, kResultsK2},
+        {ErrorVariant::Silent, FailedResult::Empty, 0, EvaluationOutcome::Incomplete,
+         texts({"", "", "", ""}), kResultsK2},
+    };
+    for (const Case& c : cases) {
+        TestProgram t;
+        EvaluationDescription d = madeUp();
+        d.errors = c.variant;
+        d.failedResult = c.failed;
+        DishGrid grid = makeGrid({kBackground,
+                                  kSample,
+                                  {"VZO", "100", "1", "200", "0"},
+                                  {"VZO", "100", "1", "200", "2"}});
+        const int variant = static_cast<int>(c.variant);
+        EXPECT_EQ(evaluate(t, d, grid), c.outcome) << variant;
+        EXPECT_EQ(t.dialogs.messages().size(), c.boxes) << variant;
+        EXPECT_EQ(results(grid, 2), kResultsK1) << variant;
+        EXPECT_EQ(results(grid, 3), c.row3) << variant;
+        EXPECT_EQ(results(grid, 4), c.row4) << variant;
+    }
+}
+
+// A sample waits for its spiked row; the pair's results go where the hook says. A spiked row
+// without its sample and a sample without its spiked row write nothing.
+TEST(Evaluate, StandardAdditionPairs) {
+    TestProgram t;
+    EvaluationDescription d = madeUp();
+    d.codes.spike = u"VZP";
+    DishGrid grid = makeGrid({kBackground,
+                              kSample,
+                              {"VZP", "100", "1", "400", ""},  // net 3: u = (3 − 1) / 2 = 1
+                              {"VZP", "100", "1", "400", ""},
+                              kSample});
+    EXPECT_EQ(evaluate(t, d, grid), EvaluationOutcome::Complete);
+    EXPECT_EQ(results(grid, 2), kResultsK1);
+    EXPECT_EQ(results(grid, 3), kOld);
+    EXPECT_EQ(results(grid, 4), kOld);
+    EXPECT_EQ(results(grid, 5), kOld);
+}
+
+// The BETA-ALFA beta half: rows N+2..2N+1 only (N = 4), neither the alpha rows nor the separator
+// row. The efficiency column after its standard matches the first three characters as typed.
+TEST(Evaluate, BetaHalfReadsOnlyItsRows) {
+    TestProgram t;
+    EvaluationDescription d = madeUp();
+    d.rows = RowRange::BetaHalf;
+    d.efficiencyColumn = EfficiencyColumn{kEfficiency, u"0.0000", CodeMatch::FirstThreeAsTyped};
+    DishGrid grid = makeGrid({{"POZ", "100", "1", "100000", ""},  // alpha: not in the background
+                              kSample,
+                              {"", "", "", "", ""},
+                              {"", "", "", "", ""},
+                              {"VZO", "100", "1", "200", "1"},  // separator row: never read
+                              kBackground,
+                              {"STD", "100", "1", "300", ""},  // ε 0.5
+                              kSample,
+                              {"STDx", "", "", "", ""}});
+    EXPECT_EQ(evaluate(t, d, grid, 0, 4), EvaluationOutcome::Complete);
+    EXPECT_EQ(results(grid, 8), kResultsKHalf);
+    EXPECT_EQ(results(grid, 2), kOld);
+    EXPECT_EQ(results(grid, 5), kOld);
+    EXPECT_EQ(grid.cell(9, kEfficiency), QStringLiteral("0.5000"));
+    EXPECT_EQ(grid.cell(6, kEfficiency), QString());
+    EXPECT_EQ(grid.cell(2, kEfficiency), QStringLiteral("old"));
+    EXPECT_EQ(RowsOf(RowRange::AlphaHalf, 4).last, 4);
+}
+
+// GEAM and Ra-226: a background of the method's own (background rows are then not read), and
+// repetitions below 1 counted once.
+TEST(Evaluate, OwnBackgroundAndRepetitionsBelowOne) {
+    TestProgram t;
+    EvaluationDescription d = madeUp();
+    d.hooks = &kConfiguredBackground;
+    d.repetitions = RepetitionRule::BelowOneIsOne;
+    DishGrid grid = makeGrid({{"POZ", "100", "1", "900", ""}, {"VZO", "100", "", "200", "1"}});
+    EXPECT_EQ(evaluate(t, d, grid), EvaluationOutcome::Complete);
+    EXPECT_EQ(results(grid, 2), kResultsK1);
+    EXPECT_FLOAT_EQ(t->evaluation.BackgroundCounts, 100.0f);
+}
+
+// Who hides the grid, and whether a box of the evaluation (here the missing background's) comes
+// before the grid is shown again or after.
+TEST(Evaluate, GridHiding) {
+    struct Case {
+        GridHiding hiding;
+        qint16 flag;
+        bool showsForBoxes;
+        bool hides;
+        std::size_t boxesWhenShown;
+    };
+    const Case cases[] = {
+        {GridHiding::Caller, 0, false, false, 0},
+        {GridHiding::Itself, 1, false, true, 1},
+        {GridHiding::Itself, 0, true, true, 0},
+        {GridHiding::ItselfForWholeSeries, 0, false, true, 1},
+        {GridHiding::ItselfForWholeSeries, 1, false, false, 0},
+        {GridHiding::Nobody, 0, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        TestProgram t;
+        EvaluationDescription d = madeUp();
+        d.hiding = c.hiding;
+        d.showsGridForBoxes = c.showsForBoxes;
+        d.missingBackgroundBox =
+            MessageText{u"Pozor, nebylo stanoveno POZADÍ", u"", MsgIcon::Critical};
+        DishGrid grid = makeGrid({kSample});
+        bool hidden = false;
+        std::size_t boxesWhenShown = 0;
+        grid.onChange = [&](const DishGrid::Change&) {
+            hidden = hidden || !grid.visible;
+            if (grid.visible) {
+                boxesWhenShown = t.dialogs.messages().size();
+            }
+        };
+        const int what = static_cast<int>(c.hiding);
+        EXPECT_EQ(evaluate(t, d, grid, c.flag), EvaluationOutcome::Ended) << what;
+        EXPECT_EQ(hidden, c.hides) << what;
+        EXPECT_TRUE(grid.visible) << what;
+        EXPECT_EQ(boxesWhenShown, c.boxesWhenShown) << what;
+        ASSERT_EQ(t.dialogs.messages().size(), 1u) << what;
+        EXPECT_EQ(t.dialogs.messages()[0].text, QStringLiteral("Pozor, nebylo stanoveno POZADÍ"));
+        EXPECT_EQ(results(grid, 1), kOld) << what;
+        EXPECT_EQ(t->statusBar.text(1), QString()) << "the box instead of panel 1";
+    }
+}
+
+TEST(Evaluations, ByMethodId) {
+    const EvaluationEntry* beta = EvaluationOf(5);
+    ASSERT_NE(beta, nullptr);
+    EXPECT_EQ(beta->evaluate, static_cast<bool (*)(DishGrid&, qint16)>(EvaluateBetaSeries));
+    EXPECT_TRUE(beta->callerHidesGrid());
+    EXPECT_EQ(EvaluationOf(1), nullptr);
+    EXPECT_EQ(EvaluationOf(15), nullptr) << "a plateau phase has no evaluation";
+}
