@@ -2,18 +2,18 @@
 # windows include a widget header. Run at every build: cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
 #
 #   1 platform/                 the layers standing in for the old desktop platform
-#   2 core/, controls/          program state, configuration, numbers, grid model, requests;
-#                               the custom controls beside them
-#   3 link/                     the instrument link
-#   4 methods/runs/, methods/evaluation/, methods/toolbar/, results/, detector/   the logic
-#   5 mainwindow/, methods/grid/, detector/windows/, dialogs/                      the windows
-#   6 app/                      start-up, exit, settings
-#   7 main.cpp
+#   2 controls/                 the custom controls (buttons, the long timer)
+#   3 core/                     program state, configuration, numbers, grid model, requests
+#   4 link/                     the instrument link
+#   5 methods/runs/, methods/evaluation/, methods/toolbar/, results/, detector/   the logic
+#   6 mainwindow/, methods/grid/, detector/windows/, dialogs/                      the windows
+#   7 app/                      start-up, exit, settings
+#   8 main.cpp
 
 set(floors
-    "platform/=1" "core/=2" "controls/=2" "link/=3"
-    "detector/windows/=5" "methods/grid/=5" "mainwindow/=5" "dialogs/=5"
-    "methods/=4" "results/=4" "detector/=4" "app/=6" "main.cpp=7")
+    "platform/=1" "controls/=2" "core/=3" "link/=4"
+    "detector/windows/=6" "methods/grid/=6" "mainwindow/=6" "dialogs/=6"
+    "methods/=5" "results/=5" "detector/=5" "app/=7" "main.cpp=8")
 
 function(floor_of path out)
     set(result "")
@@ -55,7 +55,7 @@ foreach(source IN LISTS sources)
             if(NOT theirs STREQUAL "" AND theirs GREATER own)
                 string(APPEND faults "\n  ${source} (floor ${own}) includes ${target} (floor ${theirs})")
             endif()
-        elseif(own GREATER_EQUAL 2 AND own LESS_EQUAL 4 AND NOT source MATCHES "^controls/"
+        elseif(own GREATER_EQUAL 3 AND own LESS_EQUAL 5
                AND line MATCHES "${widget_pattern}")
             string(APPEND faults "\n  ${source} (floor ${own}) includes the widget header ${CMAKE_MATCH_1}")
         endif()

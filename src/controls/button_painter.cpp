@@ -1,7 +1,5 @@
 #include "controls/button_painter.h"
 
-#include "core/numbers.h"
-
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -28,8 +26,9 @@ struct Box {
     QRect rect() const { return QRect(l, t, r - l, b - t); }
 };
 
+// Halves to even, as the designed look was measured; the default rounding mode does that.
 int nearest(double value) {
-    return static_cast<int>(RoundHalfEven(value));
+    return static_cast<int>(std::lrint(value));
 }
 
 bool sameRgb(QRgb a, QRgb b) {
