@@ -20,8 +20,9 @@
 
 namespace {
 
-constexpr int kCodeCol = 1, kNumberCol = 2, kDescriptionCol = 3, kTimeCol = 4;
-constexpr int kRepetitionsCol = 5, kEfficiencyPercentCol = 7, kMassCol = 8, kMass1Col = 7;
+constexpr int kCodeCol = DishColumn::Code, kNumberCol = DishColumn::SampleNumber;
+constexpr int kTimeCol = DishColumn::Time, kRepetitionsCol = DishColumn::Repetitions;
+constexpr int kEfficiencyPercentCol = 7, kMassCol = 8, kMass1Col = 7;
 constexpr int kRatioCol = 20, kPrecipitationCol = 9;
 constexpr double kMaxRepetitions = 5, kMaxTime = 99999;
 
