@@ -13,6 +13,7 @@
 #include "mainwindow/mdi_automat.h"
 #include "methods/grid/install_method_windows.h"
 #include "platform/whole_file.h"
+#include "power/power_failure.h"
 
 #include <QAction>
 #include <QDir>
@@ -302,6 +303,7 @@ void startProgram(MDIautomat& window) {
     window.Arrange(MDIautomat::Arrangement::TileHorizontal);
     p.statusBar.setVisible(4, false);
     p.statusBar.setVisible(5, false);
+    InstallPowerSupervision();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "controls/long_timer.h"
 
 #include <algorithm>
+#include <cmath>
 
 void LongTimerSchedule::start(qint64 nowMs, qint64 intervalMs) {
     intervalMs_ = std::max<qint64>(intervalMs, 0);
@@ -20,11 +21,17 @@ bool LongTimerSchedule::expire(qint64 nowMs) {
     return true;
 }
 
-LongTimer::LongTimer(QObject* parent) : QObject(parent) {
-    clock_.start();
-    wakeUp_.setSingleShot(true);
-    wakeUp_.setTimerType(Qt::PreciseTimer);
-    connect(&wakeUp_, &QTimer::timeout, this, &LongTimer::wake);
+LongTimer::LongTimer(QObject* parent)
+    : QObject(parent), ownClock_(std::make_unique<SystemClock>()), clock_(*ownClock_) {
+    wakeUp_ = clock_.makeAlarm([this] { wake(); });
+}
+
+LongTimer::LongTimer(Clock& clock, QObject* parent) : QObject(parent), clock_(clock) {
+    wakeUp_ = clock_.makeAlarm([this] { wake(); });
+}
+
+qint64 LongTimer::nowMs() const {
+    return std::llround(clock_.monotonicSeconds() * 1000);
 }
 
 void LongTimer::setInterval(qint32 ms) {
@@ -42,16 +49,16 @@ void LongTimer::FireTimer() {
 }
 
 void LongTimer::Reschedule() {
-    wakeUp_.stop();
+    wakeUp_->cancel();
     schedule_.stop();
     if (enabled_ && interval_ > 0) {
-        schedule_.start(clock_.elapsed(), interval_);
+        schedule_.start(nowMs(), interval_);
         arm();
     }
 }
 
 void LongTimer::wake() {
-    const bool due = schedule_.expire(clock_.elapsed());
+    const bool due = schedule_.expire(nowMs());
     // Armed before the event, so a handler that sets Enabled or Interval has the last word.
     arm();
     if (due) {
@@ -60,5 +67,9 @@ void LongTimer::wake() {
 }
 
 void LongTimer::arm() {
-    wakeUp_.start(static_cast<int>(schedule_.nextWait(clock_.elapsed())));
+    if (!schedule_.active()) {
+        return;
+    }
+    const qint64 now = nowMs();
+    wakeUp_->set(static_cast<double>(now + schedule_.nextWait(now)) / 1000);
 }

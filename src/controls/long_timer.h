@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "platform/clock.h"
+
 #include <QObject>
-#include <QTimer>
+
+#include <memory>
 
 // When the next event of a long-interval timer is due, on a monotonic clock in milliseconds.
 // Deadlines follow each other by exactly one interval from the moment the timer was armed, so
@@ -37,11 +39,13 @@ private:
 // The long-interval timer: every set of Enabled or Interval restarts it, so the next Timer event
 // comes one full interval after the set; then it fires every Interval ms until switched off.
 // Nothing runs for an interval of 0 or less. Events come from the event loop, so a wait that
-// handles no events delays them.
+// handles no events delays them. Time is the given clock's (the program's, so tests run it on
+// the virtual clock), or the system's.
 class LongTimer : public QObject {
     Q_OBJECT
 public:
     explicit LongTimer(QObject* parent = nullptr);
+    explicit LongTimer(Clock& clock, QObject* parent = nullptr);
 
     qint32 Interval() const { return interval_; }  // [ms]
     void setInterval(qint32 ms);
@@ -60,10 +64,12 @@ private:
     void Reschedule();
     void wake();
     void arm();
+    qint64 nowMs() const;
 
     qint32 interval_ = 1000;
     bool enabled_ = false;
     LongTimerSchedule schedule_;
-    QElapsedTimer clock_;  // monotonic
-    QTimer wakeUp_;
+    std::unique_ptr<Clock> ownClock_;  // without a clock given: the system's
+    Clock& clock_;
+    std::unique_ptr<ClockAlarm> wakeUp_;
 };

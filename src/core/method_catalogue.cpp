@@ -115,57 +115,68 @@ const std::array<MethodRow, 11>& rows() {
          .layout = &Mereni1Layout(), .editor = &kMereni1Editor, .startStop = &kMereni1Start,
          .fileKeys = &kMereni1Files, .standardSlot = 2, .refusedDetector = kProportional,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = true,
-         .channels = {1, 1}, .plateauChannels = {5, 5}, .hasRecordFiles = true},
+         .channels = {1, 1}, .plateauChannels = {5, 5}, .hasRecordFiles = true,
+         .colouredOnBattery = true},
         {.id = 4, .window = u"", .folder = u"EK", .extension = u"",
          .layout = nullptr, .editor = nullptr, .startStop = nullptr,
          .fileKeys = nullptr, .standardSlot = 0, .refusedDetector = 0,
          .runEndEstimate = false, .stopKeyInAnswerWaits = false, .failureGridText = false,
-         .channels = {2, 2}, .plateauChannels = {0, 0}, .hasRecordFiles = false},
+         .channels = {2, 2}, .plateauChannels = {0, 0}, .hasRecordFiles = false,
+         .colouredOnBattery = false},
         {.id = 3, .window = u"Mereni3", .folder = u"CSN_B", .extension = u".CSN",
          .layout = &Mereni3Layout(), .editor = &kMereni3Editor, .startStop = &kMereni3Start,
          .fileKeys = &kMereni3Files, .standardSlot = 1, .refusedDetector = kScintillation,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = true,
-         .channels = {3, 3}, .plateauChannels = {7, 7}, .hasRecordFiles = true},
+         .channels = {3, 3}, .plateauChannels = {7, 7}, .hasRecordFiles = true,
+         .colouredOnBattery = true},
         {.id = 5, .window = u"Mereni4", .folder = u"BETA", .extension = u".BET",
          .layout = &Mereni4Layout(), .editor = &kMereni4Editor, .startStop = &kMereni4Start,
          .fileKeys = &kMereni4Files, .standardSlot = 3, .refusedDetector = kScintillation,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = true,
-         .channels = {4, 4}, .plateauChannels = {8, 8}, .hasRecordFiles = true},
+         .channels = {4, 4}, .plateauChannels = {8, 8}, .hasRecordFiles = true,
+         .colouredOnBattery = true},
         {.id = 6, .window = u"Mereni6", .folder = u"GEAM", .extension = u".GEM",
          .layout = &Mereni6Layout(), .editor = &kMereni6Editor, .startStop = &kMereni6Start,
          .fileKeys = &kMereni6Files, .standardSlot = 4, .refusedDetector = kProportional,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = false,
-         .channels = {0, 2}, .plateauChannels = {0, 6}, .hasRecordFiles = true},
+         .channels = {0, 2}, .plateauChannels = {0, 6}, .hasRecordFiles = true,
+         .colouredOnBattery = true},
         {.id = 7, .window = u"Mereni7", .folder = u"PB210", .extension = u".PBB",
          .layout = &Mereni7Layout(), .editor = &kMereni7Editor, .startStop = &kMereni7Start,
          .fileKeys = &kMereni7Files, .standardSlot = 3, .refusedDetector = kScintillation,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = false,
-         .channels = {0, 4}, .plateauChannels = {0, 8}, .hasRecordFiles = true},
+         .channels = {0, 4}, .plateauChannels = {0, 8}, .hasRecordFiles = true,
+         .colouredOnBattery = false},
         {.id = 9, .window = u"Mereni9", .folder = u"PO210", .extension = u".pol",
          .layout = &Mereni9Layout(), .editor = &kMereni9Editor, .startStop = &kMereni9Start,
          .fileKeys = &kMereni9Files, .standardSlot = 2, .refusedDetector = kProportional,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = false,
-         .channels = {0, 0}, .plateauChannels = {0, 0}, .hasRecordFiles = true},
+         .channels = {0, 0}, .plateauChannels = {0, 0}, .hasRecordFiles = true,
+         .colouredOnBattery = true},
         {.id = 8, .window = u"Mereni8", .folder = u"BETA_ALFA", .extension = u".ABM",
          .layout = &Mereni8Layout(), .editor = &kMereni8Editor, .startStop = &kMereni8Start,
          .fileKeys = nullptr, .standardSlot = 0, .refusedDetector = 0,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = false,
-         .channels = {3, 3}, .plateauChannels = {0, 0}, .hasRecordFiles = true},
+         .channels = {3, 3}, .plateauChannels = {0, 0}, .hasRecordFiles = true,
+         .colouredOnBattery = true},
         {.id = 10, .window = u"Mereni10", .folder = u"AERO_BA", .extension = u".AER",
          .layout = &Mereni10Layout(), .editor = &kMereni10Editor, .startStop = &kMereni10Start,
          .fileKeys = &kMereni10Files, .standardSlot = 1, .refusedDetector = kScintillation,
          .runEndEstimate = true, .stopKeyInAnswerWaits = false, .failureGridText = false,
-         .channels = {3, 3}, .plateauChannels = {0, 0}, .hasRecordFiles = false},
+         .channels = {3, 3}, .plateauChannels = {0, 0}, .hasRecordFiles = false,
+         .colouredOnBattery = false},
         {.id = 12, .window = u"Mereni11", .folder = u"BETA_7613", .extension = u".BER",
          .layout = &Mereni11Layout(), .editor = &kMereni11Editor, .startStop = &kMereni11Start,
          .fileKeys = &kMereni11Files, .standardSlot = 0, .refusedDetector = 0,
          .runEndEstimate = false, .stopKeyInAnswerWaits = false, .failureGridText = false,
-         .channels = {6, 6}, .plateauChannels = {0, 0}, .hasRecordFiles = false},
+         .channels = {6, 6}, .plateauChannels = {0, 0}, .hasRecordFiles = false,
+         .colouredOnBattery = false},
         {.id = 2, .window = u"trasa01", .folder = u"QRV_3R", .extension = u".Q3R",
          .layout = &trasa01Layout(), .editor = &kTrasa01Editor, .startStop = &kTrasa01Start,
          .fileKeys = &kTrasa01Files, .standardSlot = 2, .refusedDetector = kProportional,
          .runEndEstimate = true, .stopKeyInAnswerWaits = false, .failureGridText = true,
-         .channels = {2, 3}, .plateauChannels = {0, 0}, .hasRecordFiles = false},
+         .channels = {2, 3}, .plateauChannels = {0, 0}, .hasRecordFiles = false,
+         .colouredOnBattery = false},
     }};
     // clang-format on
     return kRows;
@@ -204,6 +215,13 @@ ChannelPairs ChannelPairsOfMethodId(qint16 methodId) {
         }
     }
     return {};
+}
+
+const MethodRow* MethodOfRunningId(qint16 methodId) {
+    if (const MethodRow* row = MethodById(methodId)) {
+        return row;
+    }
+    return methodId > 10 ? MethodById(static_cast<qint16>(methodId - 10)) : nullptr;
 }
 
 QStringList ResultFolders() {

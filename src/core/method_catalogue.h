@@ -91,6 +91,7 @@ struct MethodRow {
     ChannelPairs channels;         // of the method's counts
     ChannelPairs plateauChannels;  // of its plateau phase (id + 10)
     bool hasRecordFiles;           // older versions stored its series in binary record files
+    bool colouredOnBattery;        // its running dish row turns red on battery in UPS mode
 };
 
 // The rows in the order of the result folders the program folder holds.
@@ -99,6 +100,8 @@ std::span<const MethodRow> MethodCatalogue();
 const MethodRow* MethodById(qint16 id);
 // The row of a method window by its name; nullptr for another name.
 const MethodRow* MethodByWindow(QStringView window);
+// The row of a MethodId, a plateau phase (id + 10 of a method) included; nullptr for none.
+const MethodRow* MethodOfRunningId(qint16 methodId);
 // The channel window of a MethodId, a plateau phase included (id + 10 of a method).
 ChannelPairs ChannelPairsOfMethodId(qint16 methodId);
 // The result folders under the program folder, one per method.

@@ -1,10 +1,24 @@
 #include "core/power_status.h"
 
+#include "core/method_catalogue.h"
 #include "core/program.h"
+
+#include <QColor>
 
 namespace {
 constexpr int kMainsPanel = 4;
 constexpr int kBatteryPanel = 5;
+const QColor kOnBatteryRow(255, 155, 155);
+
+void followPowerSource(bool mains) {
+    Program& p = program();
+    // With UPS mode off a power failure must not end the program.
+    const bool armed = !mains && p.config.UpsModeOn == -1;
+    if (armed != p.UPS.Enabled()) {
+        p.UPS.setEnabled(armed);
+    }
+}
+
 }  // namespace
 
 bool IsOnMainsPower() {
@@ -26,4 +40,36 @@ bool IsOnMainsPower() {
             break;
     }
     return true;
+}
+
+void SwitchUpsTimerByPowerSource() {
+    followPowerSource(IsOnMainsPower());
+}
+
+void CheckUpsDuringRun() {
+    Program& p = program();
+    const bool mains = IsOnMainsPower();
+    if (!mains && p.UPS.Enabled() && p.run.RunState > 0) {
+        const MethodRow* method = MethodOfRunningId(p.config.MethodId);
+        if (method != nullptr && method->colouredOnBattery &&
+            p.methodWindows.isLoaded(method->window.toString())) {
+            DishGrid& grid = p.methodWindows.get(method->window.toString()).grid();
+            for (int col = 1; col < grid.cols(); ++col) {
+                grid.setCellBackColor(grid.row(), col, kOnBatteryRow);
+            }
+        }
+    }
+    followPowerSource(mains);
+}
+
+PowerSupervision::PowerSupervision(Clock& clock) : PowerPoll(clock), Timer1(clock) {}
+
+void PowerSupervision::setLabel1(const QString& text) {
+    label1_ = text;
+    Q_EMIT changed();
+}
+
+void PowerSupervision::setLogFault(const QString& fault) {
+    logFault_ = fault;
+    Q_EMIT changed();
 }

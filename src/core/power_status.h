@@ -1,5 +1,55 @@
 #pragma once
 
+#include "controls/long_timer.h"
+#include "platform/clock.h"
+
+#include <QObject>
+#include <QString>
+
+// Mains or battery: the status panels, the UPS timer and the power-failure shutdown's state.
+// The waits of the link poll the power; between commands the power poll timer does.
+
 // True on mains power or when the power source cannot tell, false on battery; shows the
-// matching one of status panels 4 (mains) and 5 (battery). Called by the waits of the link.
+// matching one of status panels 4 (mains) and 5 (battery).
 bool IsOnMainsPower();
+
+// The UPS timer follows the power source: armed on battery while UPS mode is on, off on mains,
+// on a source that cannot tell, and with UPS mode off. It is set only when that changes, so an
+// armed timer keeps counting from the moment the battery was first seen.
+void SwitchUpsTimerByPowerSource();
+
+// The power check of a running count while UPS mode is on: on battery, once the UPS timer runs
+// and RunState is above 0, the running dish row (the current row of the grid of the window
+// MethodId names) turns RGB(255, 155, 155) from column 1 on and stays so; the current cell does
+// not move. Then the UPS timer follows the power source.
+void CheckUpsDuringRun();
+
+// The power-failure shutdown's state and the model of its countdown window Form5.
+class PowerSupervision : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint32 kPollMs = 2000;       // the power poll between commands
+    static constexpr qint32 kCountdownMs = 1000;  // Form5's tick
+
+    explicit PowerSupervision(Clock& clock);
+
+    qint16 ShutdownCountdown = 0;  // [s] left; start-up sets 10 and nothing else resets it
+    LongTimer PowerPoll;           // polls the power while no command does
+    LongTimer Timer1;              // the countdown's tick, running from the shutdown on
+    bool shutdownStarted = false;  // the shutdown runs once in a process
+    bool ending = false;           // the countdown's last steps have begun
+
+    // Label1 of Form5; the design text until the first tick.
+    QString Label1() const { return label1_; }
+    void setLabel1(const QString& text);
+    // Why the power-failure line is missing from the log; empty when it was written.
+    QString logFault() const { return logFault_; }
+    void setLogFault(const QString& fault);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QString label1_ = QStringLiteral("Systém bude vypnutý o 10 sekúnd .");
+    QString logFault_;
+};

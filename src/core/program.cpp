@@ -11,7 +11,10 @@ Program* current = nullptr;
 }
 
 Program::Program(Platform p, QString folder)
-    : platform(std::move(p)), dataFolder(std::move(folder)) {
+    : platform(std::move(p)),
+      dataFolder(std::move(folder)),
+      UPS(*platform.clock),
+      powerSupervision(*platform.clock) {
     assert(current == nullptr && "one Program at a time");
     current = this;
 }

@@ -4,6 +4,7 @@
 #include "core/automat_config.h"
 #include "core/method_windows.h"
 #include "core/plateau_state.h"
+#include "core/power_status.h"
 #include "core/status_bar_model.h"
 #include "core/window_requests.h"
 #include "platform/platform.h"
@@ -96,11 +97,6 @@ struct LinkState {
     QString FailureCause;
 };
 
-// The power-failure shutdown beside the UPS timer: the countdown window Form5 counts this down.
-struct PowerSupervisionState {
-    qint16 ShutdownCountdown = 0;  // [s] left; start-up sets 10 and nothing else resets it
-};
-
 // The spectrum window's view. It lives for the whole process, so the window opens again with
 // the scale and cursor it was closed with.
 struct SpectrumViewState {
@@ -145,8 +141,8 @@ public:
     MethodWindows methodWindows;
     WorkingPointWindowSeam napeti;
     PlateauState plateau;  // the detector set-up's plateau and working point
-    LongTimer UPS;         // armed while on battery; fires the power-failure shutdown
-    PowerSupervisionState powerSupervision;
+    LongTimer UPS;         // armed on battery in UPS mode; fires the power-failure shutdown
+    PowerSupervision powerSupervision;
     SpectrumViewState spectrum;
     WindowRequests requests;  // what the logic asks of the windows
 

@@ -18,10 +18,6 @@ void SetServiceMenuMode(qint16 mode) {
     Ask(program().requests.SetServiceMenuMode, mode);
 }
 
-void CheckUpsDuringRun() {
-    Ask(program().requests.CheckUpsDuringRun);
-}
-
 void ShowHvSettleWait() {
     Ask(program().requests.ShowHvSettleWait);
 }

@@ -19,9 +19,11 @@ struct WindowRequests {
     std::function<void(qint16 mode)> SetMenuState;
     // SetServiceMenuMode of the main window: 0 full service menu, 1 reduced.
     std::function<void(qint16 mode)> SetServiceMenuMode;
-    // The power check of a running count while UPS mode is on: colours the running dish row on
-    // battery and arms or disarms the UPS timer.
-    std::function<void()> CheckUpsDuringRun;
+    // The power-failure shutdown's countdown window "Form5", not modal, over
+    // Program::powerSupervision.
+    std::function<void()> ShowShutdownWindow;
+    // The automat configuration dialog "cfgauto" closed without saving, when it is open.
+    std::function<void()> UnloadCfgautoWithoutSaving;
     // The run-end estimate of a method window, refreshed after every grid key.
     std::function<void(MethodWindow& window)> ShowRunEndEstimate;
     // The review of a dish's repetition counts ("VSTUP_p") on the window's current row.
@@ -55,5 +57,4 @@ void CloseSplash();
 void ShowDetectorCaption();
 void SetMenuState(qint16 mode);
 void SetServiceMenuMode(qint16 mode);
-void CheckUpsDuringRun();
 void ShowHvSettleWait();

@@ -35,6 +35,12 @@ QString existingNameInFolder(const QString& folder, const QString& name) {
     return exact;
 }
 
+// Date mm-dd-yyyy, time hh:mm:ss on the 24-hour clock, a blank and a carriage return.
+QString stamp(const QDateTime& when) {
+    return when.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ') +
+           when.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" \r");
+}
+
 }  // namespace
 
 QString commDirectionText(CommDirection direction) {
@@ -64,9 +70,11 @@ QString answerByteList(QByteArrayView answer, qint16 code) {
 }
 
 QString commLogLineText(CommDirection direction, const QString& byteList, const QDateTime& when) {
-    return commDirectionText(direction) + byteList + QLatin1Char(' ') +
-           when.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ') +
-           when.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" \r");
+    return commDirectionText(direction) + byteList + QLatin1Char(' ') + stamp(when);
+}
+
+QString powerFailureLineText(const QDateTime& when) {
+    return QStringLiteral("VÝPADOK NAPÁJANIA ! ") + stamp(when);
 }
 
 QByteArray commLogRecordBytes(const QString& lineText) {

@@ -27,6 +27,10 @@ QString answerByteList(QByteArrayView answer, qint16 code);
 // time hh:mm:ss, blank, carriage return.
 QString commLogLineText(CommDirection direction, const QString& byteList, const QDateTime& when);
 
+// The power-failure line without its line end: "VÝPADOK NAPÁJANIA ! ", then the date and time
+// as in every other line.
+QString powerFailureLineText(const QDateTime& when);
+
 // A record as stored: the text in Windows-1250 followed by CR LF.
 QByteArray commLogRecordBytes(const QString& lineText);
 

@@ -417,16 +417,6 @@ void SetCommandStopKeysEnabled(bool enabled) {
     }
 }
 
-void SwitchUpsTimerByPowerSource() {
-    Program& p = P();
-    const bool mains = IsOnMainsPower();
-    if (mains && p.UPS.Enabled()) {
-        p.UPS.setEnabled(false);
-    } else if (!mains && !p.UPS.Enabled()) {
-        p.UPS.setEnabled(true);
-    }
-}
-
 void CommandSuccessEnd() {
     appSerial().close();
     appDesktop().setWaitPointer(false);

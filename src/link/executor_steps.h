@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/power_status.h"
 #include "link/command_executor.h"
 #include "link/command_set.h"
 
@@ -46,10 +47,6 @@ void ShowLinkPictures(bool up);
 // Button 2 ("stop") of the active method window's tool bar (by MethodId) and of the
 // working-point window when loaded: disabled napeti first, enabled method window first.
 void SetCommandStopKeysEnabled(bool enabled);
-
-// The power poll of the command waits: on mains an enabled UPS timer is switched off, on
-// battery a disabled one is switched on; an unknown source changes nothing.
-void SwitchUpsTimerByPowerSource();
 
 // The success end: port closed, the default mouse pointer.
 void CommandSuccessEnd();

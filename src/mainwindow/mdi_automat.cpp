@@ -5,6 +5,7 @@
 #include "detector/windows/napeti.h"
 #include "dialogs/serial_port_dialog.h"
 #include "mainwindow/detector_caption.h"
+#include "mainwindow/form5.h"
 #include "mainwindow/frm_about.h"
 #include "mainwindow/frm_splash.h"
 #include "mainwindow/menu_state.h"
@@ -92,6 +93,7 @@ MDIautomat::~MDIautomat() {
     p.requests.ShowDetectorCaption = nullptr;
     p.requests.SetMenuState = nullptr;
     p.requests.SetServiceMenuMode = nullptr;
+    p.requests.ShowShutdownWindow = nullptr;
     p.methodWindows.setArrange(nullptr);
 }
 
@@ -101,6 +103,7 @@ void MDIautomat::installHooks() {
     p.requests.ShowDetectorCaption = [this] { ShowDetectorCaption(); };
     p.requests.SetMenuState = [this](qint16 mode) { SetMenuState(mode); };
     p.requests.SetServiceMenuMode = [this](qint16 mode) { SetServiceMenuMode(mode); };
+    p.requests.ShowShutdownWindow = [this] { ShowForm5(this); };
     p.methodWindows.setArrange([this] { Arrange(Arrangement::TileHorizontal); });
     connect(&p.plateau.view, &PlateauView::windowRequested, this,
             &MDIautomat::followWorkingPointWindow);

@@ -5,7 +5,49 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <thread>
+
+namespace {
+
+// A precise single-shot QTimer aimed at the alarm's time; a wake-up that comes early (the event
+// loop rounds) is aimed again at what remains, so the action never runs before its time.
+class QtClockAlarm final : public ClockAlarm {
+public:
+    QtClockAlarm(const Clock& clock, std::function<void()> action)
+        : clock_(clock), action_(std::move(action)) {
+        timer_.setSingleShot(true);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { wake(); });
+    }
+    void set(double at) override {
+        at_ = at;
+        aim();
+    }
+    void cancel() override { timer_.stop(); }
+
+private:
+    void aim() {
+        const double ms = std::ceil((at_ - clock_.monotonicSeconds()) * 1000);
+        timer_.start(static_cast<int>(
+            std::clamp(ms, 0.0, static_cast<double>(std::numeric_limits<int>::max()))));
+    }
+    void wake() {
+        if (clock_.monotonicSeconds() < at_) {
+            aim();
+            return;
+        }
+        action_();
+    }
+
+    const Clock& clock_;
+    std::function<void()> action_;
+    double at_ = 0;
+    QTimer timer_;
+};
+
+}  // namespace
 
 double Clock::secondsSinceMidnight() const {
     return now().time().msecsSinceStartOfDay() / 1000.0;
@@ -27,6 +69,10 @@ void SystemClock::sleep(double seconds) {
     if (seconds > 0) {
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     }
+}
+
+std::unique_ptr<ClockAlarm> SystemClock::makeAlarm(std::function<void()> action) {
+    return std::make_unique<QtClockAlarm>(*this, std::move(action));
 }
 
 QtEventPump::QtEventPump(int idleMs) : idleMs_(idleMs) {

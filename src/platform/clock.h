@@ -4,8 +4,23 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 // Every wait of the program is written against these two interfaces, so tests can run a
 // ten-minute wait on a virtual clock in microseconds and press "stop" at a chosen moment.
+
+// A call that a clock makes from the event loop once its monotonic time has come: what the
+// program's own timers (the UPS timer, the shutdown countdown, the power poll) stand on, so that
+// tests run hours of them on the virtual clock, whose pump passes make the calls that fall due.
+class ClockAlarm {
+public:
+    virtual ~ClockAlarm() = default;
+    // Calls the alarm's action once, from the event loop, when monotonicSeconds() has reached
+    // `at` [s]; replaces a call set before. A time already past calls at the next pass.
+    virtual void set(double at) = 0;
+    virtual void cancel() = 0;
+};
 
 class Clock {
 public:
@@ -16,6 +31,9 @@ public:
     virtual double monotonicSeconds() const = 0;
     // Blocks the thread for about `seconds` without handling any event.
     virtual void sleep(double seconds) = 0;
+
+    // An alarm that calls `action`; destroying it cancels the call. The clock outlives it.
+    virtual std::unique_ptr<ClockAlarm> makeAlarm(std::function<void()> action) = 0;
 
     // Seconds since local midnight with fractions [s], as the status texts and logs show time.
     double secondsSinceMidnight() const;
@@ -42,6 +60,7 @@ public:
     QDateTime now() const override;
     double monotonicSeconds() const override;
     void sleep(double seconds) override;
+    std::unique_ptr<ClockAlarm> makeAlarm(std::function<void()> action) override;
 
 private:
     QElapsedTimer started_;

@@ -63,13 +63,21 @@ std::optional<PowerSupply> SystemPowerSource::askUPower() {
     return reply.value().variant().toBool() ? PowerSupply::Battery : PowerSupply::Mains;
 }
 
+SystemPowerSource::SystemPowerSource() {
+    const QString trial = qEnvironmentVariable("QRV3_POWER_SUPPLY_DIR");
+    if (!trial.isEmpty()) {
+        tree_ = trial;
+        upowerMissing_ = true;
+    }
+}
+
 PowerSupply SystemPowerSource::supply() {
     const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
     if (cachedAtMs_ >= 0 && nowMs - cachedAtMs_ < 1000 && nowMs >= cachedAtMs_) {
         return cached_;
     }
     const auto upower = askUPower();
-    cached_ = upower ? *upower : readPowerSupplyTree(QStringLiteral("/sys/class/power_supply"));
+    cached_ = upower ? *upower : readPowerSupplyTree(tree_);
     cachedAtMs_ = nowMs;
     return cached_;
 }

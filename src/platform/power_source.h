@@ -20,12 +20,17 @@ PowerSupply readPowerSupplyTree(const QString& root);
 
 // UPower's OnBattery over the system bus, the sysfs tree when UPower does not answer. The
 // answer is kept for a second: the command waits ask on every poll.
+//
+// For trying the power-failure shutdown by hand: with $QRV3_POWER_SUPPLY_DIR set, only the tree
+// in that folder is read (say AC/type "Mains" and AC/online "1", then "0" for a power failure).
 class SystemPowerSource final : public PowerSource {
 public:
+    SystemPowerSource();
     PowerSupply supply() override;
 
 private:
     std::optional<PowerSupply> askUPower();
+    QString tree_ = QStringLiteral("/sys/class/power_supply");
     PowerSupply cached_ = PowerSupply::Unknown;
     qint64 cachedAtMs_ = -1;
     bool upowerMissing_ = false;

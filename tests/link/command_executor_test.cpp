@@ -707,19 +707,24 @@ TEST(CommandExecutor, AWriteThatFailsIsReportedAndTheAttemptRepeated) {
     EXPECT_EQ(r.logLinesStarting("PC -> AUTOMAT :3 0 60 "), 2);
 }
 
+// The UPS timer is armed on battery only in UPS mode: without it a power failure must not end
+// the program.
 TEST(CommandExecutor, TheAnswerWaitPollsThePowerSource) {
-    Rig r;
-    r.p.power.state = PowerSupply::Battery;
-    bool enabledOnBattery = false;
-    r.answers({bytes(hex("03"), 1.0)});
-    r.p.clock.at(0.5, [&] {
-        enabledOnBattery = r.p->UPS.Enabled();
-        r.p.power.state = PowerSupply::Mains;
-    });
-    SendAutomatCommand(3, 0, 60);
-    EXPECT_TRUE(enabledOnBattery);
-    EXPECT_FALSE(r.p->UPS.Enabled());
-    EXPECT_GT(r.p.power.polls, 10);
+    for (qint16 upsMode : {-1, 0}) {
+        Rig r;
+        r.p->config.UpsModeOn = upsMode;
+        r.p.power.state = PowerSupply::Battery;
+        bool enabledOnBattery = false;
+        r.answers({bytes(hex("03"), 1.0)});
+        r.p.clock.at(0.5, [&] {
+            enabledOnBattery = r.p->UPS.Enabled();
+            r.p.power.state = PowerSupply::Mains;
+        });
+        SendAutomatCommand(3, 0, 60);
+        EXPECT_EQ(enabledOnBattery, upsMode == -1) << upsMode;
+        EXPECT_FALSE(r.p->UPS.Enabled()) << upsMode;
+        EXPECT_GT(r.p.power.polls, 10) << upsMode;
+    }
 }
 
 TEST(CommandExecutor, APowerSourceThatCannotTellCountsAsMains) {

@@ -89,12 +89,13 @@ TEST(Demonstration, TheCountdownChecksThePowerOnlyInUpsMode) {
     for (qint16 upsMode : {0, -1}) {
         DemoRig r;
         r.p->config.UpsModeOn = upsMode;
+        const DishGrid& grid = r.runningGrid();
         r.p.power.state = PowerSupply::Battery;
-        int checks = 0;
-        r.p->requests.CheckUpsDuringRun = [&] { ++checks; };
         SendAutomatCommand(5, 0, 0);
         EXPECT_EQ(r.p->UPS.Enabled(), upsMode == -1) << upsMode;
-        EXPECT_EQ(checks > 900, upsMode == -1) << upsMode << ": " << checks;
+        const std::vector<int> marked =
+            upsMode == -1 ? std::vector<int>{1, 2, 3, 4, 5} : std::vector<int>{};
+        EXPECT_EQ(DemoRig::batteryColumns(grid, 2), marked) << upsMode;
         EXPECT_EQ(r.p.power.polls > 0, upsMode == -1) << upsMode;
     }
 }

@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <optional>
+#include <vector>
 
 // A program on the in-memory line and the virtual clock, with an automat played by a script:
 // each "U" is echoed (or not, per probe send), each command gets the next scripted answer.
@@ -62,6 +63,26 @@ public:
         }
         return out;
     }
+    // Mereni4's grid as a run leaves it during a count: dish 2 current, at column 3.
+    DishGrid& runningGrid() {
+        DishGrid& grid = p->methodWindows.get(QStringLiteral("Mereni4")).grid();
+        grid.setRows(4);
+        grid.setCols(6);
+        grid.setRow(2);
+        grid.setCol(3);
+        return grid;
+    }
+    // The columns of `row` in the colour of a dish counted on battery, RGB(255, 155, 155).
+    static std::vector<int> batteryColumns(const DishGrid& grid, int row) {
+        std::vector<int> out;
+        for (int col = 0; col < grid.cols(); ++col) {
+            if (grid.cellBackColor(row, col) == QColor(255, 155, 155)) {
+                out.push_back(col);
+            }
+        }
+        return out;
+    }
+
     int probeWrites() const {
         return static_cast<int>(std::count(p.serial.writes.begin(), p.serial.writes.end(), "U"));
     }

@@ -349,12 +349,11 @@ TEST(CountingWait, ACountAcrossMidnightGoesOnFromWhatItHadCounted) {
     EXPECT_EQ(r.p.clock.now().date(), QDate(2026, 12, 13));
 }
 
-TEST(CountingWait, PollsThePowerAndWithUpsModeTheRunningRow) {
+TEST(CountingWait, PollsThePowerAndWithUpsModeMarksTheRunningRow) {
     for (qint16 upsMode : {0, -1}) {
         CountRig r;
         r.p->config.UpsModeOn = upsMode;
-        int checks = 0;
-        r.p->requests.CheckUpsDuringRun = [&] { ++checks; };
+        DishGrid& grid = r.runningGrid();
         r.p.power.state = PowerSupply::Battery;
         bool armed = false;
         r.p.clock.at(5.0, [&] {
@@ -363,13 +362,14 @@ TEST(CountingWait, PollsThePowerAndWithUpsModeTheRunningRow) {
         });
         r.answers({CountRig::start(hex("05"), hex("0f"), 10.3)});
         SendAutomatCommand(5, 0, 0);
-        EXPECT_TRUE(armed) << upsMode;
+        EXPECT_EQ(armed, upsMode == -1) << upsMode;
         EXPECT_FALSE(r.p->UPS.Enabled()) << upsMode;
-        if (upsMode == -1) {
-            EXPECT_GT(checks, 500);
-        } else {
-            EXPECT_EQ(checks, 0);
-        }
+        const std::vector<int> marked =
+            upsMode == -1 ? std::vector<int>{1, 2, 3, 4, 5} : std::vector<int>{};
+        EXPECT_EQ(CountRig::batteryColumns(grid, 2), marked) << upsMode;
+        EXPECT_TRUE(CountRig::batteryColumns(grid, 1).empty()) << upsMode;
+        EXPECT_EQ(grid.col(), 3) << "the current cell stays where the run left it";
+        EXPECT_TRUE(r.p->statusBar.isVisible(4)) << "mains again";
     }
 }
 

@@ -272,6 +272,7 @@ TEST(MechanicsStatus, RunState2FromElsewhereEndsTheWait) {
 
 TEST(MechanicsStatus, TheWaitPollsThePower) {
     MechanicsRig r;
+    r.p->config.UpsModeOn = -1;
     r.p.power.state = PowerSupply::Battery;
     r.answers({acknowledged("p", "00", 3.0)});
     SendAutomatCommand(8, 0, 0);

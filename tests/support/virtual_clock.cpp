@@ -4,7 +4,52 @@
 
 #include <cmath>
 
+class VirtualClock::Alarm final : public ClockAlarm {
+public:
+    Alarm(VirtualClock& clock, std::function<void()> action)
+        : clock_(clock), action(std::move(action)) {
+        clock_.alarms_.insert(this);
+    }
+    ~Alarm() override { clock_.alarms_.erase(this); }
+    void set(double at) override {
+        dueUs = toUs(at);
+        order = ++clock_.alarmsSet_;
+        armed = true;
+    }
+    void cancel() override { armed = false; }
+
+    VirtualClock& clock_;
+    std::function<void()> action;
+    qint64 dueUs = 0;
+    qint64 order = 0;  // alarms due at one time ring in the order they were set
+    bool armed = false;
+};
+
 VirtualClock::VirtualClock(QDateTime start) : start_(std::move(start)) {}
+
+std::unique_ptr<ClockAlarm> VirtualClock::makeAlarm(std::function<void()> action) {
+    return std::make_unique<Alarm>(*this, std::move(action));
+}
+
+void VirtualClock::ringDueAlarms() {
+    // One at a time, earliest first: an action may set, cancel or destroy any alarm.
+    for (;;) {
+        Alarm* next = nullptr;
+        for (Alarm* a : alarms_) {
+            if (a->armed && a->dueUs <= elapsedUs_ &&
+                (next == nullptr ||
+                 std::pair(a->dueUs, a->order) < std::pair(next->dueUs, next->order))) {
+                next = a;
+            }
+        }
+        if (next == nullptr) {
+            return;
+        }
+        next->armed = false;
+        const auto action = next->action;  // the alarm may not outlive its own call
+        action();
+    }
+}
 
 qint64 VirtualClock::toUs(double seconds) {
     return std::max<qint64>(0, std::llround(seconds * 1e6));
@@ -47,6 +92,7 @@ void VirtualClock::processEvents() {
     ++pumpPasses_;
     elapsedUs_ += pumpStepUs_;
     runDueActions();
+    ringDueAlarms();
     if (processQtEvents_ && QCoreApplication::instance() != nullptr) {
         QCoreApplication::processEvents();
     }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 // A clock that moves only when told: each pass of the event pump advances it by one pump step
 // and then runs the actions scheduled up to the new time ("press stop at t = 12 s"); sleeping
@@ -18,6 +19,8 @@ public:
     double monotonicSeconds() const override;
     void sleep(double seconds) override;
     void processEvents() override;
+    // Alarms ring at the first pump pass at or after their time, after the actions due then.
+    std::unique_ptr<ClockAlarm> makeAlarm(std::function<void()> action) override;
 
     // Time since the clock's start [s]; the moment t of at().
     double elapsed() const { return elapsedUs_ / 1e6; }
@@ -36,8 +39,10 @@ public:
     std::function<void()> onSleep;
 
 private:
+    class Alarm;
     static qint64 toUs(double seconds);
     void runDueActions();
+    void ringDueAlarms();
 
     QDateTime start_;
     qint64 elapsedUs_ = 0;
@@ -46,6 +51,8 @@ private:
     bool processQtEvents_ = true;
     int pumpPasses_ = 0;
     std::multimap<qint64, std::function<void()>> actions_;
+    std::set<Alarm*> alarms_;
+    qint64 alarmsSet_ = 0;
 };
 
 // The pump half of a VirtualClock, for the Program's separate pump slot.

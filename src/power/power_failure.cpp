@@ -1,0 +1,81 @@
+#include "power/power_failure.h"
+
+#include "core/conversions.h"
+#include "core/numbers.h"
+#include "core/power_status.h"
+#include "core/program.h"
+#include "link/comm_log.h"
+#include "link/command_executor.h"
+#include "link/link_probe.h"
+
+void InstallPowerSupervision() {
+    Program& p = program();
+    PowerSupervision& s = p.powerSupervision;
+    QObject::connect(&p.UPS, &LongTimer::Timer, &p.UPS, &UPS_Timer);
+    QObject::connect(&s.PowerPoll, &LongTimer::Timer, &s.PowerPoll, &SwitchUpsTimerByPowerSource);
+    s.PowerPoll.setInterval(PowerSupervision::kPollMs);
+    s.PowerPoll.setEnabled(true);
+}
+
+void UPS_Timer() {
+    Program& p = program();
+    // The last poll may be up to a poll's interval old, and UPS mode may have been switched off
+    // since the timer was armed.
+    SwitchUpsTimerByPowerSource();
+    if (!p.UPS.Enabled()) {
+        return;
+    }
+    PowerFailureShutdown();
+}
+
+void PowerFailureShutdown() {
+    Program& p = program();
+    PowerSupervision& s = p.powerSupervision;
+    if (s.shutdownStarted) {
+        return;
+    }
+    s.shutdownStarted = true;
+    // Nothing is left to supervise: only the countdown ends the program now.
+    s.PowerPoll.setEnabled(false);
+    p.UPS.setEnabled(false);
+    p.run.RunState = 2;
+    // The program's files are each closed by the procedure that opened them: none is open here.
+    if (const auto fault = appendCommLogLine(powerFailureLineText(appClock().now()))) {
+        const QString text = QStringLiteral("Záznam o výpadku napájania sa nepodarilo zapísať: ");
+        p.statusBar.setText(1, text + *fault);
+        s.setLogFault(text + *fault);
+    }
+    Ask(p.requests.UnloadCfgautoWithoutSaving);
+    QObject::connect(&s.Timer1, &LongTimer::Timer, &s.Timer1, &Form5_Timer1_Timer);
+    s.Timer1.setInterval(PowerSupervision::kCountdownMs);
+    s.Timer1.setEnabled(true);
+    Ask(p.requests.ShowShutdownWindow);
+}
+
+void Form5_Timer1_Timer() {
+    Program& p = program();
+    PowerSupervision& s = p.powerSupervision;
+    if (s.ending) {
+        return;
+    }
+    if (s.ShutdownCountdown >= 0) {
+        s.setLabel1(QStringLiteral("Systém bude vypnutý o ") +
+                    FormatNumber(s.ShutdownCountdown, u"#0") + QStringLiteral(" sekúnd ."));
+        --s.ShutdownCountdown;
+    }
+    // The stopped run may still be putting its dish back: the line is its own until then.
+    if (s.ShutdownCountdown >= 0 || p.link.CommandInProgress) {
+        return;
+    }
+    s.ending = true;
+    s.Timer1.setEnabled(false);
+    if (p.run.RunState == 1) {
+        StopMeasurement();
+    }
+    p.run.RunState = 0;
+    SendAutomatCommand(Command::MoveDish, 0, 0);
+    WaitSeconds(1);
+    // Whatever still waits on the call stack sends nothing more.
+    p.run.RunState = 2;
+    appDesktop().endProcess(0);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// The power supervision between commands and the shutdown after a power failure. The waits of
+// the link poll the power themselves (core/power_status); this adds the rest.
+
+// Connects the UPS timer's event to UPS_Timer and starts the power poll, so that mains coming
+// back while no command runs is seen as well. Once per Program, after start-up has set the UPS
+// interval and the countdown.
+void InstallPowerSupervision();
+
+// The UPS timer ran out: the power and UPS mode are looked at again. Only on battery with UPS
+// mode on does the shutdown follow; otherwise the timer is switched off (mains came back, or
+// UPS mode was switched off, after the last poll) and nothing else happens.
+void UPS_Timer();
+
+// RunState 2 (the run and every wait end at their next poll), "VÝPADOK NAPÁJANIA ! " in the
+// communication log, the automat configuration dialog closed without saving, and the countdown
+// window shown with its tick (Form5_Timer1_Timer) running; returns to the wait that was running.
+// Once in a process: the UPS timer is switched off and a second call does nothing. A log that
+// cannot be written is reported in panel 1 and in the countdown window; the shutdown goes on.
+void PowerFailureShutdown();
+
+// Form5's tick: Label1 shows the seconds left and the count goes down; once below 0, and once
+// no command holds the line (the stopped run's last dish move), a running count is stopped, the
+// dish goes back onto the conveyor, a second passes without events and the program ends, once.
+void Form5_Timer1_Timer();
