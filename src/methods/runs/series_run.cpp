@@ -8,6 +8,7 @@
 #include "core/window_requests.h"
 #include "link/comm_log.h"
 #include "link/command_executor.h"
+#include "methods/evaluation/evaluations.h"
 #include "methods/runs/hv_setup.h"
 #include "methods/runs/measure_dish.h"
 #include "methods/runs/select_standard.h"
@@ -71,10 +72,22 @@ bool SeriesRun::isPlateauCode(const QString& code) const {
     return !v_.plateauCode.isEmpty() && code == v_.plateauCode;
 }
 
+namespace {
+
+template <std::size_t N>
+bool isOneOf(const QString& code, const std::array<QStringView, N>& codes) {
+    return std::any_of(codes.begin(), codes.end(),
+                       [&code](QStringView c) { return !c.isEmpty() && code == c; });
+}
+
+}  // namespace
+
 bool SeriesRun::isCounted(const QString& code) const {
-    return std::any_of(v_.counted.begin(), v_.counted.end(), [&code](QStringView counted) {
-        return !counted.isEmpty() && code == counted;
-    });
+    return isOneOf(code, v_.counted);
+}
+
+bool SeriesRun::isEfficiencyStandard(const QString& code) const {
+    return isOneOf(code, v_.efficiencyCodes);
 }
 
 void SeriesRun::run() {
@@ -188,6 +201,20 @@ void SeriesRun::handleRow(int row, const QString& code) {
     } else if (isCounted(code)) {
         countDish(row);
         efficiencyStep(code);
+    } else if (!v_.serviceDish.code.isEmpty() && code == v_.serviceDish.code) {
+        serviceDish(row);
+    }
+}
+
+// The old program had no service measurement in these runs: the dish is reported, not counted.
+void SeriesRun::serviceDish(int row) {
+    const ServiceDish& service = v_.serviceDish;
+    if (v_.stopKeyPerDish) {
+        window_.setToolButtonEnabled(2, true);
+    }
+    p_.statusBar.setText(1, text(service.status) + FormatNumber(row, u"#0"));
+    if (!service.notice.isEmpty()) {
+        appDialogs().message(text(service.notice), text(service.noticeTitle), MsgIcon::Exclamation);
     }
 }
 
@@ -230,8 +257,9 @@ bool SeriesRun::seriesComplete(bool stoppedRun) const {
     return i_ > lastRow() && (!stoppedRun || v_.evaluatesStoppedSeries);
 }
 
-bool SeriesRun::finalEvaluation() {
-    return v_.finalEvaluation != nullptr && v_.finalEvaluation(grid_, 0);
+bool SeriesRun::evaluate(qint16 flag) {
+    const EvaluationEntry* evaluation = EvaluationOf(v_.methodId);
+    return evaluation != nullptr && evaluation->evaluate(grid_, flag);
 }
 
 void SeriesRun::loop() {
@@ -260,7 +288,8 @@ void SeriesRun::loop() {
         handleRow(i_, code);
         if (!v_.resumeDishAtEndOnly) {
             // The standard's row, not the dish 0 the secondary-channel search leaves behind.
-            run.ResumeDish = isPlateauCode(code) ? static_cast<qint16>(i_) : run.CurrentDishNo;
+            run.ResumeDish = isPlateauCode(code) || v_.resumesAtEveryRow ? static_cast<qint16>(i_)
+                                                                         : run.CurrentDishNo;
         }
         save();
         i_ = nextRow(i_);
@@ -290,20 +319,20 @@ bool SeriesRun::goesOnPastMagazine() {
 }
 
 void SeriesRun::efficiencyStep(const QString& code) {
-    for (const EfficiencyStandard& standard : v_.efficiencyStandards) {
-        if (standard.evaluate == nullptr || code != standard.code ||
-            (stopped() && !v_.efficiencyAfterStop)) {
-            continue;
-        }
-        standard.evaluate(grid_, 1);
-        // Declining the measured efficiency neither ends nor unlocks a running series.
-        SetMenuState(0);
+    if (!isEfficiencyStandard(code) || (stopped() && !v_.efficiencyAfterStop)) {
+        return;
     }
+    evaluate(1);
+    // Declining the measured efficiency neither ends nor unlocks a running series.
+    SetMenuState(0);
 }
 
 void SeriesRun::countDish(int row) {
     RunVariables& run = p_.run;
     const RunColumns& cols = v_.columns;
+    if (v_.stopKeyPerDish) {
+        window_.setToolButtonEnabled(2, true);
+    }
     run.CurrentDishNo = static_cast<qint16>(dishNumber(row));
     run.RowMeasuringTime = countingTime(grid_, row, cols.time);
     run.RepetitionCount = repetitions(grid_, row, cols.repetitions);
@@ -398,7 +427,7 @@ void SeriesRun::end() {
     }
     p_.statusBar.setText(1, linkCause.isEmpty() ? text(v_.texts->endText) : linkCause);
     if (complete) {
-        if (finalEvaluation()) {
+        if (evaluate(0)) {
             p_.statusBar.setText(1, text(v_.texts->evaluated));
         }
         // The last autosave came before the results; they belong in the file as well.

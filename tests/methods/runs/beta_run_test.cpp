@@ -41,14 +41,7 @@ struct BetaRig {
         };
     }
     QString cell(int row, int col) { return rig.grid().cell(row, col); }
-    // ResumeDish as the result file holds it; empty without a file.
-    QString savedResumeDish() {
-        QFile file(rig.t->run.ResultFilePath);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return {};
-        }
-        return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n")).value(2).trimmed();
-    }
+    QString savedResumeDish() { return rig.savedResumeDish(); }
     bool keysRestored() {
         for (int key = 1; key <= 8; ++key) {
             if (!rig.window->toolButtonEnabled(key)) {
