@@ -336,6 +336,11 @@ void SeriesRun::countDish(int row) {
     run.CurrentDishNo = static_cast<qint16>(dishNumber(row));
     run.RowMeasuringTime = countingTime(grid_, row, cols.time);
     run.RepetitionCount = repetitions(grid_, row, cols.repetitions);
+    // The cell tells the evaluation how many repetitions were counted: left at 0 by an earlier
+    // stop, empty or above five, it would keep a counted dish out of it or misstate it.
+    if (RoundHalfEven(LeadingNumber(grid_.cell(row, cols.repetitions))) != run.RepetitionCount) {
+        grid_.setCell(row, cols.repetitions, FormatNumber(run.RepetitionCount, u"###0"));
+    }
     beforeCount(row);
     run.CountSum = 0;
     for (auto& column : run.ReceivedMatrix) {

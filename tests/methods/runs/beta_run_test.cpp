@@ -332,13 +332,26 @@ TEST(BetaRunCases, RefusalsBeforeTheFirstDishRestoreEverything) {
     }
 }
 
-TEST_F(BetaRun, RepetitionsAreClampedToFive) {
-    rig.fill({{"VZO", "5", "9"}});
-    rig.line.sim.scenario().mainCounts = {{0, 7}};
-    answerConfiguredHv();
-    MeasureBetaSeries(*rig.window);
-    EXPECT_EQ(rig.codes().count(QLatin1Char('7')), 5);
-    EXPECT_EQ(cell(1, 10), "35");
+// A dish counts 1 to 5 times, and its cell says how often: a 0 left by a stop in the first
+// repetition must not keep the dish out of the evaluation once it is counted again.
+TEST(BetaRunCases, RepetitionsAreCountedOneToFiveTimesAndTheCellSaysSo) {
+    const struct {
+        const char* cell;
+        qsizetype counts;
+        const char* after;
+        const char* sum;
+    } cases[] = {{"9", 5, "5", "35"}, {"0", 1, "1", "7"}, {"", 1, "1", "7"}, {"2", 2, "2", "14"}};
+    for (const auto& c : cases) {
+        BetaRig fixture;
+        auto& rig2 = fixture.rig;
+        rig2.fill({{"VZO", "5", QString::fromLatin1(c.cell)}});
+        rig2.line.sim.scenario().mainCounts = {{0, 7}};
+        fixture.answerConfiguredHv();
+        MeasureBetaSeries(*rig2.window);
+        EXPECT_EQ(rig2.codes().count(QLatin1Char('7')), c.counts) << c.cell;
+        EXPECT_EQ(fixture.cell(1, 5), c.after) << c.cell;
+        EXPECT_EQ(fixture.cell(1, 10), c.sum) << c.cell;
+    }
 }
 
 TEST_F(BetaRun, ADishMarkedErGetsZeroCountsAndTheSeriesGoesOn) {
