@@ -369,6 +369,15 @@ void SeriesRun::countDish(int row) {
         run.CountSum += static_cast<float>(p_.counts.Imp_ACO);
     }
     grid_.setCell(row, cols.sum, FormatNumber(run.CountSum, u"####0"));
+    // Counted to its end, the dish no longer carries what an earlier stop left.
+    grid_.setCell(row, cols.description, descriptionWithoutNote(row));
+}
+
+QString SeriesRun::descriptionWithoutNote(int row) const {
+    const QRegularExpression note(QLatin1Char('^') +
+                                  QRegularExpression::escape(text(v_.texts->interruptionNote)) +
+                                  QStringLiteral("\\s*-?\\d+ ?"));
+    return grid_.cell(row, v_.columns.description).remove(note);
 }
 
 // Repetition `repetition` of row `row` did not complete: the completed ones stay as the dish's
@@ -381,14 +390,10 @@ void SeriesRun::interrupt(int row, int repetition) {
     grid_.setCell(row, cols.repetitions, FormatNumber(completed, u"###0"));
     const QString code = codeOf(row);
     if (!isErrorMarker(code)) {
-        const QString noteText = text(v_.texts->interruptionNote);
         // The note of an earlier stop of this dish gives way to the new one.
-        const QRegularExpression earlierNote(QLatin1Char('^') +
-                                             QRegularExpression::escape(noteText) +
-                                             QStringLiteral("\\s*-?\\d+ ?"));
-        QString description = grid_.cell(row, cols.description);
-        description.remove(earlierNote);
-        QString note = noteText + FormatNumber(p_.counts.MeasuringTime, u"###0");
+        const QString description = descriptionWithoutNote(row);
+        QString note =
+            text(v_.texts->interruptionNote) + FormatNumber(p_.counts.MeasuringTime, u"###0");
         if (!description.isEmpty()) {
             note += QLatin1Char(' ') + description;
         }

@@ -91,6 +91,8 @@ private:
     void loop();
     bool goesOnPastMagazine();
     void interrupt(int row, int repetition);
+    // The description of `row` without the note an earlier stop put in front of it.
+    QString descriptionWithoutNote(int row) const;
     void end();
 };
 

@@ -152,13 +152,25 @@ TEST(BetaRunCases, AStopDuringADishKeepsItsCompletedRepetitions) {
     }
 }
 
-TEST_F(BetaRun, AStopAgainReplacesTheEarlierInterruptionNote) {
-    rig.fill({{"VZO", "10", "1"}});
-    rig.grid().setCell(1, 3, QStringLiteral("POZOR, meranie prerušené t[s]=12 Voda Dunaj"));
-    answerConfiguredHv();
-    stopAfter(5, 1, 5.0);
-    MeasureBetaSeries(*rig.window);
-    EXPECT_EQ(cell(1, 3), QStringLiteral("POZOR, meranie prerušené t[s]=5 Voda Dunaj"));
+// The note of an earlier stop gives way to a new stop's, and goes once the dish is counted to
+// its end.
+TEST(BetaRunCases, AnEarlierInterruptionNoteGivesWay) {
+    const struct {
+        bool stops;
+        const char* description;
+    } cases[] = {{true, "POZOR, meranie prerušené t[s]=5 Voda Dunaj"}, {false, "Voda Dunaj"}};
+    for (const auto& c : cases) {
+        BetaRig fixture;
+        fixture.rig.fill({{"VZO", "10", "1"}});
+        fixture.rig.grid().setCell(1, 3,
+                                   QStringLiteral("POZOR, meranie prerušené t[s]=12 Voda Dunaj"));
+        fixture.answerConfiguredHv();
+        if (c.stops) {
+            fixture.stopAfter(5, 1, 5.0);
+        }
+        MeasureBetaSeries(*fixture.rig.window);
+        EXPECT_EQ(fixture.cell(1, 3), QString::fromUtf8(c.description)) << c.stops;
+    }
 }
 
 TEST_F(BetaRun, AStopOnTheLastDishDoesNotEvaluate) {
