@@ -42,14 +42,7 @@ struct BetaRig {
     }
     QString cell(int row, int col) { return rig.grid().cell(row, col); }
     QString savedResumeDish() { return rig.savedResumeDish(); }
-    bool keysRestored() {
-        for (int key = 1; key <= 8; ++key) {
-            if (!rig.window->toolButtonEnabled(key)) {
-                return false;
-            }
-        }
-        return true;
-    }
+    bool keysRestored() { return rig.keysRestored(); }
     RunRig rig;
 };
 

@@ -17,8 +17,8 @@
 // A program on the simulated automat (proportional detector, short record, every channel
 // window over the whole record) with the widget-free method windows and a recorded menu state.
 struct RunRig {
-    explicit RunRig(automatsim::Scenario scenario = defaultScenario())
-        : line(t, std::move(scenario)) {
+    RunRig() : RunRig(defaultScenario()) {}
+    explicit RunRig(automatsim::Scenario scenario) : line(t, std::move(scenario)) {
         t.clock.setProcessQtEvents(false);
         auto& c = t->config;
         c.CommPortNumber = 1;
@@ -40,9 +40,10 @@ struct RunRig {
         window = &t->methodWindows.get(QStringLiteral("Mereni4"));
     }
 
-    static automatsim::Scenario defaultScenario() {
+    // The automat with a proportional (2) or scintillation (1) detector.
+    static automatsim::Scenario defaultScenario(qint16 detector = 2) {
         automatsim::Scenario s;
-        s.detectorType = automatsim::Proportional;
+        s.detectorType = detector == 1 ? automatsim::Scintillation : automatsim::Proportional;
         s.timing.handlingSeconds = 1;
         s.timing.initSeconds = 2;
         s.timing.conveyorStepSeconds = 0.1;
@@ -50,6 +51,16 @@ struct RunRig {
     }
 
     DishGrid& grid() { return window->grid(); }
+
+    // Keys 1 to 8 of the window's tool bar all enabled, as the end of a run leaves them.
+    bool keysRestored() const {
+        for (int key = 1; key <= 8; ++key) {
+            if (!window->toolButtonEnabled(key)) {
+                return false;
+            }
+        }
+        return true;
+    }
 
     // Rows of (code, counting time, repetitions); DishCount follows.
     void fill(const std::vector<std::array<QString, 3>>& rows) {

@@ -191,10 +191,7 @@ TEST(StartKeys, EachWindowRunsItsOwnSeries) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
-        automatsim::Scenario scenario = RunRig::defaultScenario();
-        scenario.detectorType =
-            c.detector == 1 ? automatsim::Scintillation : automatsim::Proportional;
-        RunRig rig(scenario);
+        RunRig rig(RunRig::defaultScenario(c.detector));
         rig.t->config.DetectorType = c.detector;
         rig.t->config.MeasureInterval = 1;
         MethodWindow& w = rig.t->methodWindows.get(QLatin1String(c.window));

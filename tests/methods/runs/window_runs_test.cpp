@@ -49,15 +49,9 @@ protected:
     }
 };
 
-automatsim::Scenario scenarioFor(qint16 detector) {
-    automatsim::Scenario s = RunRig::defaultScenario();
-    s.detectorType = detector == 1 ? automatsim::Scintillation : automatsim::Proportional;
-    return s;
-}
-
 // Slot k has the main HV 1500 + 10k and the secondary 800 + 10k.
 struct WindowRig {
-    explicit WindowRig(const Method& m) : method(m), rig(scenarioFor(m.detector)) {
+    explicit WindowRig(const Method& m) : method(m), rig(RunRig::defaultScenario(m.detector)) {
         QObject::connect(&rig.t->statusBar, &StatusBarModel::changed, [this](int panel) {
             if (panel == 1) {
                 panel1 << rig.t->statusBar.text(1);
@@ -88,14 +82,6 @@ struct WindowRig {
     }
     QString cell(int row, int col) { return rig.grid().cell(row, col); }
     QStringList codeList() const { return rig.codes().split(QLatin1Char(' ')); }
-    bool keysRestored() const {
-        for (int key = 1; key <= 8; ++key) {
-            if (!rig.window->toolButtonEnabled(key)) {
-                return false;
-            }
-        }
-        return true;
-    }
 
     Method method;
     QStringList panel1;  // every text panel 1 showed, in order
@@ -237,7 +223,7 @@ TEST(WindowRuns, OneSeriesEachCountedSavedAndEvaluated) {
         EXPECT_EQ(w.rig.savedResumeDish(), QString::number(c.resumeDish));
         EXPECT_EQ(w.rig.t->config.MethodId, c.method.id);
         EXPECT_EQ(decoded.back().value, 0);
-        EXPECT_TRUE(w.keysRestored());
+        EXPECT_TRUE(w.rig.keysRestored());
         EXPECT_EQ(w.rig.t.dialogs.scriptLeft(), 0u);
     }
 }
@@ -344,7 +330,7 @@ TEST(WindowRuns, TheStopKeyEndsTheSeriesKeepingTheCompletedRepetition) {
         EXPECT_EQ(w.rig.t->statusBar.text(1), QString::fromUtf8(c.endPanel));
         EXPECT_EQ(w.codeList().count(QStringLiteral("6")), c.stops) << w.rig.codes().toStdString();
         EXPECT_EQ(w.rig.line.decoded().back().value, 0);
-        EXPECT_TRUE(w.keysRestored());
+        EXPECT_TRUE(w.rig.keysRestored());
         EXPECT_FALSE(w.rig.t->run.RunActive);
     }
 }
