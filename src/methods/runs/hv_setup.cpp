@@ -14,6 +14,7 @@
 #include "detector/plateau_view_ops.h"
 #include "link/command_executor.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -76,6 +77,19 @@ std::size_t slotIndex(qint16 slot) {
     return static_cast<std::size_t>(std::clamp<int>(slot, 1, kStandardSlots) - 1);
 }
 
+// `write`'s configured value in its column of every VZO row of the series.
+void writeVzoRows(DishGrid& grid, const RunVariant& v, const VzoColumnWrite& write) {
+    const AutomatConfig& c = program().config;
+    if (write.column <= 0 || write.value == nullptr) {
+        return;
+    }
+    for (int row = 1; row <= c.DishCount && row < grid.rows(); ++row) {
+        if (CodeOfCell(grid.cell(row, v.columns.code), v.codeMatch) == QStringLiteral("VZO")) {
+            grid.setCell(row, write.column, FormatNumber(c.*write.value, write.pattern));
+        }
+    }
+}
+
 // The efficiency and the VZO rows' value a plateau file's working point leaves.
 void writeFromFile(DishGrid& grid, const RunVariant& v) {
     Program& p = program();
@@ -88,14 +102,7 @@ void writeFromFile(DishGrid& grid, const RunVariant& v) {
                                                                   (activity * 1000.0f * seconds)
                                                             : 1.0f;
     }
-    if (writes.vzoColumn <= 0 || writes.vzoValue == nullptr) {
-        return;
-    }
-    for (int row = 1; row <= c.DishCount && row < grid.rows(); ++row) {
-        if (CodeOfCell(grid.cell(row, v.columns.code), v.codeMatch) == QStringLiteral("VZO")) {
-            grid.setCell(row, writes.vzoColumn, FormatNumber(c.*writes.vzoValue, u"#0.0000"));
-        }
-    }
+    writeVzoRows(grid, v, writes.vzo);
 }
 
 // The working point of a stored plateau; false when the operator gave up choosing a file (the
@@ -215,7 +222,7 @@ void ShowHvStatus(const HvStatus& status) {
     WaitSeconds(status.wait == SettleWait::HvSettleSeconds ? p.config.HvSettleSeconds : 2.0f);
 }
 
-int StandardSlotOfName(const QString& description, int methodSlot) {
+std::optional<int> StandardSlotOfName(const QString& description) {
     const QString name = description.toUpper().left(kNameLength);
     const auto& names = program().config.StandardNames;
     for (std::size_t slot = 0; slot < names.size(); ++slot) {
@@ -223,7 +230,7 @@ int StandardSlotOfName(const QString& description, int methodSlot) {
             return static_cast<int>(slot) + 1;
         }
     }
-    return methodSlot;
+    return std::nullopt;
 }
 
 void SetUpHighVoltage(DishGrid& grid, const RunVariant& v) {
@@ -279,13 +286,14 @@ void MeasureWorkingPointStandard(MethodWindow& window, int row, const RunVariant
         p.methodWindows.requestArrange();
     }
     ResetPlateauView();
-    int unnamedSlot = standard.unnamedSlot;
-    if (unnamedSlot == kCatalogueSlot) {
-        const MethodRow* method = MethodById(v.methodId);
-        unnamedSlot = method != nullptr ? method->standardSlot : 0;
+    const std::optional<int> named = StandardSlotOfName(grid.cell(row, v.columns.description));
+    if (!named && !standard.noSlotNotice.isEmpty()) {
+        appDialogs().message(text(standard.noSlotNotice), QString(), MsgIcon::Information);
     }
-    s.CalibrationSlot =
-        static_cast<qint16>(StandardSlotOfName(grid.cell(row, v.columns.description), unnamedSlot));
+    // Never slot 0 or another method's slot: the plateau evaluation reads the slot's activity
+    // and date, and a found working point is stored under it.
+    const MethodRow* method = MethodById(v.methodId);
+    s.CalibrationSlot = static_cast<qint16>(named.value_or(method ? method->standardSlot : 0));
     p.run.CurrentDishNo = static_cast<qint16>(row);
     const QString timeCell = grid.cell(row, v.columns.time);
     const auto time = ToWholeNumber<qint16>(LeadingNumber(timeCell));
@@ -315,6 +323,7 @@ void MeasureWorkingPointStandard(MethodWindow& window, int row, const RunVariant
         p.run.RunState = 2;
         return;
     }
+    writeVzoRows(grid, v, standard.vzoOnSuccess);
     AutomatConfig& c = p.config;
     c.ProposedHv = s.WorkingPointHv;
     SendMainHv(standard.mainCommand, s.WorkingPointHv);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 class DishGrid;
 class MethodWindow;
 
@@ -24,8 +26,8 @@ void SetUpHighVoltage(DishGrid& grid, const RunVariant& variant);
 // secondary channel's working point searched and the slot's secondary HV stored in AUTOMAT.CFG;
 // the plateau saved beside the result file; then the working-point window minimised and the
 // method window shown. A stop or failure before the end writes nothing to AUTOMAT.CFG.
-// A standard whose name matches no slot takes the method's slot from the catalogue, unless the
-// variant names another.
+// A standard whose name matches no slot takes the method's slot from the catalogue (after the
+// variant's notice, where it has one).
 void MeasureWorkingPointStandard(MethodWindow& window, int row, const RunVariant& variant);
 
 // Sets MainHv to `hv` and sends it with the command `command` names for the installed detector;
@@ -36,5 +38,5 @@ void SendMainHv(HvCommand command, qint16 hv);
 void ShowHvStatus(const HvStatus& status);
 
 // The standard slot (1 to 5) named by a description cell: the first of StandardNames equal to
-// the cell's text cut to 20 characters (letter case ignored); `methodSlot` when none is.
-int StandardSlotOfName(const QString& description, int methodSlot);
+// the cell's text cut to 20 characters (letter case ignored); none when no name is.
+std::optional<int> StandardSlotOfName(const QString& description);

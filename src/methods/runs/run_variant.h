@@ -8,12 +8,11 @@
 
 #include <array>
 
-class DishGrid;
-
 // What a measurement run does differently from the other runs, as data the run skeleton
 // (series_run.h) and its high-voltage steps (hv_setup.h) read. The facts the method catalogue
 // holds (window, result folder and extension, standard slot, refused detector) stay there and
-// are not repeated here. What no field can say is a step the run's own class replaces.
+// are not repeated here, nor is the method's evaluation: the run finds it by its method id
+// (EvaluationOf). What no field can say is a step the run's own class replaces.
 
 // The main-HV command a step sends.
 enum class HvCommand : quint8 {
@@ -45,12 +44,18 @@ struct HvStatus {
     SettleWait wait = SettleWait::TwoSeconds;
 };
 
-// What the working point of a plateau file leaves besides the voltages. Both values are
-// AUTOMAT.CFG fields; the efficiency is the fit's counts over the standard's activity.
+// A configured value written into a column of every sample (VZO) row of the series.
+struct VzoColumnWrite {
+    int column = 0;  // 0: none
+    float AutomatConfig::*value = nullptr;
+    QStringView pattern = u"#0.0000";
+};
+
+// What the working point of a plateau file leaves besides the voltages. The efficiency is an
+// AUTOMAT.CFG field: the fit's counts over the standard's activity.
 struct PlateauFileWrites {
     float AutomatConfig::*efficiency = nullptr;  // MeasuredEfficiency or RowEfficiency; or none
-    int vzoColumn = 0;                           // the sample (VZO) rows' column; 0: none
-    float AutomatConfig::*vzoValue = nullptr;    // written there as "#0.0000"
+    VzoColumnWrite vzo = {};
     bool beforeQuestion = false;  // right after the evaluation; else once the HV is sent
 };
 
@@ -79,9 +84,6 @@ struct HvSetUpVariant {
     bool skipsNegativeWorkingPoint = false;  // a file's working point below 0 sets nothing
 };
 
-// A standard whose description names no slot takes the method's slot from the catalogue.
-inline constexpr int kCatalogueSlot = -1;
-
 // The working-point standard: a plateau measured on a standard dish in the series.
 struct WorkingPointStandardVariant {
     QStringView status;          // panel 1, then the row "#0"
@@ -96,9 +98,12 @@ struct WorkingPointStandardVariant {
     bool rejectsHvStart = false;       // a working point at HvStart counts as none
     HvCommand mainCommand = HvCommand::Proportional;
     int countsColumn = 10, efficiencyColumn = 9;  // of the standard's row
-    int unnamedSlot = kCatalogueSlot;             // for a standard whose name matches no slot
-    bool settleAfter = true;    // the settling window for a proportional detector, once back
-    HvStatus afterStatus = {};  // then this status and wait
+    // A description that names no slot takes the method's slot from the catalogue; with this
+    // text the operator is told so first (information, no title).
+    QStringView noSlotNotice = {};
+    VzoColumnWrite vzoOnSuccess = {};  // once a working point is found, before it is sent
+    bool settleAfter = true;           // the settling window for a proportional detector, once back
+    HvStatus afterStatus = {};         // then this status and wait
 };
 
 // The operator texts of a run that are not part of its high-voltage steps.
@@ -117,13 +122,13 @@ struct RunColumns {
     int firstRepetition = 15;  // repetition k in column firstRepetition + k - 1
 };
 
-// An evaluation of the series in the grid; flag 1 right after an efficiency standard, 0 at the
-// end. True when it could work out every result.
-using SeriesEvaluation = bool (*)(DishGrid& grid, qint16 flag);
-
-struct EfficiencyStandard {
+// A dish that is only reported: panel 1 with the row "#0", then a notice; nothing is moved or
+// counted.
+struct ServiceDish {
     QStringView code = {};  // empty: none
-    SeriesEvaluation evaluate = nullptr;
+    QStringView status;
+    QStringView notice = {};  // exclamation, Ok; empty: none
+    QStringView noticeTitle = {};
 };
 
 // When the high voltage is set up before the first dish.
@@ -140,9 +145,11 @@ struct RunVariant {
     QStringView reentryLine = {};  // the journal line of a run entered again; empty: none
     CodeMatch codeMatch = CodeMatch::WholeCell;
     std::array<QStringView, 4> counted = {};  // the codes counted, efficiency standards included
-    std::array<EfficiencyStandard, 2> efficiencyStandards = {};
+    // Counted codes whose count the method's evaluation turns into an efficiency at once.
+    std::array<QStringView, 2> efficiencyCodes = {};
     bool efficiencyAfterStop = false;  // the efficiency step also after a stopped count
-    QStringView plateauCode = {};      // the working-point standard's code; empty: none
+    ServiceDish serviceDish = {};
+    QStringView plateauCode = {};  // the working-point standard's code; empty: none
     const WorkingPointStandardVariant* standard = nullptr;
     SetUpTrigger setUp = {};
     const HvSetUpVariant* hvSetUp = nullptr;
@@ -152,11 +159,12 @@ struct RunVariant {
     QStringView spectrumSuffix = u".SPK";
     bool seriesQuestion = true;        // at the end of a magazine when the series goes on beyond it
     bool resumeDishAtEndOnly = false;  // ResumeDish left as it is until the end, then saved
+    bool resumesAtEveryRow = false;    // ResumeDish takes every row, else the rows measured
+    bool stopKeyPerDish = false;  // the stop key enabled again before a counted or service dish
     bool clearsStatusAtEnd = false;
     bool minimisesPlateauWindowAtEnd = false;
     bool evaluatesStoppedSeries =
         false;  // a stop in the last row still lets the series be evaluated
-    SeriesEvaluation finalEvaluation = nullptr;
     const RunTexts* texts = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "core/window_requests.h"
 #include "link/comm_log.h"
 #include "link/command_executor.h"
+#include "methods/evaluation/evaluations.h"
 #include "methods/runs/hv_setup.h"
 #include "methods/runs/measure_dish.h"
 #include "methods/runs/select_standard.h"
@@ -71,10 +72,22 @@ bool SeriesRun::isPlateauCode(const QString& code) const {
     return !v_.plateauCode.isEmpty() && code == v_.plateauCode;
 }
 
+namespace {
+
+template <std::size_t N>
+bool isOneOf(const QString& code, const std::array<QStringView, N>& codes) {
+    return std::any_of(codes.begin(), codes.end(),
+                       [&code](QStringView c) { return !c.isEmpty() && code == c; });
+}
+
+}  // namespace
+
 bool SeriesRun::isCounted(const QString& code) const {
-    return std::any_of(v_.counted.begin(), v_.counted.end(), [&code](QStringView counted) {
-        return !counted.isEmpty() && code == counted;
-    });
+    return isOneOf(code, v_.counted);
+}
+
+bool SeriesRun::isEfficiencyStandard(const QString& code) const {
+    return isOneOf(code, v_.efficiencyCodes);
 }
 
 void SeriesRun::run() {
@@ -188,6 +201,20 @@ void SeriesRun::handleRow(int row, const QString& code) {
     } else if (isCounted(code)) {
         countDish(row);
         efficiencyStep(code);
+    } else if (!v_.serviceDish.code.isEmpty() && code == v_.serviceDish.code) {
+        serviceDish(row);
+    }
+}
+
+// The old program had no service measurement in these runs: the dish is reported, not counted.
+void SeriesRun::serviceDish(int row) {
+    const ServiceDish& service = v_.serviceDish;
+    if (v_.stopKeyPerDish) {
+        window_.setToolButtonEnabled(2, true);
+    }
+    p_.statusBar.setText(1, text(service.status) + FormatNumber(row, u"#0"));
+    if (!service.notice.isEmpty()) {
+        appDialogs().message(text(service.notice), text(service.noticeTitle), MsgIcon::Exclamation);
     }
 }
 
@@ -230,8 +257,9 @@ bool SeriesRun::seriesComplete(bool stoppedRun) const {
     return i_ > lastRow() && (!stoppedRun || v_.evaluatesStoppedSeries);
 }
 
-bool SeriesRun::finalEvaluation() {
-    return v_.finalEvaluation != nullptr && v_.finalEvaluation(grid_, 0);
+bool SeriesRun::evaluate(qint16 flag) {
+    const EvaluationEntry* evaluation = EvaluationOf(v_.methodId);
+    return evaluation != nullptr && evaluation->evaluate(grid_, flag);
 }
 
 void SeriesRun::loop() {
@@ -260,7 +288,8 @@ void SeriesRun::loop() {
         handleRow(i_, code);
         if (!v_.resumeDishAtEndOnly) {
             // The standard's row, not the dish 0 the secondary-channel search leaves behind.
-            run.ResumeDish = isPlateauCode(code) ? static_cast<qint16>(i_) : run.CurrentDishNo;
+            run.ResumeDish = isPlateauCode(code) || v_.resumesAtEveryRow ? static_cast<qint16>(i_)
+                                                                         : run.CurrentDishNo;
         }
         save();
         i_ = nextRow(i_);
@@ -290,23 +319,28 @@ bool SeriesRun::goesOnPastMagazine() {
 }
 
 void SeriesRun::efficiencyStep(const QString& code) {
-    for (const EfficiencyStandard& standard : v_.efficiencyStandards) {
-        if (standard.evaluate == nullptr || code != standard.code ||
-            (stopped() && !v_.efficiencyAfterStop)) {
-            continue;
-        }
-        standard.evaluate(grid_, 1);
-        // Declining the measured efficiency neither ends nor unlocks a running series.
-        SetMenuState(0);
+    if (!isEfficiencyStandard(code) || (stopped() && !v_.efficiencyAfterStop)) {
+        return;
     }
+    evaluate(1);
+    // Declining the measured efficiency neither ends nor unlocks a running series.
+    SetMenuState(0);
 }
 
 void SeriesRun::countDish(int row) {
     RunVariables& run = p_.run;
     const RunColumns& cols = v_.columns;
+    if (v_.stopKeyPerDish) {
+        window_.setToolButtonEnabled(2, true);
+    }
     run.CurrentDishNo = static_cast<qint16>(dishNumber(row));
     run.RowMeasuringTime = countingTime(grid_, row, cols.time);
     run.RepetitionCount = repetitions(grid_, row, cols.repetitions);
+    // The cell tells the evaluation how many repetitions were counted: left at 0 by an earlier
+    // stop, empty or above five, it would keep a counted dish out of it or misstate it.
+    if (RoundHalfEven(LeadingNumber(grid_.cell(row, cols.repetitions))) != run.RepetitionCount) {
+        grid_.setCell(row, cols.repetitions, FormatNumber(run.RepetitionCount, u"###0"));
+    }
     beforeCount(row);
     run.CountSum = 0;
     for (auto& column : run.ReceivedMatrix) {
@@ -335,6 +369,15 @@ void SeriesRun::countDish(int row) {
         run.CountSum += static_cast<float>(p_.counts.Imp_ACO);
     }
     grid_.setCell(row, cols.sum, FormatNumber(run.CountSum, u"####0"));
+    // Counted to its end, the dish no longer carries what an earlier stop left.
+    grid_.setCell(row, cols.description, descriptionWithoutNote(row));
+}
+
+QString SeriesRun::descriptionWithoutNote(int row) const {
+    const QRegularExpression note(QLatin1Char('^') +
+                                  QRegularExpression::escape(text(v_.texts->interruptionNote)) +
+                                  QStringLiteral("\\s*-?\\d+ ?"));
+    return grid_.cell(row, v_.columns.description).remove(note);
 }
 
 // Repetition `repetition` of row `row` did not complete: the completed ones stay as the dish's
@@ -347,14 +390,10 @@ void SeriesRun::interrupt(int row, int repetition) {
     grid_.setCell(row, cols.repetitions, FormatNumber(completed, u"###0"));
     const QString code = codeOf(row);
     if (!isErrorMarker(code)) {
-        const QString noteText = text(v_.texts->interruptionNote);
         // The note of an earlier stop of this dish gives way to the new one.
-        const QRegularExpression earlierNote(QLatin1Char('^') +
-                                             QRegularExpression::escape(noteText) +
-                                             QStringLiteral("\\s*-?\\d+ ?"));
-        QString description = grid_.cell(row, cols.description);
-        description.remove(earlierNote);
-        QString note = noteText + FormatNumber(p_.counts.MeasuringTime, u"###0");
+        const QString description = descriptionWithoutNote(row);
+        QString note =
+            text(v_.texts->interruptionNote) + FormatNumber(p_.counts.MeasuringTime, u"###0");
         if (!description.isEmpty()) {
             note += QLatin1Char(' ') + description;
         }
@@ -398,7 +437,7 @@ void SeriesRun::end() {
     }
     p_.statusBar.setText(1, linkCause.isEmpty() ? text(v_.texts->endText) : linkCause);
     if (complete) {
-        if (finalEvaluation()) {
+        if (evaluate(0)) {
             p_.statusBar.setText(1, text(v_.texts->evaluated));
         }
         // The last autosave came before the results; they belong in the file as well.

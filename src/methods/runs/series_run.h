@@ -17,7 +17,9 @@ class Program;
 //
 // Steps: R1 entry (MethodId, standard slot), R2 first dish, R3 busy state, R4 re-entry line and
 // early end, R5 high-voltage set-up, R6 dish loop (standard, counting, interruption, efficiency
-// step, autosave, end of the magazine), R7 end, R8 run-time error: a message, then R7.
+// step, service dish, autosave, end of the magazine), R7 end, R8 run-time error: a message, then
+// R7. The evaluations are the method's own, found by its id (EvaluationOf); a method without one
+// yet is measured and saved, not evaluated.
 //
 // The start key has named the result file, checked the detector, initialised the mechanics and
 // set DishCount. A stop (RunState 2) ends the run after the dish being handled; the stopped dish
@@ -44,8 +46,8 @@ protected:
     virtual void beginRow(int row);
     // R5: SetUpHighVoltage with the variant.
     virtual void setUpHv();
-    // What the row's code asks: the working-point standard, or the count and the efficiency
-    // step; nothing for another code.
+    // What the row's code asks: the working-point standard, the count and the efficiency step,
+    // or the service dish's report; nothing for another code.
     virtual void handleRow(int row, const QString& code);
     // The working-point standard on `row` in its plateau phase, then the settling.
     virtual void measureStandard(int row);
@@ -60,17 +62,21 @@ protected:
     virtual int lastRow() const;  // DishCount
     // Whether the end evaluates: the loop got past the last row (and was not stopped).
     virtual bool seriesComplete(bool stoppedRun) const;
-    // The variant's final evaluation; true when it worked out every result.
-    virtual bool finalEvaluation();
+    // The method's evaluation of the grid: flag 1 right after an efficiency standard was
+    // counted, 0 for the whole series at the end. True when it worked out every result; false
+    // as well while the method has no evaluation.
+    virtual bool evaluate(qint16 flag);
 
     bool stopped() const;
     QString codeOf(int row) const;
     bool isPlateauCode(const QString& code) const;
     bool isCounted(const QString& code) const;
+    bool isEfficiencyStandard(const QString& code) const;
     // R6 counting: the repetitions of a counted dish, with the interruption on a stop.
     void countDish(int row);
     // The evaluation of an efficiency standard right after its count.
     void efficiencyStep(const QString& code);
+    void serviceDish(int row);
 
     MethodWindow& window_;
     DishGrid& grid_;
@@ -85,6 +91,8 @@ private:
     void loop();
     bool goesOnPastMagazine();
     void interrupt(int row, int repetition);
+    // The description of `row` without the note an earlier stop put in front of it.
+    QString descriptionWithoutNote(int row) const;
     void end();
 };
 

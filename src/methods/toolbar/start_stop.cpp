@@ -7,8 +7,12 @@
 #include "core/sanitize_name.h"
 #include "link/command_executor.h"
 #include "link/link_probe.h"
+#include "methods/runs/alpha_par4_run.h"
+#include "methods/runs/alpha_par5_run.h"
 #include "methods/runs/beta_run.h"
 #include "methods/runs/detector_check.h"
+#include "methods/runs/geam_run.h"
+#include "methods/runs/pb210_run.h"
 #include "methods/runs/run_end_estimate.h"
 #include "methods/toolbar/file_keys.h"
 
@@ -25,7 +29,13 @@ using Run = void (*)(MethodWindow&);
 
 // The runs built so far, by method id; a window without one says so at its start key.
 Run runOf(qint16 methodId) {
-    constexpr std::array<std::pair<qint16, Run>, 1> kRuns{{{5, &MeasureBetaSeries}}};
+    constexpr std::array<std::pair<qint16, Run>, 5> kRuns{{
+        {1, &MeasureAlphaPar4Series},
+        {3, &MeasureAlphaPar5Series},
+        {5, &MeasureBetaSeries},
+        {6, &MeasureGeamSeries},
+        {7, &Mereni_7},
+    }};
     for (const auto& [id, run] : kRuns) {
         if (id == methodId) {
             return run;

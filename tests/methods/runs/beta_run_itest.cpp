@@ -1,9 +1,9 @@
 // A BETA series from its start key over the real serial path: QtSerialLine on a
 // pseudo-terminal, the simulated automat at 9600 baud, the real clock and event pump.
+#include "core/method_windows.h"
 #include "link/automat_over_pty.h"
 #include "methods/evaluation/beta_series.h"
 #include "methods/grid/install_method_windows.h"
-#include "core/method_windows.h"
 
 #include <QDir>
 #include <QElapsedTimer>

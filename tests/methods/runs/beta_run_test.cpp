@@ -41,22 +41,8 @@ struct BetaRig {
         };
     }
     QString cell(int row, int col) { return rig.grid().cell(row, col); }
-    // ResumeDish as the result file holds it; empty without a file.
-    QString savedResumeDish() {
-        QFile file(rig.t->run.ResultFilePath);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return {};
-        }
-        return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n")).value(2).trimmed();
-    }
-    bool keysRestored() {
-        for (int key = 1; key <= 8; ++key) {
-            if (!rig.window->toolButtonEnabled(key)) {
-                return false;
-            }
-        }
-        return true;
-    }
+    QString savedResumeDish() { return rig.savedResumeDish(); }
+    bool keysRestored() { return rig.keysRestored(); }
     RunRig rig;
 };
 
@@ -159,13 +145,25 @@ TEST(BetaRunCases, AStopDuringADishKeepsItsCompletedRepetitions) {
     }
 }
 
-TEST_F(BetaRun, AStopAgainReplacesTheEarlierInterruptionNote) {
-    rig.fill({{"VZO", "10", "1"}});
-    rig.grid().setCell(1, 3, QStringLiteral("POZOR, meranie prerušené t[s]=12 Voda Dunaj"));
-    answerConfiguredHv();
-    stopAfter(5, 1, 5.0);
-    MeasureBetaSeries(*rig.window);
-    EXPECT_EQ(cell(1, 3), QStringLiteral("POZOR, meranie prerušené t[s]=5 Voda Dunaj"));
+// The note of an earlier stop gives way to a new stop's, and goes once the dish is counted to
+// its end.
+TEST(BetaRunCases, AnEarlierInterruptionNoteGivesWay) {
+    const struct {
+        bool stops;
+        const char* description;
+    } cases[] = {{true, "POZOR, meranie prerušené t[s]=5 Voda Dunaj"}, {false, "Voda Dunaj"}};
+    for (const auto& c : cases) {
+        BetaRig fixture;
+        fixture.rig.fill({{"VZO", "10", "1"}});
+        fixture.rig.grid().setCell(1, 3,
+                                   QStringLiteral("POZOR, meranie prerušené t[s]=12 Voda Dunaj"));
+        fixture.answerConfiguredHv();
+        if (c.stops) {
+            fixture.stopAfter(5, 1, 5.0);
+        }
+        MeasureBetaSeries(*fixture.rig.window);
+        EXPECT_EQ(fixture.cell(1, 3), QString::fromUtf8(c.description)) << c.stops;
+    }
 }
 
 TEST_F(BetaRun, AStopOnTheLastDishDoesNotEvaluate) {
@@ -339,13 +337,26 @@ TEST(BetaRunCases, RefusalsBeforeTheFirstDishRestoreEverything) {
     }
 }
 
-TEST_F(BetaRun, RepetitionsAreClampedToFive) {
-    rig.fill({{"VZO", "5", "9"}});
-    rig.line.sim.scenario().mainCounts = {{0, 7}};
-    answerConfiguredHv();
-    MeasureBetaSeries(*rig.window);
-    EXPECT_EQ(rig.codes().count(QLatin1Char('7')), 5);
-    EXPECT_EQ(cell(1, 10), "35");
+// A dish counts 1 to 5 times, and its cell says how often: a 0 left by a stop in the first
+// repetition must not keep the dish out of the evaluation once it is counted again.
+TEST(BetaRunCases, RepetitionsAreCountedOneToFiveTimesAndTheCellSaysSo) {
+    const struct {
+        const char* cell;
+        qsizetype counts;
+        const char* after;
+        const char* sum;
+    } cases[] = {{"9", 5, "5", "35"}, {"0", 1, "1", "7"}, {"", 1, "1", "7"}, {"2", 2, "2", "14"}};
+    for (const auto& c : cases) {
+        BetaRig fixture;
+        auto& rig2 = fixture.rig;
+        rig2.fill({{"VZO", "5", QString::fromLatin1(c.cell)}});
+        rig2.line.sim.scenario().mainCounts = {{0, 7}};
+        fixture.answerConfiguredHv();
+        MeasureBetaSeries(*rig2.window);
+        EXPECT_EQ(rig2.codes().count(QLatin1Char('7')), c.counts) << c.cell;
+        EXPECT_EQ(fixture.cell(1, 5), c.after) << c.cell;
+        EXPECT_EQ(fixture.cell(1, 10), c.sum) << c.cell;
+    }
 }
 
 TEST_F(BetaRun, ADishMarkedErGetsZeroCountsAndTheSeriesGoesOn) {

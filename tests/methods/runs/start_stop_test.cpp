@@ -162,16 +162,57 @@ TEST_F(StartStop, OneStartAtATimeInTheWholeProgram) {
 }
 
 TEST_F(StartStop, WindowsWithoutTheirRunEndBeforeTheDetectorCheck) {
-    MethodWindow& w = window("Mereni3");
+    MethodWindow& w = window("Mereni9");
     rig.t.dialogs.answerText(QStringLiteral("a.b"));
     w.clickToolKey(QStringLiteral("start"));
     EXPECT_TRUE(rig.line.requests.empty());
     EXPECT_EQ(rig.t->run.ResultFilePath,
-              QDir(rig.t.dataFolder()).filePath(QStringLiteral("CSN_B/a_b.CSN")));
-    EXPECT_TRUE(w.caption().startsWith(QStringLiteral("Metóda ALFA - STN 75 7611 (odsek č.5) ")));
+              QDir(rig.t.dataFolder()).filePath(QStringLiteral("PO210/a_b.pol")));
+    EXPECT_TRUE(w.caption().startsWith(QStringLiteral("Metoda ALFA - ČSN 75 7626 (Po210) ")));
     EXPECT_EQ(rig.t->statusBar.text(1),
               QStringLiteral("Meranie touto metódou zatiaľ nie je k dispozícii."));
-    EXPECT_EQ(rig.t->config.MethodId, 3);
+    EXPECT_EQ(rig.t->config.MethodId, 9);
+}
+
+// The start key of each window runs its series: after the detector check and the mechanics the
+// run asks its HV question, whose Cancel ends it through its end sequence.
+TEST(StartKeys, EachWindowRunsItsOwnSeries) {
+    const struct {
+        const char* window;
+        qint16 detector;
+        const char* file;
+        const char* cancelled;
+        qint16 methodId;
+    } cases[] = {
+        {"Mereni7", 2, "PB210/a.PBB", "Hodnota VN nebyla stanovena, měření bude ukončeno", 7},
+        {"Mereni1", 1, "EP/a.DEP", "Hodnota VN nebola určená, meranie bude ukončené", 1},
+        {"Mereni3", 2, "CSN_B/a.CSN", "Hodnota VN nebola stanovená, meranie bude ukončené", 3},
+        {"Mereni6", 1, "GEAM/a.GEM", "Hodnota VN nebyla stanovena, měření bude ukončeno", 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        RunRig rig(RunRig::defaultScenario(c.detector));
+        rig.t->config.DetectorType = c.detector;
+        rig.t->config.MeasureInterval = 1;
+        MethodWindow& w = rig.t->methodWindows.get(QLatin1String(c.window));
+        w.grid().setRows(2);
+        w.grid().setCell(1, 1, QStringLiteral("VZO"));
+        w.grid().setCell(1, 4, QStringLiteral("10"));
+        w.grid().setCell(1, 5, QStringLiteral("1"));
+        rig.t.dialogs.answerText(QStringLiteral("a"));
+        rig.t.dialogs.answer(MsgAnswer::Cancel);
+        w.clickToolKey(QStringLiteral("start"));
+        EXPECT_EQ(rig.codes(), QStringLiteral("3 5 7 8 9"));
+        EXPECT_EQ(rig.t->run.ResultFilePath,
+                  QDir(rig.t.dataFolder()).filePath(QLatin1String(c.file)));
+        const auto messages = rig.t.dialogs.messages();
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[1].text, QString::fromUtf8(c.cancelled));
+        EXPECT_EQ(rig.t->config.MethodId, c.methodId);
+        EXPECT_FALSE(rig.t->run.RunActive);
+        EXPECT_FALSE(rig.t->run.StartActive);
+        EXPECT_EQ(rig.t.dialogs.scriptLeft(), 0u);
+    }
 }
 
 TEST_F(StartStop, StopKeysByWindow) {

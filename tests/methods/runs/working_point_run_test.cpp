@@ -35,7 +35,7 @@ struct WorkingPointRun : ::testing::Test {
 
 }  // namespace
 
-TEST(StandardSlot, ByTheFullNameElseTheMethodsSlot) {
+TEST(StandardSlot, ByTheFullNameOnly) {
     TestProgram t;
     t->config.StandardNames = {QStringLiteral("Am-241 ALFA5"), QStringLiteral("Am-ZnS"),
                                QStringLiteral("Sr-90"), QStringLiteral("Am GEAM"),
@@ -43,11 +43,11 @@ TEST(StandardSlot, ByTheFullNameElseTheMethodsSlot) {
     const auto padded = [](const char* name) {
         return QString::fromLatin1(name).leftJustified(20, QLatin1Char(' '));
     };
-    EXPECT_EQ(StandardSlotOfName(padded("am-zns"), 3), 2);
-    EXPECT_EQ(StandardSlotOfName(padded("Sr-90"), 1), 3);
-    EXPECT_EQ(StandardSlotOfName(padded("Am-241 ALFA5") + QStringLiteral("tail"), 3), 1);
-    EXPECT_EQ(StandardSlotOfName(QStringLiteral("Am-ZnS"), 3), 3);  // not at its 20 characters
-    EXPECT_EQ(StandardSlotOfName(padded("unknown"), 4), 4);
+    EXPECT_EQ(StandardSlotOfName(padded("am-zns")), 2);
+    EXPECT_EQ(StandardSlotOfName(padded("Sr-90")), 3);
+    EXPECT_EQ(StandardSlotOfName(padded("Am-241 ALFA5") + QStringLiteral("tail")), 1);
+    EXPECT_EQ(StandardSlotOfName(QStringLiteral("Am-ZnS")), std::nullopt);  // not at 20 chars
+    EXPECT_EQ(StandardSlotOfName(padded("unknown")), std::nullopt);
 }
 
 TEST_F(WorkingPointRun, AStopDuringThePlateauEndsTheRunAndStoresNothing) {
@@ -145,20 +145,8 @@ TEST_F(WorkingPointRun, WorkingPointFromAPlateauFile) {
     c.HvLimits.propBeta.min = 500;
     c.HvLimits.propBeta.max = 1700;  // 12 V a step, as the file was measured
     c.SecondaryHvTable[2] = 700;
-    // A plateau of 10-s points from 500 V by 12 V: rising to 800 V, nearly flat to 1300 V.
-    auto& data = rig.t->plateau.PlateauData;
-    for (int k = 1; k <= 100; ++k) {
-        const double hv = 500 + 12 * (k - 1);
-        const double rate = hv < 800    ? (hv - 500) * 0.5
-                            : hv < 1300 ? 150 + (hv - 800) * 0.01
-                                        : 155 + (hv - 1300) * 0.5;
-        data.at(k, 1) = static_cast<float>(hv);
-        data.at(k, 2) = static_cast<float>(std::round(rate * 10));
-    }
-    rig.t->counts.MeasuringTime = 10;
     const QString file = QDir(rig.t.dataFolder()).filePath(QStringLiteral("stored.plb"));
-    PlateauFileIO(file, kPlateauWrite);
-    data.clear();
+    rig.storePlateau(file);
 
     rig.fill({{"VZO", "2", "1"}, {"POZ", "2", "1"}, {"vzo", "2", "1"}});
     for (int row = 1; row <= 3; ++row) {
@@ -195,33 +183,10 @@ TEST_F(WorkingPointRun, WorkingPointFromAPlateauFile) {
 
 namespace {
 
-// A standard of slot 3 on dish 2 whose counts follow the HV: rising to 800 V, nearly flat to
-// 1300 V; the secondary channel counts 20/s from 500 V on, 1/s below.
+// A standard of slot 3 on dish 2 whose counts follow the HV.
 void arrangeStandard(RunRig& rig, qint16 secondaryThreshold, std::function<void()> onMove) {
-    auto& c = rig.t->config;
-    for (std::size_t s = 0; s < 5; ++s) {
-        c.StandardActivity[s] = 10;
-        c.StandardRefDate[s] = QStringLiteral("12/12/2026");
-    }
-    c.StandardNames[2] = QStringLiteral("Sr-90");
-    c.HvLimits.secondary.min = 100;
-    c.HvLimits.secondary.max = 1100;
-    c.SecondaryTime = 30;
-    c.SecondaryThreshold = secondaryThreshold;  // [1/min]
-    rig.t->plateau.HvStart = 500;
-    rig.t->plateau.HvEnd = 1700;
-    rig.line.onRequest = [&rig, onMove](const QByteArray& bytes) {
-        if (bytes[0] == SimulatedLine::codeByte(9) && onMove) {
-            onMove();
-        }
-        const auto& state = rig.line.sim.state();
-        const double hv = state.mainHv;
-        const double rate = hv < 800    ? std::max(0.0, (hv - 500) * 0.5)
-                            : hv < 1300 ? 150 + (hv - 800) * 0.01
-                                        : 155 + (hv - 1300) * 0.5;
-        rig.line.sim.scenario().mainRate = {{0, rate}};
-        rig.line.sim.scenario().secondaryRate = {{0, state.acoHv >= 500 ? 20.0 : 1.0}};
-    };
+    rig.countsFollowPlateau(secondaryThreshold, std::move(onMove));
+    rig.t->config.StandardNames[2] = QStringLiteral("Sr-90");
     rig.fill({{"POZ", "2", "1"}, {"STB", "10", "1"}, {"VZO", "2", "1"}});
     rig.grid().setCell(2, 3, QStringLiteral("Sr-90").leftJustified(20, QLatin1Char(' ')));
 }
