@@ -21,12 +21,19 @@ constexpr float kDefaultConcentration = 1000;     // [mg/l]
 constexpr float kDefaultSpecificActivity = 25;    // Au [Bq/mg]
 constexpr float kDefaultAdditionVolume = 0.001f;  // Vu [l]
 
+constexpr MessageText kNoSpecificActivity{
+    u"Pozor, nie je zadaná hodnota 'Súčet hmotnostných aktivít izotopov uránu.' ! Bude použité "
+    u"Au=25 Bq/g. ",
+    u"", MsgIcon::Critical};
+constexpr MessageText kNoAdditionVolume{
+    u"Pozor, nie je zadaná hodnota 'Objem prídavku roztoku uránu.' ! Bude použité Vu=0.001 l. ",
+    u"", MsgIcon::Critical};
+
 // A configured constant of 0 is announced and replaced, in the configuration too, so the box
 // comes once.
-void defaultConstant(EvaluationContext& x, float& value, float fallback, QStringView text) {
+void defaultConstant(EvaluationContext& x, float& value, float fallback, const MessageText& box) {
     if (value == 0) {
-        x.beforeBox();
-        appDialogs().message(text.toString(), QString(), MsgIcon::Critical);
+        ShowBox(x, box);
         value = fallback;
     }
 }
@@ -41,12 +48,8 @@ Verdict readInputs(EvaluationContext& x, int row, RowValues& r) {
         r.concentration = kDefaultConcentration;
     }
     grid.setCell(row, kConcentration, GeneralText(r.concentration));
-    defaultConstant(x, x.c.UraniumSpecificActivity, kDefaultSpecificActivity,
-                    u"Pozor, nie je zadaná hodnota 'Súčet hmotnostných aktivít izotopov uránu.' ! "
-                    u"Bude použité Au=25 Bq/g. ");
-    defaultConstant(x, x.c.UraniumAdditionVolume, kDefaultAdditionVolume,
-                    u"Pozor, nie je zadaná hodnota 'Objem prídavku roztoku uránu.' ! Bude použité "
-                    u"Vu=0.001 l. ");
+    defaultConstant(x, x.c.UraniumSpecificActivity, kDefaultSpecificActivity, kNoSpecificActivity);
+    defaultConstant(x, x.c.UraniumAdditionVolume, kDefaultAdditionVolume, kNoAdditionVolume);
     return Verdict::GoOn;
 }
 

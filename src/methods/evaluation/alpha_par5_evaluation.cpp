@@ -51,10 +51,8 @@ Verdict measureStandard(EvaluationContext& x, int, const RowValues& r) {
     const AutomatConfig& c = x.c;
     const double activity = double{c.UraniumStandardMass} * c.UraniumStandardSpecificActivity;
     if (!(activity > 0 && c.UraniumStandardMass > 0)) {
-        x.beforeBox();
-        appDialogs().message(
-            QStringLiteral("Konštanty pre metódu STN 75 7611 nie sú správne zadané ."),
-            QStringLiteral("Pozor !"), MsgIcon::Information);
+        ShowBox(x, {u"Konštanty pre metódu STN 75 7611 nie sú správne zadané .", u"Pozor !",
+                    MsgIcon::Information});
         return Verdict::End;
     }
     x.efficiency =

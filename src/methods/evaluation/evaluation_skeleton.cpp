@@ -49,10 +49,6 @@ private:
     bool showsForBoxes_;
 };
 
-void showMessage(const MessageText& m) {
-    appDialogs().message(m.text.toString(), m.title.toString(), m.icon);
-}
-
 // E2; nothing when the method's own cells ended the evaluation.
 std::optional<RowValues> readRow(EvaluationContext& x, int row) {
     const EvaluationColumns& col = x.d.columns;
@@ -170,12 +166,9 @@ bool measureStandard(EvaluationContext& x, int row, const RowValues& r) {
     }
     if (refused(x)) {
         const EfficiencyRefusal& refusal = *d.refusal;
-        QString text = refusal.box.text.toString();
-        if (!refusal.valuePattern.isEmpty()) {
-            text += FormatNumber(x.efficiency, refusal.valuePattern);
-        }
-        x.beforeBox();
-        appDialogs().message(text, refusal.box.title.toString(), refusal.box.icon);
+        ShowBox(x, refusal.box,
+                refusal.valuePattern.isEmpty() ? QString()
+                                               : FormatNumber(x.efficiency, refusal.valuePattern));
         return false;
     }
     if (d.notice) {
@@ -343,6 +336,11 @@ QString dishLabels(const EvaluationContext& x) {
 
 }  // namespace
 
+void ShowBox(EvaluationContext& x, const MessageText& box, const QString& tail) {
+    x.beforeBox();
+    appDialogs().message(box.text.toString() + tail, box.title.toString(), box.icon);
+}
+
 void LeaveWithoutResult(EvaluationContext& x, int row) {
     clearResult(x, row);
     x.report.rowsWithoutResult.insert(row);
@@ -389,8 +387,7 @@ EvaluationOutcome Evaluate(const EvaluationDescription& d, DishGrid& grid, qint1
         x.s = x.c.MethodUncertainty[d.uncertaintyIndex];
         if (!x.hasBackground && d.missingBackgroundBox) {
             x.report.lacksBackground = true;
-            x.beforeBox();
-            showMessage(*d.missingBackgroundBox);
+            ShowBox(x, *d.missingBackgroundBox);
             return;
         }
         if (d.passes == PassLayout::StandardsFirst && !walk(x, flag, Pass::Standards)) {

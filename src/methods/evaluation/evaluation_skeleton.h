@@ -97,6 +97,10 @@ public:
     EvaluationReport report;
 };
 
+// A box of the evaluation (its text followed by `tail`), the grid shown first where the
+// description says so.
+void ShowBox(EvaluationContext& x, const MessageText& box, const QString& tail = {});
+
 // A row that gets no result: its result cells (and the efficiency beside them) emptied, the row
 // reported.
 void LeaveWithoutResult(EvaluationContext& x, int row);

@@ -19,8 +19,7 @@ constexpr int kCounts = 8;      // N
 constexpr double kPercentPerCubicMetre = 1e5;
 
 void geamBox(EvaluationContext& x, QStringView text) {
-    x.beforeBox();
-    appDialogs().message(text.toString(), QStringLiteral("GEAM"), MsgIcon::Critical);
+    ShowBox(x, {text, u"GEAM", MsgIcon::Critical});
 }
 
 // E1 and E3: the configured background; its time in whole seconds, halves to even.

@@ -26,10 +26,8 @@ Verdict readInputs(EvaluationContext& x, int row, RowValues& r) {
 // E4: the standard's net count rate per Bq of its activity.
 Verdict measureStandard(EvaluationContext& x, int, const RowValues& r) {
     if (!(r.standardActivity > 0)) {
-        x.beforeBox();
-        appDialogs().message(
-            QStringLiteral("Aktivita etalonu Pb-210 není zadaná, výpočet nelze dokončit"),
-            QString(), MsgIcon::Exclamation);
+        ShowBox(x, {u"Aktivita etalonu Pb-210 není zadaná, výpočet nelze dokončit", u"",
+                    MsgIcon::Exclamation});
         return Verdict::End;
     }
     x.efficiency =
