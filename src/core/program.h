@@ -77,6 +77,7 @@ struct EvaluationState {
     // [1/(s.Bq)] measured on the last PBB standard, or the configured one once a sample found
     // none; not kept in AUTOMAT.CFG.
     float MeasuredPb210Efficiency = 0;
+    QString StatusText;  // what the last evaluation put into panel 1, if anything
 };
 
 struct LinkState {

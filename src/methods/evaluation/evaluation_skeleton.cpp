@@ -325,6 +325,11 @@ bool walk(EvaluationContext& x, qint16 flag, Pass pass) {
     return walked;
 }
 
+void report(Program& p, const QString& text) {
+    p.statusBar.setText(1, text);
+    p.evaluation.StatusText = text;
+}
+
 QString dishLabels(const EvaluationContext& x) {
     QStringList labels;
     for (int row : x.report.rowsWithoutResult) {
@@ -372,6 +377,11 @@ EvaluationOutcome Evaluate(const EvaluationDescription& d, DishGrid& grid, qint1
     const auto beforeBox = [&visibility] { visibility.beforeBox(); };
     EvaluationSteps steps(d.errors, d.errorBoxText.toString(), beforeBox);
     EvaluationContext x(d, grid, p, steps, beforeBox);
+    // What an earlier evaluation said about its dishes would stand beside this one's results.
+    if (!p.evaluation.StatusText.isEmpty() && p.statusBar.text(1) == p.evaluation.StatusText) {
+        p.statusBar.setText(1, QString());
+    }
+    p.evaluation.StatusText.clear();
     bool finished = false;
     steps.run([&] {
         p.evaluation.BackgroundCounts = 0;
@@ -398,9 +408,9 @@ EvaluationOutcome Evaluate(const EvaluationDescription& d, DishGrid& grid, qint1
             d.passes == PassLayout::StandardsFirst ? Pass::Samples : Pass::StandardsAndSamples);
     });
     if (x.report.lacksBackground && !d.missingBackgroundStatus.isEmpty()) {
-        p.statusBar.setText(1, d.missingBackgroundStatus.toString());
+        report(p, d.missingBackgroundStatus.toString());
     } else if (!x.report.rowsWithoutResult.empty() && !d.rowsWithoutResultStatus.isEmpty()) {
-        p.statusBar.setText(1, d.rowsWithoutResultStatus.toString() + dishLabels(x));
+        report(p, d.rowsWithoutResultStatus.toString() + dishLabels(x));
     }
     if (!finished) {
         return EvaluationOutcome::Ended;

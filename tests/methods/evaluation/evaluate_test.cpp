@@ -248,6 +248,25 @@ TEST(Evaluate, StandardAdditionPairs) {
     EXPECT_EQ(t->statusBar.text(1), QStringLiteral("Bez výsledku: 1, 5, 6, 7"));
 }
 
+// Panel 1 names what an evaluation could not work out until the next evaluation, which takes
+// back its text (not a text someone else has put there since).
+TEST(Evaluate, PanelOneReportLastsUntilTheNextEvaluation) {
+    TestProgram t;
+    EvaluationDescription d = madeUp();
+    d.errors = ErrorVariant::Silent;
+    d.rowsWithoutResultStatus = u"Bez výsledku: ";
+    DishGrid failing = makeGrid({kBackground, {"VZO", "100", "1", "200", "0"}});
+    DishGrid fine = makeGrid({kBackground, kSample});
+    evaluate(t, d, failing);
+    EXPECT_EQ(t->statusBar.text(1), QStringLiteral("Bez výsledku: 2"));
+    evaluate(t, d, fine);
+    EXPECT_EQ(t->statusBar.text(1), QString());
+    evaluate(t, d, failing);
+    t->statusBar.setText(1, QStringLiteral("Meranie je ukončené"));
+    evaluate(t, d, fine);
+    EXPECT_EQ(t->statusBar.text(1), QStringLiteral("Meranie je ukončené"));
+}
+
 // The BETA-ALFA beta half: rows N+2..2N+1 only (N = 4), neither the alpha rows nor the separator
 // row. The efficiency column after its standard matches the first three characters as typed.
 TEST(Evaluate, BetaHalfReadsOnlyItsRows) {
