@@ -86,6 +86,19 @@ TEST(AlphaPar5Evaluation, SeriesGivesTheHandWorkedCells) {
     EXPECT_TRUE(t.dialogs.messages().empty());
 }
 
+// A second evaluation of the same series gives the same cells: the row's efficiency stays as
+// read (four decimals), not cut to three. ε 0.3125, R 1, V 1, Y 0.8, net 1.2: A = 1.2 / 0.25 = 4.8.
+TEST(AlphaPar5Evaluation, EvaluatingTwiceGivesTheSameCells) {
+    TestProgram t;
+    setUpPar5(t->config);
+    DishGrid grid = MakeSeries(
+        kColumns, {kBackground, {{1, "VZO"}, {4, "500"}, {5, "2"}, {9, "0,3125"}, {10, "1400"}}});
+    for (int pass = 1; pass <= 2; ++pass) {
+        EXPECT_TRUE(evaluate(t, grid)) << pass;
+        ExpectCells(grid, {{2, 9, "0.3125"}, {2, 11, "4.800E+00"}});
+    }
+}
+
 // Without a URA row each sample takes its own efficiency: typed (kept as typed, with a point),
 // else the configured one (shown), else none: that sample gets no result and panel 1 names it
 // (the old program made up 1.0).
