@@ -75,6 +75,10 @@ struct ResultFileState {
 struct EvaluationState {
     float BackgroundCounts = 0;  // Nb of the last evaluation
     float SampleCounts = 0;      // N of its last sample row
+    // [1/(s.Bq)] measured on the last PBB standard, or the configured one once a sample found
+    // none; not kept in AUTOMAT.CFG.
+    float MeasuredPb210Efficiency = 0;
+    QString StatusText;  // what the last evaluation put into panel 1, if anything
 };
 
 struct LinkState {

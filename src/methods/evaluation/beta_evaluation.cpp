@@ -7,6 +7,7 @@
 #include "methods/evaluation/evaluation_arithmetic.h"
 #include "methods/evaluation/evaluation_readers.h"
 #include "methods/evaluation/evaluation_skeleton.h"
+#include "methods/evaluation/evaluation_texts.h"
 
 namespace {
 
@@ -85,8 +86,7 @@ constinit const EvaluationDescription kBetaEvaluation{
     .errorBoxText = u"Chyba pri vyhodnocovaní výsledkov.",
     .hiding = GridHiding::Caller,
     .efficiencyOnlyFlag = true,
-    .missingBackgroundStatus =
-        u"Chýba meranie pozadia (POZ): účinnosť a aktivity vzoriek nie je možné vypočítať.",
+    .missingBackgroundStatus = kSlovakMissingBackground,
     .hooks = &kHooks,
 };
 

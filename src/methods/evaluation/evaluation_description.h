@@ -32,16 +32,14 @@ enum class PassLayout { RowOrder, StandardsFirst };
 enum class GridHiding { Caller, Itself, ItselfForWholeSeries, Nobody };
 
 // Repetitions n of a row: 0 stays 0 (the dish is then left out), or below 1 counts as 1 (GEAM,
-// Ra-226; applied before a row is taken as measured, so an empty cell counts once).
-enum class RepetitionRule { ZeroStays, BelowOneIsOne };
+// Ra-226; applied before a row is taken as measured, so an empty cell counts once), or the number
+// in square brackets when the cell has them (ALFA par. 4: "3 [2]" is 2; see
+// ReadBracketedRepetitions).
+enum class RepetitionRule { ZeroStays, BelowOneIsOne, Bracketed };
 
 // How the efficiency column after a standard finds the sample and standard rows: the whole code
 // cell as typed, or its first three characters as typed (BETA-ALFA). Other rows are cleared.
 enum class CodeMatch { WholeText, FirstThreeAsTyped };
-
-// What a formula that failed under BoxAndGoOn or Silent leaves in its cell: the value it kept
-// (the previous row's result, or 0), as the old program did, or an empty cell.
-enum class FailedResult { KeepsLastValue, Empty };
 
 enum class Verdict { GoOn, End };
 
@@ -80,6 +78,14 @@ struct EfficiencyColumn {
 struct EfficiencyRefusal {
     MessageText box{};
     bool configuredToo{};  // also when the configured efficiency is not above 0
+    // Non-empty: the refused efficiency follows the text in this pattern (Pb-210, par. 5).
+    QStringView valuePattern{};
+};
+
+// A cell a sample's results bring with them, emptied with them.
+struct ResultCell {
+    int column{};
+    QStringView pattern{};
 };
 
 // The measured efficiency shown beside the configured one by the window's notice mode (E4 steps
@@ -89,14 +95,6 @@ struct NoticeDescription {
     QStringView measuredLine{};
     QStringView configuredLine{};
     QStringView lastLine{};
-};
-
-// What a spiked row of standard addition gives: the row that receives the pair's results, the
-// pair's efficiency set in x.efficiency (when there is a background); no row when it pairs with
-// no sample; End after a box of the method's own.
-struct SpikedRow {
-    Verdict verdict = Verdict::GoOn;
-    std::optional<int> resultRow{};
 };
 
 // What really differs between the methods; a null hook is the skeleton's common step or nothing.
@@ -119,8 +117,11 @@ struct EvaluationHooks {
                                                   const RowValues& r) = nullptr;
     // E5 and E6: a sample row's cells besides the results (u, Kt).
     void (*afterSample)(EvaluationContext& x, int row, const RowValues& r) = nullptr;
-    // Standard addition: a spiked row against x.lastSample (see SpikedRow).
-    SpikedRow (*pairSpike)(EvaluationContext& x, int row, const RowValues& spiked) = nullptr;
+    // Standard addition: the efficiency of a pair, the sample and its spiked row directly below
+    // it, both measured, into x.efficiency. End after a box of the method's own. The pair's
+    // results go into the sample's row; an efficiency not above 0 gives none.
+    Verdict (*spikedEfficiency)(EvaluationContext& x, const RowValues& sample,
+                                const RowValues& spiked) = nullptr;
 };
 
 struct EvaluationDescription {
@@ -133,7 +134,11 @@ struct EvaluationDescription {
     QuantileFamily quantiles{};
     std::size_t uncertaintyIndex{};  // into MethodUncertainty: the method's slot − 1
     ResultFormat results{};
-    bool clampActivity = false;  // A below 0 is 0, before NMP
+    // The efficiency a sample's results were worked out with, beside them (the u of standard
+    // addition).
+    std::optional<ResultCell> efficiencyResult{};
+    int currentColumnAfterSample = -1;  // the grid's current column after a sample's results
+    bool clampActivity = false;         // A below 0 is 0, before NMP
     // The program-wide value that carries a measured efficiency from the standard to the samples
     // (MeasuredEfficiency): 0 at entry, the configured efficiency once a sample finds it 0.
     // Null: the evaluation's own working value, which the hooks set per row.
@@ -144,9 +149,10 @@ struct EvaluationDescription {
     std::optional<EfficiencyColumn> efficiencyColumn{};
     std::optional<EfficiencyRefusal> refusal{};
     std::optional<NoticeDescription> notice{};
+    // Under BoxAndGoOn and Silent a row whose cells cannot be read, or whose formulas fail, gets
+    // empty result cells: never the value a failed step kept from the row before.
     ErrorVariant errors{};
     QStringView errorBoxText{};
-    FailedResult failedResult = FailedResult::KeepsLastValue;
     GridHiding hiding{};
     bool showsGridForBoxes = false;  // the grid it hid is shown before any box or notice
     // A flag above 0 ends the evaluation after the first measured standard row (the runs call it
@@ -156,5 +162,8 @@ struct EvaluationDescription {
     // with a box instead ends with it before any standard or sample.
     QStringView missingBackgroundStatus{};
     std::optional<MessageText> missingBackgroundBox{};
+    // Panel 1 when some rows got no result (their cells unreadable, a formula failed, a pair
+    // incomplete or without efficiency), followed by their dish labels.
+    QStringView rowsWithoutResultStatus{};
     const EvaluationHooks* hooks{};
 };

@@ -34,6 +34,17 @@ qint16 ReadRepetitions(const DishGrid& grid, int row, int col) {
     return WholeNumber16(ReadLeadingNumber(grid, row, col));
 }
 
+qint16 ReadBracketedRepetitions(const DishGrid& grid, int row, int col) {
+    const QString text = grid.cell(row, col);
+    const qsizetype open = text.indexOf(u'[');
+    if (open < 0) {
+        return ReadRepetitions(grid, row, col);
+    }
+    const qsizetype close = text.indexOf(u']', open + 1);
+    const qsizetype length = close < 0 ? -1 : close - open - 1;
+    return WholeNumber16(LeadingNumber(text.mid(open + 1, length)));
+}
+
 float ReadNormalisedNumber(DishGrid& grid, int row, int col) {
     QString text = grid.cell(row, col);
     const float value = ParseSingle(text);

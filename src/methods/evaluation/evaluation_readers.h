@@ -23,6 +23,9 @@ qint32 ReadCountingTime(const DishGrid& grid, int row, int col);
 
 // Repetitions n: whole number (16-bit); 0 stays 0.
 qint16 ReadRepetitions(const DishGrid& grid, int row, int col);
+// The same of the text between the first "[" and the first "]" after it when the cell has a "["
+// ("3 [2]" is 2); without a "]" after it, of the rest of the text.
+qint16 ReadBracketedRepetitions(const DishGrid& grid, int row, int col);
 
 // Writes the cell back with its commas turned into points, so that a typed decimal comma holds
 // a point after the evaluation, and returns its number in single precision.

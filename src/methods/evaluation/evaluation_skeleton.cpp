@@ -7,6 +7,10 @@
 #include "methods/evaluation/evaluation_arithmetic.h"
 #include "methods/evaluation/evaluation_readers.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace {
 
 constexpr int kCodeLength = 3;
@@ -45,19 +49,16 @@ private:
     bool showsForBoxes_;
 };
 
-void showMessage(const MessageText& m) {
-    appDialogs().message(m.text.toString(), m.title.toString(), m.icon);
-}
-
-// E2.
+// E2; nothing when the method's own cells ended the evaluation.
 std::optional<RowValues> readRow(EvaluationContext& x, int row) {
     const EvaluationColumns& col = x.d.columns;
     DishGrid& grid = x.grid;
-    MakeCurrentRow(grid, row);
     RowValues r;
     r.code = ReadSampleCode(grid, row, col.code);
     r.t = ReadCountingTime(grid, row, col.time);
-    r.n = ReadRepetitions(grid, row, col.repetitions);
+    r.n = x.d.repetitions == RepetitionRule::Bracketed
+              ? ReadBracketedRepetitions(grid, row, col.repetitions)
+              : ReadRepetitions(grid, row, col.repetitions);
     if (x.d.repetitions == RepetitionRule::BelowOneIsOne && r.n < 1) {
         r.n = 1;
     }
@@ -70,12 +71,28 @@ std::optional<RowValues> readRow(EvaluationContext& x, int row) {
 }
 
 // E2 of every row, each handed on to `handle`; false when a read or the handler ended the
-// evaluation.
+// evaluation. Under BoxAndGoOn and Silent a row that cannot be read (a number beyond its width)
+// is passed over without a result rather than read with the row before's values; a row beyond
+// the grid ends the evaluation.
 template <typename Handle>
 bool eachRow(EvaluationContext& x, Handle&& handle) {
     for (int row = x.rows.first; row <= x.rows.last; ++row) {
-        const std::optional<RowValues> r = readRow(x, row);
-        if (!r || !handle(row, *r)) {
+        if (x.unreadableRows.contains(row)) {
+            continue;
+        }
+        MakeCurrentRow(x.grid, row);
+        std::optional<RowValues> r;
+        bool ended = false;
+        const bool read = x.steps.step([&] {
+            r = readRow(x, row);
+            ended = !r;
+        });
+        if (!read) {
+            x.unreadableRows.insert(row);
+            LeaveWithoutResult(x, row);
+            continue;
+        }
+        if (ended || !handle(row, *r)) {
             return false;
         }
     }
@@ -148,8 +165,10 @@ bool measureStandard(EvaluationContext& x, int row, const RowValues& r) {
         return false;
     }
     if (refused(x)) {
-        x.beforeBox();
-        showMessage(d.refusal->box);
+        const EfficiencyRefusal& refusal = *d.refusal;
+        ShowBox(x, refusal.box,
+                refusal.valuePattern.isEmpty() ? QString()
+                                               : FormatNumber(x.efficiency, refusal.valuePattern));
         return false;
     }
     if (d.notice) {
@@ -175,17 +194,27 @@ bool standardRow(EvaluationContext& x, int row, const RowValues& r, qint16 flag)
     return !(x.d.efficiencyOnlyFlag && flag > 0);
 }
 
+void clearResult(EvaluationContext& x, int row) {
+    ClearSampleResult(x.grid, row, x.d.results.columns);
+    if (x.d.efficiencyResult) {
+        x.grid.setCell(row, x.d.efficiencyResult->column, QString());
+    }
+}
+
 // E5 and E6 of the sample `r`, whose results go into `row` (its own, or a pair's).
 void evaluateSample(EvaluationContext& x, int row, const RowValues& r) {
     const EvaluationDescription& d = x.d;
-    const ResultColumns& columns = d.results.columns;
     if (!r.measured || !x.hasBackground) {
         x.report.lacksBackground = x.report.lacksBackground || r.measured;
-        ClearSampleResult(x.grid, row, columns);
+        clearResult(x, row);
         return;
     }
     x.p.evaluation.SampleCounts = r.N;
-    const qint32 ts = Multiply32(r.n, r.t);
+    qint32 ts = 0;
+    if (!x.steps.step([&] { ts = Multiply32(r.n, r.t); })) {
+        LeaveWithoutResult(x, row);
+        return;
+    }
     if (d.efficiencyCarrier != nullptr) {
         if (x.efficiency == 0) {
             x.efficiency = d.configuredEfficiency(x.c);
@@ -197,25 +226,72 @@ void evaluateSample(EvaluationContext& x, int row, const RowValues& r) {
     }
     const std::optional<SampleFactors> factors = d.hooks->sampleFactors(x, r);
     if (!factors) {
-        ClearSampleResult(x.grid, row, columns);
-        ++x.report.rowsWithoutResult;
+        LeaveWithoutResult(x, row);
         return;
     }
+    SampleResult result;
     const FailedFormulas failed = EvaluateSample(x.steps, {r.N, ts, *factors, x.s}, x.background,
-                                                 x.quantiles, d.clampActivity, x.result);
-    WriteSampleResult(x.grid, row, d.results, x.result, x.c.ShowBelowLimit != 0);
-    const int cells[] = {columns.activity, columns.threshold, columns.limit, columns.uncertainty};
-    for (std::size_t i = 0; i < failed.size(); ++i) {
-        if (failed[i]) {
-            ++x.report.failedFormulas;
-            if (d.failedResult == FailedResult::Empty) {
-                x.grid.setCell(row, cells[i], QString());
-            }
-        }
+                                                 x.quantiles, d.clampActivity, result);
+    if (std::ranges::find(failed, true) != failed.end()) {
+        // A formula after a failed one would work with its kept value.
+        LeaveWithoutResult(x, row);
+        return;
+    }
+    WriteSampleResult(x.grid, row, d.results, result, x.c.ShowBelowLimit != 0);
+    if (d.efficiencyResult) {
+        x.grid.setCell(row, d.efficiencyResult->column,
+                       FormatNumber(x.efficiency, d.efficiencyResult->pattern));
+    }
+    if (d.currentColumnAfterSample >= 0) {
+        x.grid.setCol(d.currentColumnAfterSample);
     }
     if (d.hooks->afterSample != nullptr) {
         d.hooks->afterSample(x, row, r);
     }
+}
+
+// A sample that no spiked row followed: its cells would show the results of a pair it no longer
+// has.
+void settleLastSample(EvaluationContext& x) {
+    if (x.lastSample && !x.lastSample->paired) {
+        clearResult(x, x.lastSample->row);
+        if (x.lastSample->values.measured) {
+            x.report.rowsWithoutResult.insert(x.lastSample->row);
+        }
+    }
+}
+
+// A spiked row: the pair with the sample directly above it; false when the evaluation ends. The
+// old program wrote the pair's results into whatever row stood above the spiked row, the header
+// row for a spiked row in row 1, with the values of the last sample further up.
+bool spikedRow(EvaluationContext& x, int row, const RowValues& spiked) {
+    if (!x.lastSample || x.lastSample->row != row - 1) {
+        if (spiked.measured) {
+            x.report.rowsWithoutResult.insert(row);
+        }
+        return true;
+    }
+    EvaluationContext::Sample& sample = *x.lastSample;
+    sample.paired = true;
+    if (!sample.values.measured || !spiked.measured || !x.hasBackground) {
+        RowValues left = sample.values;
+        left.measured = left.measured && spiked.measured;
+        evaluateSample(x, sample.row, left);
+        return true;
+    }
+    Verdict verdict = Verdict::GoOn;
+    const bool computed =
+        x.steps.step([&] { verdict = x.d.hooks->spikedEfficiency(x, sample.values, spiked); });
+    if (verdict == Verdict::End) {
+        return false;
+    }
+    // An addition that shows no effect gives no efficiency: the old program took 1 in its place.
+    if (!computed || !(x.efficiency > 0)) {
+        LeaveWithoutResult(x, sample.row);
+        return true;
+    }
+    evaluateSample(x, sample.row, sample.values);
+    return true;
 }
 
 enum class Pass { StandardsAndSamples, Standards, Samples };
@@ -224,7 +300,7 @@ enum class Pass { StandardsAndSamples, Standards, Samples };
 bool walk(EvaluationContext& x, qint16 flag, Pass pass) {
     const EvaluationCodes& codes = x.d.codes;
     const bool pairs = !codes.spike.isEmpty();
-    return eachRow(x, [&](int row, const RowValues& r) {
+    const bool walked = eachRow(x, [&](int row, const RowValues& r) {
         if (r.code == codes.standard) {
             return pass == Pass::Samples || !r.measured || standardRow(x, row, r, flag);
         }
@@ -233,25 +309,47 @@ bool walk(EvaluationContext& x, qint16 flag, Pass pass) {
         }
         if (r.code == codes.sample) {
             if (pairs) {
+                settleLastSample(x);
                 x.lastSample = EvaluationContext::Sample{row, r};
             } else {
                 evaluateSample(x, row, r);
             }
         } else if (pairs && r.code == codes.spike) {
-            const SpikedRow spiked = x.d.hooks->pairSpike(x, row, r);
-            if (spiked.verdict == Verdict::End) {
-                return false;
-            }
-            if (spiked.resultRow) {
-                Q_ASSERT(x.lastSample);
-                evaluateSample(x, *spiked.resultRow, x.lastSample->values);
-            }
+            return spikedRow(x, row, r);
         }
         return true;
     });
+    if (walked && pairs) {
+        settleLastSample(x);
+    }
+    return walked;
+}
+
+void report(Program& p, const QString& text) {
+    p.statusBar.setText(1, text);
+    p.evaluation.StatusText = text;
+}
+
+QString dishLabels(const EvaluationContext& x) {
+    QStringList labels;
+    for (int row : x.report.rowsWithoutResult) {
+        const QString label = x.grid.cell(row, DishColumn::Position).trimmed();
+        labels << (label.isEmpty() ? QString::number(row) : label);
+    }
+    return labels.join(QStringLiteral(", "));
 }
 
 }  // namespace
+
+void ShowBox(EvaluationContext& x, const MessageText& box, const QString& tail) {
+    x.beforeBox();
+    appDialogs().message(box.text.toString() + tail, box.title.toString(), box.icon);
+}
+
+void LeaveWithoutResult(EvaluationContext& x, int row) {
+    clearResult(x, row);
+    x.report.rowsWithoutResult.insert(row);
+}
 
 RowSpan RowsOf(RowRange range, int dishCount) {
     if (range == RowRange::BetaHalf) {
@@ -279,6 +377,11 @@ EvaluationOutcome Evaluate(const EvaluationDescription& d, DishGrid& grid, qint1
     const auto beforeBox = [&visibility] { visibility.beforeBox(); };
     EvaluationSteps steps(d.errors, d.errorBoxText.toString(), beforeBox);
     EvaluationContext x(d, grid, p, steps, beforeBox);
+    // What an earlier evaluation said about its dishes would stand beside this one's results.
+    if (!p.evaluation.StatusText.isEmpty() && p.statusBar.text(1) == p.evaluation.StatusText) {
+        p.statusBar.setText(1, QString());
+    }
+    p.evaluation.StatusText.clear();
     bool finished = false;
     steps.run([&] {
         p.evaluation.BackgroundCounts = 0;
@@ -294,8 +397,7 @@ EvaluationOutcome Evaluate(const EvaluationDescription& d, DishGrid& grid, qint1
         x.s = x.c.MethodUncertainty[d.uncertaintyIndex];
         if (!x.hasBackground && d.missingBackgroundBox) {
             x.report.lacksBackground = true;
-            x.beforeBox();
-            showMessage(*d.missingBackgroundBox);
+            ShowBox(x, *d.missingBackgroundBox);
             return;
         }
         if (d.passes == PassLayout::StandardsFirst && !walk(x, flag, Pass::Standards)) {
@@ -306,7 +408,9 @@ EvaluationOutcome Evaluate(const EvaluationDescription& d, DishGrid& grid, qint1
             d.passes == PassLayout::StandardsFirst ? Pass::Samples : Pass::StandardsAndSamples);
     });
     if (x.report.lacksBackground && !d.missingBackgroundStatus.isEmpty()) {
-        p.statusBar.setText(1, d.missingBackgroundStatus.toString());
+        report(p, d.missingBackgroundStatus.toString());
+    } else if (!x.report.rowsWithoutResult.empty() && !d.rowsWithoutResultStatus.isEmpty()) {
+        report(p, d.rowsWithoutResultStatus.toString() + dishLabels(x));
     }
     if (!finished) {
         return EvaluationOutcome::Ended;

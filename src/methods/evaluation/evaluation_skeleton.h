@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <optional>
+#include <set>
+#include <vector>
 
 class DishGrid;
 
@@ -16,13 +18,15 @@ class DishGrid;
 //   E3 background: the measured background rows summed (or the method's own background);
 //   E4 each measured standard: the method's efficiency, the refusal, the notice or question, the
 //      efficiency column; a flag above 0 ends here;
-//   E5 each measured sample (or standard-addition pair): the carrier's fallback and efficiency
-//      column, the method's factors, A, NVA, NDA, NMP;
+//   E5 each measured sample (or standard-addition pair: the sample and its spiked row directly
+//      below it): the carrier's fallback and efficiency column, the method's factors, A, NVA,
+//      NDA, NMP;
 //   E6 the below-limit text and formats; E7 the end, the grid shown if the evaluation hid it;
 //   E8 a run-time error by the method's variant.
 // Rows not measured are left out: a sample's result cells are emptied, a standard passed over.
 // Without a background no standard is measured and samples get empty results, reported as the
-// description says.
+// description says. A row that cannot be worked out gets empty result cells and is named in
+// panel 1 (rowsWithoutResultStatus).
 
 // The rows an evaluation reads, first to last.
 struct RowSpan {
@@ -42,18 +46,20 @@ struct RowValues {
     // run. None has anything to contribute.
     bool measured = false;
     // The method's own inputs; a method that reads another adds it here.
-    float V = 1;  // volume, in the window's unit
-    float R = 1;  // residue ratio m2 / m1
+    float V = 1;                 // volume, in the window's unit
+    float R = 1;                 // residue ratio m2 / m1
+    float efficiency = 0;        // the row's own efficiency cell (par. 5, GEAM)
+    float standardActivity = 0;  // A(Pb) [Bq] of a Pb-210 standard
+    float concentration = 0;     // cU [mg/l] of the uranium addition (par. 4)
 };
 
 // What kept the evaluation from working out every result.
 struct EvaluationReport {
     bool lacksBackground = false;
-    int rowsWithoutResult = 0;  // a method's guard, a spiked row without its sample
-    int failedFormulas = 0;     // under BoxAndGoOn or Silent
-    bool complete() const {
-        return !lacksBackground && rowsWithoutResult == 0 && failedFormulas == 0;
-    }
+    // Rows whose cells could not be read, whose formulas failed (under BoxAndGoOn or Silent),
+    // that a method's guard left without a result, or an incomplete standard-addition pair.
+    std::set<int> rowsWithoutResult;
+    bool complete() const { return !lacksBackground && rowsWithoutResult.empty(); }
 };
 
 // One evaluation's working state, handed to the hooks.
@@ -84,12 +90,20 @@ public:
     struct Sample {
         int row;
         RowValues values;
+        bool paired = false;
     };
     std::optional<Sample> lastSample;  // standard addition: the sample row read last
-    // The formulas' working values: what a failed formula keeps is the previous row's.
-    SampleResult result;
+    std::set<int> unreadableRows;      // read once, reported once
     EvaluationReport report;
 };
+
+// A box of the evaluation (its text followed by `tail`), the grid shown first where the
+// description says so.
+void ShowBox(EvaluationContext& x, const MessageText& box, const QString& tail = {});
+
+// A row that gets no result: its result cells (and the efficiency beside them) emptied, the row
+// reported.
+void LeaveWithoutResult(EvaluationContext& x, int row);
 
 enum class EvaluationOutcome {
     Complete,    // every row handled, every result worked out

@@ -1,14 +1,20 @@
 #include "methods/evaluation/evaluations.h"
 
+#include "methods/evaluation/alpha_par4_evaluation.h"
+#include "methods/evaluation/alpha_par5_evaluation.h"
 #include "methods/evaluation/beta_evaluation.h"
 #include "methods/evaluation/evaluation_description.h"
+#include "methods/evaluation/geam_evaluation.h"
+#include "methods/evaluation/pb210_evaluation.h"
 
 namespace {
 
-constexpr qint16 kBetaMethod = 5;
-
 constinit const EvaluationEntry kEvaluations[] = {
-    {kBetaMethod, EvaluateBetaSeries, &kBetaEvaluation},
+    {1, EvaluateAlphaPar4Series, &kAlphaPar4Evaluation},
+    {3, EvaluateAlphaPar5Series, &kAlphaPar5Evaluation},
+    {5, EvaluateBetaSeries, &kBetaEvaluation},
+    {6, EvaluateGeamSeries, &kGeamEvaluation},
+    {7, Vyhodnoceni_7, &kPb210Evaluation},
 };
 
 }  // namespace

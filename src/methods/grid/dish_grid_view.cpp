@@ -144,6 +144,11 @@ DishGridView::DishGridView(DishGrid& grid, QWidget* parent)
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
+    // Hidden while an evaluation or a file fills it, the grid keeps its place: the tool bar and
+    // the window around it do not jump as its layout would close the gap.
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
     // The old grid cut a long text at the cell edge; an ellipsis would hide short codes ("POZ").
     setTextElideMode(Qt::ElideNone);
     horizontalHeader()->setMinimumSectionSize(0);

@@ -7,20 +7,6 @@
 
 namespace {
 
-struct Expected {
-    int row;
-    int col;
-    const char* text;
-};
-
-void expectCells(const DishGrid& grid, std::initializer_list<Expected> cells, QChar mark = u'.') {
-    for (const Expected& e : cells) {
-        QString text = QString::fromUtf8(e.text);
-        text.replace(u'.', mark);
-        EXPECT_EQ(grid.cell(e.row, e.col), text) << "row " << e.row << ", column " << e.col;
-    }
-}
-
 class BetaEvaluation : public ::testing::Test {
 protected:
     BetaEvaluation() {
@@ -106,7 +92,7 @@ const std::initializer_list<Expected> kFullSeriesCells = {
 TEST_F(BetaEvaluation, FullSeriesGivesTheHandWorkedCells) {
     DishGrid grid = fullSeries();
     evaluate(grid);
-    expectCells(grid, kFullSeriesCells);
+    ExpectCells(grid, kFullSeriesCells);
     EXPECT_FLOAT_EQ(t->config.MeasuredEfficiency, 0.3125f);
     EXPECT_FLOAT_EQ(t->evaluation.BackgroundCounts, 400.0f);
     EXPECT_FLOAT_EQ(t->evaluation.SampleCounts, 205.0f);
@@ -132,7 +118,7 @@ TEST_F(BetaEvaluation, ShowBelowLimitWritesTheActivityItself) {
     t->config.ShowBelowLimit = -1;
     DishGrid grid = fullSeries();
     evaluate(grid);
-    expectCells(grid, {{5, 11, "2.000E-02"}, {4, 11, "1.920E+01"}});
+    ExpectCells(grid, {{5, 11, "2.000E-02"}, {4, 11, "1.920E+01"}});
 }
 
 TEST_F(BetaEvaluation, NegativeActivityIsNotClamped) {
@@ -141,7 +127,7 @@ TEST_F(BetaEvaluation, NegativeActivityIsNotClamped) {
     // gives A = −0.5.
     DishGrid grid = MakeBetaGrid({kBackgroundRow, {"VZO", "500", "2", "", "", "", "", "100"}});
     evaluate(grid);
-    expectCells(grid, {{2, 11, "-5.000E-01"}});
+    ExpectCells(grid, {{2, 11, "-5.000E-01"}});
 }
 
 TEST_F(BetaEvaluation, WithoutStandardTheConfiguredEfficiencyServesTheSamplesOnly) {
@@ -152,7 +138,7 @@ TEST_F(BetaEvaluation, WithoutStandardTheConfiguredEfficiencyServesTheSamplesOnl
     });
     evaluate(grid);
     // Row 2 as in the full series (configured ε 0.25).
-    expectCells(grid, {{2, 9, "0.2500"}, {2, 11, "6.000E+00"}, {1, 9, "old"}, {3, 9, "keep"}});
+    ExpectCells(grid, {{2, 9, "0.2500"}, {2, 11, "6.000E+00"}, {1, 9, "old"}, {3, 9, "keep"}});
     EXPECT_FLOAT_EQ(t->config.MeasuredEfficiency, 0.25f);
 }
 
@@ -163,7 +149,7 @@ TEST_F(BetaEvaluation, WithoutBackgroundResultsStayEmptyAndTheStatusLineSaysWhy)
     });
     grid.setCell(1, 11, QStringLiteral("9.999E+09"));
     evaluate(grid);
-    expectCells(grid, {{1, 11, ""}, {1, 12, ""}, {1, 13, ""}, {1, 14, ""}, {1, 9, "old ε"}});
+    ExpectCells(grid, {{1, 11, ""}, {1, 12, ""}, {1, 13, ""}, {1, 14, ""}, {1, 9, "old ε"}});
     EXPECT_TRUE(t->statusBar.text(1).contains(QStringLiteral("pozadia")))
         << t->statusBar.text(1).toStdString();
     EXPECT_TRUE(t.dialogs.messages().empty()) << "no division by a missing background";
@@ -192,7 +178,7 @@ TEST_F(BetaEvaluation, DishesMarkedNotToBeMeasuredAreLeftOut) {
     }
     EXPECT_TRUE(t.dialogs.messages().empty());
     // Row 5 is row 2 of the full series: the background stays 400 counts in 2000 s.
-    expectCells(grid, {{4, 11, ""}, {4, 14, ""}, {5, 11, "6.000E+00"}, {5, 12, "1.732E-01"}});
+    ExpectCells(grid, {{4, 11, ""}, {4, 14, ""}, {5, 11, "6.000E+00"}, {5, 12, "1.732E-01"}});
     EXPECT_FLOAT_EQ(t->evaluation.BackgroundCounts, 400.0f);
 }
 
@@ -200,7 +186,7 @@ TEST_F(BetaEvaluation, FlagOneStopsAfterTheFirstStandard) {
     DishGrid grid = fullSeries();
     grid.setCell(4, 11, QStringLiteral("earlier"));
     evaluate(grid, 1);
-    expectCells(grid, {{2, 11, "6.000E+00"}, {3, 9, "0.3125"}, {4, 11, "earlier"}, {5, 11, ""}});
+    ExpectCells(grid, {{2, 11, "6.000E+00"}, {3, 9, "0.3125"}, {4, 11, "earlier"}, {5, 11, ""}});
 }
 
 TEST_F(BetaEvaluation, TwoStandardsEachSetTheEfficiencyInTurn) {
@@ -214,7 +200,7 @@ TEST_F(BetaEvaluation, TwoStandardsEachSetTheEfficiencyInTurn) {
         {"VZO", "500", "2", "", "", "1", "", "1400"},
     });
     evaluate(grid);
-    expectCells(grid,
+    ExpectCells(grid,
                 {{3, 11, "4.800E+00"}, {5, 11, "3.000E+00"}, {3, 9, "0.5000"}, {5, 9, "0.5000"}});
 }
 
@@ -222,7 +208,7 @@ TEST_F(BetaEvaluation, KclMassZeroGivesEfficiencyOne) {
     t->config.KclMass = 0;
     DishGrid grid = MakeBetaGrid({kBackgroundRow, kStandardRow});
     evaluate(grid);
-    expectCells(grid, {{2, 9, "1.0000"}});
+    ExpectCells(grid, {{2, 9, "1.0000"}});
 }
 
 TEST(BetaEvaluationEnds, EfficiencyRefusals) {
@@ -253,7 +239,7 @@ TEST(BetaEvaluationEnds, EfficiencyRefusals) {
             << c.what;
         EXPECT_EQ(boxes[0].title, QStringLiteral("Kritická chyba")) << c.what;
         EXPECT_EQ(boxes[0].icon, MsgIcon::Critical) << c.what;
-        expectCells(grid, {{2, 9, "before"}, {3, 11, ""}});
+        ExpectCells(grid, {{2, 9, "before"}, {3, 11, ""}});
     }
 }
 
@@ -312,7 +298,7 @@ TEST_F(BetaEvaluation, QuestionAnsweredYesGoesOn) {
     EXPECT_EQ(boxes[0].title, QStringLiteral("Pozor"));
     EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(boxes[0].buttons, MsgButtons::YesNo);
-    expectCells(grid, kFullSeriesCells);
+    ExpectCells(grid, kFullSeriesCells);
     EXPECT_TRUE(menuStates.empty());
 }
 
@@ -325,7 +311,7 @@ TEST_F(BetaEvaluation, QuestionAnsweredNoKeepsTheEfficiencyColumnAndSwitchesMenu
     grid.setCell(4, 11, QStringLiteral("earlier"));
     evaluate(grid);
     // Row 2 above the standard is evaluated with the configured efficiency; nothing after it.
-    expectCells(grid, {{2, 9, "0.2500"}, {3, 9, ""}, {2, 11, "6.000E+00"}, {4, 11, "earlier"}});
+    ExpectCells(grid, {{2, 9, "0.2500"}, {3, 9, ""}, {2, 11, "6.000E+00"}, {4, 11, "earlier"}});
     EXPECT_EQ(t->run.RunState, 0);
     EXPECT_EQ(menuStates, std::vector<qint16>{1});
     EXPECT_FALSE(t.desktop.waitPointer());

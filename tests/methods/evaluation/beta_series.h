@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/program.h"
 #include "core/dish_grid.h"
+#include "core/program.h"
+#include "evaluation_series.h"
 
 #include <QString>
 
@@ -24,15 +25,11 @@ struct BetaRowText {
 };
 
 inline void SetBetaSettings(AutomatConfig& c) {
-    c.QuantileAlpha = 2.0f;
-    c.QuantileBeta = 3.0f;
-    c.ChemicalYield = 0.8f;
+    SetStatistics(c);
     c.MethodUncertainty[2] = 0.1f;
     c.KclMass = 2.0f;
     c.KclSpecificActivity = 16.0f;
     c.ConfiguredBetaEfficiency = 0.25f;
-    c.EfficiencyNoticeMode = 1;  // shows nothing; the notice and question have their own tests
-    c.ShowBelowLimit = 0;
 }
 
 inline DishGrid MakeBetaGrid(std::initializer_list<BetaRowText> rows) {

@@ -1,9 +1,14 @@
 #include "core/dish_grid.h"
+#include "core/method_catalogue.h"
+#include "methods/evaluation/alpha_par4_evaluation.h"
+#include "methods/evaluation/alpha_par5_evaluation.h"
 #include "methods/evaluation/beta_evaluation.h"
 #include "methods/evaluation/evaluation_arithmetic.h"
 #include "methods/evaluation/evaluation_readers.h"
 #include "methods/evaluation/evaluation_skeleton.h"
 #include "methods/evaluation/evaluations.h"
+#include "methods/evaluation/geam_evaluation.h"
+#include "methods/evaluation/pb210_evaluation.h"
 #include "test_program.h"
 
 #include <gtest/gtest.h>
@@ -80,16 +85,12 @@ std::optional<SampleFactors> factorsOf(const EvaluationContext& x, const RowValu
     const double K = double{x.efficiency} * r.R;
     return SampleFactors{K, K, K};
 }
-// Standard addition: the spiked row directly below its sample; u = (net spiked − net sample) / 2.
-SpikedRow pairWithRowAbove(EvaluationContext& x, int row, const RowValues& spiked) {
-    if (!x.lastSample || x.lastSample->row != row - 1) {
-        return {};
-    }
-    const RowValues& s = x.lastSample->values;
+// Standard addition: u = (net spiked − net sample) / 2.
+Verdict pairEfficiency(EvaluationContext& x, const RowValues& sample, const RowValues& spiked) {
     x.efficiency = ToSingle((NetRate(spiked.N, Multiply32(spiked.n, spiked.t), x.background) -
-                             NetRate(s.N, Multiply32(s.n, s.t), x.background)) /
+                             NetRate(sample.N, Multiply32(sample.n, sample.t), x.background)) /
                             2.0);
-    return {.resultRow = x.lastSample->row};
+    return Verdict::GoOn;
 }
 std::optional<Background> configuredBackground(EvaluationContext&) {
     return Background{100, 100};
@@ -98,7 +99,7 @@ std::optional<Background> configuredBackground(EvaluationContext&) {
 constexpr EvaluationHooks kHooks{.readInputs = readFactor,
                                  .measureStandard = standardEfficiency,
                                  .sampleFactors = factorsOf,
-                                 .pairSpike = pairWithRowAbove};
+                                 .spikedEfficiency = pairEfficiency};
 constexpr EvaluationHooks kConfiguredBackground{
     .readInputs = readFactor, .background = configuredBackground, .sampleFactors = factorsOf};
 
@@ -154,59 +155,116 @@ TEST(Evaluate, PassLayouts) {
     }
 }
 
-// A sample whose K is 0 fails all four formulas; the rows around it are worked out.
+// A sample whose K is 0 fails all four formulas; the rows around it are worked out. Where the
+// evaluation goes on, the failed row's cells are empty, never the row before's values.
 TEST(Evaluate, ErrorVariantsOfTheFormulas) {
     struct Case {
         ErrorVariant variant;
-        FailedResult failed;
         std::size_t boxes;
         EvaluationOutcome outcome;
         std::vector<QString> row3;
         std::vector<QString> row4;
     };
+    const std::vector<QString> empty = texts({"", "", "", ""});
     const Case cases[] = {
-        {ErrorVariant::BoxAndEnd, FailedResult::KeepsLastValue, 1, EvaluationOutcome::Ended, kOld,
-         kOld},
-        // The failed formulas keep the previous row's values.
-        {ErrorVariant::BoxAndGoOn, FailedResult::KeepsLastValue, 4, EvaluationOutcome::Incomplete,
-         kResultsK1, kResultsK2},
-        {ErrorVariant::Silent, FailedResult::Empty, 0, EvaluationOutcome::Incomplete,
-         texts({"", "", "", ""}), kResultsK2},
+        {ErrorVariant::BoxAndEnd, 1, EvaluationOutcome::Ended, kOld, kOld},
+        {ErrorVariant::BoxAndGoOn, 4, EvaluationOutcome::Incomplete, empty, kResultsK2},
+        {ErrorVariant::Silent, 0, EvaluationOutcome::Incomplete, empty, kResultsK2},
     };
     for (const Case& c : cases) {
         TestProgram t;
         EvaluationDescription d = madeUp();
         d.errors = c.variant;
-        d.failedResult = c.failed;
+        d.rowsWithoutResultStatus = u"Bez výsledku: ";
         DishGrid grid = makeGrid({kBackground,
                                   kSample,
                                   {"VZO", "100", "1", "200", "0"},
                                   {"VZO", "100", "1", "200", "2"}});
+        grid.setCell(3, 0, QStringLiteral("3"));
         const int variant = static_cast<int>(c.variant);
         EXPECT_EQ(evaluate(t, d, grid), c.outcome) << variant;
         EXPECT_EQ(t.dialogs.messages().size(), c.boxes) << variant;
         EXPECT_EQ(results(grid, 2), kResultsK1) << variant;
         EXPECT_EQ(results(grid, 3), c.row3) << variant;
         EXPECT_EQ(results(grid, 4), c.row4) << variant;
+        if (c.variant != ErrorVariant::BoxAndEnd) {
+            EXPECT_EQ(t->statusBar.text(1), QStringLiteral("Bez výsledku: 3")) << variant;
+        }
     }
 }
 
-// A sample waits for its spiked row; the pair's results go where the hook says. A spiked row
-// without its sample and a sample without its spiked row write nothing.
+// A row whose cell cannot be read (repetitions beyond 16 bits): under the go-on variants it
+// gets empty results and the rows below are worked out; it is reported once, although both
+// passes meet it.
+TEST(Evaluate, UnreadableRowGetsNoResult) {
+    for (const auto& [variant, boxes] :
+         {std::pair{ErrorVariant::BoxAndGoOn, 1u}, {ErrorVariant::Silent, 0u}}) {
+        TestProgram t;
+        EvaluationDescription d = madeUp();
+        d.errors = variant;
+        DishGrid grid = makeGrid({kBackground, {"VZO", "100", "40000", "200", "1"}, kSample});
+        EXPECT_EQ(evaluate(t, d, grid), EvaluationOutcome::Incomplete);
+        EXPECT_EQ(t.dialogs.messages().size(), std::size_t{boxes});
+        EXPECT_EQ(results(grid, 2), texts({"", "", "", ""}));
+        EXPECT_EQ(results(grid, 3), kResultsK1);
+    }
+}
+
+// A sample pairs with the spiked row directly below it; the pair's results and efficiency go
+// into the sample's row. What pairs with nothing gets empty cells and is reported: a spiked row
+// without its sample right above (in row 1 there is only the header), a second spiked row, a
+// sample without its spiked row, and a pair whose addition shows no rise (u = 0). A pair not
+// counted yet is left out without a report.
 TEST(Evaluate, StandardAdditionPairs) {
     TestProgram t;
     EvaluationDescription d = madeUp();
     d.codes.spike = u"VZP";
-    DishGrid grid = makeGrid({kBackground,
+    d.efficiencyResult = ResultCell{kEfficiency, u"0.000"};
+    d.rowsWithoutResultStatus = u"Bez výsledku: ";
+    constexpr RowText kSpiked{"VZP", "100", "1", "400", ""};  // net 3: u = (3 − 1) / 2 = 1
+    DishGrid grid = makeGrid({kSpiked,
+                              kBackground,
                               kSample,
-                              {"VZP", "100", "1", "400", ""},  // net 3: u = (3 − 1) / 2 = 1
-                              {"VZP", "100", "1", "400", ""},
-                              kSample});
-    EXPECT_EQ(evaluate(t, d, grid), EvaluationOutcome::Complete);
-    EXPECT_EQ(results(grid, 2), kResultsK1);
-    EXPECT_EQ(results(grid, 3), kOld);
-    EXPECT_EQ(results(grid, 4), kOld);
+                              kSpiked,
+                              kSpiked,
+                              kSample,
+                              kSample,
+                              {"VZP", "100", "1", "200", ""},  // no rise: u 0
+                              kSample,
+                              {"VZP", "100", "1", "", ""}});  // not counted yet
+    for (int row = 1; row < grid.rows(); ++row) {
+        grid.setCell(row, 0, QString::number(row));
+    }
+    EXPECT_EQ(evaluate(t, d, grid), EvaluationOutcome::Incomplete);
+    EXPECT_EQ(grid.cell(0, 6), QString()) << "nothing in the header row";
+    EXPECT_EQ(results(grid, 1), kOld) << "a spiked row gets no results of its own";
+    EXPECT_EQ(results(grid, 3), kResultsK1);
+    EXPECT_EQ(grid.cell(3, kEfficiency), QStringLiteral("1.000"));
     EXPECT_EQ(results(grid, 5), kOld);
+    for (int row : {6, 7, 9}) {
+        EXPECT_EQ(results(grid, row), texts({"", "", "", ""})) << row;
+        EXPECT_EQ(grid.cell(row, kEfficiency), QString()) << row;
+    }
+    EXPECT_EQ(t->statusBar.text(1), QStringLiteral("Bez výsledku: 1, 5, 6, 7"));
+}
+
+// Panel 1 names what an evaluation could not work out until the next evaluation, which takes
+// back its text (not a text someone else has put there since).
+TEST(Evaluate, PanelOneReportLastsUntilTheNextEvaluation) {
+    TestProgram t;
+    EvaluationDescription d = madeUp();
+    d.errors = ErrorVariant::Silent;
+    d.rowsWithoutResultStatus = u"Bez výsledku: ";
+    DishGrid failing = makeGrid({kBackground, {"VZO", "100", "1", "200", "0"}});
+    DishGrid fine = makeGrid({kBackground, kSample});
+    evaluate(t, d, failing);
+    EXPECT_EQ(t->statusBar.text(1), QStringLiteral("Bez výsledku: 2"));
+    evaluate(t, d, fine);
+    EXPECT_EQ(t->statusBar.text(1), QString());
+    evaluate(t, d, failing);
+    t->statusBar.setText(1, QStringLiteral("Meranie je ukončené"));
+    evaluate(t, d, fine);
+    EXPECT_EQ(t->statusBar.text(1), QStringLiteral("Meranie je ukončené"));
 }
 
 // The BETA-ALFA beta half: rows N+2..2N+1 only (N = 4), neither the alpha rows nor the separator
@@ -294,11 +352,34 @@ TEST(Evaluate, GridHiding) {
     }
 }
 
+// Every method with an evaluation finds it by its id, with who hides the grid; the uncertainty
+// s it reads is the slot its window titles KSN by.
 TEST(Evaluations, ByMethodId) {
-    const EvaluationEntry* beta = EvaluationOf(5);
-    ASSERT_NE(beta, nullptr);
-    EXPECT_EQ(beta->evaluate, static_cast<bool (*)(DishGrid&, qint16)>(EvaluateBetaSeries));
-    EXPECT_TRUE(beta->callerHidesGrid());
-    EXPECT_EQ(EvaluationOf(1), nullptr);
+    using Evaluation = bool (*)(DishGrid&, qint16);
+    struct Case {
+        qint16 id;
+        Evaluation evaluate;
+        bool callerHides;
+    };
+    const Case cases[] = {
+        {1, EvaluateAlphaPar4Series, false},
+        {3, EvaluateAlphaPar5Series, false},
+        {5, static_cast<Evaluation>(EvaluateBetaSeries), true},
+        {6, EvaluateGeamSeries, false},
+        {7, Vyhodnoceni_7, true},
+    };
+    for (const Case& c : cases) {
+        const EvaluationEntry* entry = EvaluationOf(c.id);
+        ASSERT_NE(entry, nullptr) << c.id;
+        EXPECT_EQ(entry->evaluate, c.evaluate) << c.id;
+        EXPECT_EQ(entry->callerHidesGrid(), c.callerHides) << c.id;
+        const MethodRow* method = MethodById(c.id);
+        ASSERT_NE(method, nullptr) << c.id;
+        EXPECT_EQ(entry->description->window, method->window) << c.id;
+        EXPECT_EQ(static_cast<std::size_t>(method->layout->uncertainty.entry),
+                  entry->description->uncertaintyIndex)
+            << c.id;
+    }
+    EXPECT_EQ(EvaluationOf(9), nullptr);
     EXPECT_EQ(EvaluationOf(15), nullptr) << "a plateau phase has no evaluation";
 }

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -326,10 +328,107 @@ TEST_F(FileKeys, EvaluateKeyRunsTheWindowsEvaluation) {
     EXPECT_TRUE(g.visible);
 
     // A window whose evaluation is not there yet keeps its key inert.
-    MethodWindow& w1 = window("Mereni1");
-    w1.grid().setCell(1, 12, QStringLiteral("kept"));
-    w1.clickToolKey(QStringLiteral("anal"));
-    EXPECT_EQ(w1.grid().cell(1, 12), QStringLiteral("kept"));
+    MethodWindow& w9 = window("Mereni9");
+    w9.grid().setCell(1, 11, QStringLiteral("kept"));
+    w9.clickToolKey(QStringLiteral("anal"));
+    EXPECT_EQ(w9.grid().cell(1, 11), QStringLiteral("kept"));
+}
+
+// The evaluate key of the other windows with an evaluation: each evaluates its own grid, and
+// the grid is hidden meanwhile where the key or the evaluation hides it (not in Mereni6).
+// Background 400 counts in 2000 s (0.2 /s) where the window takes one from POZ rows; a sample of
+// 1400 counts in 2 × 500 s, net 1.2 /s:
+//   Mereni1: its spiked row 6400 in 1000 s, 25 Bq added: u = (6.4 − 1.4) / 25 = 0.2,
+//     A = 1.2 / (0.2 × 0.5 l × Y 0.8) = 15;
+//   Mereni3: ε 0.25 configured: A = 1.2 / (0.25 × 0.8) = 6;
+//   Mereni6: ε 25 %, 1 l of air: A = 1.2 / 2.5E-4 = 4800 [Bq/m3];
+//   Mereni7: ε 0.25 configured, no yield: A = 1.2 / 0.25 = 4.8.
+TEST_F(FileKeys, EvaluateKeyOfEachWindowWithAnEvaluation) {
+    struct Cell {
+        int row;
+        int col;
+        const char* text;
+    };
+    struct Case {
+        const char* window;
+        std::vector<Cell> cells;
+        Cell result;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"Mereni1",
+         {{1, 1, "POZ"},
+          {1, 4, "1000"},
+          {1, 5, "2"},
+          {1, 11, "400"},
+          {2, 1, "VZO"},
+          {2, 4, "500"},
+          {2, 5, "2"},
+          {2, 9, "0,5"},
+          {2, 11, "1400"},
+          {3, 1, "VZP"},
+          {3, 4, "500"},
+          {3, 5, "2"},
+          {3, 11, "6400"}},
+         {2, 12, "1.500E+01"},
+         true},
+        {"Mereni3",
+         {{1, 1, "POZ"},
+          {1, 4, "1000"},
+          {1, 5, "2"},
+          {1, 10, "400"},
+          {2, 1, "VZO"},
+          {2, 4, "500"},
+          {2, 5, "2"},
+          {2, 10, "1400"}},
+         {2, 11, "6.000E+00"},
+         true},
+        {"Mereni6",
+         {{1, 1, "VZO"}, {1, 4, "500"}, {1, 5, "2"}, {1, 8, "1400"}},
+         {1, 9, "4.800E+03"},
+         false},
+        {"Mereni7",
+         {{1, 1, "POZ"},
+          {1, 4, "1000"},
+          {1, 5, "2"},
+          {1, 10, "400"},
+          {2, 1, "VZO"},
+          {2, 4, "500"},
+          {2, 5, "2"},
+          {2, 10, "1400"}},
+         {2, 11, "4.800E+00"},
+         true},
+    };
+    AutomatConfig& c = t->config;
+    c.QuantileAlpha = 2.0f;
+    c.QuantileBeta = 3.0f;
+    c.ChemicalYield = 0.8f;
+    c.UraniumSpecificActivity = 25.0f;
+    c.UraniumAdditionVolume = 0.001f;
+    c.ConfiguredAlphaPar5Efficiency = 0.25f;
+    c.GeamBackgroundCounts = 400.0f;
+    c.GeamBackgroundTime = 2000.0f;
+    c.GeamEfficiency = 25.0f;
+    c.Pb210Constants[0] = 0.25f;
+    c.EfficiencyNoticeMode = 1;
+    c.EfficiencyNoticeModePar5 = 1;
+    for (const Case& k : cases) {
+        MethodWindow& w = window(k.window);
+        DishGrid& g = w.grid();
+        g.setRows(4);
+        c.DishCount = 3;
+        for (const Cell& cell : k.cells) {
+            g.setCell(cell.row, cell.col, QString::fromUtf8(cell.text));
+        }
+        bool hiddenDuring = false;
+        g.onChange = [&](const DishGrid::Change&) { hiddenDuring = hiddenDuring || !g.visible; };
+        w.clickToolKey(QStringLiteral("anal"));
+        g.onChange = nullptr;
+        EXPECT_EQ(g.cell(k.result.row, k.result.col), QString::fromUtf8(k.result.text)) << k.window;
+        EXPECT_EQ(hiddenDuring, k.hidden) << k.window;
+        EXPECT_TRUE(g.visible) << k.window;
+    }
+    EXPECT_TRUE(t.dialogs.messages().empty());
 }
 
 // Every way through the keys ends with the window's run-end estimate, except a declined
