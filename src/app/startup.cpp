@@ -163,13 +163,7 @@ void setMenusByFlags(MDIautomat& window) {
     } else {
         window.SetMenuState(3);
     }
-    if (QAction* notice = window.menuItem(QStringLiteral("m21(33)"))) {
-        if (p.config.EfficiencyNoticeMode == -1) {
-            notice->setChecked(true);
-        } else if (p.config.EfficiencyNoticeMode == 0) {
-            notice->setChecked(false);
-        }
-    }
+    window.ShowEfficiencyNoticeSwitch();
 }
 
 // Step 22: the window of the stored method alone, or every method window hidden without a

@@ -15,6 +15,7 @@
 #include "mainwindow/posun1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -492,7 +493,7 @@ void MDIautomat::m21_Click(qint16 index) {
                 break;
             case kServiceNotice:
                 SetEfficiencyNoticeWaits(p.config.EfficiencyNoticeMode == 0);
-                menuItem(serviceItemName(index))->setChecked(p.config.EfficiencyNoticeMode == -1);
+                ShowEfficiencyNoticeSwitch();
                 break;
             case kServiceHvLimits:
                 ShowHvLimitsDialog();
@@ -531,7 +532,10 @@ ServiceOutcome MDIautomat::showServiceDialog() {
 
 void MDIautomat::closeServiceItem(qint16 index, ServiceOutcome outcome) {
     if (index != kServiceWorkingPoint && index != kServiceTransfer) {
+        // At once, not when the window manager gets round to it: the keys go to the active
+        // window, which after a closed dialog would otherwise be none yet.
         activateWindow();
+        QApplication::setActiveWindow(this);
         setFocus();
         SendKeysToActive(QStringLiteral("%e"), 0);
     }
@@ -553,6 +557,13 @@ void MDIautomat::ShowMethodSwitches() {
         if (QAction* item = menuItem(QLatin1String(method.methodItem))) {
             item->setEnabled(flag == -1);
         }
+    }
+}
+
+void MDIautomat::ShowEfficiencyNoticeSwitch() {
+    const qint16 mode = program().config.EfficiencyNoticeMode;
+    if (mode == -1 || mode == 0) {
+        menuItem(serviceItemName(kServiceNotice))->setChecked(mode == -1);
     }
 }
 

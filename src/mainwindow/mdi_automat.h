@@ -87,6 +87,8 @@ public:
     // The check marks of the method switches (37 to 43) and the enabled state of their method
     // items, from the configuration's flags; a flag other than -1 and 0 leaves both.
     void ShowMethodSwitches();
+    // The check mark of "Čakanie ALFA / BETA" (33) from EfficiencyNoticeMode, likewise.
+    void ShowEfficiencyNoticeSwitch();
 
     enum class Arrangement { Cascade, TileHorizontal, TileVertical };
     void Arrange(Arrangement arrangement);

@@ -150,11 +150,11 @@ ServiceOutcome startCount() {
     return OutcomeOf(end);
 }
 
-// The hull of the usable pairs.
+// The hull of the usable pairs. A pair that was never filled in (0 and 0) is no range.
 std::optional<ValueRange> hull(std::initializer_list<AutomatConfig::HvRange> pairs) {
     std::optional<ValueRange> range;
     for (const AutomatConfig::HvRange& pair : pairs) {
-        if (pair.max < pair.min) {
+        if (pair.max < pair.min || pair.max <= 0) {
             continue;
         }
         range = range ? ValueRange{std::min<qint32>(range->min, pair.min),
@@ -235,9 +235,12 @@ std::variant<qint16, QString> ReadServiceValue(const QString& answer, ServiceVal
     const bool time = value == ServiceValue::MeasuringTime;
     const std::optional<ValueRange> range = AllowedRange(value, config);
     if (!range) {
-        return QStringLiteral(
-                   "Hranice VN pre tento detektor nie sú nastavené (Servis - Hranice "
-                   "VN)") +
+        const QString whose =
+            value == ServiceValue::ScintillationHv  ? QStringLiteral("scintilačný detektor")
+            : value == ServiceValue::ProportionalHv ? QStringLiteral("proporcionálny detektor")
+                                                    : QStringLiteral("vedľajší kanál");
+        return QStringLiteral("Hranice VN pre %1 nie sú nastavené (Servis - Hranice VN)")
+                   .arg(whose) +
                kNotSent;
     }
     const double rounded = RoundHalfEven(LeadingNumber(text));

@@ -190,18 +190,37 @@ TEST(ServiceValueEntry, AnAnswerOutsideItsLimitsOrNoNumberIsRefusedAndNothingSen
     }
 }
 
+// A pair with MAX below MIN, or never filled in (0 and 0), bounds nothing.
 TEST(ServiceValueEntry, WithoutUsableLimitsNoVoltageGoesOut) {
-    ServiceRig r;
-    r.t->config.HvLimits.scintAlfa4 = {900, 800};
-    r.t->config.HvLimits.scintGean = {1, 0};
-    r.answer(QStringLiteral("850"));
-    EXPECT_EQ(RunServiceItem(3), ServiceOutcome::Done);
-    EXPECT_TRUE(r.line.requests.empty());
-    ASSERT_EQ(r.t.dialogs.messages().size(), 1u);
-    EXPECT_EQ(
-        r.t.dialogs.messages()[0].text,
-        QStringLiteral("Hranice VN pre tento detektor nie sú nastavené (Servis - Hranice VN), "
-                       "príkaz nebol vyslaný."));
+    const struct {
+        qint16 item;
+        const char* message;
+    } cases[] = {
+        {3,
+         "Hranice VN pre scintilačný detektor nie sú nastavené (Servis - Hranice VN), príkaz "
+         "nebol vyslaný."},
+        {8,
+         "Hranice VN pre proporcionálny detektor nie sú nastavené (Servis - Hranice VN), "
+         "príkaz nebol vyslaný."},
+        {9,
+         "Hranice VN pre vedľajší kanál nie sú nastavené (Servis - Hranice VN), príkaz nebol "
+         "vyslaný."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        ServiceRig r;
+        auto& limits = r.t->config.HvLimits;
+        limits.scintAlfa4 = {900, 800};
+        limits.scintGean = {0, 0};
+        limits.propAlfa5 = {0, 0};
+        limits.propBeta = {600, 500};
+        limits.secondary = {0, 0};
+        r.answer(QStringLiteral("850"));
+        EXPECT_EQ(RunServiceItem(c.item), ServiceOutcome::Done);
+        EXPECT_TRUE(r.line.requests.empty());
+        ASSERT_EQ(r.t.dialogs.messages().size(), 1u);
+        EXPECT_EQ(r.t.dialogs.messages()[0].text, QString::fromUtf8(c.message));
+    }
 }
 
 TEST(ServiceValueEntry, CancellingStoresAndSendsNothing) {
