@@ -5,7 +5,8 @@
 #   2 controls/                 the custom controls (buttons, the long timer)
 #   3 core/                     program state, configuration, numbers, grid model, requests
 #   4 link/                     the instrument link
-#   5 methods/runs/, methods/evaluation/, methods/toolbar/, results/, detector/, power/   the logic
+#   5 methods/runs/, methods/evaluation/, methods/toolbar/, results/, detector/, power/,
+#     service/                  the logic
 #   6 mainwindow/, methods/grid/, detector/windows/, dialogs/                      the windows
 #   7 app/                      start-up, exit, settings
 #   8 main.cpp
@@ -13,7 +14,7 @@
 set(floors
     "platform/=1" "controls/=2" "core/=3" "link/=4"
     "detector/windows/=6" "methods/grid/=6" "mainwindow/=6" "dialogs/=6"
-    "methods/=5" "results/=5" "detector/=5" "power/=5" "app/=7" "main.cpp=8")
+    "methods/=5" "results/=5" "detector/=5" "power/=5" "service/=5" "app/=7" "main.cpp=8")
 
 function(floor_of path out)
     set(result "")

@@ -41,20 +41,6 @@ constexpr int kErrOutOfMemory = 7;
 constexpr int kErrPathAccess = 75;
 constexpr int kErrInternal = 51;
 
-// The method flags with the service item that shows them and the method item they enable, in
-// the order start-up applies them.
-struct MethodFlag {
-    qint16 AutomatConfig::*flag;
-    int serviceItem;
-    const char* methodItem;
-};
-constexpr MethodFlag kMethodFlags[] = {
-    {&AutomatConfig::GeamEnabled, 37, "m2_4"},     {&AutomatConfig::Pb210Enabled, 38, "m2_7"},
-    {&AutomatConfig::BetaAlfaEnabled, 39, "m2_8"}, {&AutomatConfig::Po210Enabled, 40, "m2_5"},
-    {&AutomatConfig::AerosolEnabled, 41, "m2_11"}, {&AutomatConfig::Beta7613Enabled, 42, "m2_12"},
-    {&AutomatConfig::Ra226Enabled, 43, "m2_13"},
-};
-
 // The window start-up opens for a folded MethodId, the method item whose caption it takes, and
 // the method flag that opening it turns on.
 struct StoredMethod {
@@ -174,28 +160,11 @@ void setMenusByFlags(MDIautomat& window) {
     Program& p = program();
     if (p.config.DetectorType != 0) {
         window.SetMenuState(1);
-        for (const MethodFlag& f : kMethodFlags) {
-            const qint16 value = p.config.*f.flag;
-            if (value != -1 && value != 0) {
-                continue;
-            }
-            if (QAction* check = window.menuItem(QStringLiteral("m21(%1)").arg(f.serviceItem))) {
-                check->setChecked(value == -1);
-            }
-            if (QAction* item = window.menuItem(QLatin1String(f.methodItem))) {
-                item->setEnabled(value == -1);
-            }
-        }
+        window.ShowMethodSwitches();
     } else {
         window.SetMenuState(3);
     }
-    if (QAction* notice = window.menuItem(QStringLiteral("m21(33)"))) {
-        if (p.config.EfficiencyNoticeMode == -1) {
-            notice->setChecked(true);
-        } else if (p.config.EfficiencyNoticeMode == 0) {
-            notice->setChecked(false);
-        }
-    }
+    window.ShowEfficiencyNoticeSwitch();
 }
 
 // Step 22: the window of the stored method alone, or every method window hidden without a

@@ -1,5 +1,6 @@
 #include "core/method_windows.h"
 
+#include "core/method_layout.h"
 #include "core/program.h"
 
 int ToolButtonIndexOfKey(const QString& key) {
@@ -14,6 +15,14 @@ int ToolButtonIndexOfKey(const QString& key) {
         }
     }
     return 0;
+}
+
+void MethodWindow::requestClose() {
+    const QString own = name();
+    const MethodLayout* layout = FindMethodLayout(own);
+    if (layout == nullptr || layout->closing == Closing::Unload) {
+        program().methodWindows.unload(own);
+    }
 }
 
 void ToolKeys::setEnabled(int index, bool enabled) {

@@ -106,6 +106,8 @@ struct LinkState {
 struct SpectrumViewState {
     qint16 LogScale = 0;       // 0 linear, 1 logarithmic count scale
     qint16 CursorChannel = 0;  // channel under the cursor; 0 or above ChannelCount shows no counts
+    // Curve k of CountsMatrix is drawn while SpectrumVisible[k - 1] is 1.
+    std::array<qint16, CountResults::kCurves> SpectrumVisible{};
 };
 
 // The working-point window "napeti" as the link sees it until the real window takes this over:

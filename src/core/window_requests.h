@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -42,6 +43,21 @@ struct WindowRequests {
     std::function<void(const QString& text, float seconds)> ShowNoticeAndWait;
     // The modal HV settling wait of a proportional detector ("Form1").
     std::function<void()> ShowHvSettleWait;
+    // The spectrum window "mca01", shown modeless and maximised (the service menu's transfer
+    // and "Zobraz spektrum").
+    std::function<void()> ShowSpectrumWindow;
+    // The texts of mca01's labels beside the spectrum.
+    struct SpectrumLabels {
+        QString lastChannel;  // Label7, "Posl. kanál :"
+        // Label5(0..5): counting time, main HV, secondary HV, Imp-ACO, Imp-HLA, Imp-VED.
+        std::array<QString, 6> values;
+        bool operator==(const SpectrumLabels&) const = default;
+    };
+    // mca01 draws the curves of CountsMatrix whose SpectrumVisible flag is 1 (DrawSpectrum) and
+    // shows the labels.
+    std::function<void(const SpectrumLabels& labels)> DrawSpectrum;
+    // The channel-windows dialog "ROI", modal.
+    std::function<void()> ShowRoiDialog;
 };
 
 // Makes a request; one nobody answers does nothing.

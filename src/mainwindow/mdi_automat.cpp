@@ -1,5 +1,6 @@
 #include "mainwindow/mdi_automat.h"
 
+#include "core/helpers.h"
 #include "core/program.h"
 #include "detector/windows/form3.h"
 #include "detector/windows/napeti.h"
@@ -7,12 +8,15 @@
 #include "mainwindow/detector_caption.h"
 #include "mainwindow/form5.h"
 #include "mainwindow/frm_about.h"
+#include "mainwindow/frm_servis.h"
 #include "mainwindow/frm_splash.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/menu_tables.h"
 #include "mainwindow/pictures.h"
+#include "mainwindow/posun1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -32,6 +36,12 @@ constexpr int kStatusBarHeightTwips = 360;
 constexpr int kClockTickMs = 1000;
 constexpr int kTransferGradientStart = 0x0000ff;  // blue, as RGB
 constexpr int kTransferGradientEnd = 0x00ff00;    // green
+constexpr qint16 kServiceWorkingPoint = 0;
+constexpr qint16 kServiceDishMove = 2;
+constexpr qint16 kServiceTransfer = 4;
+constexpr qint16 kServiceMechanics = 11;
+constexpr qint16 kServiceChannelWindows = 22;
+constexpr qint16 kServiceNotice = 33;
 constexpr qint16 kServiceHvLimits = 34;
 
 // Menu items that carry a picture, in the order the old window bound them.
@@ -468,9 +478,107 @@ void MDIautomat::followWorkingPointWindow() {
 }
 
 void MDIautomat::m21_Click(qint16 index) {
-    if (index == kServiceHvLimits) {
-        ShowHvLimitsDialog();
+    Program& p = program();
+    ServiceOutcome outcome = ServiceOutcome::Done;
+    try {
+        switch (index) {
+            case kServiceWorkingPoint:
+                showWorkingPointWindow();
+                break;
+            case kServiceDishMove:
+                outcome = showServiceDialog<Posun1>();
+                break;
+            case kServiceMechanics:
+                outcome = showServiceDialog<frm_servis>();
+                break;
+            case kServiceChannelWindows:
+                Ask(p.requests.ShowRoiDialog);
+                break;
+            case kServiceNotice:
+                SetEfficiencyNoticeWaits(p.config.EfficiencyNoticeMode == 0);
+                ShowEfficiencyNoticeSwitch();
+                break;
+            case kServiceHvLimits:
+                ShowHvLimitsDialog();
+                break;
+            default:
+                if (const MethodSwitch* method = MethodSwitchOfItem(index)) {
+                    // A flag counts as off only when it is 0, as the method menu reads it.
+                    if (!SetMethodOffered(*method, p.config.*method->flag == 0)) {
+                        outcome = ServiceOutcome::Refused;
+                    }
+                    ShowMethodSwitches();
+                } else if (const auto done = RunServiceItem(index)) {
+                    outcome = *done;
+                }
+                break;
+        }
+    } catch (const std::exception& e) {
+        p.statusBar.setText(1, QString::fromLocal8Bit(e.what()));
+        outcome = ServiceOutcome::Failed;
     }
+    closeServiceItem(index, outcome);
+}
+
+// The dialogs of the mechanics exist only to send commands: none opens while the line or a run
+// is busy, since its modal loop would also hold up the waiting run.
+template <class Dialog>
+ServiceOutcome MDIautomat::showServiceDialog() {
+    if (const auto refusal = ServiceCommandRefusal()) {
+        program().statusBar.setText(1, *refusal);
+        return ServiceOutcome::Refused;
+    }
+    Dialog dialog(this);
+    appDialogs().showModal(dialog);
+    return ServiceOutcome::Done;
+}
+
+void MDIautomat::closeServiceItem(qint16 index, ServiceOutcome outcome) {
+    if (index != kServiceWorkingPoint && index != kServiceTransfer) {
+        // At once, not when the window manager gets round to it: the keys go to the active
+        // window, which after a closed dialog would otherwise be none yet.
+        activateWindow();
+        QApplication::setActiveWindow(this);
+        setFocus();
+        SendKeysToActive(QStringLiteral("%e"), 0);
+    }
+    if (outcome == ServiceOutcome::Done) {
+        program().statusBar.setText(1, QStringLiteral("SERVIS"));
+    }
+}
+
+void MDIautomat::ShowMethodSwitches() {
+    const AutomatConfig& config = program().config;
+    for (const MethodSwitch& method : kMethodSwitches) {
+        const qint16 flag = config.*method.flag;
+        if (flag != -1 && flag != 0) {
+            continue;
+        }
+        if (QAction* check = menuItem(serviceItemName(method.serviceItem))) {
+            check->setChecked(flag == -1);
+        }
+        if (QAction* item = menuItem(QLatin1String(method.methodItem))) {
+            item->setEnabled(flag == -1);
+        }
+    }
+}
+
+void MDIautomat::ShowEfficiencyNoticeSwitch() {
+    const qint16 mode = program().config.EfficiencyNoticeMode;
+    if (mode == -1 || mode == 0) {
+        menuItem(serviceItemName(kServiceNotice))->setChecked(mode == -1);
+    }
+}
+
+// Asked to unload, the working-point window minimises itself; either way it comes back at its
+// normal size in front.
+void MDIautomat::showWorkingPointWindow() {
+    QMdiSubWindow* sub = workingPointSubWindow();
+    if (sub->isMaximized()) {
+        sub->showMinimized();
+    }
+    program().plateau.view.requestWindow(PlateauView::WindowState::Normal);
+    sub->setFocus();
 }
 
 void MDIautomat::m2_Click(qint16 index) {

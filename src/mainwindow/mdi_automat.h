@@ -2,6 +2,7 @@
 
 #include "mainwindow/frm_about.h"
 #include "mainwindow/frm_splash.h"
+#include "service/service_menu.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -79,8 +80,15 @@ public:
     // The method menu: the window of the item alone in front with the item's caption, MethodId
     // set, then the frame tiled.
     void m2_Click(qint16 index);
-    // The service menu "S&ervis": 34 the HV limits dialog. Other indices do nothing.
+    // The service menu "S&ervis", every item: its own step (the logic in service/, the dialogs
+    // here), then the common close: the menu opened again (not after 0 and 4) and "SERVIS" in
+    // panel 1, unless the item left the reason it did not run through there.
     void m21_Click(qint16 index);
+    // The check marks of the method switches (37 to 43) and the enabled state of their method
+    // items, from the configuration's flags; a flag other than -1 and 0 leaves both.
+    void ShowMethodSwitches();
+    // The check mark of "Čakanie ALFA / BETA" (33) from EfficiencyNoticeMode, likewise.
+    void ShowEfficiencyNoticeSwitch();
 
     enum class Arrangement { Cascade, TileHorizontal, TileVertical };
     void Arrange(Arrangement arrangement);
@@ -125,6 +133,10 @@ private:
     void tile(Qt::Orientation stacking);
     void installHooks();
     void followWorkingPointWindow();
+    void showWorkingPointWindow();
+    template <class Dialog>
+    ServiceOutcome showServiceDialog();
+    void closeServiceItem(qint16 index, ServiceOutcome outcome);
 
     QMdiArea* area_ = nullptr;
     QToolBar* toolbar1_ = nullptr;

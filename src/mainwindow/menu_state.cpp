@@ -2,9 +2,11 @@
 
 #include "core/program.h"
 #include "mainwindow/menu_tables.h"
+#include "service/service_menu.h"
 
 #include <QAction>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -14,18 +16,6 @@ constexpr const char* kTopMenus[] = {"men1", "men2", "men3", "men4"};
 // m2_1 to m2_8 in menu order.
 constexpr const char* kFirstMethodItems[] = {"m2_1", "m2_2", "m2_3", "m2_4",
                                              "m2_5", "m2_6", "m2_7", "m2_8"};
-
-struct FlagItem {
-    qint16 AutomatConfig::*flag;
-    const char* item;
-};
-// The order of mode 1's steps.
-constexpr FlagItem kFlagItems[] = {
-    {&AutomatConfig::GeamEnabled, "m2_4"},
-    {&AutomatConfig::Pb210Enabled, "m2_7"},
-    {&AutomatConfig::BetaAlfaEnabled, "m2_8"},
-    {&AutomatConfig::Po210Enabled, "m2_5"},
-};
 
 // Inclusive ranges of service item indices.
 using Ranges = std::initializer_list<std::pair<int, int>>;
@@ -64,9 +54,14 @@ void ApplyMenuState(const MenuItemLookup& items, qint16 mode, const AutomatConfi
             for (const char* item : kFirstMethodItems) {
                 setEnabled(items, item, true);
             }
-            for (const FlagItem& f : kFlagItems) {
-                if (config.*f.flag == 0) {
-                    setEnabled(items, f.item, false);
+            // The method switches of these items (GEAM, Pb-210, BETA-ALFA, Po-210); the later
+            // methods' items keep what their switches gave them.
+            for (const MethodSwitch& m : kMethodSwitches) {
+                const bool firstItem = std::any_of(
+                    std::begin(kFirstMethodItems), std::end(kFirstMethodItems),
+                    [&m](const char* item) { return qstrcmp(item, m.methodItem) == 0; });
+                if (firstItem && config.*m.flag == 0) {
+                    setEnabled(items, m.methodItem, false);
                 }
             }
             setEnabled(items, "m2_2", false);
@@ -106,4 +101,3 @@ void ApplyServiceMenuMode(const MenuItemLookup& items, qint16 mode) {
             break;
     }
 }
-

@@ -4,6 +4,9 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QPointer>
 #include <QThread>
 #include <QWidget>
 
@@ -50,6 +53,36 @@ KeyStroke charStroke(QChar c, Qt::KeyboardModifiers mods) {
         k.text = c;
     }
     return k;
+}
+
+// Alt and a letter opens the menu with that access key in the window's menu bar, as a key from
+// the keyboard does. A posted key event would pass by the shortcuts that open menus.
+// Returns the menu bar that takes the key, nullptr when none does.
+QMenuBar* openMenuByAccessKey(QWidget& window, const KeyStroke& k) {
+    if (k.modifiers != Qt::AltModifier || k.key < Qt::Key_A || k.key > Qt::Key_Z) {
+        return nullptr;
+    }
+    QMenuBar* bar = window.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (bar == nullptr) {
+        return nullptr;
+    }
+    const QKeySequence accessKey(k.modifiers | Qt::Key(k.key));
+    for (QAction* menu : bar->actions()) {
+        if (menu->isVisible() && menu->isEnabled() && menu->menu() != nullptr &&
+            QKeySequence::mnemonic(menu->text()) == accessKey) {
+            // Once the event that asked for it is over: a menu that is closing would close this.
+            QMetaObject::invokeMethod(
+                bar,
+                [bar = QPointer<QMenuBar>(bar), menu = QPointer<QAction>(menu)] {
+                    if (bar != nullptr && menu != nullptr) {
+                        bar->setActiveAction(menu);
+                    }
+                },
+                Qt::QueuedConnection);
+            return bar;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -145,7 +178,12 @@ void QtDesktop::sendKeys(const QString& keys, bool wait) {
     if (target == nullptr) {
         return;
     }
+    QPointer<QMenuBar> menuBar;
     for (const KeyStroke& k : parseKeyText(keys)) {
+        if (QMenuBar* bar = openMenuByAccessKey(*target->window(), k)) {
+            menuBar = bar;
+            continue;
+        }
         QCoreApplication::postEvent(target,
                                     new QKeyEvent(QEvent::KeyPress, k.key, k.modifiers, k.text));
         QCoreApplication::postEvent(target,
@@ -153,6 +191,9 @@ void QtDesktop::sendKeys(const QString& keys, bool wait) {
     }
     if (wait) {
         QCoreApplication::sendPostedEvents(target);
+        if (menuBar != nullptr) {
+            QCoreApplication::sendPostedEvents(menuBar);
+        }
     }
 }
 

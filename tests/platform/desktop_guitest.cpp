@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -23,6 +25,29 @@ TEST(QtDesktop, KeysReachTheFocusedWidgetOfThisProgram) {
     desktop.sendKeys(QStringLiteral("x{END}"), true);
     EXPECT_EQ(edit.text(), QStringLiteral("xabc"));
     EXPECT_EQ(edit.cursorPosition(), 4);
+}
+
+// "%e" opens the menu whose access key is E, as the keyboard's Alt+E would; a hidden menu with
+// the same key is passed over.
+TEST(QtDesktop, AltAndALetterOpensTheMenuWithThatAccessKey) {
+    QMainWindow window;
+    QMenu* hidden = window.menuBar()->addMenu(QStringLiteral("&Edit"));
+    hidden->menuAction()->setVisible(false);
+    window.menuBar()->addMenu(QStringLiteral("&Systém"))->addAction(QStringLiteral("a"));
+    QMenu* service = window.menuBar()->addMenu(QStringLiteral("S&ervis"));
+    service->addAction(QStringLiteral("b"));
+    auto* edit = new QLineEdit(&window);
+    window.setCentralWidget(edit);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QtDesktop desktop;
+    desktop.sendKeys(QStringLiteral("%e"), true);
+    EXPECT_EQ(window.menuBar()->activeAction(), service->menuAction());
+    EXPECT_TRUE(edit->text().isEmpty()) << "the key goes to the menu, not the focused box";
+    service->close();
 }
 
 TEST(QtDesktop, TheWaitPointerIsOneStateNotAStack) {

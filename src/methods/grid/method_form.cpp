@@ -158,6 +158,13 @@ void MethodForm::showNormal() {
     }
 }
 
+void MethodForm::requestClose() {
+    if (layout_.closing == Closing::Minimise && (frame_ == nullptr || !frame_->isVisible())) {
+        return;
+    }
+    handleClose();
+}
+
 bool MethodForm::mayUnload() const {
     const Program& p = program();
     const int active = p.config.MethodId;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/dish_grid.h"
-#include "methods/grid/method_frame.h"
 #include "core/method_layout.h"
 #include "core/method_windows.h"
+#include "methods/grid/method_frame.h"
 
 #include <QPointer>
 
@@ -38,6 +38,8 @@ public:
     // The MethodFrame, a QMdiSubWindow: QMdiArea::addSubWindow takes it as it is.
     QWidget* widget() override;
     void showNormal() override;
+    // As the close box; a hidden window that minimises stays hidden.
+    void requestClose() override;
     QString caption() const override { return caption_; }
     void setCaption(const QString& caption) override;
     QString statusText() const override { return statusText_; }

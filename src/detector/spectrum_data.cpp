@@ -1,0 +1,32 @@
+#include "detector/spectrum_data.h"
+
+#include "core/program.h"
+
+#include <algorithm>
+
+namespace {
+
+// The channels of a curve that exist in memory: a long record of 4096 channels is held as 1024.
+int channelsHeld(qint16 channelCount) {
+    return std::clamp<int>(channelCount, 0, CountResults::kChannels);
+}
+
+}  // namespace
+
+void PrepareSpectrumScale() {
+    Program& p = program();
+    const int channels = channelsHeld(p.config.ChannelCount);
+    for (int k = 0; k < CountResults::kCurves; ++k) {
+        std::copy_n(p.run.ReceivedMatrix[k].begin(), channels, p.counts.CountsMatrix[k].begin());
+    }
+}
+
+WindowRequests::SpectrumLabels SpectrumLabelTexts() {
+    const Program& p = program();
+    const int last = channelsHeld(p.config.ChannelCount);
+    const qint32 lastCount = last > 0 ? p.counts.CountsMatrix[0][last - 1] : 0;
+    return {QString::number(lastCount),
+            {QString::number(p.counts.MeasuringTime), QString::number(p.config.ProposedHv),
+             QString::number(p.config.SecondaryHv), QString::number(p.counts.Imp_ACO),
+             QString::number(p.counts.Imp_HLAV), QString::number(p.counts.Imp_VEDL)}};
+}

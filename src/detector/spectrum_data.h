@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/window_requests.h"
+
+// The spectrum window's data, apart from the window: the repetitions of the last measured dish
+// as the five curves, and the texts of the window's labels.
+
+// Repetition k of ReceivedMatrix becomes curve k of CountsMatrix over channels 1 to
+// ChannelCount (at most the 1024 held in memory); channels above keep what they held.
+void PrepareSpectrumScale();
+
+// The labels as the program's counts stand: the count at the last channel of curve 1, the
+// counting time [s], the main and secondary HV [V] and the three count sums, as plain integers.
+WindowRequests::SpectrumLabels SpectrumLabelTexts();

@@ -1,0 +1,290 @@
+// The service menu in the main window: the close of every item, the working-point window, the
+// transfer's room for the spectrum, the efficiency-notice switch and the method switches with
+// the configuration they write, also across a restart.
+#include "mainwindow/mdi_automat.h"
+
+#include "app/automat_double.h"
+#include "app/exit_sequence.h"
+#include "app/startup.h"
+#include "core/config_file.h"
+#include "core/program.h"
+#include "methods/grid/install_method_windows.h"
+#include "service_code_variable.h"
+#include "test_program.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QString configPath(const TestProgram& p) {
+    return QDir(p.dataFolder()).filePath(QStringLiteral("AUTOMAT.CFG"));
+}
+
+// The configuration as AUTOMAT.CFG holds it now.
+AutomatConfig configOnDisk(const TestProgram& p) {
+    QFile file(configPath(p));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return decodeConfig(file.readAll());
+}
+
+// A shown main window with the real method windows, in demonstration mode, every optional
+// method offered.
+struct ServiceWindowRig {
+    ServiceWindowRig() {
+        AutomatConfig& c = p->config;
+        c.CommPortNumber = 0;
+        c.DetectorType = 1;
+        c.MagazineSize = 16;
+        c.ChannelCount = 256;
+        c.MethodId = 5;
+        for (qint16 AutomatConfig::*flag :
+             {&AutomatConfig::GeamEnabled, &AutomatConfig::Pb210Enabled,
+              &AutomatConfig::BetaAlfaEnabled, &AutomatConfig::Po210Enabled,
+              &AutomatConfig::AerosolEnabled, &AutomatConfig::Beta7613Enabled,
+              &AutomatConfig::Ra226Enabled}) {
+            c.*flag = -1;
+        }
+        InstallMethodWindows();
+        window = std::make_unique<MDIautomat>();
+        window->setProgramExit(std::make_unique<ExitSequence>());
+        window->resize(1000, 700);
+        window->show();
+        window->SetMenuState(1);
+        window->ShowMethodSwitches();
+    }
+    QAction* item(const char* name) const { return window->menuItem(QLatin1String(name)); }
+    QMdiSubWindow* shown(const char* name) {
+        QMdiSubWindow* sub = window->methodSubWindow(QLatin1String(name));
+        sub->showNormal();
+        return sub;
+    }
+
+    TestProgram p;
+    std::unique_ptr<MDIautomat> window;
+};
+
+class ServiceMenuTest : public ::testing::Test, public ServiceWindowRig {};
+
+TEST(ServiceMenu, EveryItemEndsWithTheMenuOpenedAgainAndServisInPanel1) {
+    const struct {
+        qint16 item;
+        std::function<void(TestProgram&)> before;
+        bool reopens;
+        const char* panel;
+    } cases[] = {
+        {0, {}, false, "SERVIS"},
+        {4, {}, false, "SERVIS"},
+        {1, {}, true, "SERVIS"},
+        {7, {}, true, "SERVIS"},
+        {22, {}, true, "SERVIS"},
+        {30, {}, true, "SERVIS"},
+        {33, {}, true, "SERVIS"},
+        {34, [](TestProgram& p) { p.dialogs.closeModal(); }, true, "SERVIS"},
+        {3, [](TestProgram& p) { p.dialogs.closeModal(); }, true, "SERVIS"},
+        {3, [](TestProgram& p) { p->run.RunActive = true; }, true,
+         "Servisný príkaz nebol vyslaný: prebieha meranie."},
+        {2, [](TestProgram& p) { p->link.CommandInProgress = true; }, true,
+         "Servisný príkaz nebol vyslaný: automat ešte neodpovedal na predchádzajúci príkaz."},
+        {11, [](TestProgram& p) { p->run.StartActive = true; }, true,
+         "Servisný príkaz nebol vyslaný: prebieha meranie."},
+        // With a port and an automat that does not answer, the probe's report stays.
+        {1, [](TestProgram& p) { p->config.CommPortNumber = 1; }, true, "Neprišla odpoveď !"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        ServiceWindowRig r;
+        if (c.before) {
+            c.before(r.p);
+        }
+        r.window->m21_Click(c.item);
+        const std::vector<FakeDesktop::Keys>& keys = r.p.desktop.sentKeys;
+        if (c.reopens) {
+            ASSERT_EQ(keys.size(), 1u);
+            EXPECT_EQ(keys[0].keys, QStringLiteral("%e"));
+            EXPECT_FALSE(keys[0].wait);
+        } else {
+            EXPECT_TRUE(keys.empty());
+        }
+        EXPECT_EQ(r.p->statusBar.text(1), QString::fromUtf8(c.panel));
+        EXPECT_EQ(r.p.dialogs.scriptLeft(), 0u);
+    }
+}
+
+TEST_F(ServiceMenuTest, TheWorkingPointWindowComesBackAtItsNormalSize) {
+    QMdiSubWindow* sub = window->workingPointSubWindow();
+    sub->showMaximized();
+    item("m21(0)")->trigger();
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_FALSE(sub->isMinimized());
+    EXPECT_EQ(window->mdiArea()->activeSubWindow(), sub);
+}
+
+TEST_F(ServiceMenuTest, TheTransferMinimisesTheAlphaBetaWindowsForTheSpectrum) {
+    QMdiSubWindow* beta = shown("Mereni4");
+    QMdiSubWindow* aerosol = shown("Mereni10");
+    int spectrumShown = 0;
+    p->requests.ShowSpectrumWindow = [&] { ++spectrumShown; };
+    item("m21(4)")->trigger();
+    EXPECT_EQ(spectrumShown, 1);
+    EXPECT_TRUE(beta->isMinimized());
+    EXPECT_TRUE(p->methodWindows.isLoaded(QStringLiteral("Mereni4")));
+    EXPECT_FALSE(aerosol->isMinimized()) << "only Mereni1, 3, 4 and 6";
+    EXPECT_FALSE(p->methodWindows.isLoaded(QStringLiteral("Mereni1"))) << "not made for it";
+}
+
+TEST_F(ServiceMenuTest, TheEfficiencyNoticeSwitchWritesBothModes) {
+    p->config.EfficiencyNoticeMode = -1;
+    p->config.EfficiencyNoticeModePar5 = -1;
+    item("m21(33)")->setChecked(true);
+
+    item("m21(33)")->trigger();
+    EXPECT_FALSE(item("m21(33)")->isChecked());
+    EXPECT_EQ(configOnDisk(p).EfficiencyNoticeMode, 0);
+    EXPECT_EQ(configOnDisk(p).EfficiencyNoticeModePar5, 0);
+
+    item("m21(33)")->trigger();
+    EXPECT_TRUE(item("m21(33)")->isChecked());
+    EXPECT_EQ(configOnDisk(p).EfficiencyNoticeMode, -1);
+    EXPECT_EQ(configOnDisk(p).EfficiencyNoticeModePar5, -1);
+}
+
+TEST(ServiceMenu, EachMethodSwitchWithdrawsAndOffersItsMethod) {
+    const struct {
+        const char* check;
+        qint16 AutomatConfig::*flag;
+        const char* methodItem;
+        const char* window;
+        bool staysLoaded;  // minimises instead
+    } cases[] = {
+        {"m21(37)", &AutomatConfig::GeamEnabled, "m2_4", "Mereni6", true},
+        {"m21(38)", &AutomatConfig::Pb210Enabled, "m2_7", "Mereni7", true},
+        {"m21(39)", &AutomatConfig::BetaAlfaEnabled, "m2_8", "Mereni8", false},
+        {"m21(40)", &AutomatConfig::Po210Enabled, "m2_5", "Mereni9", false},
+        {"m21(41)", &AutomatConfig::AerosolEnabled, "m2_11", "Mereni10", false},
+        {"m21(42)", &AutomatConfig::Beta7613Enabled, "m2_12", "Mereni11", false},
+        {"m21(43)", &AutomatConfig::Ra226Enabled, "m2_13", "trasa01", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.check);
+        ServiceWindowRig r;
+        Program& p = *r.p;
+        p.config.MethodId = 5;
+        ASSERT_TRUE(r.item(c.check)->isChecked());
+        ASSERT_TRUE(r.item(c.methodItem)->isEnabled());
+        QMdiSubWindow* sub = r.shown(c.window);
+
+        r.item(c.check)->trigger();
+        EXPECT_FALSE(r.item(c.check)->isChecked());
+        EXPECT_FALSE(r.item(c.methodItem)->isEnabled());
+        EXPECT_EQ(p.config.*c.flag, 0);
+        EXPECT_EQ(configOnDisk(r.p).*c.flag, 0);
+        EXPECT_EQ(p.config.MethodId, 1);
+        EXPECT_EQ(configOnDisk(r.p).MethodId, 1);
+        EXPECT_EQ(p.methodWindows.isLoaded(QLatin1String(c.window)), c.staysLoaded);
+        if (c.staysLoaded) {
+            EXPECT_TRUE(sub->isMinimized());
+        }
+        // A run's end switches the method menu by the flags: the item stays off.
+        r.window->SetMenuState(0);
+        r.window->SetMenuState(1);
+        EXPECT_FALSE(r.item(c.methodItem)->isEnabled());
+
+        r.item(c.check)->trigger();
+        EXPECT_TRUE(r.item(c.check)->isChecked());
+        EXPECT_TRUE(r.item(c.methodItem)->isEnabled());
+        EXPECT_EQ(configOnDisk(r.p).*c.flag, -1);
+        EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("SERVIS"));
+    }
+}
+
+TEST_F(ServiceMenuTest, NoMethodIsWithdrawnDuringARun) {
+    p->run.RunActive = true;
+    p->config.MethodId = 8;
+    shown("Mereni8");
+    item("m21(39)")->trigger();
+    EXPECT_TRUE(item("m21(39)")->isChecked());
+    EXPECT_TRUE(item("m2_8")->isEnabled());
+    EXPECT_EQ(p->config.BetaAlfaEnabled, -1);
+    EXPECT_EQ(p->config.MethodId, 8);
+    EXPECT_TRUE(p->methodWindows.isLoaded(QStringLiteral("Mereni8")));
+    EXPECT_FALSE(QFile::exists(configPath(p)));
+    EXPECT_EQ(p->statusBar.text(1),
+              QStringLiteral("Metódy merania nie je možné meniť, kým prebieha meranie."));
+}
+
+TEST_F(ServiceMenuTest, AnUnsavedSeriesKeepsItsMethodWhenTheOperatorSaysNo) {
+    shown("Mereni9");
+    DishGrid& grid = p->methodWindows.get(QStringLiteral("Mereni9")).grid();
+    grid.setCell(1, 3, QStringLiteral("vzorka"));
+    grid.setModified(true);
+    p.dialogs.answer(MsgAnswer::No);
+    item("m21(40)")->trigger();
+    ASSERT_EQ(p.dialogs.messages().size(), 1u);
+    EXPECT_TRUE(item("m21(40)")->isChecked());
+    EXPECT_EQ(p->config.Po210Enabled, -1);
+    EXPECT_EQ(grid.cell(1, 3), QStringLiteral("vzorka"));
+}
+
+// Withdrawn in one run of the program, the method stays withdrawn in the next. The switches
+// are shown in service mode only.
+TEST(ServiceMenu, AMethodSwitchSurvivesARestart) {
+    const ServiceCodeVariable code(QByteArray("ABCDE"));
+    const auto startWith = [](TestProgram& p, const QByteArray& file) {
+        QFile out(configPath(p));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        EXPECT_EQ(out.write(file), file.size());
+        out.close();
+        auto window = std::make_unique<MDIautomat>();
+        EXPECT_EQ(RunStartup(*window), 0);
+        return window;
+    };
+    AutomatConfig first = StartConfig(0, 1, 5);
+    first.ServiceCodeField = QStringLiteral("ABCDE");
+    first.BetaAlfaEnabled = -1;
+    first.AerosolEnabled = -1;
+    QByteArray written;
+    {
+        TestProgram p;
+        AutomatDouble automat(p);
+        auto window = startWith(p, encodeConfig(first));
+        ASSERT_TRUE(window->menuItem(QStringLiteral("m2_8"))->isEnabled());
+        ASSERT_TRUE(window->isReachable(QStringLiteral("m21(39)")));
+        window->menuItem(QStringLiteral("m21(39)"))->trigger();
+        window->menuItem(QStringLiteral("m21(41)"))->trigger();
+        QFile file(configPath(p));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        written = file.readAll();
+    }
+    {
+        TestProgram p;
+        AutomatDouble automat(p);
+        auto window = startWith(p, written);
+        EXPECT_FALSE(window->menuItem(QStringLiteral("m2_8"))->isEnabled());
+        EXPECT_FALSE(window->menuItem(QStringLiteral("m21(39)"))->isChecked());
+        EXPECT_FALSE(window->menuItem(QStringLiteral("m2_11"))->isEnabled());
+        EXPECT_FALSE(window->menuItem(QStringLiteral("m21(41)"))->isChecked());
+        EXPECT_EQ(p->config.MethodId, 1);
+        window->menuItem(QStringLiteral("m21(39)"))->trigger();
+        QFile file(configPath(p));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        written = file.readAll();
+    }
+    TestProgram p;
+    AutomatDouble automat(p);
+    auto window = startWith(p, written);
+    EXPECT_TRUE(window->menuItem(QStringLiteral("m2_8"))->isEnabled());
+    EXPECT_TRUE(window->menuItem(QStringLiteral("m21(39)"))->isChecked());
+    EXPECT_FALSE(window->menuItem(QStringLiteral("m2_11"))->isEnabled());
+}
+
+}  // namespace

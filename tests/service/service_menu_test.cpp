@@ -1,0 +1,450 @@
+// The service items without their window, on the simulated automat: the bytes each sends, what
+// the value entries store and refuse, the start and stop of a count, the refusals while the
+// line or a run is busy, the transfer into the spectrum window and the last dish's spectrum.
+#include "service/service_menu.h"
+
+#include "core/program.h"
+#include "detector/simulated_line.h"
+#include "service/mechanics_service.h"
+#include "test_program.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QByteArray hex(const char* h) {
+    return QByteArray::fromHex(h);
+}
+
+automatsim::Scenario quickScenario() {
+    automatsim::Scenario s;
+    s.timing.initSeconds = 2;
+    s.timing.handlingSeconds = 1;
+    return s;
+}
+
+// A program on the simulated automat with the HV limits of a laboratory: scintillation 0-1500
+// and 200-1200 V, proportional 500-2500 and 900-3000 V, secondary 300-1500 V.
+struct ServiceRig {
+    ServiceRig() : line(t, quickScenario()) {
+        AutomatConfig& c = t->config;
+        c.CommPortNumber = 1;
+        c.DetectorType = 1;
+        c.MagazineSize = 16;
+        c.ChannelCount = 256;
+        c.MethodId = 5;
+        c.HvLimits.scintAlfa4 = {0, 1500};
+        c.HvLimits.scintGean = {200, 1200};
+        c.HvLimits.propAlfa5 = {500, 2500};
+        c.HvLimits.propBeta = {900, 3000};
+        c.HvLimits.secondary = {300, 1500};
+        QObject::connect(&t->statusBar, &StatusBarModel::changed, [this](int panel) {
+            if (panel == 1) {
+                panel1 << t->statusBar.text(1);
+            }
+        });
+    }
+
+    // The text window answers `text`; what it showed is kept.
+    struct Shown {
+        QString title, prompt, preset;
+    };
+    void answer(const QString& text, Shown* shown = nullptr) {
+        t.dialogs.answerModal([text, shown](QDialog& d) {
+            auto* edit = d.findChild<QLineEdit*>(QStringLiteral("Text1"));
+            auto* prompt = d.findChild<QLabel*>(QStringLiteral("popis"));
+            ASSERT_TRUE(edit && prompt);
+            if (shown != nullptr) {
+                *shown = {d.windowTitle(), prompt->text(), edit->text()};
+            }
+            edit->setText(text);
+            d.findChild<QAbstractButton*>(QStringLiteral("MyButton1"))->click();
+        });
+    }
+
+    TestProgram t;
+    SimulatedLine line;
+    QStringList panel1;
+};
+
+TEST(ServiceValueEntry, TheAnswerIsStoredAndSentAsTwoBytes) {
+    const struct {
+        qint16 item;
+        const char* answer;
+        const char* preset;  // from the fields set below
+        const char* title;
+        const char* prompt;
+        const char* sent;
+        int stored;
+    } cases[] = {
+        {3, "1200,5", "700", "VN hlavného SCINT. detektora", "Vysoké napätie [V]", "0404b0", 1200},
+        {3, " 1 000 ", "700", "VN hlavného SCINT. detektora", "Vysoké napätie [V]", "0403e8", 1000},
+        {3, "0", "700", "VN hlavného SCINT. detektora", "Vysoké napätie [V]", "040000", 0},
+        {8, "2999.5", "1750", "VN hlavného PROPOR. detektora", "Vysoké napätie [V]", "010bb8",
+         3000},
+        {9, "450", "620", "VN ACO-sondy", "Vysoké napětí [V]", "0201c2", 450},
+        {5, "16382", "100", "Čas měření", "čas merania [s]", "033ffe", 16382},
+        {5, "12.5", "100", "Čas měření", "čas merania [s]", "03000c", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ServiceRig r;
+        Program& p = *r.t;
+        p.config.SlotHvScintillation = 700;
+        p.config.SlotHvProportional = 1750;
+        p.plateau.AcoHv = 620;
+        p.config.ServiceMeasuringTime = 100;
+        ServiceRig::Shown shown;
+        r.answer(QString::fromUtf8(c.answer), &shown);
+
+        EXPECT_EQ(RunServiceItem(c.item), ServiceOutcome::Done);
+        EXPECT_EQ(shown.title, QString::fromUtf8(c.title));
+        EXPECT_EQ(shown.prompt, QString::fromUtf8(c.prompt));
+        EXPECT_EQ(shown.preset, QLatin1String(c.preset));
+        ASSERT_EQ(r.line.requests.size(), 1u);
+        EXPECT_EQ(r.line.requests[0], hex(c.sent));
+        switch (c.item) {
+            case 3:
+            case 8:
+                EXPECT_EQ(p.plateau.MainHv, c.stored);
+                EXPECT_EQ(p.config.ProposedHv, c.stored);
+                EXPECT_EQ(c.item == 3 ? p.config.SlotHvScintillation : p.config.SlotHvProportional,
+                          c.stored);
+                EXPECT_EQ(r.line.sim.state().mainHv, c.stored);
+                break;
+            case 9:
+                EXPECT_EQ(p.plateau.AcoHv, c.stored);
+                EXPECT_EQ(p.config.SecondaryHv, c.stored);
+                EXPECT_EQ(r.line.sim.state().acoHv, c.stored);
+                break;
+            case 5:
+                EXPECT_EQ(p.counts.MeasuringTime, c.stored);
+                EXPECT_EQ(p.config.ServiceMeasuringTime, c.stored);
+                EXPECT_EQ(r.line.sim.state().countingTime, c.stored);
+                break;
+        }
+        EXPECT_TRUE(r.t.dialogs.messages().empty());
+    }
+}
+
+TEST(ServiceValueEntry, AnAnswerOutsideItsLimitsOrNoNumberIsRefusedAndNothingSent) {
+    const struct {
+        qint16 item;
+        const char* answer;
+        const char* message;
+    } cases[] = {
+        {3, "1600",
+         "Vysoké napätie 1600 V je mimo hraníc 0 až 1500 V (Servis - Hranice VN), príkaz nebol "
+         "vyslaný."},
+        {3, "-5",
+         "Vysoké napätie -5 V je mimo hraníc 0 až 1500 V (Servis - Hranice VN), príkaz nebol "
+         "vyslaný."},
+        {3, "1E9",
+         "Vysoké napätie 1E9 V je mimo hraníc 0 až 1500 V (Servis - Hranice VN), príkaz nebol "
+         "vyslaný."},
+        {8, "499.4",
+         "Vysoké napätie 499.4 V je mimo hraníc 500 až 3000 V (Servis - Hranice VN), príkaz nebol "
+         "vyslaný."},
+        {9, "1501",
+         "Vysoké napätie 1501 V je mimo hraníc 300 až 1500 V (Servis - Hranice VN), príkaz nebol "
+         "vyslaný."},
+        {3, "abc", "Zadaná hodnota \"abc\" nie je číslo, príkaz nebol vyslaný."},
+        {8, "12OO", "Zadaná hodnota \"12OO\" nie je číslo, príkaz nebol vyslaný."},
+        {9, "1,2,3", "Zadaná hodnota \"1,2,3\" nie je číslo, príkaz nebol vyslaný."},
+        {5, "20000", "Čas merania 20000 s je mimo rozsahu 1 až 16382 s, príkaz nebol vyslaný."},
+        {5, "0", "Čas merania 0 s je mimo rozsahu 1 až 16382 s, príkaz nebol vyslaný."},
+        {5, "-5", "Čas merania -5 s je mimo rozsahu 1 až 16382 s, príkaz nebol vyslaný."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ServiceRig r;
+        Program& p = *r.t;
+        p.plateau.MainHv = 11;
+        p.plateau.AcoHv = 22;
+        p.config.ProposedHv = 33;
+        p.config.SlotHvScintillation = 44;
+        p.config.SlotHvProportional = 55;
+        p.config.SecondaryHv = 66;
+        p.counts.MeasuringTime = 77;
+        p.config.ServiceMeasuringTime = 88;
+        const AutomatConfig before = p.config;
+        r.answer(QString::fromUtf8(c.answer));
+
+        EXPECT_EQ(RunServiceItem(c.item), ServiceOutcome::Done);
+        EXPECT_TRUE(r.line.requests.empty());
+        EXPECT_TRUE(r.t.serial.writes.empty()) << "not even the probe";
+        ASSERT_EQ(r.t.dialogs.messages().size(), 1u);
+        EXPECT_EQ(r.t.dialogs.messages()[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(r.t.dialogs.messages()[0].title, QStringLiteral("Pozor"));
+        EXPECT_TRUE(p.config == before);
+        EXPECT_EQ(p.plateau.MainHv, 11);
+        EXPECT_EQ(p.plateau.AcoHv, 22);
+        EXPECT_EQ(p.counts.MeasuringTime, 77);
+    }
+}
+
+// A pair with MAX below MIN, or never filled in (0 and 0), bounds nothing.
+TEST(ServiceValueEntry, WithoutUsableLimitsNoVoltageGoesOut) {
+    const struct {
+        qint16 item;
+        const char* message;
+    } cases[] = {
+        {3,
+         "Hranice VN pre scintilačný detektor nie sú nastavené (Servis - Hranice VN), príkaz "
+         "nebol vyslaný."},
+        {8,
+         "Hranice VN pre proporcionálny detektor nie sú nastavené (Servis - Hranice VN), "
+         "príkaz nebol vyslaný."},
+        {9,
+         "Hranice VN pre vedľajší kanál nie sú nastavené (Servis - Hranice VN), príkaz nebol "
+         "vyslaný."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        ServiceRig r;
+        auto& limits = r.t->config.HvLimits;
+        limits.scintAlfa4 = {900, 800};
+        limits.scintGean = {0, 0};
+        limits.propAlfa5 = {0, 0};
+        limits.propBeta = {600, 500};
+        limits.secondary = {0, 0};
+        r.answer(QStringLiteral("850"));
+        EXPECT_EQ(RunServiceItem(c.item), ServiceOutcome::Done);
+        EXPECT_TRUE(r.line.requests.empty());
+        ASSERT_EQ(r.t.dialogs.messages().size(), 1u);
+        EXPECT_EQ(r.t.dialogs.messages()[0].text, QString::fromUtf8(c.message));
+    }
+}
+
+TEST(ServiceValueEntry, CancellingStoresAndSendsNothing) {
+    for (const qint16 item : {3, 5, 8, 9}) {
+        SCOPED_TRACE(item);
+        ServiceRig r;
+        Program& p = *r.t;
+        p.plateau.MainHv = 11;
+        p.config.ProposedHv = 33;
+        const AutomatConfig before = p.config;
+        r.t.dialogs.closeModal();
+        EXPECT_EQ(RunServiceItem(item), ServiceOutcome::Done);
+        EXPECT_TRUE(r.t.serial.writes.empty());
+        EXPECT_TRUE(p.config == before);
+        EXPECT_EQ(p.plateau.MainHv, 11);
+        EXPECT_TRUE(r.t.dialogs.messages().empty());
+    }
+}
+
+TEST(ServiceCommands, InitialisationStartStopAndAVoltageAfterTheStop) {
+    ServiceRig r;
+    Program& p = *r.t;
+    EXPECT_EQ(RunServiceItem(1), ServiceOutcome::Done);
+    r.answer(QStringLiteral("2"));
+    EXPECT_EQ(RunServiceItem(5), ServiceOutcome::Done);
+    EXPECT_EQ(RunServiceItem(6), ServiceOutcome::Done);
+    EXPECT_FALSE(r.line.sim.state().counting) << "the call returns when the count has ended";
+    EXPECT_EQ(p.run.RunState, 1) << "whatever the count's outcome";
+    EXPECT_EQ(RunServiceItem(7), ServiceOutcome::Done);
+    EXPECT_EQ(p.run.RunState, 2);
+    // The stop left standing does not shut the line to the next service command.
+    r.answer(QStringLiteral("1000"));
+    EXPECT_EQ(RunServiceItem(3), ServiceOutcome::Done);
+
+    const std::vector<QByteArray> expected{hex("700000"), hex("030002"), hex("050000"), hex("06"),
+                                           hex("0403e8")};
+    EXPECT_EQ(r.line.requests, expected);
+    EXPECT_EQ(r.line.sim.state().mainHv, 1000);
+}
+
+TEST(ServiceCommands, StopSendsOnlyWhileACountRuns) {
+    for (const qint16 state : {0, 2, 4}) {
+        SCOPED_TRACE(state);
+        ServiceRig r;
+        r.t->run.RunState = state;
+        EXPECT_EQ(RunServiceItem(7), ServiceOutcome::Done);
+        EXPECT_TRUE(r.t.serial.writes.empty());
+        EXPECT_EQ(r.t->run.RunState, state);
+    }
+}
+
+// Inside the counting wait of "Štart" the operator asks for a voltage, which is refused, and
+// then for "Stop", which ends the count.
+TEST(ServiceCommands, InsideACountOnlyStopGoesOut) {
+    ServiceRig r;
+    Program& p = *r.t;
+    r.answer(QStringLiteral("30"));
+    ASSERT_EQ(RunServiceItem(5), ServiceOutcome::Done);
+    std::optional<ServiceOutcome> voltage, stop;
+    QObject context;
+    r.t.clock.at(r.t.clock.elapsed() + 5.0, [&] {
+        voltage = RunServiceItem(3);
+        stop = RunServiceItem(7);
+    });
+    EXPECT_EQ(RunServiceItem(6), ServiceOutcome::Done);
+
+    EXPECT_EQ(voltage, ServiceOutcome::Refused);
+    EXPECT_TRUE(r.panel1.contains(QStringLiteral(
+        "Servisný príkaz nebol vyslaný: automat ešte neodpovedal na predchádzajúci príkaz.")));
+    EXPECT_EQ(stop, ServiceOutcome::Done);
+    // The counting wait answers the stop with a STOP of its own.
+    const std::vector<QByteArray> expected{hex("03001e"), hex("050000"), hex("06"), hex("06")};
+    EXPECT_EQ(r.line.requests, expected);
+    EXPECT_LT(r.t.clock.elapsed(), 10.0) << "the count ended at the stop, not after 30 s";
+    EXPECT_EQ(p.run.RunState, 1);
+}
+
+TEST(ServiceCommands, NothingGoesOutWhileARunOrACommandIsBusy) {
+    const struct {
+        const char* busy;
+        std::function<void(Program&)> make;
+        const char* panel;
+    } cases[] = {
+        {"series run", [](Program& p) { p.run.RunActive = true; },
+         "Servisný príkaz nebol vyslaný: prebieha meranie."},
+        {"start key", [](Program& p) { p.run.StartActive = true; },
+         "Servisný príkaz nebol vyslaný: prebieha meranie."},
+        {"plateau", [](Program& p) { p.plateau.PlateauRunActive = -1; },
+         "Servisný príkaz nebol vyslaný: prebieha meranie."},
+        {"command", [](Program& p) { p.link.CommandInProgress = true; },
+         "Servisný príkaz nebol vyslaný: automat ešte neodpovedal na predchádzajúci príkaz."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.busy);
+        ServiceRig r;
+        Program& p = *r.t;
+        c.make(p);
+        p.run.RunState = 2;
+        p.run.CurrentDishNo = 7;
+        p.config.ChannelCount = 4096;
+        p.counts.CountsMatrix[0][10] = 99;
+        for (const qint16 item : {1, 3, 4, 5, 6, 8, 9}) {
+            SCOPED_TRACE(item);
+            r.panel1.clear();
+            EXPECT_EQ(RunServiceItem(item), ServiceOutcome::Refused);
+            EXPECT_EQ(r.panel1, QStringList{QString::fromUtf8(c.panel)});
+        }
+        EXPECT_EQ(MoveDishFromService(3), ServiceOutcome::Refused);
+        MechanicsService mechanics;
+        mechanics.switchOn();
+        EXPECT_FALSE(mechanics.serviceModeOn());
+
+        EXPECT_TRUE(r.t.serial.writes.empty());
+        EXPECT_TRUE(r.t.dialogs.calls.empty()) << "no value is asked for";
+        EXPECT_EQ(p.run.RunState, 2) << "a run's stop is not cleared";
+        EXPECT_EQ(p.run.CurrentDishNo, 7);
+        EXPECT_EQ(p.config.ChannelCount, 4096);
+        EXPECT_EQ(p.counts.CountsMatrix[0][10], 99);
+    }
+}
+
+TEST(ServiceCommands, TheDishMoveSendsTheChosenDish) {
+    const struct {
+        int dish;
+        const char* sent;
+    } cases[] = {{5, "710500"}, {16, "711000"}, {0, "710000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dish);
+        ServiceRig r;
+        r.t.desktop.setWaitPointer(true);
+        EXPECT_EQ(MoveDishFromService(c.dish), ServiceOutcome::Done);
+        ASSERT_EQ(r.line.requests.size(), 1u);
+        EXPECT_EQ(r.line.requests[0], hex(c.sent));
+        EXPECT_EQ(r.t->run.CurrentDishNo, c.dish);
+        EXPECT_EQ(r.line.sim.state().dishInPosition, c.dish);
+        EXPECT_FALSE(r.t.desktop.waitPointer());
+    }
+    ServiceRig r;
+    EXPECT_EQ(MoveDishFromService(17), ServiceOutcome::Refused) << "no 17th dish in 16";
+    EXPECT_TRUE(r.t.serial.writes.empty());
+}
+
+TEST(ServiceCommands, AFailedCommandIsReported) {
+    ServiceRig r;
+    r.line.sim.scenario().faults.line.push_back({automatsim::LineFaultKind::Silence, 0x70, -1});
+    EXPECT_EQ(RunServiceItem(1), ServiceOutcome::Failed);
+    EXPECT_EQ(r.t->statusBar.text(1), QStringLiteral("Nepřišla žiadna odpoveď !"));
+}
+
+// "Prenos dát do PC" after a count of 10 s: 5000 main and 15 secondary counts.
+TEST(ServiceSpectrum, TheTransferDrawsTheRecordInTheSpectrumWindow) {
+    ServiceRig r;
+    Program& p = *r.t;
+    auto& scenario = r.line.sim.scenario();
+    scenario.channelCount = 4096;
+    scenario.mainCounts = {{0, 5000}};
+    scenario.secondaryRate = {{0, 1.5}};
+    p.config.ChannelCount = 4096;
+    for (auto& window : p.config.RoiBounds) {
+        window = {1, 1024};
+    }
+    p.config.ProposedHv = 850;
+    p.config.SecondaryHv = 600;
+    p.counts.CountsMatrix[3][500] = 7;
+    std::vector<std::size_t> shownAfter;
+    std::vector<WindowRequests::SpectrumLabels> drawn;
+    std::vector<std::array<qint16, 5>> visible;
+    p.requests.ShowSpectrumWindow = [&] { shownAfter.push_back(r.line.requests.size()); };
+    p.requests.DrawSpectrum = [&](const WindowRequests::SpectrumLabels& labels) {
+        drawn.push_back(labels);
+        visible.push_back(p.spectrum.SpectrumVisible);
+    };
+    r.answer(QStringLiteral("10"));
+    ASSERT_EQ(RunServiceItem(5), ServiceOutcome::Done);
+    ASSERT_EQ(RunServiceItem(6), ServiceOutcome::Done);
+
+    EXPECT_EQ(RunServiceItem(4), ServiceOutcome::Done);
+    EXPECT_EQ(r.line.requests.back(), hex("070000"));
+    EXPECT_EQ(shownAfter, std::vector<std::size_t>{2}) << "shown before the transfer";
+    ASSERT_EQ(drawn.size(), 1u);
+    const WindowRequests::SpectrumLabels expected{
+        QStringLiteral("0"),
+        {QStringLiteral("10"), QStringLiteral("850"), QStringLiteral("600"), QStringLiteral("5000"),
+         QStringLiteral("5000"), QStringLiteral("15")}};
+    EXPECT_EQ(drawn[0], expected);
+    EXPECT_EQ(visible[0], (std::array<qint16, 5>{1, 0, 0, 0, 0}));
+    EXPECT_EQ(p.config.ChannelCount, 1024) << "and it stays so";
+    EXPECT_EQ(p.counts.CountsMatrix[3][500], 0) << "cleared before the transfer";
+    EXPECT_TRUE(p.link.AnswerBuffer.isEmpty());
+}
+
+TEST(ServiceSpectrum, TheLastDishShowsItsFiveRepetitions) {
+    const struct {
+        qint16 channelCount;
+        int lastChannel;  // the label's channel, counted from 1
+    } cases[] = {{256, 256}, {1024, 1024}, {4096, 1024}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channelCount);
+        ServiceRig r;
+        Program& p = *r.t;
+        p.config.ChannelCount = c.channelCount;
+        for (int k = 0; k < 5; ++k) {
+            for (int ch = 0; ch < 1024; ++ch) {
+                p.run.ReceivedMatrix[k][ch] = (k + 1) * 10000 + ch + 1;
+            }
+        }
+        p.counts.CountsMatrix[2][c.lastChannel] = -1;  // beyond the channels: kept
+        std::vector<WindowRequests::SpectrumLabels> drawn;
+        int shown = 0;
+        p.requests.ShowSpectrumWindow = [&] { ++shown; };
+        p.requests.DrawSpectrum = [&](const auto& labels) { drawn.push_back(labels); };
+
+        EXPECT_EQ(RunServiceItem(30), ServiceOutcome::Done);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(p.counts.CountsMatrix[0][0], 10001);
+        EXPECT_EQ(p.counts.CountsMatrix[4][c.lastChannel - 1], 50000 + c.lastChannel);
+        if (c.lastChannel < 1024) {
+            EXPECT_EQ(p.counts.CountsMatrix[2][c.lastChannel], -1);
+        }
+        EXPECT_EQ(p.spectrum.SpectrumVisible, (std::array<qint16, 5>{1, 1, 1, 1, 1}));
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0].lastChannel, QString::number(10000 + c.lastChannel));
+        EXPECT_TRUE(r.t.serial.writes.empty());
+    }
+}
+
+}  // namespace
