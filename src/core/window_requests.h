@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QtGlobal>
 
@@ -40,6 +41,9 @@ struct WindowRequests {
     std::function<void(const QString& text, float seconds)> ShowNoticeAndWait;
     // The modal HV settling wait of a proportional detector ("Form1").
     std::function<void()> ShowHvSettleWait;
+    // One of the main window's hidden menus as a pop-up at a point of the screen: "g" ("Graf")
+    // over the plateau chart, "gr" ("Grid") over the Ra-226 grid. The menu's items act there.
+    std::function<void(const QString& menu, QPoint globalPosition)> PopupMenu;
 };
 
 // Makes a request; one nobody answers does nothing.

@@ -81,6 +81,15 @@ public:
     void m2_Click(qint16 index);
     // The service menu "S&ervis": 34 the HV limits dialog. Other indices do nothing.
     void m21_Click(qint16 index);
+    // The pop-up "Graf" of the plateau chart: 1 prints the chart (panel 1 says so when it cannot
+    // be printed), 2 a logarithmic and 3 a linear vertical axis, each scaled to its points.
+    // Other indices do nothing.
+    void g1_Click(qint16 index);
+    // The pop-up "Grid": copy, paste (with the rows coloured again by their codes) and clear on
+    // the Ra-226 window's grid, whichever window is active.
+    void gr1_Click();
+    void gr2_Click();
+    void gr3_Click();
 
     enum class Arrangement { Cascade, TileHorizontal, TileVertical };
     void Arrange(Arrangement arrangement);
@@ -125,6 +134,8 @@ private:
     void tile(Qt::Orientation stacking);
     void installHooks();
     void followWorkingPointWindow();
+    // Opens the hidden top-level menu `name` as a pop-up at `globalPosition`.
+    void popupMenu(const QString& name, QPoint globalPosition);
 
     QMdiArea* area_ = nullptr;
     QToolBar* toolbar1_ = nullptr;

@@ -1,9 +1,9 @@
 #include "methods/grid/grid_keys.h"
 
-#include "core/program.h"
-#include "methods/grid/dish_cell_editor.h"
 #include "core/dish_grid.h"
+#include "core/program.h"
 #include "core/row_colouring.h"
+#include "methods/grid/dish_cell_editor.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -47,9 +47,13 @@ bool shiftMatches(Shift rule, int shift) {
     return false;
 }
 
+// Every kind of line break a clipboard may carry (CR LF, LF, vertical tab, form feed, NEL, the
+// Unicode line and paragraph separators) as the grid's CR between rows.
 QString normalisedLineBreaks(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-    text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    static const QRegularExpression breaks(
+        QStringLiteral("[\\n\\v\\f\\x{0085}\\x{2028}\\x{2029}]"));
+    text.replace(breaks, QStringLiteral("\r"));
     return text;
 }
 
