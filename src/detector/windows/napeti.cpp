@@ -130,7 +130,8 @@ napeti::napeti(QWidget* parent) : QWidget(parent), view_(program().plateau.view)
 
     if (const QScreen* screen = QApplication::primaryScreen()) {
         const QSize area = screen->size();
-        resize(area.width() * 4 / 5, area.height() * 2 / 3);
+        designedSize_ = QSize(area.width() * 4 / 5, area.height() * 2 / 3);
+        resize(designedSize_);
         move((area.width() - width()) / 2, (area.height() - height()) / 3);
     }
     const qint16 detector = program().config.DetectorType;

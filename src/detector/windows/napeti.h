@@ -42,6 +42,9 @@ public:
 
     // Redraws from the view.
     void refresh();
+    // The designed size: four fifths of the screen's width, two thirds of its height. The MDI
+    // frame takes it, also when its first state is minimised and the operator restores it.
+    QSize sizeHint() const override { return designedSize_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -62,4 +65,5 @@ private:
     QValueAxis* yLinear_ = nullptr;
     QLogValueAxis* yLog_ = nullptr;
     QStringList xLabels_;
+    QSize designedSize_;
 };
