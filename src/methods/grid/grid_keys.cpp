@@ -57,6 +57,16 @@ QString normalisedLineBreaks(QString text) {
     return text;
 }
 
+// A single selected cell stands for a block of the remembered size with its top-left there.
+bool widenSingleCell(DishGrid& grid, const CopyBlock& block) {
+    if (grid.row() != grid.rowSel() || grid.col() != grid.colSel()) {
+        return false;
+    }
+    grid.setRowSel(grid.row() + std::abs(block.ClipRowSel - block.ClipRow));
+    grid.setColSel(grid.col() + std::abs(block.ClipColSel - block.ClipCol));
+    return true;
+}
+
 // The Ra-226 rows take their colour from their codes again after a paste.
 void recolourRa226(DishGrid& keyGrid) {
     MethodWindows& windows = program().methodWindows;
@@ -132,9 +142,7 @@ QString CopyGridBlock(DishGrid& grid, CopyBlock& block) {
 
 void PasteGridBlock(DishGrid& grid, const CopyBlock& block, const QString& text) {
     const QString lines = normalisedLineBreaks(text);
-    if (grid.row() == grid.rowSel() && grid.col() == grid.colSel()) {
-        grid.setRowSel(grid.row() + std::abs(block.ClipRowSel - block.ClipRow));
-        grid.setColSel(grid.col() + std::abs(block.ClipColSel - block.ClipCol));
+    if (widenSingleCell(grid, block)) {
         grid.setClip(lines);
     } else if (block.ClipColSel == block.ClipCol) {
         // One value down the column; a TAB or line break in a cell would break the result file.
@@ -169,11 +177,7 @@ void GridMenuPaste(DishGrid& grid) {
 }
 
 void GridMenuClear(DishGrid& grid) {
-    if (grid.row() == grid.rowSel() && grid.col() == grid.colSel()) {
-        const CopyBlock& block = program().clipBlock;
-        grid.setRowSel(grid.row() + std::abs(block.ClipRowSel - block.ClipRow));
-        grid.setColSel(grid.col() + std::abs(block.ClipColSel - block.ClipCol));
-    }
+    widenSingleCell(grid, program().clipBlock);
     const int r0 = std::min(grid.row(), grid.rowSel()), r1 = std::max(grid.row(), grid.rowSel());
     const int c0 = std::min(grid.col(), grid.colSel()), c1 = std::max(grid.col(), grid.colSel());
     for (int row = r0; row <= r1; ++row) {
