@@ -2,6 +2,7 @@
 
 #include "app/detector_identification.h"
 #include "app/exit_sequence.h"
+#include "app/first_start.h"
 #include "core/config_file.h"
 #include "core/method_catalogue.h"
 #include "core/program.h"
@@ -205,32 +206,11 @@ void openStoredMethodWindow(MDIautomat& window) {
     }
 }
 
-// A program folder that does not exist yet is a new installation: it is made and given the
-// configuration an installation starts from, as the old installer laid AUTOMAT.CFG beside the
-// program. The operator is asked for the magazine size at the read, and the program runs in
-// demonstration mode until a port is chosen.
-void prepareNewProgramFolder(const QString& folder) {
-    if (QFileInfo::exists(folder)) {
-        return;
-    }
-    if (!QDir().mkpath(folder)) {
-        throw StartupError(kErrPathAccess, folder);
-    }
-    AutomatConfig first;
-    first.MagazineSize = 0;
-    first.DetectorType = 1;  // until the automat reports its own
-    first.CommPortNumber = 0;
-    const QString path = QDir(folder).filePath(QStringLiteral("AUTOMAT.CFG"));
-    if (const auto fault = WriteWholeFile(path, encodeConfig(first))) {
-        throw StartupError(kErrPathAccess, path + QStringLiteral(": ") + fault->description);
-    }
-}
-
 void startProgram(MDIautomat& window) {
     Program& p = program();
     window.setProgramExit(std::make_unique<ExitSequence>());
     InstallDialogRequests(p.requests);
-    prepareNewProgramFolder(p.dataFolder);
+    PrepareNewProgramFolder(p.dataFolder);
     // The real method windows, before the configuration read writes into their grids.
     InstallMethodWindows();
     window.showSplash();

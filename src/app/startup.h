@@ -31,9 +31,8 @@ qint16 FoldMethodId(qint16 methodId);
 void CreateResultFolders(const QString& programFolder);
 
 // Runs the start with `window` as the main window and returns 0 when the program is ready for
-// events. A program folder that does not exist yet is made first, with the configuration a new
-// installation starts from (magazine size asked, no port, a scintillation detector until the
-// automat reports its own). A run-time failure closes the splash, shows "Nastala chyba - " and its
+// events. A new program folder gets the starting configuration first (PrepareNewProgramFolder).
+// A run-time failure closes the splash, shows "Nastala chyba - " and its
 // description, leaves "Chyba : " and its number in panel 1, and returns a non-zero exit code for
 // main() to end with, so that every window and the Program are released in order.
 int RunStartup(MDIautomat& window);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QtGlobal>
 
@@ -58,6 +59,9 @@ struct WindowRequests {
     std::function<void(const SpectrumLabels& labels)> DrawSpectrum;
     // The channel-windows dialog "ROI", modal.
     std::function<void()> ShowRoiDialog;
+    // One of the main window's hidden menus as a pop-up at a point of the screen: "g" ("Graf")
+    // over the plateau chart, "gr" ("Grid") over the Ra-226 grid. The menu's items act there.
+    std::function<void(const QString& menu, QPoint globalPosition)> PopupMenu;
 };
 
 // Makes a request; one nobody answers does nothing.

@@ -4,6 +4,7 @@
 #include "core/program.h"
 #include "detector/windows/form3.h"
 #include "detector/windows/napeti.h"
+#include "detector/windows/print_chart.h"
 #include "dialogs/serial_port_dialog.h"
 #include "mainwindow/detector_caption.h"
 #include "mainwindow/form5.h"
@@ -14,6 +15,7 @@
 #include "mainwindow/menu_tables.h"
 #include "mainwindow/pictures.h"
 #include "mainwindow/posun1.h"
+#include "methods/grid/grid_keys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -28,6 +31,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+
+#include <array>
 
 namespace {
 
@@ -104,6 +109,7 @@ MDIautomat::~MDIautomat() {
     p.requests.SetMenuState = nullptr;
     p.requests.SetServiceMenuMode = nullptr;
     p.requests.ShowShutdownWindow = nullptr;
+    p.requests.PopupMenu = nullptr;
     p.methodWindows.setArrange(nullptr);
 }
 
@@ -114,6 +120,7 @@ void MDIautomat::installHooks() {
     p.requests.SetMenuState = [this](qint16 mode) { SetMenuState(mode); };
     p.requests.SetServiceMenuMode = [this](qint16 mode) { SetServiceMenuMode(mode); };
     p.requests.ShowShutdownWindow = [this] { ShowForm5(this); };
+    p.requests.PopupMenu = [this](const QString& name, QPoint at) { popupMenu(name, at); };
     p.methodWindows.setArrange([this] { Arrange(Arrangement::TileHorizontal); });
     connect(&p.plateau.view, &PlateauView::windowRequested, this,
             &MDIautomat::followWorkingPointWindow);
@@ -213,17 +220,25 @@ void MDIautomat::buildMenus() {
     });
 
     // The pop-ups of the plateau chart and the Ra-226 grid: hidden in the bar, opened by their
-    // windows. The shortcuts of "Grid" are only shown, so that they stay the grid's own keys.
+    // windows, so their items act although their menus are never reachable from the bar. The
+    // shortcuts of "Grid" are only shown, so that they stay the grid's own keys.
     QMenu* chart = addTopMenu("g", "Graf");
-    for (const SimpleMenuEntry& e : kChartPopup) {
-        addItem(chart, QStringLiteral("g"), e.item, e.caption, kNoShortcut);
+    for (qint16 i = 1; i <= static_cast<qint16>(kChartPopup.size()); ++i) {
+        const SimpleMenuEntry& e = kChartPopup[static_cast<std::size_t>(i - 1)];
+        QAction* item = addItem(chart, QStringLiteral("g"), e.item, e.caption, kNoShortcut);
+        connect(item, &QAction::triggered, this, [this, i] { g1_Click(i); });
     }
     chart->menuAction()->setVisible(false);
     QMenu* grid = addTopMenu("gr", "Grid");
-    for (const SimpleMenuEntry& e : kGridPopup) {
+    const std::array<void (MDIautomat::*)(), kGridPopup.size()> gridActions{
+        &MDIautomat::gr1_Click, &MDIautomat::gr2_Click, &MDIautomat::gr3_Click};
+    for (std::size_t i = 0; i < kGridPopup.size(); ++i) {
+        const SimpleMenuEntry& e = kGridPopup[i];
         const QString text = utf8(e.caption) + QLatin1Char('\t') +
                              QKeySequence(e.shortcut).toString(QKeySequence::NativeText);
-        addItem(grid, QStringLiteral("gr"), e.item, e.caption, kNoShortcut)->setText(text);
+        QAction* item = addItem(grid, QStringLiteral("gr"), e.item, e.caption, kNoShortcut);
+        item->setText(text);
+        connect(item, &QAction::triggered, this, gridActions[i]);
     }
     grid->menuAction()->setVisible(false);
 
@@ -475,6 +490,56 @@ void MDIautomat::followWorkingPointWindow() {
         case PlateauView::WindowState::NotShown:
             break;
     }
+}
+
+// --- the pop-ups of the plateau chart and the Ra-226 grid -------------------------------------
+
+void MDIautomat::popupMenu(const QString& name, QPoint globalPosition) {
+    if (const QAction* top = menuItem(name); top != nullptr && top->menu() != nullptr) {
+        top->menu()->popup(globalPosition);
+    }
+}
+
+void MDIautomat::g1_Click(qint16 index) {
+    PlateauView& view = program().plateau.view;
+    switch (index) {
+        case 1: {
+            auto* chart = qobject_cast<napeti*>(workingPointSubWindow()->widget());
+            if (chart == nullptr || !PrintChart(*chart, printer())) {
+                program().statusBar.setText(
+                    1, QStringLiteral("Graf nie je možné vytlačiť, tlačiareň nie je pripravená."));
+            }
+            break;
+        }
+        case 2:
+        case 3:
+            // The chart chooses the axis range itself from its points.
+            view.logarithmic = index == 2;
+            view.notify();
+            break;
+        default:
+            break;
+    }
+}
+
+namespace {
+
+DishGrid& ra226Grid() {
+    return program().methodWindows.get(QStringLiteral("trasa01")).grid();
+}
+
+}  // namespace
+
+void MDIautomat::gr1_Click() {
+    GridMenuCopy(ra226Grid());
+}
+
+void MDIautomat::gr2_Click() {
+    GridMenuPaste(ra226Grid());
+}
+
+void MDIautomat::gr3_Click() {
+    GridMenuClear(ra226Grid());
 }
 
 void MDIautomat::m21_Click(qint16 index) {

@@ -89,6 +89,15 @@ public:
     void ShowMethodSwitches();
     // The check mark of "Čakanie ALFA / BETA" (33) from EfficiencyNoticeMode, likewise.
     void ShowEfficiencyNoticeSwitch();
+    // The pop-up "Graf" of the plateau chart: 1 prints the chart (panel 1 says so when it cannot
+    // be printed), 2 a logarithmic and 3 a linear vertical axis, each scaled to its points.
+    // Other indices do nothing.
+    void g1_Click(qint16 index);
+    // The pop-up "Grid": copy, paste (with the rows coloured again by their codes) and clear on
+    // the Ra-226 window's grid, whichever window is active.
+    void gr1_Click();
+    void gr2_Click();
+    void gr3_Click();
 
     enum class Arrangement { Cascade, TileHorizontal, TileVertical };
     void Arrange(Arrangement arrangement);
@@ -137,6 +146,8 @@ private:
     template <class Dialog>
     ServiceOutcome showServiceDialog();
     void closeServiceItem(qint16 index, ServiceOutcome outcome);
+    // Opens the hidden top-level menu `name` as a pop-up at `globalPosition`.
+    void popupMenu(const QString& name, QPoint globalPosition);
 
     QMdiArea* area_ = nullptr;
     QToolBar* toolbar1_ = nullptr;

@@ -346,21 +346,6 @@ TEST_F(StartupTest, SettingsTheLineCannotUseAreReportedNotFatal) {
     EXPECT_EQ(visibleWindows(*window), QStringList{kBeta7612});
 }
 
-TEST_F(StartupTest, ANewProgramFolderStartsInDemonstrationModeAfterTheMagazineQuestion) {
-    p->dataFolder = QDir(p.dataFolder()).filePath(QStringLiteral("new/qrv3"));
-    p.dialogs.answerInput(QStringLiteral("32"));
-    window = std::make_unique<MDIautomat>();
-    ASSERT_EQ(RunStartup(*window), 0);
-    EXPECT_TRUE(QFileInfo::exists(QDir(p->dataFolder).filePath(QStringLiteral("AUTOMAT.CFG"))));
-    EXPECT_TRUE(QFileInfo(QDir(p->dataFolder).filePath(QStringLiteral("QRV_3R"))).isDir());
-    ASSERT_EQ(p.dialogs.calls.size(), 1u);
-    EXPECT_EQ(p.dialogs.calls[0].title, QStringLiteral("Celkový počet misiek"));
-    EXPECT_EQ(p->config.MagazineSize, 32);
-    EXPECT_EQ(p->config.CommPortNumber, 0);
-    EXPECT_TRUE(p.serial.writes.empty());
-    EXPECT_EQ(visibleWindows(*window), QStringList{kBeta7612});
-}
-
 TEST_F(StartupTest, ARunTimeFailureIsShownAndEndsTheStart) {
     p->dataFolder = QStringLiteral("/proc/qrv3-no-such-folder");
     window = std::make_unique<MDIautomat>();

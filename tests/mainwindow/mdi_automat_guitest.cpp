@@ -15,11 +15,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -408,6 +410,19 @@ TEST_F(MainWindowTest, TheWorkingPointWindowFollowsItsRequests) {
     view.requestWindow(PlateauView::WindowState::Minimised);
     EXPECT_EQ(frame(), sub) << "one window for the whole process";
     EXPECT_TRUE(sub->isMinimized());
+}
+
+// A run that sets the HV without a plateau minimises the window before it was ever shown; the
+// operator who restores it gets the window at its designed size (four fifths of the screen's
+// width, two thirds of its height), not at the least size of its layout.
+TEST_F(MainWindowTest, AWorkingPointWindowFirstMinimisedRestoresToItsDesignedSize) {
+    window->show();
+    p->plateau.view.requestWindow(PlateauView::WindowState::Minimised);
+    QMdiSubWindow* sub = window->workingPointSubWindow();
+    ASSERT_TRUE(sub->isMinimized());
+    sub->showNormal();
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    EXPECT_EQ(sub->widget()->size(), QSize(screen.width() * 4 / 5, screen.height() * 2 / 3));
 }
 
 TEST_F(MainWindowTest, TheAboutWindowOpensAgainAfterItClosed) {

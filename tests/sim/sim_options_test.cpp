@@ -17,11 +17,11 @@ TEST(SimOptions, DefaultsWithoutArguments) {
     const ParsedArguments parsed = parse({});
     ASSERT_EQ(parsed.outcome, ParsedArguments::Outcome::Run) << parsed.text.toStdString();
     const SimOptions& o = parsed.options;
-    EXPECT_EQ(o.scenario.detectorType, Scintillation);
+    EXPECT_EQ(o.scenario.detectorType, Proportional);
     EXPECT_EQ(o.scenario.channelCount, 256);
     EXPECT_EQ(o.scenario.magazineSize, 16);
     EXPECT_EQ(o.scenario.peak, (ChannelWindow{20, 120}));
-    EXPECT_EQ(o.scenario.mainRate, (std::map<int, double>{{0, 1.0}}));
+    EXPECT_EQ(o.scenario.mainRate, (std::map<int, double>{{0, 9.0}, {1, 1.0}}));
     EXPECT_TRUE(o.scenario.mainCounts.empty());
     EXPECT_TRUE(o.scenario.faults.line.empty());
     EXPECT_EQ(o.scenario.faults.endByte, 0x0F);
@@ -36,9 +36,9 @@ TEST(SimOptions, ReadsEveryOption) {
         const char* line;
         std::function<void(const SimOptions&)> check;
     } cases[] = {
-        {"--detector 2 --channels 4096 --magazine 32",
+        {"--detector 1 --channels 4096 --magazine 32",
          [](const SimOptions& o) {
-             EXPECT_EQ(o.scenario.detectorType, Proportional);
+             EXPECT_EQ(o.scenario.detectorType, Scintillation);
              EXPECT_EQ(o.scenario.channelCount, 4096);
              EXPECT_EQ(o.scenario.magazineSize, 32);
          }},
@@ -47,6 +47,7 @@ TEST(SimOptions, ReadsEveryOption) {
          [](const SimOptions& o) {
              EXPECT_EQ(o.scenario.mainCounts,
                        (std::map<int, quint32>{{1, 120}, {2, 5000}, {7, 0}}));
+             EXPECT_EQ(o.scenario.mainRate, (std::map<int, double>{{0, 1.0}}));
          }},
         {"--rate 0:2.5,3:10 --secondary-rate 3:0.5",
          [](const SimOptions& o) {

@@ -3,10 +3,19 @@
 #include <QCommandLineParser>
 
 #include <functional>
+#include <map>
 
 namespace automatsim {
 
 namespace {
+
+// The automat a user meets without options: a proportional detector, as the BETA method needs,
+// and a magazine whose dish 1 holds the background while every other dish holds a source, so
+// that a series of background, KCL standard and samples gives a positive efficiency. Rates or
+// counts given on the command line start from one rate for every dish instead.
+constexpr int DefaultDetector = Proportional;
+const std::map<int, double> DefaultRates{{0, 9.0}, {1, 1.0}};  // [1/s]
+const std::map<int, double> PlainRates{{0, 1.0}};              // [1/s]
 
 const char* const Epilog = R"(
 LIST is DISH:VALUE[,DISH:VALUE...]; dish 0 stands for every dish without an entry of its own
@@ -130,7 +139,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     cli.addHelpOption();
     p.add(QStringLiteral("detector"),
           QStringLiteral(
-              "Detector type reported: 0 none, 1 scintillation (default), 2 proportional."),
+              "Detector type reported: 0 none, 1 scintillation, 2 proportional (default)."),
           QStringLiteral("TYPE"));
     p.add(QStringLiteral("channels"),
           QStringLiteral("The program's channel count: 256 (short record, default), 1024 or 4096 "
@@ -143,7 +152,8 @@ ParsedArguments parseArguments(const QStringList& arguments) {
                          "its share."),
           QStringLiteral("LIST"));
     p.add(QStringLiteral("rate"),
-          QStringLiteral("Main-detector count rate per dish [1/s] (default 0:1)."),
+          QStringLiteral("Main-detector count rate per dish [1/s] over 0:1 (without --rate and "
+                         "--counts: 0:9,1:1, dish 1 the background, every other dish a source)."),
           QStringLiteral("LIST"));
     p.add(QStringLiteral("secondary-rate"),
           QStringLiteral("Secondary-channel count rate per dish [1/s] (default 0:0.2)."),
@@ -234,6 +244,10 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     SimOptions& options = result.options;
     Scenario& s = options.scenario;
     Faults& f = s.faults;
+    s.detectorType = DefaultDetector;
+    s.mainRate = cli.isSet(QStringLiteral("rate")) || cli.isSet(QStringLiteral("counts"))
+                     ? PlainRates
+                     : DefaultRates;
     p.integer(QStringLiteral("detector"), 0, 255, s.detectorType);
     if (p.integer(QStringLiteral("channels"), 256, 4096, s.channelCount) && s.channelCount != 256 &&
         s.channelCount != 1024 && s.channelCount != 4096) {

@@ -1,7 +1,7 @@
 #include "detector/windows/napeti.h"
 
-#include "core/program.h"
 #include "controls/my_button.h"
+#include "core/program.h"
 #include "detector/measure_plateau.h"
 #include "detector/plateau_view_ops.h"
 
@@ -16,7 +16,6 @@
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QScatterSeries>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -69,21 +68,9 @@ napeti::napeti(QWidget* parent) : QWidget(parent), view_(program().plateau.view)
     MSChart1->setRenderHint(QPainter::Antialiasing);
     MSChart1->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    chartMenu = new QMenu(QStringLiteral("Graf"), this);
-    connect(chartMenu->addAction(QStringLiteral("Tisk grafu")), &QAction::triggered, this,
-            &napeti::printChartRequested);
-    connect(chartMenu->addAction(QStringLiteral("LOG Y-ová osa")), &QAction::triggered, this,
-            [this] {
-                view_.logarithmic = true;
-                view_.notify();
-            });
-    connect(chartMenu->addAction(QStringLiteral("LIN Y-ová osa")), &QAction::triggered, this,
-            [this] {
-                view_.logarithmic = false;
-                view_.notify();
-            });
-    connect(MSChart1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { chartMenu->popup(MSChart1->mapToGlobal(at)); });
+    connect(MSChart1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        Ask(program().requests.PopupMenu, QStringLiteral("g"), MSChart1->mapToGlobal(at));
+    });
 
     Footnote = new QLabel(this);
     Footnote->setObjectName(QStringLiteral("Footnote"));
@@ -143,7 +130,8 @@ napeti::napeti(QWidget* parent) : QWidget(parent), view_(program().plateau.view)
 
     if (const QScreen* screen = QApplication::primaryScreen()) {
         const QSize area = screen->size();
-        resize(area.width() * 4 / 5, area.height() * 2 / 3);
+        designedSize_ = QSize(area.width() * 4 / 5, area.height() * 2 / 3);
+        resize(designedSize_);
         move((area.width() - width()) / 2, (area.height() - height()) / 3);
     }
     const qint16 detector = program().config.DetectorType;

@@ -13,14 +13,14 @@ class QCategoryAxis;
 class QChart;
 class QChartView;
 class QLogValueAxis;
-class QMenu;
 class QValueAxis;
 class QXYSeries;
 
 // The working-point window: the plateau chart, the table of points, the point selector with its
 // label strip. It shows Program::plateau.view and redraws on every change; the plateau
 // procedures fill the view, the window only displays and selects. One instance lives for the
-// whole process; the main window adds it to its MDI area. Closing it minimises it.
+// whole process; the main window adds it to its MDI area. Closing it minimises it. A right click
+// on the chart pops up the main window's menu "Graf" (print, LOG and LIN vertical axis).
 //
 // Activation leaves the plateau on screen: the view is cleared by a new series, a new
 // measurement or a plateau load, never by merely looking at the window again.
@@ -38,15 +38,13 @@ public:
     QLabel* Label3;     // "Změna pracovního napětí"
     QLabel* Label2;     // plateau end HV
     QLabel* Footnote;
-    QMenu* chartMenu;          // "Graf": print, LOG and LIN vertical axis
     class MyButton* Command1;  // "Vedl", never shown: the secondary-channel search
 
     // Redraws from the view.
     void refresh();
-
-Q_SIGNALS:
-    // "Tisk grafu" of the chart's menu; the chart printout takes it.
-    void printChartRequested();
+    // The designed size: four fifths of the screen's width, two thirds of its height. The MDI
+    // frame takes it, also when its first state is minimised and the operator restores it.
+    QSize sizeHint() const override { return designedSize_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,4 +65,5 @@ private:
     QValueAxis* yLinear_ = nullptr;
     QLogValueAxis* yLog_ = nullptr;
     QStringList xLabels_;
+    QSize designedSize_;
 };

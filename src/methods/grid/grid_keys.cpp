@@ -1,9 +1,9 @@
 #include "methods/grid/grid_keys.h"
 
-#include "core/program.h"
-#include "methods/grid/dish_cell_editor.h"
 #include "core/dish_grid.h"
+#include "core/program.h"
 #include "core/row_colouring.h"
+#include "methods/grid/dish_cell_editor.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -47,10 +47,24 @@ bool shiftMatches(Shift rule, int shift) {
     return false;
 }
 
+// Every kind of line break a clipboard may carry (CR LF, LF, vertical tab, form feed, NEL, the
+// Unicode line and paragraph separators) as the grid's CR between rows.
 QString normalisedLineBreaks(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-    text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    static const QRegularExpression breaks(
+        QStringLiteral("[\\n\\v\\f\\x{0085}\\x{2028}\\x{2029}]"));
+    text.replace(breaks, QStringLiteral("\r"));
     return text;
+}
+
+// A single selected cell stands for a block of the remembered size with its top-left there.
+bool widenSingleCell(DishGrid& grid, const CopyBlock& block) {
+    if (grid.row() != grid.rowSel() || grid.col() != grid.colSel()) {
+        return false;
+    }
+    grid.setRowSel(grid.row() + std::abs(block.ClipRowSel - block.ClipRow));
+    grid.setColSel(grid.col() + std::abs(block.ClipColSel - block.ClipCol));
+    return true;
 }
 
 // The Ra-226 rows take their colour from their codes again after a paste.
@@ -128,9 +142,7 @@ QString CopyGridBlock(DishGrid& grid, CopyBlock& block) {
 
 void PasteGridBlock(DishGrid& grid, const CopyBlock& block, const QString& text) {
     const QString lines = normalisedLineBreaks(text);
-    if (grid.row() == grid.rowSel() && grid.col() == grid.colSel()) {
-        grid.setRowSel(grid.row() + std::abs(block.ClipRowSel - block.ClipRow));
-        grid.setColSel(grid.col() + std::abs(block.ClipColSel - block.ClipCol));
+    if (widenSingleCell(grid, block)) {
         grid.setClip(lines);
     } else if (block.ClipColSel == block.ClipCol) {
         // One value down the column; a TAB or line break in a cell would break the result file.
@@ -165,11 +177,7 @@ void GridMenuPaste(DishGrid& grid) {
 }
 
 void GridMenuClear(DishGrid& grid) {
-    if (grid.row() == grid.rowSel() && grid.col() == grid.colSel()) {
-        const CopyBlock& block = program().clipBlock;
-        grid.setRowSel(grid.row() + std::abs(block.ClipRowSel - block.ClipRow));
-        grid.setColSel(grid.col() + std::abs(block.ClipColSel - block.ClipCol));
-    }
+    widenSingleCell(grid, program().clipBlock);
     const int r0 = std::min(grid.row(), grid.rowSel()), r1 = std::max(grid.row(), grid.rowSel());
     const int c0 = std::min(grid.col(), grid.colSel()), c1 = std::max(grid.col(), grid.colSel());
     for (int row = r0; row <= r1; ++row) {

@@ -38,9 +38,10 @@ void PasteGridBlock(DishGrid& grid, const CopyBlock& block, const QString& text)
 // Empties the cells from the current cell to the selection end, counting up only.
 void ClearGridSelection(DishGrid& grid);
 
-// The items of the Ra-226 window's popup menu: "Kopírovať" copies and "Vložiť" pastes as the
-// keys do (the paste recolours the Ra-226 rows, without the run-end estimate); "Zrušiť" empties
-// the selection, or, on a single cell, a block of the remembered size from it.
+// The items of the main window's pop-up "Grid" over the Ra-226 grid: "Kopírovať" copies and
+// "Vložiť" pastes as the keys do (the paste recolours the Ra-226 rows, without the run-end
+// estimate); "Zrušiť" empties the selection, or, on a single cell, a block of the remembered
+// size from it.
 void GridMenuCopy(DishGrid& grid);
 void GridMenuPaste(DishGrid& grid);
 void GridMenuClear(DishGrid& grid);

@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
 
@@ -63,15 +62,9 @@ void MethodForm::connectGridEditing() {
     if (layout_.gridPopupMenu) {
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(view, &QWidget::customContextMenuRequested, view,
-                         [this, view](const QPoint& at) {
-                             QMenu menu(view);
-                             menu.addAction(QStringLiteral("Kopírovať\tCtrl+C"), view,
-                                            [this] { GridMenuCopy(grid_); });
-                             menu.addAction(QStringLiteral("Vložiť\tCtrl+V"), view,
-                                            [this] { GridMenuPaste(grid_); });
-                             menu.addAction(QStringLiteral("Zrušiť\tCtrl+D"), view,
-                                            [this] { GridMenuClear(grid_); });
-                             menu.exec(view->viewport()->mapToGlobal(at));
+                         [view](const QPoint& at) {
+                             Ask(program().requests.PopupMenu, QStringLiteral("gr"),
+                                 view->viewport()->mapToGlobal(at));
                          });
     }
     view->keyHandler = [this, view](QKeyEvent& event) {

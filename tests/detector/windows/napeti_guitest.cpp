@@ -83,14 +83,14 @@ TEST_F(NapetiTest, ShowsTheViewAndLogAxis) {
     EXPECT_NE(qobject_cast<QValueAxis*>(y), nullptr);
     EXPECT_EQ(y->titleText(), QStringLiteral("N[imp] za t=10 s"));
 
-    w.chartMenu->actions().at(1)->trigger();  // "LOG Y-ová osa"
-    EXPECT_TRUE(v.logarithmic);
+    v.logarithmic = true;  // "LOG Y-ová osa" of the main window's "Graf"
+    v.notify();
     EXPECT_NE(qobject_cast<QLogValueAxis*>(yAxis(w)), nullptr);
     EXPECT_TRUE(yAxis(w)->isVisible());
     EXPECT_EQ(yAxis(w)->titleText(), QStringLiteral("N[imp] za t=10 s"));
     EXPECT_EQ(series(w, 0)->count(), 3) << "0 has no place on a log axis";
-    w.chartMenu->actions().at(2)->trigger();
-    EXPECT_FALSE(v.logarithmic);
+    v.logarithmic = false;
+    v.notify();
     EXPECT_NE(qobject_cast<QValueAxis*>(yAxis(w)), nullptr);
     EXPECT_EQ(series(w, 0)->attachedAxes().size(), 2);
 }
@@ -204,20 +204,16 @@ TEST_F(NapetiTest, MouseOverTheWindowEmptiesTheStatusLine) {
     EXPECT_EQ(t->statusBar.text(1), QString());
 }
 
-TEST_F(NapetiTest, RightClickOnTheChartOffersTheGraphMenu) {
+TEST_F(NapetiTest, RightClickOnTheChartAsksForTheGraphMenu) {
     napeti w;
     w.show();
-    QStringList items;
-    for (QAction* a : w.chartMenu->actions()) {
-        items << a->text();
-    }
-    EXPECT_EQ(items, (QStringList{QStringLiteral("Tisk grafu"), QStringLiteral("LOG Y-ová osa"),
-                                  QStringLiteral("LIN Y-ová osa")}));
-    bool printed = false;
-    QObject::connect(&w, &napeti::printChartRequested, [&] { printed = true; });
-    w.chartMenu->actions().at(0)->trigger();
-    EXPECT_TRUE(printed);
+    QString asked;
+    QPoint at;
+    t->requests.PopupMenu = [&](const QString& menu, QPoint where) {
+        asked = menu;
+        at = where;
+    };
     Q_EMIT w.MSChart1->customContextMenuRequested(QPoint(10, 10));
-    EXPECT_TRUE(w.chartMenu->isVisible());
-    w.chartMenu->hide();
+    EXPECT_EQ(asked, QStringLiteral("g"));
+    EXPECT_EQ(at, w.MSChart1->mapToGlobal(QPoint(10, 10)));
 }

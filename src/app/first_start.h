@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/automat_config.h"
+
+#include <QString>
+
+// The first start of the program in a new program folder: the folder gets the configuration a
+// new installation starts from, as the old installer laid AUTOMAT.CFG beside the program. With
+// it the demonstration mode, and an automat with a proportional detector, measure and evaluate
+// a BETA series (background, KCL standard, samples) without a hand edit. Its working points,
+// KCl constants and efficiency are placeholders the laboratory replaces in "Konfigurácia
+// automatu" and the method constants.
+
+// The starting configuration: no port (demonstration mode), a proportional (alpha/beta)
+// detector, the BETA method, the magazine size still to be asked, working points inside the HV
+// limits of their detectors, KCl 1 g of 16 Bq/g and a configured BETA efficiency of
+// 0.5 1/(s.Bq).
+AutomatConfig StartingConfiguration();
+
+// A program folder is new when it does not exist, or holds nothing but the service code file
+// (which the operator may lay there before the first start). A folder with anything else in it
+// and no AUTOMAT.CFG is an installation whose configuration went missing: the configuration
+// read asks for the file, as it always did.
+bool IsNewProgramFolder(const QString& folder);
+
+// Makes a new program folder and writes the starting AUTOMAT.CFG into it; leaves any other
+// folder alone. Throws StartupError when the folder or the file cannot be made.
+void PrepareNewProgramFolder(const QString& folder);

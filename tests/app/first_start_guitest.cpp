@@ -1,0 +1,200 @@
+// The first start in a new program folder: the starting configuration, and with it a BETA
+// series measured and evaluated in demonstration mode straight after the start.
+#include "app/first_start.h"
+#include "app/startup.h"
+#include "core/config_file.h"
+#include "core/method_windows.h"
+#include "core/program.h"
+#include "core/service_mode.h"
+#include "mainwindow/mdi_automat.h"
+#include "test_program.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+enum class Folder { Missing, Empty, ServiceCodeOnly };
+
+struct FolderCase {
+    const char* name;
+    Folder kind;
+};
+constexpr FolderCase kNewFolders[] = {
+    {"missing", Folder::Missing},
+    {"empty", Folder::Empty},
+    {"holding only the service code", Folder::ServiceCodeOnly},
+};
+
+// Points the program at a new folder of the kind asked for.
+void makeFolder(TestProgram& t, Folder kind) {
+    switch (kind) {
+        case Folder::Missing:
+            t->dataFolder = QDir(t.dataFolder()).filePath(QStringLiteral("new/qrv3"));
+            break;
+        case Folder::Empty:
+            break;
+        case Folder::ServiceCodeOnly: {
+            QFile code(QDir(t.dataFolder()).filePath(QLatin1String(kServiceCodeFileName)));
+            ASSERT_TRUE(code.open(QIODevice::WriteOnly));
+            code.write("ABCDE\n");
+            code.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            break;
+        }
+    }
+}
+
+QString configPath(TestProgram& t) {
+    return QDir(t->dataFolder).filePath(QStringLiteral("AUTOMAT.CFG"));
+}
+
+// Fills a BETA row: code, counting time [s], one repetition.
+void fillRow(DishGrid& grid, int row, const char* code, const char* seconds) {
+    grid.setCell(row, 1, QLatin1String(code));
+    grid.setCell(row, 4, QLatin1String(seconds));
+    grid.setCell(row, 5, QStringLiteral("1"));
+}
+
+}  // namespace
+
+TEST(FirstStart, ANewFolderGetsAConfigurationForAProportionalDetectorAndTheBetaMethod) {
+    for (const FolderCase& c : kNewFolders) {
+        SCOPED_TRACE(c.name);
+        TestProgram t;
+        makeFolder(t, c.kind);
+        t.dialogs.answerInput(QStringLiteral("16"));
+        MDIautomat window;
+        ASSERT_EQ(RunStartup(window), 0);
+
+        ASSERT_EQ(t.dialogs.calls.size(), 1u) << "only the magazine size is asked";
+        EXPECT_EQ(t.dialogs.calls[0].title, QStringLiteral("Celkový počet misiek"));
+        QFile file(configPath(t));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const AutomatConfig stored = decodeConfig(file.readAll());
+        EXPECT_EQ(stored.CommPortNumber, 0);
+        EXPECT_EQ(stored.DetectorType, 2);
+        EXPECT_EQ(stored.MethodId, 5);
+        EXPECT_EQ(stored.MainHvTable[2], 1700);
+        EXPECT_EQ(stored.SecondaryHvTable[2], 800);
+        EXPECT_EQ(stored.KclMass, 1.0f);
+        EXPECT_EQ(stored.KclSpecificActivity, 16.0f);
+        EXPECT_EQ(stored.ConfiguredBetaEfficiency, 0.5f);
+        EXPECT_EQ(t->config.MagazineSize, 16);
+        EXPECT_TRUE(t.serial.writes.empty()) << "demonstration mode";
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("QRV3-SK - detektor: proporcionálny"));
+        EXPECT_TRUE(QFileInfo(QDir(t->dataFolder).filePath(QStringLiteral("BETA"))).isDir());
+        EXPECT_TRUE(window.menuItem(QStringLiteral("m2_6"))->isEnabled());
+    }
+}
+
+TEST(FirstStart, TheStartingValuesNeedNoRepairAndTheWorkingPointsLieWithinTheirLimits) {
+    AutomatConfig start = StartingConfiguration();
+    start.MagazineSize = 16;  // asked at the first read
+    AutomatConfig read = start;
+    applyReadRules(read);
+    normaliseConfig(read);
+    EXPECT_EQ(read, start) << "a value the read repairs lies outside its range";
+
+    // Slots: 1 proportional alpha, 2 scintillation alpha, 3 beta, 4 GEAM.
+    const struct {
+        std::size_t slot;
+        AutomatConfig::HvRange AutomatConfig::HvLimitSet::*range;
+    } slots[] = {
+        {0, &AutomatConfig::HvLimitSet::propAlfa5},
+        {1, &AutomatConfig::HvLimitSet::scintAlfa4},
+        {2, &AutomatConfig::HvLimitSet::propBeta},
+        {3, &AutomatConfig::HvLimitSet::scintGean},
+    };
+    for (const auto& s : slots) {
+        const AutomatConfig::HvRange range = start.HvLimits.*s.range;
+        const AutomatConfig::HvRange secondary = start.HvLimits.secondary;
+        EXPECT_LT(range.min, start.MainHvTable[s.slot]) << "slot " << s.slot + 1;
+        EXPECT_GT(range.max, start.MainHvTable[s.slot]) << "slot " << s.slot + 1;
+        EXPECT_LT(secondary.min, start.SecondaryHvTable[s.slot]) << "slot " << s.slot + 1;
+        EXPECT_GT(secondary.max, start.SecondaryHvTable[s.slot]) << "slot " << s.slot + 1;
+        // A plateau over the range steps by at least 1 V.
+        EXPECT_GE((range.max - range.min) / 100, 1) << "slot " << s.slot + 1;
+    }
+}
+
+TEST(FirstStart, AFolderHoldingOtherFilesStillAsksForItsConfiguration) {
+    const struct {
+        const char* what;
+        bool folder;
+    } cases[] = {{"notes.txt", false}, {"BETA", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestProgram t;
+        const QDir dir(t.dataFolder());
+        if (c.folder) {
+            ASSERT_TRUE(dir.mkdir(QLatin1String(c.what)));
+        } else {
+            QFile other(dir.filePath(QLatin1String(c.what)));
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        }
+        EXPECT_FALSE(IsNewProgramFolder(t.dataFolder()));
+        t.dialogs.answer(MsgAnswer::No);
+
+        PrepareNewProgramFolder(t.dataFolder());
+        ConfigFileIO(kConfigRead);
+
+        const auto messages = t.dialogs.messages();
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(
+            messages[0].text,
+            QStringLiteral("Súbor AUTOMAT.CFG nenájdený, chcete zadať cestu k tomuto súboru ?"));
+        EXPECT_EQ(messages[1].text, QStringLiteral("Program QRV3-SK bude ukončený."));
+        EXPECT_EQ(t.desktop.endedWith.size(), 1u);
+        EXPECT_FALSE(QFileInfo::exists(configPath(t)));
+    }
+}
+
+// Demonstration counts are random: 1 to 6 pulses a second, a KCL dish a hundred times as many.
+// With 1 g KCl of 16 Bq/g the measured efficiency lies between (100 - 6) / 16 = 5.875 and
+// (600 - 1) / 16 = 37.4375 1/(s.Bq).
+TEST(FirstStart, ADemonstrationBetaSeriesIsEvaluatedWithoutAHandEdit) {
+    for (const FolderCase& c : {kNewFolders[0], kNewFolders[1]}) {
+        SCOPED_TRACE(c.name);
+        TestProgram t;
+        t.clock.setPumpStep(0.05);
+        makeFolder(t, c.kind);
+        t.dialogs.answerInput(QStringLiteral("16"));
+        MDIautomat window;
+        ASSERT_EQ(RunStartup(window), 0);
+
+        MethodWindow& beta = t->methodWindows.get(QStringLiteral("Mereni4"));
+        DishGrid& grid = beta.grid();
+        fillRow(grid, 1, "POZ", "10");
+        fillRow(grid, 2, "KCL", "10");
+        fillRow(grid, 3, "VZO", "10");
+        fillRow(grid, 4, "VZO", "20");
+        t.dialogs.answerText(QStringLiteral("prva"));
+        t.dialogs.answer(MsgAnswer::Yes);  // "... U = 1700 ?"
+        t.dialogs.closeModal();            // the HV settling wait
+        beta.clickToolKey(QStringLiteral("start"));
+
+        EXPECT_EQ(t.dialogs.scriptLeft(), 0u);
+        const auto messages = t.dialogs.messages();
+        ASSERT_EQ(messages.size(), 1u) << messages.back().text.toStdString();
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("U = 1700")))
+            << messages[0].text.toStdString();
+        EXPECT_EQ(t->statusBar.text(1), QStringLiteral("Výsledky sú vyhodnotené"));
+        const double efficiency = grid.cell(2, 9).toDouble();
+        EXPECT_GE(efficiency, 5.875) << grid.cell(2, 9).toStdString();
+        EXPECT_LE(efficiency, 37.4375) << grid.cell(2, 9).toStdString();
+        for (int row : {3, 4}) {
+            EXPECT_EQ(grid.cell(row, 9), grid.cell(2, 9)) << row;
+            for (int col = 11; col <= 14; ++col) {
+                EXPECT_FALSE(grid.cell(row, col).isEmpty()) << row << "," << col;
+            }
+        }
+        EXPECT_TRUE(
+            QFileInfo::exists(QDir(t->dataFolder).filePath(QStringLiteral("BETA/prva.BET"))));
+        EXPECT_FALSE(t->run.RunActive);
+    }
+}
