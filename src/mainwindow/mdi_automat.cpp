@@ -3,7 +3,11 @@
 #include "core/program.h"
 #include "detector/windows/form3.h"
 #include "detector/windows/napeti.h"
+#include "dialogs/automat_config_dialog.h"
+#include "dialogs/interval_dialogs.h"
+#include "dialogs/method_constants_dialog.h"
 #include "dialogs/serial_port_dialog.h"
+#include "dialogs/statistics_dialog.h"
 #include "mainwindow/detector_caption.h"
 #include "mainwindow/frm_about.h"
 #include "mainwindow/frm_splash.h"
@@ -31,7 +35,11 @@ constexpr int kStatusBarHeightTwips = 360;
 constexpr int kClockTickMs = 1000;
 constexpr int kTransferGradientStart = 0x0000ff;  // blue, as RGB
 constexpr int kTransferGradientEnd = 0x00ff00;    // green
+constexpr qint16 kServiceIntervals = 21;
+constexpr qint16 kServiceMethodConstants = 23;
+constexpr qint16 kServiceStatistics = 32;
 constexpr qint16 kServiceHvLimits = 34;
+constexpr qint16 kServiceUps = 35;
 
 // Menu items that carry a picture, in the order the old window bound them.
 // "m2_10" keeps its text only: a menu bar shows a top-level menu's picture instead of its
@@ -45,6 +53,12 @@ int twipsToPixels(int twips, int dpi) {
 
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
+}
+
+template <class Dialog>
+void showModal(QWidget* parent) {
+    Dialog dialog(parent);
+    appDialogs().showModal(dialog);
 }
 
 }  // namespace
@@ -352,13 +366,11 @@ void MDIautomat::m1_Click(qint16 index) {
             break;
         }
         case 3:
-            // The automat configuration dialog comes with the settings dialogs.
+            showModal<cfgauto>(this);
             break;
-        case 4: {
-            frm_port dialog(this);
-            appDialogs().showModal(dialog);
+        case 4:
+            showModal<frm_port>(this);
             break;
-        }
         case 7:
             close();
             break;
@@ -467,6 +479,18 @@ void MDIautomat::followWorkingPointWindow() {
 void MDIautomat::m21_Click(qint16 index) {
     if (index == kServiceHvLimits) {
         ShowHvLimitsDialog();
+    }
+    if (index == kServiceIntervals) {
+        showModal<ZnS>(this);
+    }
+    if (index == kServiceMethodConstants) {
+        showModal<Kon_m>(this);
+    }
+    if (index == kServiceStatistics) {
+        showModal<Stati>(this);
+    }
+    if (index == kServiceUps) {
+        showModal<UPS_p>(this);
     }
 }
 

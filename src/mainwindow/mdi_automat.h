@@ -79,7 +79,8 @@ public:
     // The method menu: the window of the item alone in front with the item's caption, MethodId
     // set, then the frame tiled.
     void m2_Click(qint16 index);
-    // The service menu "S&ervis": 34 the HV limits dialog. Other indices do nothing.
+    // The service menu "S&ervis": the settings dialogs, 21 intervals, 23 method constants,
+    // 32 statistics, 34 HV limits, 35 UPS. Other indices do nothing.
     void m21_Click(qint16 index);
 
     enum class Arrangement { Cascade, TileHorizontal, TileVertical };

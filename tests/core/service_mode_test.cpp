@@ -1,6 +1,7 @@
 #include "core/service_mode.h"
 
 #include "expect_warnings.h"
+#include "service_code_variable.h"
 #include "test_program.h"
 
 #include <QDir>
@@ -11,30 +12,6 @@
 #include <optional>
 
 namespace {
-
-// Sets or clears the service code variable for one test and puts the old value back.
-class ServiceCodeVariable {
-public:
-    explicit ServiceCodeVariable(std::optional<QByteArray> value)
-        : saved_(qEnvironmentVariableIsSet(kServiceCodeVariable)
-                     ? std::optional<QByteArray>(qgetenv(kServiceCodeVariable))
-                     : std::nullopt) {
-        set(value);
-    }
-    ~ServiceCodeVariable() { set(saved_); }
-    ServiceCodeVariable(const ServiceCodeVariable&) = delete;
-    ServiceCodeVariable& operator=(const ServiceCodeVariable&) = delete;
-
-private:
-    static void set(const std::optional<QByteArray>& value) {
-        if (value) {
-            qputenv(kServiceCodeVariable, *value);
-        } else {
-            qunsetenv(kServiceCodeVariable);
-        }
-    }
-    std::optional<QByteArray> saved_;
-};
 
 void writeCodeFile(const TestProgram& t, const QByteArray& content,
                    QFile::Permissions permissions) {
