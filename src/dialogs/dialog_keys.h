@@ -8,17 +8,19 @@
 
 #include <optional>
 
+// The captions of a pair whose dialog names its keys otherwise ("Uložiť", "&Storno").
+struct DialogKeyCaptions {
+    QString ok = QStringLiteral("&Ok");
+    QString close = QStringLiteral("&Zavrieť");
+};
+
 // The keys that end the program's dialogs: "&Ok" with the green tick confirms, "&Zavrieť" with
 // the red cross closes, both with the pointing hand, as the old dialogs drew them. They are
 // children of the dialog itself, so its own placement (a layout or designed places) puts them.
 // They answer by Click only: Enter elsewhere, Esc and the close box stay the dialog's own rules.
 class DialogKeys {
 public:
-    // The captions of a pair whose dialog names its keys otherwise ("Uložiť", "&Storno").
-    struct Captions {
-        QString ok = QStringLiteral("&Ok");
-        QString close = QStringLiteral("&Zavrieť");
-    };
+    using Captions = DialogKeyCaptions;
 
     // The designed size of one key [twips]: 81 x 25 pixels at 96 dpi.
     static constexpr int kWidthTwips = 1215;
