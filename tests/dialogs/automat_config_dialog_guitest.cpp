@@ -7,6 +7,7 @@
 #include "stored_config.h"
 #include "test_program.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -389,6 +390,29 @@ TEST(cfgauto, OkSetsTheServiceMenuAndTheWorkingPointStartKeyByTheStoredCode) {
         EXPECT_EQ(rig.t->napeti.startKeyEnabled, service);
         EXPECT_FALSE(StoredConfig(rig.t)) << "Ok writes nothing";
     }
+}
+
+// The toggled key's access key follows its caption; like every key's, it moves the focus there
+// and Space or Enter then clicks.
+TEST(cfgauto, TheAccessKeyOfZmenitUlozitFollowsItsCaption) {
+    Rig rig(false);
+    cfgauto d;
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QApplication::setActiveWindow(&d);
+    d.Command1[0]->setFocus();
+    QTest::keyClick(d.Command1[0], Qt::Key_U, Qt::AltModifier);
+    EXPECT_TRUE(d.Command1[0]->hasFocus()) << "no U while viewing";
+    QTest::keyClick(d.Command1[0], Qt::Key_Z, Qt::AltModifier);
+    ASSERT_TRUE(d.Command1[2]->hasFocus());
+    QTest::keyClick(d.Command1[2], Qt::Key_Space);
+    EXPECT_EQ(d.Command1[2]->Text(), QStringLiteral("&Uložiť"));
+    d.Text2->setFocus();
+    QTest::keyClick(d.Text2, Qt::Key_U, Qt::AltModifier);
+    ASSERT_TRUE(d.Command1[2]->hasFocus());
+    QTest::keyClick(d.Command1[2], Qt::Key_Return);
+    EXPECT_EQ(d.Command1[2]->Text(), QStringLiteral("&Zmeniť"));
+    EXPECT_TRUE(StoredConfig(rig.t)) << "Uložiť writes";
 }
 
 TEST(cfgauto, EscClosesLikeOkOnlyWhileViewing) {
