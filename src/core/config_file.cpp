@@ -1,6 +1,7 @@
 #include "core/config_file.h"
 
 #include "core/helpers.h"
+#include "core/method_layout.h"
 #include "core/numbers.h"
 #include "core/program.h"
 #include "platform/cp1250.h"
@@ -317,17 +318,6 @@ constexpr qint16 kHighestRoiChannel = 1024;
 const QString kFileName = QStringLiteral("AUTOMAT.CFG");
 constexpr int kExitWithoutConfiguration = 1;
 
-struct UncertaintyColumn {
-    const char* window;
-    int column;
-    const char* unit;
-};
-// Indexed like MethodUncertainty.
-constexpr UncertaintyColumn kUncertaintyColumns[] = {
-    {"Mereni1", 15, "[Bq/l]"},  {"Mereni3", 14, "[Bq/l]"}, {"Mereni4", 14, "[Bq/l]"},
-    {"Mereni6", 12, "[Bq/m3]"}, {"Mereni7", 14, "[Bq/l]"}, {"Mereni9", 14, "[Bq/l]"},
-};
-
 void closeSplash() {
     CloseSplash();
 }
@@ -381,18 +371,6 @@ std::optional<QString> askForMissingFile() {
     return std::nullopt;
 }
 
-void setUncertaintyHeaders(const AutomatConfig& config) {
-    for (std::size_t i = 0; i < std::size(kUncertaintyColumns); ++i) {
-        const UncertaintyColumn& c = kUncertaintyColumns[i];
-        const QString kind =
-            config.MethodUncertainty[i] == 0.0f ? QStringLiteral("NMP ") : QStringLiteral("KSN ");
-        program()
-            .methodWindows.get(QString::fromLatin1(c.window))
-            .grid()
-            .setCell(0, c.column, kind + QString::fromLatin1(c.unit));
-    }
-}
-
 // Reads the whole file into a fresh record and takes it over only then. A chosen file that does
 // not exist reads as empty; reading never creates a file.
 bool readConfig(const QString& path) {
@@ -414,7 +392,7 @@ bool readConfig(const QString& path) {
     // The values the high-voltage commands send.
     p.plateau.MainHv = p.config.ProposedHv;
     p.plateau.AcoHv = p.config.SecondaryHv;
-    setUncertaintyHeaders(p.config);
+    SetUncertaintyHeaders(p.config);
     return true;
 }
 
@@ -459,6 +437,27 @@ void askMagazineSize(AutomatConfig& config) {
 
 }  // namespace
 
+void LimitIntervals(AutomatConfig& c) {
+    for (qint16* interval : {&c.MeasureInterval, &c.HvSettleSeconds}) {
+        if (*interval > kLongestInterval) {
+            *interval = 10;
+        }
+    }
+}
+
+void SetUncertaintyHeaders(const AutomatConfig& config) {
+    // The layouts come in the order of MethodUncertainty, which is the order the windows were
+    // created in at the first read.
+    for (const MethodLayout* layout : MethodLayouts()) {
+        if (const QString header = UncertaintyHeader(*layout, config); !header.isEmpty()) {
+            program()
+                .methodWindows.get(layout->name.toString())
+                .grid()
+                .setCell(0, layout->uncertainty.col, header);
+        }
+    }
+}
+
 AutomatConfig decodeConfig(QByteArrayView bytes, const AutomatConfig& base) {
     AutomatConfig config = base;
     const FieldReader reader(bytes);
@@ -477,11 +476,7 @@ void applyReadRules(AutomatConfig& c) {
     if (c.DishCount < 1) {
         c.DishCount = 10;
     }
-    for (qint16* interval : {&c.MeasureInterval, &c.HvSettleSeconds}) {
-        if (*interval > kLongestInterval) {
-            *interval = 10;
-        }
-    }
+    LimitIntervals(c);
     if (!(c.ChemicalYield > 0.0f)) {
         c.ChemicalYield = 1.0f;
     }

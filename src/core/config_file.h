@@ -27,6 +27,10 @@ QByteArray encodeConfig(const AutomatConfig& config, QByteArrayView previous = {
 // The repairs of values out of range that every read applies (a NaN counts as out of range).
 void applyReadRules(AutomatConfig& config);
 
+// The interval between measurements and the wait after the HV: above 1000 s each becomes 10 s.
+// Part of every read; the interval dialog applies it too when it opens.
+void LimitIntervals(AutomatConfig& config);
+
 // High voltages of the standards table outside what the supplies deliver become 0 before a write.
 void clampHvTablesForWrite(AutomatConfig& config);
 
@@ -34,6 +38,10 @@ void clampHvTablesForWrite(AutomatConfig& config);
 // secondary time, port, dish count, channel windows, UPS minutes. Returns the maximum of the
 // transfer progress bar (the data record length for the channel count, plus one).
 int normaliseConfig(AutomatConfig& config);
+
+// The uncertainty column of the six method windows that have one: "KSN …" when the method's
+// MethodUncertainty is not 0, else "NMP …". A window not made yet is made for it.
+void SetUncertaintyHeaders(const AutomatConfig& config);
 
 // Moves program().config between memory and AUTOMAT.CFG: kConfigRead reads (asking for the file
 // when it is missing, and ending the program when none is given), kConfigWrite writes; any other

@@ -1,5 +1,7 @@
 #include "core/method_layout.h"
 
+#include "core/automat_config.h"
+
 #include <algorithm>
 #include <array>
 
@@ -85,4 +87,13 @@ const MethodLayout* FindMethodLayout(QStringView name) {
         return layout->name == name;
     });
     return it == all.end() ? nullptr : *it;
+}
+
+QString UncertaintyHeader(const MethodLayout& layout, const AutomatConfig& config) {
+    const UncertaintyColumn& u = layout.uncertainty;
+    if (u.col < 0 || u.entry < 0 || u.entry >= static_cast<int>(config.MethodUncertainty.size())) {
+        return {};
+    }
+    const bool relative = config.MethodUncertainty[static_cast<std::size_t>(u.entry)] != 0.0f;
+    return (relative ? QStringLiteral("KSN ") : QStringLiteral("NMP ")) + u.unit.toString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRgb>
+#include <QString>
 #include <QStringView>
 
 #include <span>
@@ -90,6 +91,12 @@ struct MethodLayout {
 
     int cols() const { return static_cast<int>(columns.size()); }
 };
+
+struct AutomatConfig;
+
+// "NMP <unit>" or, when the method's relative uncertainty is not 0, "KSN <unit>"; empty for a
+// window without an uncertainty column.
+QString UncertaintyHeader(const MethodLayout& layout, const AutomatConfig& config);
 
 // The ten windows' tables, in the order of the method menu.
 std::span<const MethodLayout* const> MethodLayouts();

@@ -111,10 +111,12 @@ struct SpectrumViewState {
 };
 
 // The working-point window "napeti" as the link sees it until the real window takes this over:
-// whether it is loaded and the enabled state of its tool bar's stop key (button 2).
+// whether it is loaded and the enabled state of its tool bar's stop key (button 2). The start key
+// (button 1) is for service staff: the automat configuration dialog's Ok sets it.
 struct WorkingPointWindowSeam {
     bool loaded = false;
     bool stopKeyEnabled = true;
+    bool startKeyEnabled = true;
 };
 
 // The size of the last block copied from a dish grid; the text itself is on the clipboard.

@@ -2,26 +2,17 @@
 
 #include "dialogs/dialog_placement.h"
 
-namespace {
-
-MyButton* makeKey(QWidget& dialog, const QString& caption, const QString& objectName,
-                  const QImage& picture) {
-    auto* key = new MyButton(caption, &dialog);
+MyButton* MakeDialogKey(QWidget& window, const QString& caption, const QString& objectName,
+                        std::optional<QImage> picture) {
+    auto* key = new MyButton(caption, &window);
     key->setObjectName(objectName);
-    key->setPicture(picture);
+    key->setPicture(std::move(picture));
     key->setCursor(Qt::PointingHandCursor);
     return key;
 }
 
-}  // namespace
-
 MyButton* MakeOkKey(QWidget& window, const QString& objectName) {
-    return makeKey(window, QStringLiteral("&Ok"), objectName, MyButton::tickPicture());
-}
-
-MyButton* DialogKeys::makeCloseKey(QWidget& dialog) {
-    return makeKey(dialog, QStringLiteral("&Zavrieť"), QStringLiteral("MyButton2"),
-                   MyButton::crossPicture());
+    return MakeDialogKey(window, QStringLiteral("&Ok"), objectName, MyButton::tickPicture());
 }
 
 void DialogKeys::placeInColumn(int leftTwips) const {

@@ -5,7 +5,11 @@
 #include "detector/windows/form3.h"
 #include "detector/windows/napeti.h"
 #include "detector/windows/print_chart.h"
+#include "dialogs/automat_config_dialog.h"
+#include "dialogs/interval_dialogs.h"
+#include "dialogs/method_constants_dialog.h"
 #include "dialogs/serial_port_dialog.h"
+#include "dialogs/statistics_dialog.h"
 #include "mainwindow/detector_caption.h"
 #include "mainwindow/form5.h"
 #include "mainwindow/frm_about.h"
@@ -45,9 +49,13 @@ constexpr qint16 kServiceWorkingPoint = 0;
 constexpr qint16 kServiceDishMove = 2;
 constexpr qint16 kServiceTransfer = 4;
 constexpr qint16 kServiceMechanics = 11;
+constexpr qint16 kServiceIntervals = 21;
 constexpr qint16 kServiceChannelWindows = 22;
+constexpr qint16 kServiceMethodConstants = 23;
+constexpr qint16 kServiceStatistics = 32;
 constexpr qint16 kServiceNotice = 33;
 constexpr qint16 kServiceHvLimits = 34;
+constexpr qint16 kServiceUps = 35;
 
 // Menu items that carry a picture, in the order the old window bound them.
 // "m2_10" keeps its text only: a menu bar shows a top-level menu's picture instead of its
@@ -61,6 +69,12 @@ int twipsToPixels(int twips, int dpi) {
 
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
+}
+
+template <class Dialog>
+void showModal(QWidget* parent) {
+    Dialog dialog(parent);
+    appDialogs().showModal(dialog);
 }
 
 }  // namespace
@@ -380,13 +394,11 @@ void MDIautomat::m1_Click(qint16 index) {
             break;
         }
         case 3:
-            // The automat configuration dialog comes with the settings dialogs.
+            showModal<cfgauto>(this);
             break;
-        case 4: {
-            frm_port dialog(this);
-            appDialogs().showModal(dialog);
+        case 4:
+            showModal<frm_port>(this);
             break;
-        }
         case 7:
             close();
             break;
@@ -563,8 +575,20 @@ void MDIautomat::m21_Click(qint16 index) {
                 SetEfficiencyNoticeWaits(p.config.EfficiencyNoticeMode == 0);
                 ShowEfficiencyNoticeSwitch();
                 break;
+            case kServiceIntervals:
+                showModal<ZnS>(this);
+                break;
+            case kServiceMethodConstants:
+                showModal<Kon_m>(this);
+                break;
+            case kServiceStatistics:
+                showModal<Stati>(this);
+                break;
             case kServiceHvLimits:
                 ShowHvLimitsDialog();
+                break;
+            case kServiceUps:
+                showModal<UPS_p>(this);
                 break;
             default:
                 if (const MethodSwitch* method = MethodSwitchOfItem(index)) {

@@ -81,7 +81,7 @@ public:
     // set, then the frame tiled.
     void m2_Click(qint16 index);
     // The service menu "S&ervis", every item: its own step (the logic in service/, the dialogs
-    // here), then the common close: the menu opened again (not after 0 and 4) and "SERVIS" in
+    // here: 21 intervals, 23 method constants, 32 statistics, 34 HV limits, 35 UPS), then the common close: the menu opened again (not after 0 and 4) and "SERVIS" in
     // panel 1, unless the item left the reason it did not run through there.
     void m21_Click(qint16 index);
     // The check marks of the method switches (37 to 43) and the enabled state of their method

@@ -3,6 +3,8 @@
 #include "core/helpers.h"
 #include "detector/windows/form3.h"
 #include "dialogs/form2.h"
+#include "dialogs/interval_dialogs.h"
+#include "dialogs/method_constants_dialog.h"
 #include "dialogs/serial_port_dialog.h"
 #include "dialogs/vstup.h"
 #include "dialogs/vstupe.h"
@@ -86,6 +88,8 @@ TEST(DialogKeys, EveryDialogShowsTheSharedKeys) {
         {"vstupt", [] { return std::make_unique<vstupt>(); }, "MyButton1", true},
         {"frm_port", [] { return std::make_unique<frm_port>(); }, "MyButton1", true},
         {"Form3", [] { return std::make_unique<Form3>(); }, "MyButton1", true},
+        {"Kon_m", [] { return std::make_unique<Kon_m>(); }, "MyButton1", true},
+        {"UPS_p", [] { return std::make_unique<UPS_p>(); }, "MyButton1", false},
         {"frmAbout", [] { return std::make_unique<frmAbout>(); }, "MyButton2", false},
         {"Form2", [] { return std::make_unique<Form2>(); }, "MyButton2", false},
     };

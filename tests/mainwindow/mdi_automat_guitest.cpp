@@ -257,6 +257,20 @@ TEST_F(MainWindowTest, CtrlXInAMethodGridAsksTheExitQuestion) {
     EXPECT_EQ(questions(), 1u);
 }
 
+// The item's shortcut wins over the grid's "select all".
+TEST_F(MainWindowTest, CtrlAInAMethodGridOpensTheAutomatConfiguration) {
+    window->m2_Click(6);
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* grid = window->findChild<DishGridView*>();
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    p.dialogs.closeModal();
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(p.dialogs.calls.size(), 1u);
+    EXPECT_EQ(p.dialogs.calls[0].objectName, QStringLiteral("cfgauto"));
+}
+
 TEST_F(MainWindowTest, YesEndsTheProcessAtTheQuitTimersTickWithTwoBeeps) {
     EXPECT_EQ(window->MAIN_Timer1()->interval(), 500);
     EXPECT_TRUE(window->MAIN_Timer1()->isActive());
@@ -370,20 +384,32 @@ TEST_F(MainWindowTest, TheSystemMenusDialogs) {
     window->m1_Click(4);
     p.dialogs.closeModal();
     window->m1_Click(2);
+    p.dialogs.closeModal();
     window->m1_Click(3);
     window->m1_Click(9);
-    ASSERT_EQ(p.dialogs.calls.size(), 2u);
+    ASSERT_EQ(p.dialogs.calls.size(), 3u);
     EXPECT_EQ(p.dialogs.calls[0].objectName, QStringLiteral("frm_port"));
     EXPECT_EQ(p.dialogs.calls[0].text, QStringLiteral("Nastavenie komunikácie RS232"));
     EXPECT_EQ(p.dialogs.calls[1].kind, ScriptedDialogs::Kind::Modal);
+    EXPECT_EQ(p.dialogs.calls[2].objectName, QStringLiteral("cfgauto"));
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(MainWindowTest, TheServiceItemHraniceVnOpensTheHvLimitsDialog) {
-    p.dialogs.closeModal();
-    window->menuItem(QStringLiteral("m21(34)"))->trigger();
-    ASSERT_EQ(p.dialogs.calls.size(), 1u);
-    EXPECT_EQ(p.dialogs.calls[0].objectName, QStringLiteral("Form3"));
+TEST_F(MainWindowTest, TheSettingsItemsOpenTheirDialogs) {
+    const struct {
+        const char* item;
+        const char* dialog;
+    } cases[] = {
+        {"m13", "cfgauto"},   {"m21(21)", "ZnS"},   {"m21(23)", "Kon_m"},
+        {"m21(32)", "Stati"}, {"m21(34)", "Form3"}, {"m21(35)", "UPS_p"},
+    };
+    for (const auto& c : cases) {
+        p.dialogs.calls.clear();
+        p.dialogs.closeModal();
+        window->menuItem(QLatin1String(c.item))->trigger();
+        ASSERT_EQ(p.dialogs.calls.size(), 1u) << c.item;
+        EXPECT_EQ(p.dialogs.calls[0].objectName, QLatin1String(c.dialog)) << c.item;
+    }
 }
 
 // The working-point window comes into being at the first request of a plateau procedure and

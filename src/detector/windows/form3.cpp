@@ -4,13 +4,12 @@
 #include "core/numbers.h"
 #include "core/program.h"
 #include "dialogs/dialog_keys.h"
+#include "dialogs/settings_boxes.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,7 +49,8 @@ Form3::Form3(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedS
         box->setObjectName(QStringLiteral("Text1_%1").arg(i));
         box->setMaxLength(4);
         box->setFixedWidth(60);
-        box->installEventFilter(this);
+        SelectAllOnFocus(*box);
+        KeepTypedCharacters(*box, &Form3::acceptsTypedCharacter);
         Text1[i] = box;
     }
 
@@ -97,36 +97,12 @@ bool Form3::acceptsTypedCharacter(QChar c) {
     return c.isDigit() || c == QChar(8) || QStringLiteral("()-.=p").contains(c);
 }
 
-bool Form3::eventFilter(QObject* watched, QEvent* event) {
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (box != nullptr && event->type() == QEvent::FocusIn) {
-        // After Qt's own focus handling, which would drop the selection again.
-        QTimer::singleShot(0, box, [box] {
-            box->selectAll();
-            box->raise();
-        });
-    }
-    if (box != nullptr && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        const bool typed = text.size() == 1 && text[0].isPrint() &&
-                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        if (typed && !acceptsTypedCharacter(text[0])) {
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void Form3::confirm() {
     AutomatConfig::HvLimitSet limits = program().config.HvLimits;
     for (int i = 0; i < 10; ++i) {
         // The key filter lets "9E99" through by paste; such a value fits no 16-bit limit.
-        const auto value = ToWholeNumber<qint16>(LeadingNumber(Text1[i]->text()));
+        const auto value = SixteenBitValue(Text1[i]->text(), LeadingNumber(Text1[i]->text()));
         if (!value) {
-            appDialogs().message(QStringLiteral("Hodnota ") + Text1[i]->text() +
-                                     QStringLiteral(" je mimo rozsahu -32768 až 32767."),
-                                 applicationTitle(), MsgIcon::Exclamation);
             Text1[i]->setFocus();
             return;
         }

@@ -23,9 +23,6 @@ public:
     // "p". Pasted text is not filtered.
     static bool acceptsTypedCharacter(QChar c);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void confirm();
 };

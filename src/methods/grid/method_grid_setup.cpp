@@ -2,8 +2,8 @@
 
 #include "core/automat_config.h"
 #include "core/dish_grid.h"
-#include "methods/grid/header_pictures.h"
 #include "core/row_colouring.h"
+#include "methods/grid/header_pictures.h"
 
 #include <algorithm>
 
@@ -61,15 +61,6 @@ void WriteRowLabels(DishGrid& grid, RowLabels labels, int dishCount, int magazin
             }
             break;
     }
-}
-
-QString UncertaintyHeader(const MethodLayout& layout, const AutomatConfig& config) {
-    const UncertaintyColumn& u = layout.uncertainty;
-    if (u.col < 0 || u.entry < 0 || u.entry >= static_cast<int>(config.MethodUncertainty.size())) {
-        return {};
-    }
-    const bool relative = config.MethodUncertainty[static_cast<std::size_t>(u.entry)] != 0.0f;
-    return (relative ? QStringLiteral("KSN ") : QStringLiteral("NMP ")) + u.unit.toString();
 }
 
 void BuildMethodGrid(DishGrid& grid, const MethodLayout& layout, AutomatConfig& config) {

@@ -19,10 +19,6 @@ void BuildMethodGrid(DishGrid& grid, const MethodLayout& layout, AutomatConfig& 
 // MagazinePosition restarts at 1 after a positive `magazineSize`; with 0 or less every row is 1.
 void WriteRowLabels(DishGrid& grid, RowLabels labels, int dishCount, int magazineSize);
 
-// "NMP <unit>" or, when the method's relative uncertainty is not 0, "KSN <unit>"; empty for a
-// window without an uncertainty column.
-QString UncertaintyHeader(const MethodLayout& layout, const AutomatConfig& config);
-
 // The beta-alpha grid holds the header, N alpha rows, a separator and N beta rows. N comes from
 // the grid itself, (rows - 2) / 2, never from DishCount, which another window may have changed.
 int AlphaBetaHalf(const DishGrid& grid);

@@ -1,0 +1,133 @@
+#include "dialogs/interval_dialogs.h"
+
+#include "core/config_file.h"
+#include "core/numbers.h"
+#include "core/program.h"
+#include "dialogs/dialog_keys.h"
+#include "dialogs/dialog_placement.h"
+#include "dialogs/settings_boxes.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qint32 kMsPerMinute = 60'000;
+
+bool isMinutesCharacter(QChar c) {
+    return c.isDigit() || c == QLatin1Char('.');
+}
+
+}  // namespace
+
+ZnS::ZnS(QWidget* parent) : QDialog(parent, kToolWindowFlags) {
+    setObjectName(QStringLiteral("ZnS"));
+    setWindowTitle(QStringLiteral("Časové intervaly"));
+
+    AutomatConfig& c = program().config;
+    LimitIntervals(c);
+    const qint16 values[] = {c.MeasureInterval, c.HvSettleSeconds};
+    for (std::size_t i = 0; i < Text1.size(); ++i) {
+        Text1[i] = new QLineEdit(QString::number(values[i]), this);
+        Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        Text1[i]->setFixedWidth(70);
+        SelectAllOnFocus(*Text1[i]);
+    }
+
+    const DialogKeys keys(this, &ZnS::confirm, &QDialog::reject,
+                          {QStringLiteral("&Ok"), QStringLiteral("&Storno")});
+    Command1_0 = keys.ok;
+    Command1_1 = keys.close;
+    Command1_0->setObjectName(QStringLiteral("Command1_0"));
+    Command1_1->setObjectName(QStringLiteral("Command1_1"));
+
+    auto* boxes = new QGridLayout;
+    const char* labels[] = {"Interval medzi meraniamii :", "Čakanie po stanovení VN :"};
+    for (int i = 0; i < 2; ++i) {
+        boxes->addWidget(new QLabel(QString::fromUtf8(labels[i]), this), i, 0);
+        boxes->addWidget(Text1[static_cast<std::size_t>(i)], i, 1);
+        boxes->addWidget(new QLabel(QStringLiteral("[s]"), this), i, 2);
+    }
+    auto* keyRow = new QHBoxLayout;
+    keyRow->addStretch();
+    keyRow->addWidget(Command1_0);
+    keyRow->addWidget(Command1_1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(boxes);
+    layout->addLayout(keyRow);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    ConfirmOnEnter(*this, [this] { confirm(); });
+    PlaceOnScreen(*this, CentrePlacement);
+}
+
+void ZnS::confirm() {
+    std::array<qint16, 2> values{};
+    for (std::size_t i = 0; i < Text1.size(); ++i) {
+        const QString text = Text1[i]->text();
+        const std::optional<qint16> value = SixteenBitValue(text, LeadingNumber(text));
+        if (!value) {
+            Text1[i]->setFocus();
+            return;
+        }
+        values[i] = *value < 0 ? qint16{1} : *value;
+    }
+    AutomatConfig& c = program().config;
+    c.MeasureInterval = values[0];
+    c.HvSettleSeconds = values[1];
+    accept();
+}
+
+UPS_p::UPS_p(QWidget* parent) : QDialog(parent, kToolWindowFlags) {
+    setObjectName(QStringLiteral("UPS_p"));
+    setWindowTitle(QStringLiteral("UPS"));
+
+    const AutomatConfig& c = program().config;
+    Check1 = new QCheckBox(QStringLiteral("Režim UPS zapnutý"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setChecked(c.UpsModeOn == -1);
+    Text1 = new QLineEdit(QString::number(c.UpsMinutes), this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setMaxLength(4);
+    Text1->setFixedWidth(60);
+    KeepTypedCharacters(*Text1, &isMinutesCharacter);
+    SelectAllOnFocus(*Text1);
+    MyButton1 = MakeOkKey(*this, QStringLiteral("MyButton1"));
+    connect(MyButton1, &MyButton::Click, this, &UPS_p::confirm);
+
+    auto* minutes = new QHBoxLayout;
+    minutes->addWidget(new QLabel(QStringLiteral("Čas režimu UPS"), this));
+    minutes->addWidget(Text1);
+    minutes->addWidget(new QLabel(QStringLiteral("[min]"), this));
+    minutes->addStretch();
+    auto* keyRow = new QHBoxLayout;
+    keyRow->addStretch();
+    keyRow->addWidget(MyButton1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Check1);
+    layout->addLayout(minutes);
+    layout->addLayout(keyRow);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    ConfirmOnEnter(*this, [this] { confirm(); });
+    PlaceOnScreen(*this, CentrePlacement);
+}
+
+void UPS_p::confirm() {
+    Program& p = program();
+    // At most four digits and points: the value fits, and cannot be negative.
+    const qint32 minutes = ToWholeNumber<qint32>(LeadingNumber(Text1->text())).value_or(0);
+    p.config.UpsMinutes = std::max(minutes, qint32{1});
+    if (Check1->isChecked()) {
+        p.config.UpsModeOn = -1;
+    } else {
+        p.config.UpsModeOn = 0;
+        p.statusBar.setVisible(4, false);
+        p.statusBar.setVisible(5, false);
+    }
+    p.UPS.setInterval(p.config.UpsMinutes * kMsPerMinute);
+    ConfigFileIO(kConfigWrite);
+    accept();
+}

@@ -1,0 +1,96 @@
+#include "dialogs/settings_boxes.h"
+
+#include "core/numbers.h"
+#include "core/program.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+class SelectOnFocus final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            auto* box = static_cast<QLineEdit*>(watched);
+            // After Qt's own focus handling, which would drop the selection again.
+            QTimer::singleShot(0, box, [box] {
+                box->selectAll();
+                box->raise();
+            });
+        }
+        return false;
+    }
+};
+
+class TypedCharacters final : public QObject {
+public:
+    TypedCharacters(QObject* parent, bool (*accepts)(QChar)) : QObject(parent), accepts_(accepts) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const bool typed = text.size() == 1 && text[0].isPrint() &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        return typed && !accepts_(text[0]);
+    }
+
+private:
+    bool (*accepts_)(QChar);
+};
+
+class EnterConfirms final : public QObject {
+public:
+    EnterConfirms(QObject* parent, std::function<void()> confirm)
+        : QObject(parent), confirm_(std::move(confirm)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) {
+            return false;
+        }
+        confirm_();
+        return true;
+    }
+
+private:
+    std::function<void()> confirm_;
+};
+
+}  // namespace
+
+void ConfirmOnEnter(QDialog& dialog, std::function<void()> confirm) {
+    dialog.installEventFilter(new EnterConfirms(&dialog, std::move(confirm)));
+}
+
+void SelectAllOnFocus(QLineEdit& box) {
+    box.installEventFilter(new SelectOnFocus(&box));
+}
+
+void KeepTypedCharacters(QLineEdit& box, bool (*accepts)(QChar)) {
+    box.installEventFilter(new TypedCharacters(&box, accepts));
+}
+
+std::optional<qint16> SixteenBitValue(const QString& typed, double value) {
+    const std::optional<qint16> whole = ToWholeNumber<qint16>(value);
+    if (!whole) {
+        appDialogs().message(QStringLiteral("Hodnota ") + typed +
+                                 QStringLiteral(" je mimo rozsahu -32768 až 32767."),
+                             applicationTitle(), MsgIcon::Exclamation);
+    }
+    return whole;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+class QDialog;
+class QLineEdit;
+
+// What the settings dialogs share about their boxes: how a stored number is taken back, the
+// focus and key rules of the old boxes, and the refusal of a number a 16-bit field cannot hold.
+
+// A stored number as a box shows it. While the box still holds the text it was filled with, the
+// dialog takes back the stored value itself, so confirming never rounds a value the operator
+// left alone to its display pattern (an efficiency of 0.0287 shown as "0,03" stays 0.0287); a
+// changed text is read as typed.
+class ShownNumber {
+public:
+    ShownNumber() = default;
+    ShownNumber(double stored, QString shown) : stored_(stored), shown_(std::move(shown)) {}
+
+    const QString& shown() const { return shown_; }
+
+    // The stored value while `text` is the shown one, else read(text).
+    template <class Read>
+    double takeBack(const QString& text, Read read) const {
+        return text == shown_ ? stored_ : static_cast<double>(read(text));
+    }
+
+private:
+    double stored_ = 0;
+    QString shown_;
+};
+
+// The box's whole text is selected whenever it gets the focus, so typing replaces it.
+void SelectAllOnFocus(QLineEdit& box);
+
+// Typed characters that `accepts` refuses are dropped; keys without text (Backspace, arrows,
+// Enter) and shortcuts pass, and so does pasted text.
+void KeepTypedCharacters(QLineEdit& box, bool (*accepts)(QChar));
+
+// The whole number (halves to even) that a 16-bit field takes from a typed `value`. Beyond
+// -32768 to 32767 the operator is told, with the typed text, and nothing comes back.
+std::optional<qint16> SixteenBitValue(const QString& typed, double value);
+
+// Enter (or the keypad's Enter) that no control of the dialog takes confirms it, as the default
+// key of the old dialogs did; a focused key answers Enter itself.
+void ConfirmOnEnter(QDialog& dialog, std::function<void()> confirm);
