@@ -102,6 +102,7 @@ cfgauto::cfgauto(QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("cfgauto"));
     setWindowTitle(QStringLiteral("Konfigurácia automatu"));
+    program().requests.UnloadCfgautoWithoutSaving = [this] { reject(); };
 
     AutomatConfig& c = program().config;
     for (std::size_t i = 0; i < Label1.size(); ++i) {
@@ -262,6 +263,10 @@ cfgauto::cfgauto(QWidget* parent)
         Grid1->horizontalHeader()->length() + frame,
         Grid1->horizontalHeader()->sizeHint().height() + Grid1->verticalHeader()->length() + frame);
     PlaceOnScreen(*this, CentrePlacement);
+}
+
+cfgauto::~cfgauto() {
+    program().requests.UnloadCfgautoWithoutSaving = nullptr;
 }
 
 void cfgauto::fill() {

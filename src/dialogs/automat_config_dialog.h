@@ -31,7 +31,10 @@ public:
     static constexpr int kSlotsShown = 4;
     static constexpr int kGridColumns = 9;
 
+    // While open it answers UnloadCfgautoWithoutSaving: the power-failure shutdown closes it
+    // as if cancelled, writing nothing.
     explicit cfgauto(QWidget* parent = nullptr);
+    ~cfgauto() override;
 
     std::array<QCheckBox*, 3> Check2{};      // DetectorType: none, scintillation, proportional
     std::array<QRadioButton*, 2> Option1{};  // ChannelCount: 256, 4096

@@ -428,4 +428,20 @@ TEST(cfgauto, EscClosesLikeOkOnlyWhileViewing) {
     EXPECT_EQ(d.result(), QDialog::Accepted);
 }
 
+TEST(cfgauto, APowerFailureClosesItWithoutSavingWhatIsBeingEdited) {
+    Rig rig(true);
+    {
+        cfgauto d;
+        d.show();
+        d.Command1[2]->click();
+        d.Check2[1]->click();
+        Ask(rig.t->requests.UnloadCfgautoWithoutSaving);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        EXPECT_FALSE(StoredConfig(rig.t)) << "nothing written";
+        EXPECT_EQ(rig.t->config.DetectorType, 2);
+    }
+    EXPECT_FALSE(rig.t->requests.UnloadCfgautoWithoutSaving) << "a closed dialog answers nothing";
+}
+
 }  // namespace
