@@ -86,9 +86,9 @@ bool IsNewProgramFolder(const QString& folder) {
     });
 }
 
-void PrepareNewProgramFolder(const QString& folder) {
+bool PrepareNewProgramFolder(const QString& folder) {
     if (!IsNewProgramFolder(folder)) {
-        return;
+        return false;
     }
     if (!QDir().mkpath(folder)) {
         throw StartupError(kErrPathAccess, folder);
@@ -97,4 +97,5 @@ void PrepareNewProgramFolder(const QString& folder) {
     if (const auto fault = WriteWholeFile(path, encodeConfig(StartingConfiguration()))) {
         throw StartupError(kErrPathAccess, path + QStringLiteral(": ") + fault->description);
     }
+    return true;
 }

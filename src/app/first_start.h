@@ -23,6 +23,6 @@ AutomatConfig StartingConfiguration();
 // read asks for the file, as it always did.
 bool IsNewProgramFolder(const QString& folder);
 
-// Makes a new program folder and writes the starting AUTOMAT.CFG into it; leaves any other
-// folder alone. Throws StartupError when the folder or the file cannot be made.
-void PrepareNewProgramFolder(const QString& folder);
+// Makes a new program folder and writes the starting AUTOMAT.CFG into it, and says so; leaves
+// any other folder alone. Throws StartupError when the folder or the file cannot be made.
+bool PrepareNewProgramFolder(const QString& folder);

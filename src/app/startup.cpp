@@ -210,7 +210,7 @@ void startProgram(MDIautomat& window) {
     Program& p = program();
     window.setProgramExit(std::make_unique<ExitSequence>());
     InstallDialogRequests(p.requests);
-    PrepareNewProgramFolder(p.dataFolder);
+    const bool newFolder = PrepareNewProgramFolder(p.dataFolder);
     // The real method windows, before the configuration read writes into their grids.
     InstallMethodWindows();
     window.showSplash();
@@ -221,6 +221,10 @@ void startProgram(MDIautomat& window) {
     p.plateau.PlateauRunActive = 0;
     p.QuitFlag = 0;
     ConfigFileIO(kConfigRead);
+    if (newFolder) {
+        // The magazine size just asked goes into the file, or every start would ask again.
+        ConfigFileIO(kConfigWrite);
+    }
 
     // The whole screen also where no window manager maximises.
     if (const QScreen* screen = window.screen()) {

@@ -78,6 +78,7 @@ TEST(FirstStart, ANewFolderGetsAConfigurationForAProportionalDetectorAndTheBetaM
         const AutomatConfig stored = decodeConfig(file.readAll());
         EXPECT_EQ(stored.CommPortNumber, 0);
         EXPECT_EQ(stored.DetectorType, 2);
+        EXPECT_EQ(stored.MagazineSize, 16) << "kept, so the next start asks nothing";
         EXPECT_EQ(stored.MethodId, 5);
         EXPECT_EQ(stored.MainHvTable[2], 1700);
         EXPECT_EQ(stored.SecondaryHvTable[2], 800);
