@@ -52,9 +52,9 @@ AutomatConfig StartingConfiguration() {
     c.ProposedHv = kWorkingPoints[kBetaSlot];
     c.SecondaryHv = kSecondaryPoints[kBetaSlot];
     c.HvSettleSeconds = 10;
-    c.SecondaryTime = 30;       // [s]
-    c.SecondaryThreshold = 10;  // [Imp/min]
-    c.MeasureInterval = 10;     // [s]
+    c.SecondaryTime = 30;        // [s]
+    c.SecondaryThreshold = 400;  // [Imp/min], the lowest the configuration dialog keeps
+    c.MeasureInterval = 10;      // [s]
     c.ServiceMeasuringTime = 60;
 
     // Placeholders of the BETA method: a standard of 1 g KCl at 16 Bq/g, and an efficiency in

@@ -100,6 +100,9 @@ TEST(FirstStart, TheStartingValuesNeedNoRepairAndTheWorkingPointsLieWithinTheirL
     applyReadRules(read);
     normaliseConfig(read);
     EXPECT_EQ(read, start) << "a value the read repairs lies outside its range";
+    // "Konfigurácia automatu" holds the secondary channel's threshold between 400 and 600.
+    EXPECT_GE(start.SecondaryThreshold, 400);
+    EXPECT_LE(start.SecondaryThreshold, 600);
 
     // Slots: 1 proportional alpha, 2 scintillation alpha, 3 beta, 4 GEAM.
     const struct {
