@@ -51,8 +51,13 @@ TEST(Splash, ClosesByItsTimerByAClickOrWhenAsked) {
         MDIautomat window;
         QPointer<frmSplash> splash = window.showSplash();
         c.close(window, *splash);
-        QTest::qWait(20);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Under a loaded machine the 1 ms timer may take a while to come round.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return splash.isNull();
+            },
+            2000));
         EXPECT_EQ(splash, nullptr) << c.name << ": released";
         EXPECT_EQ(window.splash(), nullptr) << c.name;
         window.closeSplash();  // closing it again changes nothing
