@@ -108,14 +108,23 @@ bool readBackground(EvaluationContext& x) {
         }
         x.background = *own;
     } else {
-        const bool read = eachRow(x, [&x](int, const RowValues& r) {
-            if (r.code == x.d.codes.background && r.measured) {
+        int backgroundRows = 0;
+        const bool read = eachRow(x, [&x, &backgroundRows](int, const RowValues& r) {
+            if (r.code != x.d.codes.background) {
+                return true;
+            }
+            ++backgroundRows;
+            if (r.measured) {
                 x.background.counts = ToSingle(double{x.background.counts} + r.N);
                 x.background.time = Add32(x.background.time, Multiply32(r.n, r.t));
             }
             return true;
         });
         if (!read) {
+            return false;
+        }
+        if (x.d.hooks->settleBackground != nullptr &&
+            x.d.hooks->settleBackground(x, backgroundRows) == Verdict::End) {
             return false;
         }
     }
@@ -161,8 +170,9 @@ void writeEfficiencyColumn(EvaluationContext& x) {
 // E4 of a measured standard with a background; false when the evaluation ends.
 bool measureStandard(EvaluationContext& x, int row, const RowValues& r) {
     const EvaluationDescription& d = x.d;
-    if (d.hooks->measureStandard(x, row, r) == Verdict::End) {
-        return false;
+    const Verdict verdict = d.hooks->measureStandard(x, row, r);
+    if (verdict != Verdict::GoOn) {
+        return verdict == Verdict::PassOver;
     }
     if (refused(x)) {
         const EfficiencyRefusal& refusal = *d.refusal;
@@ -224,7 +234,7 @@ void evaluateSample(EvaluationContext& x, int row, const RowValues& r) {
                            FormatNumber(x.efficiency, d.efficiencyColumn->pattern));
         }
     }
-    const std::optional<SampleFactors> factors = d.hooks->sampleFactors(x, r);
+    const std::optional<SampleFactors> factors = d.hooks->sampleFactors(x, row, r);
     if (!factors) {
         LeaveWithoutResult(x, row);
         return;
