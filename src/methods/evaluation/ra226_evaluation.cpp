@@ -38,11 +38,14 @@ bool offerToStore(EvaluationContext& x, QStringView what, float measured, float 
 }
 
 // A row whose ingrowth cannot be known is not evaluated: with a date read from another row, or
-// a start before the precipitation, Kt would inflate the activity up to 34-fold.
+// a start before the precipitation, Kt would inflate the activity up to 34-fold. A U or Kt it
+// showed from an earlier evaluation would read as this one's, so they go too.
 bool ingrowthKnown(EvaluationContext& x, int row, const RowValues& r) {
     if (r.ingrowthHours && *r.ingrowthHours >= 0) {
         return true;
     }
+    x.grid.setCell(row, kEfficiency, QString());
+    x.grid.setCell(row, kIngrowth, QString());
     const QString dish = x.grid.cell(row, DishColumn::Position).trimmed();
     const QString why = r.ingrowthHours
                             ? QStringLiteral(": čas startu je dřívější než čas srážení.")

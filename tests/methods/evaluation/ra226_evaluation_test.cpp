@@ -212,6 +212,8 @@ TEST(Ra226Evaluation, DatesThatGiveNoIngrowth) {
     grid.setCell(1, 10, QStringLiteral("12.12.2026 06:00"));
     grid.setCell(3, 9, QStringLiteral("včera"));
     grid.setCell(3, 11, QStringLiteral("old"));
+    grid.setCell(3, 7, QStringLiteral("0.3000"));
+    grid.setCell(3, 20, QStringLiteral("2.1539"));
     grid.setCell(4, 10, QStringLiteral("8.12.2026 10:00"));
     EXPECT_FALSE(evaluate(t, grid));
     const auto boxes = t.dialogs.messages();
@@ -226,7 +228,8 @@ TEST(Ra226Evaluation, DatesThatGiveNoIngrowth) {
     EXPECT_EQ(boxes[0].title, QStringLiteral("Pozor"));
     // Row 2 with the configured U 0.2.
     EXPECT_EQ(grid.cell(2, 11), QStringLiteral("1.161E+00"));
-    ExpectCells(grid, {{1, 7, ""}, {1, 11, "10"}, {3, 11, ""}, {4, 11, ""}});
+    ExpectCells(grid,
+                {{1, 7, ""}, {1, 11, "10"}, {3, 7, ""}, {3, 11, ""}, {3, 20, ""}, {4, 11, ""}});
     EXPECT_EQ(t->statusBar.text(1), QStringLiteral("Výsledky nelze vypočítat pro misky: 1, 3, 4"));
 }
 
