@@ -141,12 +141,6 @@ bool refused(const EvaluationContext& x) {
     return (refusal->configuredToo && !(x.d.configuredEfficiency(x.c) > 0)) || !(x.efficiency > 0);
 }
 
-QString noticeText(const NoticeDescription& notice, float measured, float configured) {
-    return QStringLiteral("Pozor\n") + notice.measuredLine.toString() +
-           FormatNumber(measured, kEfficiencyPattern) + u'\n' + notice.configuredLine.toString() +
-           FormatNumber(configured, kEfficiencyPattern) + u'\n' + notice.lastLine.toString();
-}
-
 bool hasCode(const QString& cell, QStringView code, CodeMatch match) {
     if (code.isEmpty()) {
         return false;
@@ -183,7 +177,10 @@ bool measureStandard(EvaluationContext& x, int row, const RowValues& r) {
     }
     if (d.notice) {
         x.beforeBox();
-        const QString text = noticeText(*d.notice, x.efficiency, d.configuredEfficiency(x.c));
+        const NoticeDescription& notice = *d.notice;
+        const QString text =
+            MeasuredBesideConfigured(notice.measuredLine, x.efficiency, notice.configuredLine,
+                                     d.configuredEfficiency(x.c), notice.lastLine);
         if (!ConfirmMeasuredEfficiency(text, x.c.*(d.notice->mode))) {
             return false;
         }

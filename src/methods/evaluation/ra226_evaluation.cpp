@@ -30,9 +30,8 @@ constexpr QStringView kFourDecimals = u"0.0000";
 bool offerToStore(EvaluationContext& x, QStringView what, float measured, float configured) {
     x.beforeBox();
     const QString text =
-        QStringLiteral("Pozor\n") + what.toString() + FormatNumber(measured, kEfficiencyPattern) +
-        QStringLiteral("\nVámi zadaná hodnota =") + FormatNumber(configured, kEfficiencyPattern) +
-        QStringLiteral("\nPřejete si novou hodnotu zapsat do CFG ?");
+        MeasuredBesideConfigured(what, measured, u"Vámi zadaná hodnota =", configured,
+                                 u"Přejete si novou hodnotu zapsat do CFG ?");
     return appDialogs().message(text, QStringLiteral("Pozor"), MsgIcon::Exclamation,
                                 MsgButtons::YesNo) != MsgAnswer::No;
 }
