@@ -78,6 +78,9 @@ struct EvaluationState {
     // [1/(s.Bq)] measured on the last PBB standard, or the configured one once a sample found
     // none; not kept in AUTOMAT.CFG.
     float MeasuredPb210Efficiency = 0;
+    // [1/(s.Bq)] measured on the last URA calibration sample, or Ra226Efficiency once a sample
+    // found none; stored only when the operator agrees to its question.
+    float MeasuredRa226Efficiency = 0;
     QString StatusText;  // what the last evaluation put into panel 1, if anything
 };
 

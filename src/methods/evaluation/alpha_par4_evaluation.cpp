@@ -69,7 +69,7 @@ Verdict spikedEfficiency(EvaluationContext& x, const RowValues& sample, const Ro
 }
 
 // E5: K = u Vs Y; the counting uncertainty has no chemical yield in it.
-std::optional<SampleFactors> sampleFactors(const EvaluationContext& x, const RowValues& r) {
+std::optional<SampleFactors> sampleFactors(EvaluationContext& x, int, const RowValues& r) {
     const double uV = double{x.efficiency} * sampleVolume(r);
     return SampleFactors{uV * x.c.ChemicalYield, uV * x.c.ChemicalYield, uV};
 }

@@ -63,7 +63,7 @@ Verdict measureStandard(EvaluationContext& x, int, const RowValues& r) {
 // E5: K = ε R V Y from the row's own efficiency; the counting uncertainty has no chemical yield
 // in it. The efficiency stays in its cell as read: the old program wrote it back with three
 // decimals, so evaluating the same series twice gave different results.
-std::optional<SampleFactors> sampleFactors(const EvaluationContext& x, const RowValues& r) {
+std::optional<SampleFactors> sampleFactors(EvaluationContext& x, int, const RowValues& r) {
     if (!(r.efficiency > 0)) {
         return std::nullopt;
     }

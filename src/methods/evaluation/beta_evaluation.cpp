@@ -53,7 +53,7 @@ Verdict measureStandard(EvaluationContext& x, int, const RowValues& r) {
 }
 
 // E5: K = ε V Y R; the counting uncertainty has no chemical yield in it.
-std::optional<SampleFactors> sampleFactors(const EvaluationContext& x, const RowValues& r) {
+std::optional<SampleFactors> sampleFactors(EvaluationContext& x, int, const RowValues& r) {
     const double e = x.efficiency;
     const double K = e * r.V * x.c.ChemicalYield * r.R;
     return SampleFactors{K, K, e * r.V * r.R};

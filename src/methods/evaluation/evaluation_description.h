@@ -41,7 +41,9 @@ enum class RepetitionRule { ZeroStays, BelowOneIsOne, Bracketed };
 // cell as typed, or its first three characters as typed (BETA-ALFA). Other rows are cleared.
 enum class CodeMatch { WholeText, FirstThreeAsTyped };
 
-enum class Verdict { GoOn, End };
+// GoOn; End the evaluation (after a box of the hook's own); PassOver: a standard that gave no
+// efficiency (its box shown), passed over with the efficiency in force kept.
+enum class Verdict { GoOn, End, PassOver };
 
 struct MessageText {
     QStringView text{};
@@ -105,15 +107,21 @@ struct EvaluationHooks {
     // E2 after code, t and n and before N: the method's own cells in its order (masses and R,
     // volume, efficiency cell, standard activity, dates). End only after a box of its own.
     Verdict (*readInputs)(EvaluationContext& x, int row, RowValues& r) = nullptr;
-    // E3 when it is not the sum of the measured background rows (GEAM's configured background,
-    // Ra-226 with its question). Nothing: the evaluation ends, its box shown.
+    // E3 when it is not the sum of the measured background rows (GEAM's configured background).
+    // Nothing: the evaluation ends, its box shown.
     std::optional<Background> (*background)(EvaluationContext& x) = nullptr;
+    // E3 after the measured background rows were summed into x.background: `backgroundRows` rows
+    // carried the background code, measured or not. The method may replace the sum (Ra-226's
+    // configured background without POZ rows) or offer to store it. End only after a box.
+    Verdict (*settleBackground)(EvaluationContext& x, int backgroundRows) = nullptr;
     // E4: the efficiency of a measured standard row, with a background, into x.efficiency (the
-    // method's carrier). End after a box of its own (a standard activity not given).
+    // method's carrier). End after a box of its own (a standard activity not given); PassOver a
+    // standard the method cannot use (Ra-226's dates).
     Verdict (*measureStandard)(EvaluationContext& x, int row, const RowValues& r) = nullptr;
-    // E5: K, K_L and Ku of a sample from x.efficiency; nothing: the row gets no result (a guard
-    // of the method, such as Ra-226's zero volume).
-    std::optional<SampleFactors> (*sampleFactors)(const EvaluationContext& x,
+    // E5: K, K_L and Ku of the sample `r`, whose results go into `row`, from x.efficiency;
+    // nothing: the row gets no result (a guard of the method, such as Ra-226's dates, which
+    // tells the operator why in a box of its own).
+    std::optional<SampleFactors> (*sampleFactors)(EvaluationContext& x, int row,
                                                   const RowValues& r) = nullptr;
     // E5 and E6: a sample row's cells besides the results (u, Kt).
     void (*afterSample)(EvaluationContext& x, int row, const RowValues& r) = nullptr;

@@ -4,6 +4,8 @@
 #include "core/numbers.h"
 #include "methods/evaluation/evaluation_arithmetic.h"
 
+#include <QLocale>
+
 namespace {
 
 constexpr int kCodeLength = 3;
@@ -70,4 +72,27 @@ float ReadDecimalCommaNumber(const DishGrid& grid, int row, int col) {
 
 bool HasCounts(const DishGrid& grid, int row, int col) {
     return !grid.cell(row, col).trimmed().isEmpty();
+}
+
+std::optional<QDateTime> ReadDateTime(const QString& text) {
+    const QString simplified = text.simplified();
+    if (simplified.isEmpty()) {
+        return std::nullopt;
+    }
+    // Times are wall-clock readings of the laboratory: no time zone, no daylight saving jump.
+    for (const QStringView format : {u"d.M.yyyy H:mm", u"d.M.yyyy H:mm:ss"}) {
+        const QDateTime value = QDateTime::fromString(simplified, format.toString());
+        if (value.isValid()) {
+            return QDateTime(value.date(), value.time(), Qt::UTC);
+        }
+    }
+    const QDate date = QDate::fromString(simplified, QStringLiteral("d.M.yyyy"));
+    if (date.isValid()) {
+        return QDateTime(date, QTime(0, 0), Qt::UTC);
+    }
+    const QDateTime value = QLocale::system().toDateTime(simplified, QLocale::ShortFormat);
+    if (value.isValid()) {
+        return QDateTime(value.date(), value.time(), Qt::UTC);
+    }
+    return std::nullopt;
 }

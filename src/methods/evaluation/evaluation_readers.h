@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 class DishGrid;
 
@@ -39,3 +42,8 @@ float ReadDecimalCommaNumber(const DishGrid& grid, int row, int col);
 
 // Whether the row's count cell holds anything: a dish the run never reached has none.
 bool HasCounts(const DishGrid& grid, int row, int col);
+
+// A date and time of day as the run and the cell editor write them, "dd.mm.yyyy hh:nn" (seconds
+// and single-digit day, month and hour also read; a date alone is its midnight), else in the
+// system's short format. Nothing for a text that is no date.
+std::optional<QDateTime> ReadDateTime(const QString& text);

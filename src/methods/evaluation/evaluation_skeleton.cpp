@@ -108,14 +108,23 @@ bool readBackground(EvaluationContext& x) {
         }
         x.background = *own;
     } else {
-        const bool read = eachRow(x, [&x](int, const RowValues& r) {
-            if (r.code == x.d.codes.background && r.measured) {
+        int backgroundRows = 0;
+        const bool read = eachRow(x, [&x, &backgroundRows](int, const RowValues& r) {
+            if (r.code != x.d.codes.background) {
+                return true;
+            }
+            ++backgroundRows;
+            if (r.measured) {
                 x.background.counts = ToSingle(double{x.background.counts} + r.N);
                 x.background.time = Add32(x.background.time, Multiply32(r.n, r.t));
             }
             return true;
         });
         if (!read) {
+            return false;
+        }
+        if (x.d.hooks->settleBackground != nullptr &&
+            x.d.hooks->settleBackground(x, backgroundRows) == Verdict::End) {
             return false;
         }
     }
@@ -130,12 +139,6 @@ bool refused(const EvaluationContext& x) {
         return false;
     }
     return (refusal->configuredToo && !(x.d.configuredEfficiency(x.c) > 0)) || !(x.efficiency > 0);
-}
-
-QString noticeText(const NoticeDescription& notice, float measured, float configured) {
-    return QStringLiteral("Pozor\n") + notice.measuredLine.toString() +
-           FormatNumber(measured, kEfficiencyPattern) + u'\n' + notice.configuredLine.toString() +
-           FormatNumber(configured, kEfficiencyPattern) + u'\n' + notice.lastLine.toString();
 }
 
 bool hasCode(const QString& cell, QStringView code, CodeMatch match) {
@@ -161,8 +164,9 @@ void writeEfficiencyColumn(EvaluationContext& x) {
 // E4 of a measured standard with a background; false when the evaluation ends.
 bool measureStandard(EvaluationContext& x, int row, const RowValues& r) {
     const EvaluationDescription& d = x.d;
-    if (d.hooks->measureStandard(x, row, r) == Verdict::End) {
-        return false;
+    const Verdict verdict = d.hooks->measureStandard(x, row, r);
+    if (verdict != Verdict::GoOn) {
+        return verdict == Verdict::PassOver;
     }
     if (refused(x)) {
         const EfficiencyRefusal& refusal = *d.refusal;
@@ -173,7 +177,10 @@ bool measureStandard(EvaluationContext& x, int row, const RowValues& r) {
     }
     if (d.notice) {
         x.beforeBox();
-        const QString text = noticeText(*d.notice, x.efficiency, d.configuredEfficiency(x.c));
+        const NoticeDescription& notice = *d.notice;
+        const QString text =
+            MeasuredBesideConfigured(notice.measuredLine, x.efficiency, notice.configuredLine,
+                                     d.configuredEfficiency(x.c), notice.lastLine);
         if (!ConfirmMeasuredEfficiency(text, x.c.*(d.notice->mode))) {
             return false;
         }
@@ -224,7 +231,7 @@ void evaluateSample(EvaluationContext& x, int row, const RowValues& r) {
                            FormatNumber(x.efficiency, d.efficiencyColumn->pattern));
         }
     }
-    const std::optional<SampleFactors> factors = d.hooks->sampleFactors(x, r);
+    const std::optional<SampleFactors> factors = d.hooks->sampleFactors(x, row, r);
     if (!factors) {
         LeaveWithoutResult(x, row);
         return;

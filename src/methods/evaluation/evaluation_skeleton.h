@@ -49,8 +49,11 @@ struct RowValues {
     float V = 1;                 // volume, in the window's unit
     float R = 1;                 // residue ratio m2 / m1
     float efficiency = 0;        // the row's own efficiency cell (par. 5, GEAM)
-    float standardActivity = 0;  // A(Pb) [Bq] of a Pb-210 standard
-    float concentration = 0;     // cU [mg/l] of the uranium addition (par. 4)
+    float standardActivity = 0;  // A(Pb) [Bq] of a Pb-210 standard, Aref [Bq] of a Ra-226 one
+    // Whole hours from the precipitation to the start of counting (Ra-226); none when a date
+    // cannot be read.
+    std::optional<qint64> ingrowthHours;
+    float concentration = 0;  // cU [mg/l] of the uranium addition (par. 4)
 };
 
 // What kept the evaluation from working out every result.

@@ -2,19 +2,25 @@
 
 #include "methods/evaluation/alpha_par4_evaluation.h"
 #include "methods/evaluation/alpha_par5_evaluation.h"
+#include "methods/evaluation/beta7613_evaluation.h"
 #include "methods/evaluation/beta_evaluation.h"
 #include "methods/evaluation/evaluation_description.h"
 #include "methods/evaluation/geam_evaluation.h"
 #include "methods/evaluation/pb210_evaluation.h"
+#include "methods/evaluation/po210_evaluation.h"
+#include "methods/evaluation/ra226_evaluation.h"
 
 namespace {
 
 constinit const EvaluationEntry kEvaluations[] = {
     {1, EvaluateAlphaPar4Series, &kAlphaPar4Evaluation},
+    {2, Vyhodnoceni_3R, &kRa226Evaluation},
     {3, EvaluateAlphaPar5Series, &kAlphaPar5Evaluation},
     {5, EvaluateBetaSeries, &kBetaEvaluation},
     {6, EvaluateGeamSeries, &kGeamEvaluation},
     {7, Vyhodnoceni_7, &kPb210Evaluation},
+    {9, Vyhodnoceni_9, &kPo210Evaluation},
+    {12, Vyhodnoceni_11, &kBeta7613Evaluation},
 };
 
 }  // namespace

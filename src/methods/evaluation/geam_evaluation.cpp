@@ -49,7 +49,7 @@ Verdict readInputs(EvaluationContext& x, int row, RowValues& r) {
 }
 
 // E5: K = εV/10⁵; the chemical yield only in the counting uncertainty.
-std::optional<SampleFactors> sampleFactors(const EvaluationContext& x, const RowValues& r) {
+std::optional<SampleFactors> sampleFactors(EvaluationContext& x, int, const RowValues& r) {
     const double K = double{r.efficiency} * r.V / kPercentPerCubicMetre;
     return SampleFactors{K, K, K * x.c.ChemicalYield};
 }

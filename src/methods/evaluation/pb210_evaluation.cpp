@@ -36,7 +36,7 @@ Verdict measureStandard(EvaluationContext& x, int, const RowValues& r) {
 }
 
 // E5: K = ε V.
-std::optional<SampleFactors> sampleFactors(const EvaluationContext& x, const RowValues& r) {
+std::optional<SampleFactors> sampleFactors(EvaluationContext& x, int, const RowValues& r) {
     const double K = double{x.efficiency} * r.V;
     return SampleFactors{K, K, K};
 }

@@ -100,6 +100,14 @@ void ClearSampleResult(DishGrid& grid, int row, const ResultColumns& columns) {
     }
 }
 
+QString MeasuredBesideConfigured(QStringView measuredLine, float measured,
+                                 QStringView configuredLine, float configured,
+                                 QStringView lastLine) {
+    return QStringLiteral("Pozor\n") + measuredLine.toString() +
+           FormatNumber(measured, kEfficiencyPattern) + u'\n' + configuredLine.toString() +
+           FormatNumber(configured, kEfficiencyPattern) + u'\n' + lastLine.toString();
+}
+
 bool ConfirmMeasuredEfficiency(const QString& text, qint16 noticeMode) {
     if (noticeMode == 0) {
         ShowNoticeAndWait(text, kNoticeSeconds);

@@ -102,6 +102,12 @@ void WriteSampleResult(DishGrid& grid, int row, const ResultColumns& columns,
 // Empties the four result cells: a row without results shows none rather than zeros.
 void ClearSampleResult(DishGrid& grid, int row, const ResultColumns& columns);
 
+// "Pozor", then a measured value beside the configured one on four lines: measuredLine and the
+// measured value, configuredLine and the configured value (both "###0.0000"), lastLine.
+QString MeasuredBesideConfigured(QStringView measuredLine, float measured,
+                                 QStringView configuredLine, float configured,
+                                 QStringView lastLine);
+
 // The measured efficiency shown to the operator by EfficiencyNoticeMode: 0 a notice for five
 // seconds, -1 a Yes/No question titled "Pozor", any other value nothing. Returns false when the
 // operator answered No; the menus are then on again, the pointer normal and RunState 0.

@@ -2,6 +2,7 @@
 #include "core/method_catalogue.h"
 #include "methods/evaluation/alpha_par4_evaluation.h"
 #include "methods/evaluation/alpha_par5_evaluation.h"
+#include "methods/evaluation/beta7613_evaluation.h"
 #include "methods/evaluation/beta_evaluation.h"
 #include "methods/evaluation/evaluation_arithmetic.h"
 #include "methods/evaluation/evaluation_readers.h"
@@ -9,6 +10,8 @@
 #include "methods/evaluation/evaluations.h"
 #include "methods/evaluation/geam_evaluation.h"
 #include "methods/evaluation/pb210_evaluation.h"
+#include "methods/evaluation/po210_evaluation.h"
+#include "methods/evaluation/ra226_evaluation.h"
 #include "test_program.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +84,7 @@ Verdict standardEfficiency(EvaluationContext& x, int, const RowValues& r) {
     x.efficiency = ToSingle(NetRate(r.N, Multiply32(r.n, r.t), x.background) / 4.0);
     return Verdict::GoOn;
 }
-std::optional<SampleFactors> factorsOf(const EvaluationContext& x, const RowValues& r) {
+std::optional<SampleFactors> factorsOf(EvaluationContext& x, int, const RowValues& r) {
     const double K = double{x.efficiency} * r.R;
     return SampleFactors{K, K, K};
 }
@@ -367,6 +370,9 @@ TEST(Evaluations, ByMethodId) {
         {5, static_cast<Evaluation>(EvaluateBetaSeries), true},
         {6, EvaluateGeamSeries, false},
         {7, Vyhodnoceni_7, true},
+        {2, Vyhodnoceni_3R, false},
+        {9, Vyhodnoceni_9, false},
+        {12, Vyhodnoceni_11, false},
     };
     for (const Case& c : cases) {
         const EvaluationEntry* entry = EvaluationOf(c.id);
@@ -376,10 +382,13 @@ TEST(Evaluations, ByMethodId) {
         const MethodRow* method = MethodById(c.id);
         ASSERT_NE(method, nullptr) << c.id;
         EXPECT_EQ(entry->description->window, method->window) << c.id;
-        EXPECT_EQ(static_cast<std::size_t>(method->layout->uncertainty.entry),
-                  entry->description->uncertaintyIndex)
-            << c.id;
+        // Mereni11 and trasa01 never retitle their column 14.
+        if (method->layout->uncertainty.col >= 0) {
+            EXPECT_EQ(static_cast<std::size_t>(method->layout->uncertainty.entry),
+                      entry->description->uncertaintyIndex)
+                << c.id;
+        }
     }
-    EXPECT_EQ(EvaluationOf(9), nullptr);
+    EXPECT_EQ(EvaluationOf(10), nullptr);
     EXPECT_EQ(EvaluationOf(15), nullptr) << "a plateau phase has no evaluation";
 }

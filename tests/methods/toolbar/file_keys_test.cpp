@@ -328,10 +328,10 @@ TEST_F(FileKeys, EvaluateKeyRunsTheWindowsEvaluation) {
     EXPECT_TRUE(g.visible);
 
     // A window whose evaluation is not there yet keeps its key inert.
-    MethodWindow& w9 = window("Mereni9");
-    w9.grid().setCell(1, 11, QStringLiteral("kept"));
-    w9.clickToolKey(QStringLiteral("anal"));
-    EXPECT_EQ(w9.grid().cell(1, 11), QStringLiteral("kept"));
+    MethodWindow& w10 = window("Mereni10");
+    w10.grid().setCell(1, 11, QStringLiteral("kept"));
+    w10.clickToolKey(QStringLiteral("anal"));
+    EXPECT_EQ(w10.grid().cell(1, 11), QStringLiteral("kept"));
 }
 
 // The evaluate key of the other windows with an evaluation: each evaluates its own grid, and
@@ -342,7 +342,10 @@ TEST_F(FileKeys, EvaluateKeyRunsTheWindowsEvaluation) {
 //     A = 1.2 / (0.2 × 0.5 l × Y 0.8) = 15;
 //   Mereni3: ε 0.25 configured: A = 1.2 / (0.25 × 0.8) = 6;
 //   Mereni6: ε 25 %, 1 l of air: A = 1.2 / 2.5E-4 = 4800 [Bq/m3];
-//   Mereni7: ε 0.25 configured, no yield: A = 1.2 / 0.25 = 4.8.
+//   Mereni7: ε 0.25 configured, no yield: A = 1.2 / 0.25 = 4.8;
+//   Mereni9: its spiked row 6400 in 1000 s, A(z) 25 Bq: u = 0.2, A = 1.2 / (0.2 × 0.5 × 0.8) = 15;
+//   Mereni11: its own ε 0.25, 1 l: A = 4.8;
+//   trasa01: the configured background 0.2 /s, U 0.25, 1000 ml, Kt 0.99999 (h 0): A = 4.8.
 TEST_F(FileKeys, EvaluateKeyOfEachWindowWithAnEvaluation) {
     struct Cell {
         int row;
@@ -398,6 +401,44 @@ TEST_F(FileKeys, EvaluateKeyOfEachWindowWithAnEvaluation) {
           {2, 10, "1400"}},
          {2, 11, "4.800E+00"},
          true},
+        {"Mereni9",
+         {{1, 1, "POZ"},
+          {1, 4, "1000"},
+          {1, 5, "2"},
+          {1, 10, "400"},
+          {2, 1, "VZO"},
+          {2, 4, "500"},
+          {2, 5, "2"},
+          {2, 6, "0,5"},
+          {2, 10, "1400"},
+          {3, 1, "VZP"},
+          {3, 4, "500"},
+          {3, 5, "2"},
+          {3, 10, "6400"}},
+         {2, 11, "1.500E+01"},
+         true},
+        {"Mereni11",
+         {{1, 1, "POZ"},
+          {1, 4, "1000"},
+          {1, 5, "2"},
+          {1, 10, "400"},
+          {2, 1, "VZO"},
+          {2, 4, "500"},
+          {2, 5, "2"},
+          {2, 9, "0,25"},
+          {2, 10, "1400"}},
+         {2, 11, "4.800E+00"},
+         true},
+        {"trasa01",
+         {{1, 1, "VZO"},
+          {1, 4, "500"},
+          {1, 5, "2"},
+          {1, 6, "1000"},
+          {1, 8, "1400"},
+          {1, 9, "12.12.2026 08:10"},
+          {1, 10, "12.12.2026 08:50"}},
+         {1, 11, "4.800E+00"},
+         true},
     };
     AutomatConfig& c = t->config;
     c.QuantileAlpha = 2.0f;
@@ -410,6 +451,11 @@ TEST_F(FileKeys, EvaluateKeyOfEachWindowWithAnEvaluation) {
     c.GeamBackgroundTime = 2000.0f;
     c.GeamEfficiency = 25.0f;
     c.Pb210Constants[0] = 0.25f;
+    c.Po210SpikeActivity = 25.0f;
+    c.ConfiguredBetaEfficiency = 0.5f;
+    c.Ra226Efficiency = 0.25f;
+    c.Ra226BackgroundRate = 0.2f;
+    c.Ra226BackgroundTime = 2000.0f;
     c.EfficiencyNoticeMode = 1;
     c.EfficiencyNoticeModePar5 = 1;
     for (const Case& k : cases) {
