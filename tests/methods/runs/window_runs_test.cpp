@@ -621,7 +621,7 @@ TEST(WindowRuns, APlateauFileWithANegativeWorkingPointEndsTheRun) {
 
 // A stop in the last dish: the Po-210, ČSN 75 7613 and Ra-226 runs still evaluate the series
 // (its other dishes are complete), BETA's sisters do not.
-TEST(WindowRuns, AStopInTheLastDishEvaluatesBy) {
+TEST(WindowRuns, AStopInTheLastDishEvaluatesTheSeriesByWindow) {
     struct Case {
         Method method;
         bool evaluated;
@@ -663,8 +663,7 @@ TEST(WindowRuns, Ra226WritesTheStartTimeOfEachCountedDish) {
     QDateTime previous = before.addSecs(-60);
     for (int row : {1, 3}) {
         ASSERT_TRUE(form.match(w.cell(row, 10)).hasMatch())
-            << "row " << row << ": " << w.cell(row, 10).toStdString() << " cols "
-            << w.rig.grid().cols();
+            << "row " << row << ": " << w.cell(row, 10).toStdString();
         const QDateTime at =
             QDateTime::fromString(w.cell(row, 10), QStringLiteral("dd.MM.yyyy hh:mm"));
         EXPECT_GE(at, previous) << "row " << row;
@@ -693,4 +692,31 @@ TEST(WindowRuns, Po210RunTimeErrorEndsWithAMessageAndTheEndSequence) {
     EXPECT_TRUE(w.rig.keysRestored());
     EXPECT_FALSE(w.rig.t->run.RunActive);
     EXPECT_EQ(w.rig.t->config.MethodId, 9);
+}
+
+// A series longer than the magazine: the question after its last dish, in Czech; No ends the run
+// without an evaluation.
+TEST(WindowRuns, TheSeriesQuestionAtTheEndOfTheMagazine) {
+    for (const Method& m : {kPo210, kCsn7613, kRa226}) {
+        SCOPED_TRACE(m.window);
+        WindowRig w(m);
+        std::vector<std::array<QString, 3>> rows(17, {QString(), QStringLiteral("10"), "1"});
+        rows[0][0] = QStringLiteral("POZ");
+        rows[16][0] = QStringLiteral("VZO");
+        w.rig.fill(rows);
+        w.answerConfiguredHv();
+        w.rig.t.dialogs.answer(MsgAnswer::No);
+        const auto evaluations = w.run();
+        const auto messages = w.rig.t.dialogs.messages();
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[1].text,
+                  QStringLiteral("Byla změřena poslední miska série,\rzadejte další sérii a "
+                                 "stiskněte 'Ano'"));
+        EXPECT_EQ(messages[1].title, QStringLiteral("Upozornění"));
+        EXPECT_EQ(messages[1].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(messages[1].buttons, MsgButtons::YesNo);
+        EXPECT_TRUE(w.cell(17, 10).isEmpty()) << "dish 17 not counted";
+        EXPECT_TRUE(evaluations.empty());
+        EXPECT_TRUE(w.rig.keysRestored());
+    }
 }
