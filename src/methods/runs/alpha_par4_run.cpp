@@ -15,7 +15,6 @@ constexpr HvSetUpVariant kPar4HvSetUp = [] {
     v.cancelled = u"Hodnota VN nebola určená, meranie bude ukončené";
     v.mainOnYes = v.mainOnFile = HvCommand::ByDetectorType;
     v.fileWrites = {.efficiency = &AutomatConfig::RowEfficiency, .beforeQuestion = true};
-    v.skipsNegativeWorkingPoint = true;
     return v;
 }();
 

@@ -20,7 +20,6 @@ constexpr HvSetUpVariant kPar5HvSetUp = [] {
         .vzo = {.column = 9, .value = &AutomatConfig::ConfiguredAlphaPar5Efficiency},
         .beforeQuestion = true,
     };
-    v.skipsNegativeWorkingPoint = true;
     return v;
 }();
 

@@ -135,13 +135,12 @@ bool workingPointFromFile(DishGrid& grid, const RunVariant& v, bool& repeat) {
     if (hv.fileWrites.beforeQuestion) {
         writeFromFile(grid, v);
     }
-    if (s.WorkingPointHv == 0) {
+    // A working point below 0 V is no working point: counting on would use whatever HV the
+    // detector still holds.
+    if (s.WorkingPointHv <= 0) {
         appDialogs().message(text(hv.noWorkingPoint), kPozor, MsgIcon::Critical);
         appDesktop().setWaitPointer(false);
         p.run.RunState = 2;
-        return true;
-    }
-    if (s.WorkingPointHv < 0 && hv.skipsNegativeWorkingPoint) {
         return true;
     }
     const bool set = askYes(text(hv.askLoaded) + FormatNumber(s.WorkingPointHv, u"###0") +
@@ -312,7 +311,7 @@ void MeasureWorkingPointStandard(MethodWindow& window, int row, const RunVariant
     // Without a working point the evaluation leaves a fit's slope where the efficiency would
     // stand; the standard's row must not show it as one.
     const bool found =
-        s.WorkingPointHv != 0 && !(standard.rejectsHvStart && s.WorkingPointHv == s.HvStart);
+        s.WorkingPointHv > 0 && !(standard.rejectsHvStart && s.WorkingPointHv == s.HvStart);
     grid.setCell(row, standard.countsColumn, found ? GeneralText(s.WorkingPointCounts) : QString());
     grid.setCell(row, standard.efficiencyColumn,
                  found ? FormatNumber(s.WorkingPointEfficiency, u"0.00E+00") : QString());

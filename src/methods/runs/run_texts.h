@@ -103,3 +103,6 @@ inline constexpr WorkingPointStandardVariant kCzechStandard = [] {
 // Panel 1 once the set-up has sent the main HV, then 2 s.
 inline constexpr HvStatus kSlovakHvStatus{.prefix = u"VN na hlavnom detektore U="};
 inline constexpr HvStatus kCzechHvStatus{.prefix = u"VN na hlavním detektoru U="};
+// The same showing the slot's HV offered, also when a plateau file set another.
+inline constexpr HvStatus kCzechProposedHvStatus{.prefix = u"VN na hlavním detektoru U=",
+                                                 .shown = ShownHv::ProposedHv};

@@ -81,7 +81,6 @@ struct HvSetUpVariant {
     bool settleOnYes = true,
          settleOnFile = true;  // the settling window for a proportional detector
     PlateauFileWrites fileWrites = {};
-    bool skipsNegativeWorkingPoint = false;  // a file's working point below 0 sets nothing
 };
 
 // The working-point standard: a plateau measured on a standard dish in the series.
@@ -120,6 +119,7 @@ struct RunColumns {
     int code = 1, description = 3, time = 4, repetitions = 5;
     int sum = 10;
     int firstRepetition = 15;  // repetition k in column firstRepetition + k - 1
+    int startTime = 0;  // the time the run reached a counted dish, "dd.mm.yyyy hh:nn"; 0: none
 };
 
 // A dish that is only reported: panel 1 with the row "#0", then a notice; nothing is moved or

@@ -235,8 +235,6 @@ int SeriesRun::dishNumber(int row) const {
     return row;
 }
 
-void SeriesRun::beforeCount(int) {}
-
 QString SeriesRun::spectrumSuffix() const {
     return text(v_.spectrumSuffix);
 }
@@ -341,7 +339,10 @@ void SeriesRun::countDish(int row) {
     if (RoundHalfEven(LeadingNumber(grid_.cell(row, cols.repetitions))) != run.RepetitionCount) {
         grid_.setCell(row, cols.repetitions, FormatNumber(run.RepetitionCount, u"###0"));
     }
-    beforeCount(row);
+    if (cols.startTime > 0) {
+        grid_.setCell(row, cols.startTime,
+                      appClock().now().toString(QStringLiteral("dd.MM.yyyy hh:mm")));
+    }
     run.CountSum = 0;
     for (auto& column : run.ReceivedMatrix) {
         column.fill(0);

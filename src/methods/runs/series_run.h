@@ -53,8 +53,6 @@ protected:
     virtual void measureStandard(int row);
     // The dish the changer moves for `row`: the row.
     virtual int dishNumber(int row) const;
-    // Before a counted dish's repetitions, once its time and repetitions are read: nothing.
-    virtual void beforeCount(int row);
     virtual QString spectrumSuffix() const;
     // The autosave: the grid file at ResultFilePath.
     virtual void save();
@@ -72,7 +70,8 @@ protected:
     bool isPlateauCode(const QString& code) const;
     bool isCounted(const QString& code) const;
     bool isEfficiencyStandard(const QString& code) const;
-    // R6 counting: the repetitions of a counted dish, with the interruption on a stop.
+    // R6 counting: the repetitions of a counted dish (after the time it was reached, where the
+    // variant keeps one), with the interruption on a stop.
     void countDish(int row);
     // The evaluation of an efficiency standard right after its count.
     void efficiencyStep(const QString& code);

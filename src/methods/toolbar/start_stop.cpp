@@ -10,9 +10,12 @@
 #include "methods/runs/alpha_par4_run.h"
 #include "methods/runs/alpha_par5_run.h"
 #include "methods/runs/beta_run.h"
+#include "methods/runs/csn7613_run.h"
 #include "methods/runs/detector_check.h"
 #include "methods/runs/geam_run.h"
 #include "methods/runs/pb210_run.h"
+#include "methods/runs/po210_run.h"
+#include "methods/runs/ra226_run.h"
 #include "methods/runs/run_end_estimate.h"
 #include "methods/toolbar/file_keys.h"
 
@@ -29,12 +32,15 @@ using Run = void (*)(MethodWindow&);
 
 // The runs built so far, by method id; a window without one says so at its start key.
 Run runOf(qint16 methodId) {
-    constexpr std::array<std::pair<qint16, Run>, 5> kRuns{{
+    constexpr std::array<std::pair<qint16, Run>, 8> kRuns{{
         {1, &MeasureAlphaPar4Series},
+        {2, &Mereni_3R},
         {3, &MeasureAlphaPar5Series},
         {5, &MeasureBetaSeries},
         {6, &MeasureGeamSeries},
         {7, &Mereni_7},
+        {9, &Mereni_9},
+        {12, &Mereni_11},
     }};
     for (const auto& [id, run] : kRuns) {
         if (id == methodId) {

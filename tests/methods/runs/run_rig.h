@@ -105,16 +105,16 @@ struct RunRig {
     }
 
     // A plateau file at `path` as a proportional beta detector gives it: 10-s points from 500 V
-    // by 12 V, rising to 800 V, nearly flat to 1300 V. Stored for slot 1 under MethodId and
-    // DetectorType as they stand.
-    void storePlateau(const QString& path) {
+    // by 12 V, rising to 800 V, nearly flat to 1300 V; shifted to begin at `firstHv`. Stored for
+    // slot 1 under MethodId and DetectorType as they stand.
+    void storePlateau(const QString& path, double firstHv = 500) {
         auto& data = t->plateau.PlateauData;
         for (int k = 1; k <= 100; ++k) {
             const double hv = 500 + 12 * (k - 1);
             const double rate = hv < 800    ? (hv - 500) * 0.5
                                 : hv < 1300 ? 150 + (hv - 800) * 0.01
                                             : 155 + (hv - 1300) * 0.5;
-            data.at(k, 1) = static_cast<float>(hv);
+            data.at(k, 1) = static_cast<float>(hv - 500 + firstHv);
             data.at(k, 2) = static_cast<float>(std::round(rate * 10));
         }
         t->counts.MeasuringTime = 10;

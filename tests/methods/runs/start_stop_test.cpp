@@ -162,16 +162,16 @@ TEST_F(StartStop, OneStartAtATimeInTheWholeProgram) {
 }
 
 TEST_F(StartStop, WindowsWithoutTheirRunEndBeforeTheDetectorCheck) {
-    MethodWindow& w = window("Mereni9");
+    MethodWindow& w = window("Mereni10");
     rig.t.dialogs.answerText(QStringLiteral("a.b"));
     w.clickToolKey(QStringLiteral("start"));
     EXPECT_TRUE(rig.line.requests.empty());
     EXPECT_EQ(rig.t->run.ResultFilePath,
-              QDir(rig.t.dataFolder()).filePath(QStringLiteral("PO210/a_b.pol")));
-    EXPECT_TRUE(w.caption().startsWith(QStringLiteral("Metoda ALFA - ČSN 75 7626 (Po210) ")));
+              QDir(rig.t.dataFolder()).filePath(QStringLiteral("AERO_BA/a_b.AER")));
+    EXPECT_TRUE(w.caption().startsWith(QStringLiteral("Metoda AERO A ")));
     EXPECT_EQ(rig.t->statusBar.text(1),
               QStringLiteral("Meranie touto metódou zatiaľ nie je k dispozícii."));
-    EXPECT_EQ(rig.t->config.MethodId, 9);
+    EXPECT_EQ(rig.t->config.MethodId, 10);
 }
 
 // The start key of each window runs its series: after the detector check and the mechanics the
@@ -188,6 +188,9 @@ TEST(StartKeys, EachWindowRunsItsOwnSeries) {
         {"Mereni1", 1, "EP/a.DEP", "Hodnota VN nebola určená, meranie bude ukončené", 1},
         {"Mereni3", 2, "CSN_B/a.CSN", "Hodnota VN nebola stanovená, meranie bude ukončené", 3},
         {"Mereni6", 1, "GEAM/a.GEM", "Hodnota VN nebyla stanovena, měření bude ukončeno", 6},
+        {"Mereni9", 1, "PO210/a.pol", "Hodnota VN nebyla stanovena, měření bude ukončeno", 9},
+        {"Mereni11", 2, "BETA_7613/a.BER", "Hodnota VN nebyla stanovena, měření bude ukončeno", 12},
+        {"trasa01", 1, "QRV_3R/a.Q3R", "Hodnota VN nebyla stanovena, měření bude ukončeno", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);

@@ -1,17 +1,22 @@
 #include "methods/runs/alpha_par4_run.h"
 #include "methods/runs/alpha_par5_run.h"
+#include "methods/runs/csn7613_run.h"
 #include "methods/runs/geam_run.h"
 #include "methods/runs/pb210_run.h"
+#include "methods/runs/po210_run.h"
+#include "methods/runs/ra226_run.h"
 #include "methods/runs/series_run.h"
 
 #include "run_rig.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
-// The runs of the Pb-210, ALFA par. 4, ALFA par. 5 and GEAM windows on the simulated automat:
+// The runs of the Pb-210, ALFA par. 4, ALFA par. 5, GEAM, Po-210, BETA ČSN 75 7613 and Ra-226
+// windows on the simulated automat:
 // where they differ from the BETA run (codes, columns, commands, texts, the working-point
 // standard, the service dish, the set-up on resume).
 
@@ -28,6 +33,9 @@ constexpr Method kPb210{"Mereni7", &kPb210Run, 7, 2};
 constexpr Method kPar4{"Mereni1", &kAlphaPar4Run, 1, 1};
 constexpr Method kPar5{"Mereni3", &kAlphaPar5Run, 3, 2};
 constexpr Method kGeam{"Mereni6", &kGeamRun, 6, 1};
+constexpr Method kPo210{"Mereni9", &kPo210Run, 9, 1};
+constexpr Method kCsn7613{"Mereni11", &kCsn7613Run, 12, 2};
+constexpr Method kRa226{"trasa01", &kRa226Run, 2, 1};
 
 struct Evaluation {
     qint16 flag;
@@ -49,7 +57,8 @@ protected:
     }
 };
 
-// Slot k has the main HV 1500 + 10k and the secondary 800 + 10k.
+// Slot k has the main HV 1500 + 10k and the secondary 800 + 10k; the voltages held in memory,
+// which a method without a slot of its own offers, are 1400 and 700.
 struct WindowRig {
     explicit WindowRig(const Method& m) : method(m), rig(RunRig::defaultScenario(m.detector)) {
         QObject::connect(&rig.t->statusBar, &StatusBarModel::changed, [this](int panel) {
@@ -64,6 +73,8 @@ struct WindowRig {
         c.HvSettleSeconds = 20;
         c.MainHvTable = {1510, 1520, 1530, 1540, 1550};
         c.SecondaryHvTable = {810, 820, 830, 840, 850};
+        c.SlotHvScintillation = c.SlotHvProportional = 1400;
+        c.SecondaryHv = 700;
         rig.t->run.ResultFilePath = QDir(rig.t.dataFolder()).filePath(QStringLiteral("serie.RES"));
         rig.t->run.RunState = 1;
         rig.t->run.ResumeDish = 1;
@@ -181,6 +192,57 @@ TEST(WindowRuns, OneSeriesEachCountedSavedAndEvaluated) {
          "Funkce 'Servisní měření' neni aktivována",
          "Výsledky jsou vyhodnoceny",
          2},
+        {kPo210,
+         {{"POZ", "10", "1"}, {"vzp", "10", "1"}, {"VZO", "10", "2"}, {"URA", "10", "1"}},
+         "Chcete nastavit U = 1520 ? - stlačte 'ANO', nebo stanovit VN ze souboru ? - stlačte "
+         "'NE' ",
+         "4 2 9 3 5 7 9 3 5 7 9 3 5 7 3 5 7 9",
+         {1520, 820},
+         10,
+         {"100", "200", "600", ""},
+         15,
+         3,
+         "300",
+         {{0, 5}},
+         "VN na hlavním detektoru U=1520 [V]",
+         nullptr,
+         nullptr,
+         "Výsledky jsou vyhodnoceny",
+         3},
+        {kCsn7613,
+         {{"POZ", "10", "1"}, {"STB", "10", "1"}, {"vzo 1", "10", "2"}, {"KCL", "10", "1"}},
+         "Na misce č.1 neni standard pro stanovení VN,\rChcete nastavit Hlavní U = 1400 a "
+         "Vedlejší U = 700 ? - stlačte 'ANO', nebo stanovit VN ze souboru ? - stlačte 'NE' ",
+         "1 2 9 3 5 7 9 3 5 7 3 5 7 9",
+         {1400, 700},
+         10,
+         {"100", "", "600", ""},
+         15,
+         3,
+         "300",
+         {{0, 5}},
+         "VN na hlavním detektoru U=1400 [V]",
+         nullptr,
+         nullptr,
+         "Výsledky jsou vyhodnoceny",
+         3},
+        {kRa226,
+         {{"POZ", "10", "1"}, {"ura", "10", "1"}, {"VZO", "10", "2"}, {"STA", "10", "1"}},
+         "Metoda neumožňuje měřit pracovní bod hlavního detektoru,\rChcete nastavit U = 1520 ? "
+         "- stlačte 'ANO', nebo stanovit VN ze souboru ? - stlačte 'NE' ",
+         "4 2 9 3 5 7 9 3 5 7 9 3 5 7 3 5 7 9",
+         {1520, 820},
+         8,
+         {"100", "200", "600", ""},
+         15,
+         3,
+         "300",
+         {{0, 5}},
+         "VN na hlavním detektoru U=1520 [V]",
+         nullptr,
+         nullptr,
+         "Výsledky jsou vyhodnoceny",
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method.window);
@@ -256,6 +318,18 @@ TEST(WindowRuns, AResumedSeriesSetsTheHvBeforeItsFirstDish) {
          "Pokud stlačíte Ok, bude zahájeno měření od uvedené misky, Zrušit znamená start od "
          "první misky",
          "První měřená miska", "4 9", "VN na hlavním detektoru U=1540 [V]"},
+        {kPo210,
+         "Pokud stlačíte Ok, bude zahájeno měření od uvedené misky, Zrušit znamená start od "
+         "první misky",
+         "První měřená miska", "4 2 9", "VN na hlavním detektoru U=1520 [V]"},
+        {kCsn7613,
+         "Pokud stlačíte Ok, bude zahájeno měření od uvedené misky, Zavřít znamená start od "
+         "první misky",
+         "První měřená miska", "1 2 9", "VN na hlavním detektoru U=1400 [V]"},
+        {kRa226,
+         "Pokud stlačíte Ok, bude zahájeno měření od uvedené misky, Zrušit znamená start od "
+         "první misky",
+         "První měřená miska", "4 2 9", "VN na hlavním detektoru U=1520 [V]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method.window);
@@ -302,6 +376,9 @@ TEST(WindowRuns, TheStopKeyEndsTheSeriesKeepingTheCompletedRepetition) {
         {kPar4, 11, 16, "POZOR, meranie prerušené t[s]=", "", 2},
         {kPar5, 10, 15, "POZOR, meranie prerušené t[s]=", "", 1},
         {kGeam, 8, 13, "POZOR, měření přerušeno t[s]=", "", 1},
+        {kPo210, 10, 15, "POZOR, měření přerušeno t[s]=", "", 1},
+        {kCsn7613, 10, 15, "POZOR, měření přerušeno t[s]=", "Měření ukončeno", 1},
+        {kRa226, 8, 15, "POZOR, měření přerušeno t[s]=", "", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method.window);
@@ -358,6 +435,8 @@ TEST(WindowRuns, TheWorkingPointStandardOfEachWindow) {
          "VN na hlavnom detektore U=%1.0 [V] sa ustaluje, čakejte prosím", "old"},
         {kPar5, "STA", 1, true, 10, 9, 1, false, "serie.pla", 2, nullptr, "old"},
         {kGeam, "STA", 4, false, 8, 7, 4, false, "serie.pla", 2, nullptr, "12.50"},
+        {kPo210, "STA", 2, false, 10, 20, 4, false, "serie.plp", 2,
+         "VN na hlavním detektoru U=%1.0 [V] se ustaluje ,čekejte prosím ", "old"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method.window);
@@ -446,6 +525,9 @@ TEST(WindowRuns, TheWorkingPointOfAPlateauFile) {
         {kPar4, "4 2", &AutomatConfig::RowEfficiency, "old"},
         {kPar5, "1 2", &AutomatConfig::RowEfficiency, "0.2500"},
         {kGeam, "4 2", nullptr, "old"},
+        {kPo210, "4 2", nullptr, "0.1250"},
+        {kCsn7613, "1 2", &AutomatConfig::MeasuredEfficiency, "0.5000"},
+        {kRa226, "4 2", &AutomatConfig::RowEfficiency, "old"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method.window);
@@ -461,6 +543,7 @@ TEST(WindowRuns, TheWorkingPointOfAPlateauFile) {
         }
         config.StandardRefDate[0] = QStringLiteral("12/12/2026");
         config.ConfiguredAlphaPar5Efficiency = 0.25f;
+        config.Po210SpikeActivity = 0.125f;
         config.MeasuredEfficiency = -1;
         config.RowEfficiency = -1;
         config.MethodId = c.method.id;
@@ -489,5 +572,151 @@ TEST(WindowRuns, TheWorkingPointOfAPlateauFile) {
         }
         EXPECT_EQ(w.cell(1, 9), QString::fromLatin1(c.samplesColumn9));
         EXPECT_EQ(w.rig.t.dialogs.scriptLeft(), 0u);
+    }
+}
+
+// A plateau file whose working point lies below 0 V gives none: the run ends with the message
+// instead of counting at whatever HV the detector still holds.
+TEST(WindowRuns, APlateauFileWithANegativeWorkingPointEndsTheRun) {
+    struct Case {
+        Method method;
+        const char* noWorkingPoint;
+    };
+    const Case cases[] = {
+        {kPo210, "Pracovní bod nebyl stanoven, měření končí..."},
+        {kRa226, "Pracovní bod nebyl stanoven, měření končí..."},
+        {kPar4, "Pracovný bod nebol určený, meranie končí..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method.window);
+        WindowRig w(c.method);
+        auto& config = w.rig.t->config;
+        config.HvLimits.scintAlfa4 = {-1000, 200};
+        for (auto& activity : config.StandardActivity) {
+            activity = 10;
+        }
+        config.StandardRefDate[0] = QStringLiteral("12/12/2026");
+        config.MethodId = c.method.id;
+        const QString file = QDir(w.rig.t.dataFolder()).filePath(QStringLiteral("stored.pl"));
+        w.rig.storePlateau(file, -1000);
+
+        w.rig.fill({{"VZO", "2", "1"}, {"POZ", "2", "1"}});
+        w.rig.t.dialogs.answer(MsgAnswer::No);
+        w.rig.t.dialogs.answerOpenFile(file);
+        w.rig.t.dialogs.answer(MsgAnswer::No);  // the parameters not stored
+        w.rig.t.dialogs.answer(MsgAnswer::Ok);
+        const auto evaluations = w.run();
+        EXPECT_LT(w.rig.t->plateau.WorkingPointHv, 0);
+        EXPECT_EQ(w.rig.codes(), QStringLiteral("9")) << "only the dish back";
+        const auto messages = w.rig.t.dialogs.messages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back().text, QString::fromUtf8(c.noWorkingPoint));
+        EXPECT_EQ(messages.back().icon, MsgIcon::Critical);
+        EXPECT_TRUE(w.cell(1, 10).isEmpty());
+        EXPECT_TRUE(evaluations.empty());
+        EXPECT_TRUE(w.rig.keysRestored());
+        EXPECT_EQ(w.rig.t.dialogs.scriptLeft(), 0u);
+    }
+}
+
+// A stop in the last dish: the Po-210, ČSN 75 7613 and Ra-226 runs still evaluate the series
+// (its other dishes are complete), BETA's sisters do not.
+TEST(WindowRuns, AStopInTheLastDishEvaluatesTheSeriesByWindow) {
+    struct Case {
+        Method method;
+        bool evaluated;
+    };
+    for (const Case& c :
+         {Case{kPo210, true}, Case{kCsn7613, true}, Case{kRa226, true}, Case{kPb210, false}}) {
+        SCOPED_TRACE(c.method.window);
+        WindowRig w(c.method);
+        w.rig.fill({{"POZ", "10", "1"}, {"VZO", "10", "2"}});
+        w.rig.line.onRequest = [&w, starts = 0](const QByteArray& bytes) mutable {
+            if (RunRig::codeOf(static_cast<quint8>(bytes[0])) == 5 && ++starts == 3) {
+                w.rig.t.clock.at(w.rig.t.clock.elapsed() + 5.0,
+                                 [&w] { w.rig.window->clickToolKey(QStringLiteral("stop")); });
+            }
+        };
+        w.answerConfiguredHv();
+        const auto evaluations = w.run();
+        EXPECT_EQ(w.cell(2, 5), "1");
+        const std::vector<Evaluation> expected =
+            c.evaluated ? std::vector<Evaluation>{{0, 3}} : std::vector<Evaluation>{};
+        EXPECT_EQ(evaluations, expected);
+        EXPECT_TRUE(w.rig.keysRestored());
+    }
+}
+
+// Ra-226: every counted dish gets the time the run reached it, from which the evaluation's
+// ingrowth runs; other rows keep theirs. A repetition count below 1 is written back as 1.
+TEST(WindowRuns, Ra226WritesTheStartTimeOfEachCountedDish) {
+    WindowRig w(kRa226);
+    w.rig.fill({{"POZ", "10", "0"}, {"SER", "10", "1"}, {"URA", "600", "1"}});
+    w.rig.grid().setCell(2, 10, QStringLiteral("keep"));
+    w.answerConfiguredHv();
+    const QDateTime before = w.rig.t.clock.now();
+    w.run();
+    const QDateTime after = w.rig.t.clock.now();
+    EXPECT_EQ(w.cell(1, 5), "1");
+    EXPECT_EQ(w.cell(2, 10), "keep");
+    const QRegularExpression form(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$"));
+    QDateTime previous = before.addSecs(-60);
+    for (int row : {1, 3}) {
+        ASSERT_TRUE(form.match(w.cell(row, 10)).hasMatch())
+            << "row " << row << ": " << w.cell(row, 10).toStdString();
+        const QDateTime at =
+            QDateTime::fromString(w.cell(row, 10), QStringLiteral("dd.MM.yyyy hh:mm"));
+        EXPECT_GE(at, previous) << "row " << row;
+        EXPECT_LE(at, after) << "row " << row;
+        previous = at;
+    }
+    // Reached before its ten minutes were counted.
+    EXPECT_LE(QDateTime::fromString(w.cell(3, 10), QStringLiteral("dd.MM.yyyy hh:mm")),
+              after.addSecs(-600));
+}
+
+// A run-time error (the standard's counting time beyond 16 bits) ends the Po-210 run with its
+// message and the end sequence, not with the interface locked.
+TEST(WindowRuns, Po210RunTimeErrorEndsWithAMessageAndTheEndSequence) {
+    WindowRig w(kPo210);
+    w.rig.fill({{"STA", "40000", "1"}, {"VZO", "10", "1"}});
+    w.rig.t.dialogs.answer(MsgAnswer::Ok);
+    const auto evaluations = w.run();
+    const auto messages = w.rig.t.dialogs.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Chyba během měření, měření bude ukončeno: Čas měření standardu na "
+                             "misce č.1 je mimo rozsah: 40000 s."));
+    EXPECT_EQ(w.rig.codes(), QStringLiteral("9"));
+    EXPECT_TRUE(evaluations.empty());
+    EXPECT_TRUE(w.rig.keysRestored());
+    EXPECT_FALSE(w.rig.t->run.RunActive);
+    EXPECT_EQ(w.rig.t->config.MethodId, 9);
+}
+
+// A series longer than the magazine: the question after its last dish, in Czech; No ends the run
+// without an evaluation.
+TEST(WindowRuns, TheSeriesQuestionAtTheEndOfTheMagazine) {
+    for (const Method& m : {kPo210, kCsn7613, kRa226}) {
+        SCOPED_TRACE(m.window);
+        WindowRig w(m);
+        std::vector<std::array<QString, 3>> rows(17, {QString(), QStringLiteral("10"), "1"});
+        rows[0][0] = QStringLiteral("POZ");
+        rows[16][0] = QStringLiteral("VZO");
+        w.rig.fill(rows);
+        w.answerConfiguredHv();
+        w.rig.t.dialogs.answer(MsgAnswer::No);
+        const auto evaluations = w.run();
+        const auto messages = w.rig.t.dialogs.messages();
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[1].text,
+                  QStringLiteral("Byla změřena poslední miska série,\rzadejte další sérii a "
+                                 "stiskněte 'Ano'"));
+        EXPECT_EQ(messages[1].title, QStringLiteral("Upozornění"));
+        EXPECT_EQ(messages[1].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(messages[1].buttons, MsgButtons::YesNo);
+        EXPECT_TRUE(w.cell(17, 10).isEmpty()) << "dish 17 not counted";
+        EXPECT_TRUE(evaluations.empty());
+        EXPECT_TRUE(w.rig.keysRestored());
     }
 }
