@@ -104,6 +104,57 @@ constexpr FileKeyRule kTrasa01Files{u"Metoda QRV3 - Ra-226 ", u"Metoda QRV3 - Ra
     TakesPath::OnLoad, false, true, true};
 // clang-format on
 
+// ---- new series and clearing ----------------------------------------------------------------
+
+constexpr QStringView kSlovakDescription = u"popis vzorky v miske č.";
+constexpr QStringView kCzechDescription = u"popis vzorku v misce č.";
+
+// clang-format off
+constexpr NewSeriesRule kMereni1New{u"Metóda ALFA - STN 75 7611 (odsek č.4)", u"Počet misiek",
+    u"Volba počtu misiek", u"Pozor, počet misiek musí byť väčší ako 0 !", u"Upozornenie",
+    true, false, kSlovakDescription, false, false, false, false, false, false,
+    ClearingLabels::Number, 10, -1, false};
+constexpr NewSeriesRule kMereni3New{u"Metóda ALFA - STN 75 7611 (odsek č.5) ", u"Počet misiek",
+    u"Volba počtu misiek", u"Pozor, počet misiek musí býť väčší ako 0", u"Upozornenie",
+    false, true, kSlovakDescription, false, false, false, false, true, true,
+    ClearingLabels::Number, 10, -1, true};
+constexpr NewSeriesRule kMereni4New{u"Metóda BETA - STN 75 7612", u"Počet misiek",
+    u"Voľba počtu misiek", u"Pozor, počet misiek musí být väčší ako 0", u"Upozornenie",
+    false, false, kSlovakDescription, false, false, false, false, true, true,
+    ClearingLabels::Number, 10, -1, false};
+constexpr QStringView kCzechPromptTitle = u"Počet misek", kCzechPrompt = u"Volba počtu misek",
+    kCzechTooFew = u"Pozor, počet misek musí být větší ne 0", kCzechTooFewTitle = u"Upozornění";
+constexpr NewSeriesRule kMereni6New{u"Metoda ALFA - DIAMO GEAM ", kCzechPromptTitle,
+    kCzechPrompt, kCzechTooFew, kCzechTooFewTitle,
+    false, false, kCzechDescription, true, false, false, false, true, true,
+    ClearingLabels::Number, 10, -1, false};
+constexpr NewSeriesRule kMereni7New{u"Metoda BETA Pb-210", kCzechPromptTitle,
+    kCzechPrompt, kCzechTooFew, kCzechTooFewTitle,
+    false, false, kCzechDescription, false, false, false, false, true, true,
+    ClearingLabels::Number, 10, -1, false};
+constexpr NewSeriesRule kMereni8New{u"Metóda BETA-ALFA", kCzechPromptTitle,
+    kCzechPrompt, u"Pozor, počet misiek musí býť väčší ako 0", u"Upozornenie",
+    false, true, u"", false, false, false, false, true, true,
+    ClearingLabels::Keep, 10, -1, false};
+constexpr NewSeriesRule kMereni9New{u"Metoda ALFA - ČSN 75 7626 (Po210)", kCzechPromptTitle,
+    kCzechPrompt, kCzechTooFew, kCzechTooFewTitle,
+    false, true, kCzechDescription, false, false, false, false, true, true,
+    ClearingLabels::Number, 10, -1, false};
+constexpr NewSeriesRule kMereni10New{u"Metoda AERO A", kCzechPromptTitle,
+    kCzechPrompt, kCzechTooFew, kCzechTooFewTitle,
+    false, true, u"", false, false, false, true, true, true,
+    ClearingLabels::NumberAlfa, 10, -1, false};
+constexpr NewSeriesRule kMereni11New{u"Metoda BETA - ČSN 75 7613", kCzechPromptTitle,
+    kCzechPrompt, kCzechTooFew, kCzechTooFewTitle,
+    false, false, u"", false, false, false, false, false, true,
+    ClearingLabels::Number, 10, -1, false};
+// Column 9 of the Ra-226 grid is the precipitation time, an input "opa" keeps; 8 is the count.
+constexpr NewSeriesRule kTrasa01New{u"Metoda QRV3 - Ra-226", kCzechPromptTitle,
+    kCzechPrompt, kCzechTooFew, kCzechTooFewTitle,
+    false, true, u"", false, true, true, false, true, true,
+    ClearingLabels::Number, 8, 9, false};
+// clang-format on
+
 constexpr qint16 kScintillation = 1, kProportional = 2;
 
 // The catalogue, in the order of the result folders. The hidden method 4 ("ALFA - EK") has a
@@ -113,67 +164,78 @@ const std::array<MethodRow, 11>& rows() {
     static const std::array<MethodRow, 11> kRows{{
         {.id = 1, .window = u"Mereni1", .folder = u"EP", .extension = u".DEP",
          .layout = &Mereni1Layout(), .editor = &kMereni1Editor, .startStop = &kMereni1Start,
-         .fileKeys = &kMereni1Files, .standardSlot = 2, .refusedDetector = kProportional,
+         .fileKeys = &kMereni1Files,
+         .newSeries = &kMereni1New, .standardSlot = 2, .refusedDetector = kProportional,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = true,
          .channels = {1, 1}, .plateauChannels = {5, 5}, .hasRecordFiles = true,
          .colouredOnBattery = true},
         {.id = 4, .window = u"", .folder = u"EK", .extension = u"",
          .layout = nullptr, .editor = nullptr, .startStop = nullptr,
-         .fileKeys = nullptr, .standardSlot = 0, .refusedDetector = 0,
+         .fileKeys = nullptr,
+         .newSeries = nullptr, .standardSlot = 0, .refusedDetector = 0,
          .runEndEstimate = false, .stopKeyInAnswerWaits = false, .failureGridText = false,
          .channels = {2, 2}, .plateauChannels = {0, 0}, .hasRecordFiles = false,
          .colouredOnBattery = false},
         {.id = 3, .window = u"Mereni3", .folder = u"CSN_B", .extension = u".CSN",
          .layout = &Mereni3Layout(), .editor = &kMereni3Editor, .startStop = &kMereni3Start,
-         .fileKeys = &kMereni3Files, .standardSlot = 1, .refusedDetector = kScintillation,
+         .fileKeys = &kMereni3Files,
+         .newSeries = &kMereni3New, .standardSlot = 1, .refusedDetector = kScintillation,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = true,
          .channels = {3, 3}, .plateauChannels = {7, 7}, .hasRecordFiles = true,
          .colouredOnBattery = true},
         {.id = 5, .window = u"Mereni4", .folder = u"BETA", .extension = u".BET",
          .layout = &Mereni4Layout(), .editor = &kMereni4Editor, .startStop = &kMereni4Start,
-         .fileKeys = &kMereni4Files, .standardSlot = 3, .refusedDetector = kScintillation,
+         .fileKeys = &kMereni4Files,
+         .newSeries = &kMereni4New, .standardSlot = 3, .refusedDetector = kScintillation,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = true,
          .channels = {4, 4}, .plateauChannels = {8, 8}, .hasRecordFiles = true,
          .colouredOnBattery = true},
         {.id = 6, .window = u"Mereni6", .folder = u"GEAM", .extension = u".GEM",
          .layout = &Mereni6Layout(), .editor = &kMereni6Editor, .startStop = &kMereni6Start,
-         .fileKeys = &kMereni6Files, .standardSlot = 4, .refusedDetector = kProportional,
+         .fileKeys = &kMereni6Files,
+         .newSeries = &kMereni6New, .standardSlot = 4, .refusedDetector = kProportional,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = false,
          .channels = {0, 2}, .plateauChannels = {0, 6}, .hasRecordFiles = true,
          .colouredOnBattery = true},
         {.id = 7, .window = u"Mereni7", .folder = u"PB210", .extension = u".PBB",
          .layout = &Mereni7Layout(), .editor = &kMereni7Editor, .startStop = &kMereni7Start,
-         .fileKeys = &kMereni7Files, .standardSlot = 3, .refusedDetector = kScintillation,
+         .fileKeys = &kMereni7Files,
+         .newSeries = &kMereni7New, .standardSlot = 3, .refusedDetector = kScintillation,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = false,
          .channels = {0, 4}, .plateauChannels = {0, 8}, .hasRecordFiles = true,
          .colouredOnBattery = false},
         {.id = 9, .window = u"Mereni9", .folder = u"PO210", .extension = u".pol",
          .layout = &Mereni9Layout(), .editor = &kMereni9Editor, .startStop = &kMereni9Start,
-         .fileKeys = &kMereni9Files, .standardSlot = 2, .refusedDetector = kProportional,
+         .fileKeys = &kMereni9Files,
+         .newSeries = &kMereni9New, .standardSlot = 2, .refusedDetector = kProportional,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = false,
          .channels = {0, 0}, .plateauChannels = {0, 0}, .hasRecordFiles = true,
          .colouredOnBattery = true},
         {.id = 8, .window = u"Mereni8", .folder = u"BETA_ALFA", .extension = u".ABM",
          .layout = &Mereni8Layout(), .editor = &kMereni8Editor, .startStop = &kMereni8Start,
-         .fileKeys = nullptr, .standardSlot = 0, .refusedDetector = 0,
+         .fileKeys = nullptr,
+         .newSeries = &kMereni8New, .standardSlot = 0, .refusedDetector = 0,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = false,
          .channels = {3, 3}, .plateauChannels = {0, 0}, .hasRecordFiles = true,
          .colouredOnBattery = true},
         {.id = 10, .window = u"Mereni10", .folder = u"AERO_BA", .extension = u".AER",
          .layout = &Mereni10Layout(), .editor = &kMereni10Editor, .startStop = &kMereni10Start,
-         .fileKeys = &kMereni10Files, .standardSlot = 1, .refusedDetector = kScintillation,
+         .fileKeys = &kMereni10Files,
+         .newSeries = &kMereni10New, .standardSlot = 1, .refusedDetector = kScintillation,
          .runEndEstimate = true, .stopKeyInAnswerWaits = false, .failureGridText = false,
          .channels = {3, 3}, .plateauChannels = {0, 0}, .hasRecordFiles = false,
          .colouredOnBattery = false},
         {.id = 12, .window = u"Mereni11", .folder = u"BETA_7613", .extension = u".BER",
          .layout = &Mereni11Layout(), .editor = &kMereni11Editor, .startStop = &kMereni11Start,
-         .fileKeys = &kMereni11Files, .standardSlot = 0, .refusedDetector = 0,
+         .fileKeys = &kMereni11Files,
+         .newSeries = &kMereni11New, .standardSlot = 0, .refusedDetector = 0,
          .runEndEstimate = false, .stopKeyInAnswerWaits = false, .failureGridText = false,
          .channels = {6, 6}, .plateauChannels = {0, 0}, .hasRecordFiles = false,
          .colouredOnBattery = false},
         {.id = 2, .window = u"trasa01", .folder = u"QRV_3R", .extension = u".Q3R",
          .layout = &trasa01Layout(), .editor = &kTrasa01Editor, .startStop = &kTrasa01Start,
-         .fileKeys = &kTrasa01Files, .standardSlot = 2, .refusedDetector = kProportional,
+         .fileKeys = &kTrasa01Files,
+         .newSeries = &kTrasa01New, .standardSlot = 2, .refusedDetector = kProportional,
          .runEndEstimate = true, .stopKeyInAnswerWaits = false, .failureGridText = true,
          .channels = {2, 3}, .plateauChannels = {0, 0}, .hasRecordFiles = false,
          .colouredOnBattery = false},

@@ -74,6 +74,36 @@ struct FileKeyRule {
     bool recolourAfterLoad;  // the Ra-226 rows take the colours of their codes again
 };
 
+// The key "novy" (a new series of a chosen dish count) and its items "nov" (the series emptied)
+// and "opa" (only the measured and evaluated cells emptied). Columns 1 to the last are emptied by
+// "novy" and "nov" except where a field says otherwise.
+enum class ClearingLabels {
+    Number,      // column 0 := the row number
+    NumberAlfa,  // the row number followed by " alfa" (Mereni10)
+    Keep,        // the labels stay (Mereni8)
+};
+
+struct NewSeriesRule {
+    QStringView caption;  // the method title alone, the moment "novy" is pressed
+    QStringView promptTitle;
+    QStringView prompt;
+    QStringView tooFewText;  // a count below 1, question icon
+    QStringView tooFewTitle;
+    bool tooFewMeansMagazine;    // the count after that message: MagazineSize (Mereni1), else 16
+    bool resumeBeforePrompt;     // ResumeDish 1 also when the prompt is cancelled
+    QStringView description;     // column 3 := this followed by the dish number; empty: none
+    bool geamEfficiency;         // column 7 := GeamEfficiency "##0.00##" (Mereni6)
+    bool keepsSampleNumber;      // column 2 keeps its text (trasa01)
+    bool whitensRows;            // every row back to white first (trasa01)
+    bool labelsLeft;             // column 0 aligned left (Mereni10)
+    bool estimateAfterNew;       // the handler's closing step after "novy"
+    bool estimateAfterClearing;  // after "nov" and "opa" (all but Mereni1, which has no status bar)
+    ClearingLabels clearingLabels;
+    int repeatFrom;             // "opa" empties this column to the last ...
+    int repeatKeeps;            // ... except this one; -1 none
+    bool preparesCombinedBeta;  // with CombinedAlphaBetaFlag 1 the BETA window follows (Mereni3)
+};
+
 struct MethodRow {
     qint16 id;                       // MethodId; id + 10 is its run's working-point (plateau) phase
     QStringView window;              // "Mereni4"; empty for the hidden method without a window
@@ -83,6 +113,7 @@ struct MethodRow {
     const DishEditorRow* editor;     // what the dish-cell editor opens per column
     const StartStopRule* startStop;  // the start and stop keys
     const FileKeyRule* fileKeys;     // nullptr: the window keeps its series elsewhere (Mereni8)
+    const NewSeriesRule* newSeries;  // the key "novy" and its items
     int standardSlot;              // 1 to 5, the standards-table slot of its working point; 0 none
     qint16 refusedDetector;        // the detector type the method cannot measure with; 0 none
     bool runEndEstimate;           // the run-end estimate of the window

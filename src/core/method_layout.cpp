@@ -1,6 +1,7 @@
 #include "core/method_layout.h"
 
 #include "core/automat_config.h"
+#include "core/dish_grid.h"
 
 #include <algorithm>
 #include <array>
@@ -96,4 +97,48 @@ QString UncertaintyHeader(const MethodLayout& layout, const AutomatConfig& confi
     }
     const bool relative = config.MethodUncertainty[static_cast<std::size_t>(u.entry)] != 0.0f;
     return (relative ? QStringLiteral("KSN ") : QStringLiteral("NMP ")) + u.unit.toString();
+}
+
+void WriteRowLabels(DishGrid& grid, RowLabels labels, int dishCount, int magazineSize) {
+    switch (labels) {
+        case RowLabels::MagazinePosition: {
+            int position = 0;
+            for (int r = 1; r <= dishCount; ++r) {
+                // A magazine size not known yet (a first start asks for it later) restarts nothing.
+                if (++position > magazineSize && magazineSize > 0) {
+                    position = 1;
+                }
+                grid.setCell(r, 0, QString::number(position));
+            }
+            break;
+        }
+        case RowLabels::RowNumber:
+            for (int r = 1; r <= dishCount; ++r) {
+                grid.setCell(r, 0, QString::number(r));
+            }
+            break;
+        case RowLabels::AlphaBetaBlocks:
+            for (int r = 1; r <= 2 * dishCount + 1; ++r) {
+                if (r <= dishCount) {
+                    grid.setCell(r, 0, QString::number(r) + QStringLiteral(" alfa"));
+                } else if (r >= dishCount + 2) {
+                    grid.setCell(r, 0,
+                                 QString::number(r - dishCount - 1) + QStringLiteral(" beta"));
+                }
+            }
+            break;
+    }
+}
+
+int AlphaBetaHalf(const DishGrid& grid) {
+    return std::max(0, (grid.rows() - 2) / 2);
+}
+
+int BetaRowOfDish(const DishGrid& grid, int dish) {
+    return AlphaBetaHalf(grid) + 1 + dish;
+}
+
+int DishesInGrid(const DishGrid& grid, RowLabels labels) {
+    return labels == RowLabels::AlphaBetaBlocks ? AlphaBetaHalf(grid)
+                                                : std::max(0, grid.rows() - 1);
 }

@@ -92,6 +92,23 @@ struct MethodLayout {
     int cols() const { return static_cast<int>(columns.size()); }
 };
 
+class DishGrid;
+
+// The labels of column 0 for `dishCount` dishes; rows past them keep what they hold.
+// MagazinePosition restarts at 1 after a positive `magazineSize`; with 0 or less every row is 1.
+void WriteRowLabels(DishGrid& grid, RowLabels labels, int dishCount, int magazineSize);
+
+// The beta-alpha grid holds the header, N alpha rows, a separator and N beta rows. N comes from
+// the grid itself, (rows - 2) / 2, never from DishCount, which another window may have changed.
+int AlphaBetaHalf(const DishGrid& grid);
+inline int AlphaRowOfDish(int dish) {
+    return dish;
+}
+int BetaRowOfDish(const DishGrid& grid, int dish);
+// The dishes of a window's grid by its row labels: the rows below the header, or N of the
+// beta-alpha blocks.
+int DishesInGrid(const DishGrid& grid, RowLabels labels);
+
 struct AutomatConfig;
 
 // "NMP <unit>" or, when the method's relative uncertainty is not 0, "KSN <unit>"; empty for a

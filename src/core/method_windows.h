@@ -28,6 +28,8 @@ public:
     virtual QWidget* widget() { return nullptr; }
     // Back to its normal size from minimised; nothing for a window without widgets.
     virtual void showNormal() {}
+    // The keyboard focus to the grid; nothing for a window without widgets.
+    virtual void focusGrid() {}
     // A request to unload, as by the window's close box: the windows whose layout minimises
     // refuse and minimise themselves, the others unload (the window is destroyed: nothing of
     // it may be used after the call). A window without widgets has no checks of its own.

@@ -407,3 +407,20 @@ TEST(WidgetFreeMethodWindows, GridsSetUpWithoutWidgets) {
     EXPECT_EQ(window.caption(), QStringLiteral("Měření metodou GEAM DIAMO"));
     EXPECT_EQ(t->methodWindows.get(QStringLiteral("other")).grid().cols(), 2);
 }
+
+// The real windows come with "novy", "nov" and "opa" connected; an item leaves the grid focused
+// on the first dish.
+TEST_F(MethodWindowsTest, NewSeriesItemsAreConnected) {
+    MethodForm& f = form("Mereni4");
+    f.widget()->show();
+    f.grid().setCell(2, 4, QStringLiteral("100"));
+    f.grid().setCell(2, 12, QStringLiteral("0.5"));
+    f.grid().setRow(3);
+    f.toolAction(QStringLiteral("opa"))->trigger();
+    EXPECT_EQ(f.grid().cell(2, 4), QStringLiteral("100"));
+    EXPECT_EQ(f.grid().cell(2, 12), QString());
+    EXPECT_EQ(f.grid().row(), 1);
+    EXPECT_EQ(f.gridView()->currentIndex().row(), 0);
+    f.toolAction(QStringLiteral("nov"))->trigger();
+    EXPECT_EQ(f.grid().cell(2, 4), QString());
+}

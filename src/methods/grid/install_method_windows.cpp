@@ -4,6 +4,7 @@
 #include "methods/grid/method_form.h"
 #include "methods/grid/method_grid_setup.h"
 #include "methods/toolbar/file_keys.h"
+#include "methods/toolbar/new_series.h"
 #include "methods/toolbar/start_stop.h"
 
 void InstallMethodWindows() {
@@ -12,6 +13,7 @@ void InstallMethodWindows() {
             auto window = std::make_unique<MethodForm>(*layout);
             ConnectFileKeys(*window);
             ConnectStartStopKeys(*window);
+            ConnectNewSeriesKeys(*window);
             return window;
         }
         return std::make_unique<PlainMethodWindow>(name);
@@ -26,6 +28,7 @@ void InstallWidgetFreeMethodWindows() {
             window->setCaption(layout->designCaption.toString());
             ConnectFileKeys(*window);
             ConnectStartStopKeys(*window);
+            ConnectNewSeriesKeys(*window);
         }
         return window;
     });

@@ -151,6 +151,12 @@ void MethodForm::showNormal() {
     }
 }
 
+void MethodForm::focusGrid() {
+    if (DishGridView* view = gridView()) {
+        view->setFocus();
+    }
+}
+
 void MethodForm::requestClose() {
     if (layout_.closing == Closing::Minimise && (frame_ == nullptr || !frame_->isVisible())) {
         return;

@@ -38,6 +38,7 @@ public:
     // The MethodFrame, a QMdiSubWindow: QMdiArea::addSubWindow takes it as it is.
     QWidget* widget() override;
     void showNormal() override;
+    void focusGrid() override;
     // As the close box; a hidden window that minimises stays hidden.
     void requestClose() override;
     QString caption() const override { return caption_; }

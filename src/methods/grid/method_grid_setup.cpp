@@ -32,37 +32,6 @@ void applyColumn(DishGrid& grid, const ColumnDef& def) {
 
 }  // namespace
 
-void WriteRowLabels(DishGrid& grid, RowLabels labels, int dishCount, int magazineSize) {
-    switch (labels) {
-        case RowLabels::MagazinePosition: {
-            int position = 0;
-            for (int r = 1; r <= dishCount; ++r) {
-                // A magazine size not known yet (a first start asks for it later) restarts nothing.
-                if (++position > magazineSize && magazineSize > 0) {
-                    position = 1;
-                }
-                grid.setCell(r, 0, QString::number(position));
-            }
-            break;
-        }
-        case RowLabels::RowNumber:
-            for (int r = 1; r <= dishCount; ++r) {
-                grid.setCell(r, 0, QString::number(r));
-            }
-            break;
-        case RowLabels::AlphaBetaBlocks:
-            for (int r = 1; r <= 2 * dishCount + 1; ++r) {
-                if (r <= dishCount) {
-                    grid.setCell(r, 0, QString::number(r) + QStringLiteral(" alfa"));
-                } else if (r >= dishCount + 2) {
-                    grid.setCell(r, 0,
-                                 QString::number(r - dishCount - 1) + QStringLiteral(" beta"));
-                }
-            }
-            break;
-    }
-}
-
 void BuildMethodGrid(DishGrid& grid, const MethodLayout& layout, AutomatConfig& config) {
     if (layout.clearsCombinedAlphaBetaFlag) {
         config.CombinedAlphaBetaFlag = 0;
@@ -102,12 +71,4 @@ void BuildMethodGrid(DishGrid& grid, const MethodLayout& layout, AutomatConfig& 
     grid.setCol(1);
     grid.setModified(false);
     grid.setRedraw(drawing);
-}
-
-int AlphaBetaHalf(const DishGrid& grid) {
-    return std::max(0, (grid.rows() - 2) / 2);
-}
-
-int BetaRowOfDish(const DishGrid& grid, int dish) {
-    return AlphaBetaHalf(grid) + 1 + dish;
 }

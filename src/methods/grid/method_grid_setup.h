@@ -14,15 +14,3 @@ struct AutomatConfig;
 // current cell on the first dish's code. Data cells stay empty and the grid counts as unmodified.
 // Also clears CombinedAlphaBetaFlag where the window's table says so.
 void BuildMethodGrid(DishGrid& grid, const MethodLayout& layout, AutomatConfig& config);
-
-// The labels of column 0 for `dishCount` dishes; rows past them keep what they hold.
-// MagazinePosition restarts at 1 after a positive `magazineSize`; with 0 or less every row is 1.
-void WriteRowLabels(DishGrid& grid, RowLabels labels, int dishCount, int magazineSize);
-
-// The beta-alpha grid holds the header, N alpha rows, a separator and N beta rows. N comes from
-// the grid itself, (rows - 2) / 2, never from DishCount, which another window may have changed.
-int AlphaBetaHalf(const DishGrid& grid);
-inline int AlphaRowOfDish(int dish) {
-    return dish;
-}
-int BetaRowOfDish(const DishGrid& grid, int dish);
