@@ -1,6 +1,7 @@
 #include "results/export_xlsx.h"
 
 #include "core/dish_grid.h"
+#include "core/grid_text.h"
 
 #include <QFile>
 #include <QLocale>
@@ -20,13 +21,6 @@ using Workbook = std::unique_ptr<lxw_workbook, WorkbookCloser>;
 
 QString describe(lxw_error error) {
     return QString::fromUtf8(lxw_strerror(error));
-}
-
-// The old grid's line break is CR; a spreadsheet cell breaks its lines at LF.
-QString cellText(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
 }
 
 }  // namespace
@@ -65,7 +59,8 @@ std::optional<QString> ExportGridToXlsx(const DishGrid& grid, const QString& pat
             if (const double* number = std::get_if<double>(&value)) {
                 error = worksheet_write_number(sheet, static_cast<lxw_row_t>(row), column, *number,
                                                nullptr);
-            } else if (const QString text = cellText(std::get<QString>(value)); !text.isEmpty()) {
+            } else if (const QString text = WithLineFeeds(std::get<QString>(value));
+                       !text.isEmpty()) {
                 error = worksheet_write_string(sheet, static_cast<lxw_row_t>(row), column,
                                                text.toUtf8().constData(), nullptr);
             }

@@ -1,6 +1,7 @@
 #include "results/print_grid.h"
 
 #include "core/dish_grid.h"
+#include "core/grid_text.h"
 
 #include <QColor>
 #include <QFont>
@@ -31,13 +32,6 @@ RowPlace placeOf(int row) {
     }
     const int page = 1 + (row - kRowsOnFirstPage) / kRowsPerFurtherPage;
     return {page, row - page * kRowsPerFurtherPage};
-}
-
-// The grid's cells may hold the old line break CR; a printed line breaks at LF.
-QString printable(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
 }
 
 class TwipsToDevice {
@@ -91,7 +85,7 @@ std::vector<PrintedCell> LayOutGridPrint(const DishGrid& grid) {
             cell.box = QRectF(f * grid.colPos(col), y, f * grid.colWidth(col), height);
             if (cell.box.width() > 0) {
                 const QString text = grid.cell(row, col);
-                cell.text = printable(row == 0 ? PrintedHeading(col, text) : text);
+                cell.text = WithLineFeeds(row == 0 ? PrintedHeading(col, text) : text);
             }
             cell.textAt =
                 cell.box.topLeft() + QPointF(kTextInset, row == 0 ? kHeadingTextTop : kTextInset);

@@ -54,8 +54,8 @@ std::map<QString, SheetCell> readSheet(const QString& xlsx) {
             continue;
         }
         if (sheet.name() == u"c") {
-            ref = sheet.attributes().value(u"r").toString();
-            type = sheet.attributes().value(u"t").toString();
+            ref = sheet.attributes().value(QStringLiteral("r")).toString();
+            type = sheet.attributes().value(QStringLiteral("t")).toString();
         } else if (sheet.name() == u"v") {
             const QString v = sheet.readElementText();
             cells[ref] = type == u"s" ? SheetCell{false, shared.at(v.toUInt())}

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -183,7 +185,9 @@ TEST_F(PrintKey, BetaSeriesPrintsCaptionHeadingsAndRowsOnLandscapePages) {
 
         const QString label = QStringLiteral("D%1").arg(c.lastPageFirstRow, 2, 10, QChar(u'0'));
         EXPECT_TRUE(pageText(pdf, c.pages).contains(label)) << label.toStdString();
-        EXPECT_NEAR(wordTop(pdf, c.pages, label), wordTop(pdf, 1, QStringLiteral("D04")), 0.5)
+        const double row4Top = wordTop(pdf, 1, QStringLiteral("D04"));
+        ASSERT_GT(row4Top, 0.0) << "no word D04 on the first page";
+        EXPECT_NEAR(wordTop(pdf, c.pages, label), row4Top, 0.5)
             << "row " << c.lastPageFirstRow << " at row 4's place";
 
         EXPECT_EQ(messages(), std::vector<QString>{QStringLiteral("Výsledky jsou vytištěny.")});

@@ -5,6 +5,7 @@
 #include "core/method_windows.h"
 #include "core/program.h"
 #include "core/row_colouring.h"
+#include "core/wait_pointer.h"
 #include "methods/evaluation/evaluations.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
@@ -153,14 +154,6 @@ void reportFailure(const QStringView notice, const QString& detail = QString()) 
     appDialogs().message(text, QStringLiteral("Chyba"), MsgIcon::Exclamation);
 }
 
-class WaitPointer {
-public:
-    WaitPointer() { appDesktop().setWaitPointer(true); }
-    ~WaitPointer() { appDesktop().setWaitPointer(false); }
-    WaitPointer(const WaitPointer&) = delete;
-    WaitPointer& operator=(const WaitPointer&) = delete;
-};
-
 }  // namespace
 
 QString SafeFileName(QStringView typed) {
@@ -243,21 +236,23 @@ QString ExportSeries(MethodWindow& window) {
         return QString();
     }
     const PrintExportTexts& texts = *method->printExport;
+    const QDir folder(QDir(program().dataFolder).filePath(method->folder.toString()));
     QString path;
+    std::optional<QString> error;
     {
         const WaitPointer busy;
-        const QDir folder(QDir(program().dataFolder).filePath(method->folder.toString()));
         if (!folder.mkpath(QStringLiteral("."))) {
-            reportFailure(texts.exportFailed, folder.path());
-            return QString();
+            error = QDir::toNativeSeparators(folder.path());
+        } else {
+            const QString stem = method->folder.toString() + u'_' +
+                                 appClock().now().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
+            path = freeExportPath(folder, stem);
+            error = ExportGridToXlsx(window.grid(), path);
         }
-        const QString stem = method->folder.toString() + u'_' +
-                             appClock().now().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
-        path = freeExportPath(folder, stem);
-        if (const std::optional<QString> error = ExportGridToXlsx(window.grid(), path)) {
-            reportFailure(texts.exportFailed, *error);
-            return QString();
-        }
+    }
+    if (error) {
+        reportFailure(texts.exportFailed, *error);
+        return QString();
     }
     if (!appDesktop().openUrl(QUrl::fromLocalFile(path))) {
         reportFailure(texts.notOpened.toString().arg(QDir::toNativeSeparators(path)));
