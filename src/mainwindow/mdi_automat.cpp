@@ -537,7 +537,7 @@ void MDIautomat::g1_Click(qint16 index) {
             const PrintOutcome outcome =
                 chart == nullptr
                     ? PrintOutcome::Failed
-                    : printPages(chart->windowTitle(), [chart](QPagedPaintDevice& job) {
+                    : printPages(QStringLiteral("graf"), [chart](QPagedPaintDevice& job) {
                           return PrintChart(*chart, job);
                       });
             if (outcome == PrintOutcome::Failed) {

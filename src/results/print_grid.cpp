@@ -48,6 +48,14 @@ private:
     double y_;
 };
 
+// Arial, as the workstations' printers had it by default; fontconfig gives a metric twin where
+// it is missing. The boxes are sized for its narrow figures.
+QFont printFont(double points) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    return font;
+}
+
 void drawText(QPainter& painter, QPointF topLeft, const QString& text) {
     painter.drawText(QRectF(topLeft, QSizeF(0, 0)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
                      text);
@@ -97,9 +105,7 @@ std::vector<PrintedCell> LayOutGridPrint(const DishGrid& grid) {
 
 bool PrintGrid(const DishGrid& grid, QPainter& painter, QPagedPaintDevice& pages) {
     const TwipsToDevice toDevice(pages);
-    QFont font = painter.font();
-    font.setPointSizeF(kGridPrintScale * grid.fontSize);
-    painter.setFont(font);
+    painter.setFont(printFont(kGridPrintScale * grid.fontSize));
     painter.setPen(QPen(kBoxColour, 0));
     painter.setBrush(Qt::NoBrush);
 
@@ -124,9 +130,7 @@ bool PrintGridJob(const QString& caption, const DishGrid& grid, QPagedPaintDevic
     if (!painter.begin(&pages)) {
         return false;
     }
-    QFont font = painter.font();
-    font.setPointSize(kCaptionPoints);
-    painter.setFont(font);
+    painter.setFont(printFont(kCaptionPoints));
     painter.setPen(Qt::black);
     drawText(painter, TwipsToDevice(pages)(QPointF(kCaptionAt, kCaptionAt)), caption);
     const bool drawn = PrintGrid(grid, painter, pages);

@@ -193,6 +193,8 @@ TEST_F(PrintKey, BetaSeriesPrintsCaptionHeadingsAndRowsOnLandscapePages) {
         EXPECT_EQ(messages(), std::vector<QString>{QStringLiteral("Výsledky jsou vytištěny.")});
         EXPECT_EQ(t.dialogs.messages().front().icon, MsgIcon::Information);
         EXPECT_EQ(t.dialogs.messages().front().title, QStringLiteral("QRV3-SK"));
+        EXPECT_EQ(documents.back(), QStringLiteral("BETA_2026-12-12_10-00-00"))
+            << "a job name without the caption's path and colons";
         EXPECT_EQ(grid.row(), 1);
         EXPECT_EQ(grid.col(), 1);
     }

@@ -136,6 +136,13 @@ bool saveOrLoad(MethodWindow& window, const MethodRow& method, FileKey key) {
     return true;
 }
 
+// The series' name for a printout or an export: the method's folder and the moment, free of the
+// path and the colons a caption holds.
+QString seriesStem(const MethodRow& method) {
+    return method.folder.toString() + u'_' +
+           appClock().now().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
+}
+
 // A name the folder does not hold yet: the moment to the second, a counter after it when two
 // exports fall into the same second.
 QString freeExportPath(const QDir& folder, const QString& stem) {
@@ -218,7 +225,7 @@ void PrintSeries(MethodWindow& window) {
     const auto& request = program().requests.PrintPages;
     const PrintOutcome outcome =
         request
-            ? request(caption,
+            ? request(seriesStem(*method),
                       [&](QPagedPaintDevice& pages) { return PrintGridJob(caption, grid, pages); })
             : PrintOutcome::NotPrinted;
     const PrintExportTexts& texts = *method->printExport;
@@ -244,9 +251,7 @@ QString ExportSeries(MethodWindow& window) {
         if (!folder.mkpath(QStringLiteral("."))) {
             error = QDir::toNativeSeparators(folder.path());
         } else {
-            const QString stem = method->folder.toString() + u'_' +
-                                 appClock().now().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
-            path = freeExportPath(folder, stem);
+            path = freeExportPath(folder, seriesStem(*method));
             error = ExportGridToXlsx(window.grid(), path);
         }
     }
