@@ -154,6 +154,27 @@ constexpr NewSeriesRule kTrasa01New{u"Metoda QRV3 - Ra-226", kCzechPromptTitle,
     false, true, u"", false, true, true, false, true, true,
     ClearingLabels::Number, 8, 9, false};
 // clang-format on
+// ---- print and export keys -------------------------------------------------------------------
+
+// The printed notices are the old windows' own; the failure notices are ours, in the window's
+// language.
+constexpr QStringView kSlovakPrintFailed = u"Výsledky sa nepodarilo vytlačiť.";
+constexpr QStringView kSlovakExportFailed = u"Export výsledkov do Excelu sa nepodaril.";
+constexpr QStringView kSlovakNotOpened =
+    u"Výsledky sú uložené v súbore %1, ale súbor sa nepodarilo otvoriť.";
+constexpr QStringView kCzechPrintFailed = u"Výsledky se nepodařilo vytisknout.";
+constexpr QStringView kCzechExportFailed = u"Export výsledků do Excelu se nepodařil.";
+constexpr QStringView kCzechNotOpened =
+    u"Výsledky jsou uloženy v souboru %1, ale soubor se nepodařilo otevřít.";
+
+constexpr PrintExportTexts kSlovakPrint{u"Výsledky sú vytlačené.", kSlovakPrintFailed,
+                                        kSlovakExportFailed, kSlovakNotOpened};
+constexpr PrintExportTexts kMereni4Print{u"Výsledky jsou vytištěny.", kSlovakPrintFailed,
+                                         kSlovakExportFailed, kSlovakNotOpened};
+constexpr PrintExportTexts kMereni8Print{u"Výsledky sú vytľačené.", kSlovakPrintFailed,
+                                         kSlovakExportFailed, kSlovakNotOpened};
+constexpr PrintExportTexts kCzechPrint{u"Výsledky jsou vytištěny.", kCzechPrintFailed,
+                                       kCzechExportFailed, kCzechNotOpened};
 
 constexpr qint16 kScintillation = 1, kProportional = 2;
 
@@ -168,7 +189,8 @@ const std::array<MethodRow, 11>& rows() {
          .newSeries = &kMereni1New, .standardSlot = 2, .refusedDetector = kProportional,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = true,
          .channels = {1, 1}, .plateauChannels = {5, 5}, .hasRecordFiles = true,
-         .colouredOnBattery = true},
+         .colouredOnBattery = true,
+         .printExport = &kSlovakPrint},
         {.id = 4, .window = u"", .folder = u"EK", .extension = u"",
          .layout = nullptr, .editor = nullptr, .startStop = nullptr,
          .fileKeys = nullptr,
@@ -182,63 +204,72 @@ const std::array<MethodRow, 11>& rows() {
          .newSeries = &kMereni3New, .standardSlot = 1, .refusedDetector = kScintillation,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = true,
          .channels = {3, 3}, .plateauChannels = {7, 7}, .hasRecordFiles = true,
-         .colouredOnBattery = true},
+         .colouredOnBattery = true,
+         .printExport = &kSlovakPrint},
         {.id = 5, .window = u"Mereni4", .folder = u"BETA", .extension = u".BET",
          .layout = &Mereni4Layout(), .editor = &kMereni4Editor, .startStop = &kMereni4Start,
          .fileKeys = &kMereni4Files,
          .newSeries = &kMereni4New, .standardSlot = 3, .refusedDetector = kScintillation,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = true,
          .channels = {4, 4}, .plateauChannels = {8, 8}, .hasRecordFiles = true,
-         .colouredOnBattery = true},
+         .colouredOnBattery = true,
+         .printExport = &kMereni4Print},
         {.id = 6, .window = u"Mereni6", .folder = u"GEAM", .extension = u".GEM",
          .layout = &Mereni6Layout(), .editor = &kMereni6Editor, .startStop = &kMereni6Start,
          .fileKeys = &kMereni6Files,
          .newSeries = &kMereni6New, .standardSlot = 4, .refusedDetector = kProportional,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = false,
          .channels = {0, 2}, .plateauChannels = {0, 6}, .hasRecordFiles = true,
-         .colouredOnBattery = true},
+         .colouredOnBattery = true,
+         .printExport = &kCzechPrint},
         {.id = 7, .window = u"Mereni7", .folder = u"PB210", .extension = u".PBB",
          .layout = &Mereni7Layout(), .editor = &kMereni7Editor, .startStop = &kMereni7Start,
          .fileKeys = &kMereni7Files,
          .newSeries = &kMereni7New, .standardSlot = 3, .refusedDetector = kScintillation,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = false,
          .channels = {0, 4}, .plateauChannels = {0, 8}, .hasRecordFiles = true,
-         .colouredOnBattery = false},
+         .colouredOnBattery = false,
+         .printExport = &kCzechPrint},
         {.id = 9, .window = u"Mereni9", .folder = u"PO210", .extension = u".pol",
          .layout = &Mereni9Layout(), .editor = &kMereni9Editor, .startStop = &kMereni9Start,
          .fileKeys = &kMereni9Files,
          .newSeries = &kMereni9New, .standardSlot = 2, .refusedDetector = kProportional,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = false,
          .channels = {0, 0}, .plateauChannels = {0, 0}, .hasRecordFiles = true,
-         .colouredOnBattery = true},
+         .colouredOnBattery = true,
+         .printExport = &kCzechPrint},
         {.id = 8, .window = u"Mereni8", .folder = u"BETA_ALFA", .extension = u".ABM",
          .layout = &Mereni8Layout(), .editor = &kMereni8Editor, .startStop = &kMereni8Start,
          .fileKeys = nullptr,
          .newSeries = &kMereni8New, .standardSlot = 0, .refusedDetector = 0,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = false,
          .channels = {3, 3}, .plateauChannels = {0, 0}, .hasRecordFiles = true,
-         .colouredOnBattery = true},
+         .colouredOnBattery = true,
+         .printExport = &kMereni8Print},
         {.id = 10, .window = u"Mereni10", .folder = u"AERO_BA", .extension = u".AER",
          .layout = &Mereni10Layout(), .editor = &kMereni10Editor, .startStop = &kMereni10Start,
          .fileKeys = &kMereni10Files,
          .newSeries = &kMereni10New, .standardSlot = 1, .refusedDetector = kScintillation,
          .runEndEstimate = true, .stopKeyInAnswerWaits = false, .failureGridText = false,
          .channels = {3, 3}, .plateauChannels = {0, 0}, .hasRecordFiles = false,
-         .colouredOnBattery = false},
+         .colouredOnBattery = false,
+         .printExport = &kCzechPrint},
         {.id = 12, .window = u"Mereni11", .folder = u"BETA_7613", .extension = u".BER",
          .layout = &Mereni11Layout(), .editor = &kMereni11Editor, .startStop = &kMereni11Start,
          .fileKeys = &kMereni11Files,
          .newSeries = &kMereni11New, .standardSlot = 0, .refusedDetector = 0,
          .runEndEstimate = false, .stopKeyInAnswerWaits = false, .failureGridText = false,
          .channels = {6, 6}, .plateauChannels = {0, 0}, .hasRecordFiles = false,
-         .colouredOnBattery = false},
+         .colouredOnBattery = false,
+         .printExport = &kCzechPrint},
         {.id = 2, .window = u"trasa01", .folder = u"QRV_3R", .extension = u".Q3R",
          .layout = &trasa01Layout(), .editor = &kTrasa01Editor, .startStop = &kTrasa01Start,
          .fileKeys = &kTrasa01Files,
          .newSeries = &kTrasa01New, .standardSlot = 2, .refusedDetector = kProportional,
          .runEndEstimate = true, .stopKeyInAnswerWaits = false, .failureGridText = true,
          .channels = {2, 3}, .plateauChannels = {0, 0}, .hasRecordFiles = false,
-         .colouredOnBattery = false},
+         .colouredOnBattery = false,
+         .printExport = &kCzechPrint},
     }};
     // clang-format on
     return kRows;

@@ -104,6 +104,16 @@ struct NewSeriesRule {
     bool preparesCombinedBeta;  // with CombinedAlphaBetaFlag 1 the BETA window follows (Mereni3)
 };
 
+// The print and export keys' notices: after a print that succeeded, after one that failed (the
+// failure's description follows on its own line), after a failed export and when the exported
+// file cannot be opened (%1 the file).
+struct PrintExportTexts {
+    QStringView printed;
+    QStringView printFailed;
+    QStringView exportFailed;
+    QStringView notOpened;
+};
+
 struct MethodRow {
     qint16 id;                       // MethodId; id + 10 is its run's working-point (plateau) phase
     QStringView window;              // "Mereni4"; empty for the hidden method without a window
@@ -123,6 +133,7 @@ struct MethodRow {
     ChannelPairs plateauChannels;  // of its plateau phase (id + 10)
     bool hasRecordFiles;           // older versions stored its series in binary record files
     bool colouredOnBattery;        // its running dish row turns red on battery in UPS mode
+    const PrintExportTexts* printExport = nullptr;  // the print and export keys; none: no keys
 };
 
 // The rows in the order of the result folders the program folder holds.

@@ -9,6 +9,10 @@
 #include <utility>
 
 class MethodWindow;
+class QPagedPaintDevice;
+
+// How a print job went: the empty answer (no window to ask) prints nothing.
+enum class PrintOutcome { NotPrinted, Printed, Failed };
 
 // What the logic asks of the windows, in one place: the logic never calls up into a window. The
 // windows install the answers when they come into being (the main window its menus, splash and
@@ -62,6 +66,12 @@ struct WindowRequests {
     // One of the main window's hidden menus as a pop-up at a point of the screen: "g" ("Graf")
     // over the plateau chart, "gr" ("Grid") over the Ra-226 grid. The menu's items act there.
     std::function<void(const QString& menu, QPoint globalPosition)> PopupMenu;
+    // The print dialog on the program's printer (a printer or a PDF file). Once the operator
+    // accepts, `draw` fills the job's pages; its false (a job that cannot start, a page that
+    // cannot be added, a file that cannot be written) makes the outcome Failed. Cancelled:
+    // NotPrinted, and nothing is drawn.
+    using PageDrawer = std::function<bool(QPagedPaintDevice& pages)>;
+    std::function<PrintOutcome(const QString& document, const PageDrawer& draw)> PrintPages;
 };
 
 // Makes a request; one nobody answers does nothing.

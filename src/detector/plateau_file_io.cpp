@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/program.h"
+#include "core/wait_pointer.h"
 #include "detector/plateau_file.h"
 #include "detector/plateau_view_ops.h"
 #include "platform/whole_file.h"
@@ -12,11 +13,6 @@
 #include <cstdlib>
 
 namespace {
-
-struct WaitPointer {
-    WaitPointer() { appDesktop().setWaitPointer(true); }
-    ~WaitPointer() { appDesktop().setWaitPointer(false); }
-};
 
 void reportFailure(const QString& path, const QString& description) {
     CloseSplash();

@@ -124,6 +124,7 @@ MDIautomat::~MDIautomat() {
     p.requests.SetServiceMenuMode = nullptr;
     p.requests.ShowShutdownWindow = nullptr;
     p.requests.PopupMenu = nullptr;
+    p.requests.PrintPages = nullptr;
     p.methodWindows.setArrange(nullptr);
 }
 
@@ -135,6 +136,10 @@ void MDIautomat::installHooks() {
     p.requests.SetServiceMenuMode = [this](qint16 mode) { SetServiceMenuMode(mode); };
     p.requests.ShowShutdownWindow = [this] { ShowForm5(this); };
     p.requests.PopupMenu = [this](const QString& name, QPoint at) { popupMenu(name, at); };
+    p.requests.PrintPages = [this](const QString& document,
+                                   const WindowRequests::PageDrawer& draw) {
+        return printPages(document, draw);
+    };
     p.methodWindows.setArrange([this] { Arrange(Arrangement::TileHorizontal); });
     connect(&p.plateau.view, &PlateauView::windowRequested, this,
             &MDIautomat::followWorkingPointWindow);
@@ -386,6 +391,18 @@ QPrinter& MDIautomat::printer() {
     return *printer_;
 }
 
+PrintOutcome MDIautomat::printPages(const QString& document,
+                                    const WindowRequests::PageDrawer& draw) {
+    QPrinter& job = printer();
+    job.setPageOrientation(QPageLayout::Landscape);
+    job.setDocName(document);
+    QPrintDialog dialog(&job, this);
+    if (appDialogs().showModal(dialog) != QDialog::Accepted) {
+        return PrintOutcome::NotPrinted;
+    }
+    return draw(job) ? PrintOutcome::Printed : PrintOutcome::Failed;
+}
+
 void MDIautomat::m1_Click(qint16 index) {
     switch (index) {
         case 2: {
@@ -517,7 +534,13 @@ void MDIautomat::g1_Click(qint16 index) {
     switch (index) {
         case 1: {
             auto* chart = qobject_cast<napeti*>(workingPointSubWindow()->widget());
-            if (chart == nullptr || !PrintChart(*chart, printer())) {
+            const PrintOutcome outcome =
+                chart == nullptr
+                    ? PrintOutcome::Failed
+                    : printPages(QStringLiteral("graf"), [chart](QPagedPaintDevice& job) {
+                          return PrintChart(*chart, job);
+                      });
+            if (outcome == PrintOutcome::Failed) {
                 program().statusBar.setText(
                     1, QStringLiteral("Graf nie je možné vytlačiť, tlačiareň nie je pripravená."));
             }

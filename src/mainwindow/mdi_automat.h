@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/window_requests.h"
 #include "mainwindow/frm_about.h"
 #include "mainwindow/frm_splash.h"
 #include "service/service_menu.h"
@@ -69,6 +70,9 @@ public:
     frmAbout* about() const { return about_; }
     // The printer the set-up dialog chooses and the printouts use.
     QPrinter& printer();
+    // The print dialog on that printer, preset to landscape, then `draw` on the accepted job
+    // (requests.PrintPages).
+    PrintOutcome printPages(const QString& document, const WindowRequests::PageDrawer& draw);
 
     // The items of "&Systém": 2 printer set-up, 3 automat configuration, 4 serial port dialog,
     // 7 close the window (the close request). Other indices do nothing.
@@ -81,8 +85,9 @@ public:
     // set, then the frame tiled.
     void m2_Click(qint16 index);
     // The service menu "S&ervis", every item: its own step (the logic in service/, the dialogs
-    // here: 21 intervals, 23 method constants, 32 statistics, 34 HV limits, 35 UPS), then the common close: the menu opened again (not after 0 and 4) and "SERVIS" in
-    // panel 1, unless the item left the reason it did not run through there.
+    // here: 21 intervals, 23 method constants, 32 statistics, 34 HV limits, 35 UPS), then the
+    // common close: the menu opened again (not after 0 and 4) and "SERVIS" in panel 1, unless the
+    // item left the reason it did not run through there.
     void m21_Click(qint16 index);
     // The check marks of the method switches (37 to 43) and the enabled state of their method
     // items, from the configuration's flags; a flag other than -1 and 0 leaves both.

@@ -6,6 +6,7 @@
 #include "core/method_windows.h"
 #include "core/numbers.h"
 #include "core/program.h"
+#include "core/wait_pointer.h"
 #include "platform/cp1250.h"
 #include "platform/whole_file.h"
 #include "results/record_files.h"
@@ -100,14 +101,6 @@ private:
 
     QString text_;
     qsizetype pos_ = 0;
-};
-
-class WaitPointer {
-public:
-    WaitPointer() { appDesktop().setWaitPointer(true); }
-    ~WaitPointer() { appDesktop().setWaitPointer(false); }
-    WaitPointer(const WaitPointer&) = delete;
-    WaitPointer& operator=(const WaitPointer&) = delete;
 };
 
 void reportFailure(const QString& text) {

@@ -13,6 +13,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QDialog>
 #include <QLogValueAxis>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -90,6 +91,9 @@ TEST(ChartPopup, TiskGrafuPrintsTheChartAndItsCaptionOnALandscapePage) {
     rig.window.printer().setOutputFormat(QPrinter::PdfFormat);
     rig.window.printer().setOutputFileName(pdf);
     rig.p->statusBar.setText(1, QString());
+    const QSize chartSize = rig.chart().MSChart1->size();
+    auto accept = [](QDialog& dialog) { dialog.accept(); };
+    rig.p.dialogs.answerModal(accept);
 
     rig.click("g1(1)");
 
@@ -100,12 +104,22 @@ TEST(ChartPopup, TiskGrafuPrintsTheChartAndItsCaptionOnALandscapePage) {
     EXPECT_TRUE(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
                     .contains(QStringLiteral("Nastavenie pracovného bodu [ kcl.plb ]")));
     EXPECT_EQ(rig.p->statusBar.text(1), QString());
+    EXPECT_EQ(rig.chart().MSChart1->size(), chartSize) << "the window keeps its chart's size";
 
-    // A printer that cannot start prints nothing and says so.
-    rig.window.printer().setOutputFileName(QStringLiteral("/proc/no-such-folder/graf.pdf"));
+    // A printer that cannot start after the dialog prints nothing and says so.
+    rig.p.dialogs.answerModal([&rig](QDialog& dialog) {
+        dialog.accept();
+        rig.window.printer().setOutputFileName(QStringLiteral("/proc/no-such-folder/graf.pdf"));
+    });
     rig.click("g1(1)");
     EXPECT_EQ(rig.p->statusBar.text(1),
               QStringLiteral("Graf nie je možné vytlačiť, tlačiareň nie je pripravená."));
+
+    // A cancelled dialog prints nothing and is no failure.
+    rig.p->statusBar.setText(1, QString());
+    rig.p.dialogs.answerModal([](QDialog& dialog) { dialog.reject(); });
+    rig.click("g1(1)");
+    EXPECT_EQ(rig.p->statusBar.text(1), QString());
 }
 
 TEST(Popups, ARightClickOpensTheMainWindowsMenuOverTheChartAndTheRa226Grid) {

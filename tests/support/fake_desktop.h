@@ -16,7 +16,7 @@ public:
     void sendKeys(const QString& keys, bool wait) override { sentKeys.push_back({keys, wait}); }
     bool openUrl(const QUrl& url) override {
         openedUrls.push_back(url);
-        return true;
+        return opens;
     }
 
     struct Beep {
@@ -31,6 +31,7 @@ public:
     std::vector<int> endedWith;
     std::vector<Keys> sentKeys;
     std::vector<QUrl> openedUrls;
+    bool opens = true;  // whether a desktop application takes the URL
 
 private:
     bool waitPointer_ = false;

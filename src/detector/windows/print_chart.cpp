@@ -7,8 +7,8 @@
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QMdiSubWindow>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 namespace {
 
@@ -34,20 +34,20 @@ void layOut(QChart& chart, const QSizeF& size) {
 
 }  // namespace
 
-bool PrintChart(napeti& window, QPrinter& printer) {
+bool PrintChart(napeti& window, QPagedPaintDevice& printer) {
     printer.setPageOrientation(QPageLayout::Landscape);
     QPainter painter;
     if (!painter.begin(&printer)) {
         return false;
     }
-    const double margin = printer.resolution() * kMarginTwips / kTwipsPerInch;
+    const double margin = printer.logicalDpiX() * kMarginTwips / kTwipsPerInch;
     const QRectF target(0, 0, printer.width() - margin, printer.height() - margin);
 
     // The chart's axes and labels are laid out for the page's proportions, as the old program
     // enlarged the chart to its whole window before it printed it.
     QChart& chart = *window.MSChart1->chart();
     const QSizeF onScreen = chart.size();
-    layOut(chart, target.size() * (kScreenDpi / printer.resolution()));
+    layOut(chart, target.size() * (kScreenDpi / printer.logicalDpiX()));
     chart.scene()->render(&painter, target, chart.sceneBoundingRect(), Qt::IgnoreAspectRatio);
     layOut(chart, onScreen);
 

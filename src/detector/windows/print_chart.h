@@ -1,6 +1,6 @@
 #pragma once
 
-class QPrinter;
+class QPagedPaintDevice;
 class napeti;
 
 // The plateau chart of the working-point window on one landscape page of `printer`: the chart
@@ -9,4 +9,4 @@ class napeti;
 // size for the page and drawn there directly, so neither the window on the screen nor the
 // operator's clipboard changes. False when the print job cannot start or finish (no printer,
 // a file that cannot be written); nothing is printed then.
-bool PrintChart(napeti& window, QPrinter& printer);
+bool PrintChart(napeti& window, QPagedPaintDevice& printer);

@@ -1,5 +1,7 @@
 #include "methods/grid/dish_grid_model.h"
 
+#include "core/grid_text.h"
+
 #include <QBrush>
 #include <QPixmap>
 
@@ -66,7 +68,7 @@ QVariant DishGridModel::cellData(int row, int col, int role) const {
     const bool header = row == 0 || col == 0;
     switch (role) {
         case Qt::DisplayRole:
-            return grid_->cell(row, col).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            return WithLineFeeds(grid_->cell(row, col));
         case Qt::TextAlignmentRole:
             // Views and headers read the role as an int.
             return static_cast<int>(

@@ -5,11 +5,19 @@
 #include "core/method_windows.h"
 #include "core/program.h"
 #include "core/row_colouring.h"
+#include "core/wait_pointer.h"
 #include "methods/evaluation/evaluations.h"
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
+#include "results/export_xlsx.h"
 #include "results/grid_file.h"
+#include "results/print_grid.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -128,6 +136,31 @@ bool saveOrLoad(MethodWindow& window, const MethodRow& method, FileKey key) {
     return true;
 }
 
+// The series' name for a printout or an export: the method's folder and the moment, free of the
+// path and the colons a caption holds.
+QString seriesStem(const MethodRow& method) {
+    return method.folder.toString() + u'_' +
+           appClock().now().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
+}
+
+// A name the folder does not hold yet: the moment to the second, a counter after it when two
+// exports fall into the same second.
+QString freeExportPath(const QDir& folder, const QString& stem) {
+    QString path = folder.filePath(stem + QStringLiteral(".xlsx"));
+    for (int n = 2; QFileInfo::exists(path); ++n) {
+        path = folder.filePath(QStringLiteral("%1_%2.xlsx").arg(stem).arg(n));
+    }
+    return path;
+}
+
+void reportFailure(const QStringView notice, const QString& detail = QString()) {
+    QString text = notice.toString();
+    if (!detail.isEmpty()) {
+        text += u'\r' + detail;
+    }
+    appDialogs().message(text, QStringLiteral("Chyba"), MsgIcon::Exclamation);
+}
+
 }  // namespace
 
 QString SafeFileName(QStringView typed) {
@@ -179,6 +212,60 @@ bool EvaluateSeries(MethodWindow& window) {
     return true;
 }
 
+void PrintSeries(MethodWindow& window) {
+    const MethodRow* method = MethodByWindow(window.name());
+    if (method == nullptr || method->printExport == nullptr) {
+        return;
+    }
+    DishGrid& grid = window.grid();
+    grid.setRow(std::min(1, grid.rows() - 1));
+    grid.setCol(std::min(1, grid.cols() - 1));
+
+    const QString caption = window.caption();
+    const auto& request = program().requests.PrintPages;
+    const PrintOutcome outcome =
+        request
+            ? request(seriesStem(*method),
+                      [&](QPagedPaintDevice& pages) { return PrintGridJob(caption, grid, pages); })
+            : PrintOutcome::NotPrinted;
+    const PrintExportTexts& texts = *method->printExport;
+    if (outcome == PrintOutcome::Printed) {
+        appDialogs().message(texts.printed.toString(), applicationTitle(), MsgIcon::Information);
+    } else if (outcome == PrintOutcome::Failed) {
+        reportFailure(texts.printFailed);
+    }
+    showEstimate(window, method->fileKeys);
+}
+
+QString ExportSeries(MethodWindow& window) {
+    const MethodRow* method = MethodByWindow(window.name());
+    if (method == nullptr || method->printExport == nullptr) {
+        return QString();
+    }
+    const PrintExportTexts& texts = *method->printExport;
+    const QDir folder(QDir(program().dataFolder).filePath(method->folder.toString()));
+    QString path;
+    std::optional<QString> error;
+    {
+        const WaitPointer busy;
+        if (!folder.mkpath(QStringLiteral("."))) {
+            error = QDir::toNativeSeparators(folder.path());
+        } else {
+            path = freeExportPath(folder, seriesStem(*method));
+            error = ExportGridToXlsx(window.grid(), path);
+        }
+    }
+    if (error) {
+        reportFailure(texts.exportFailed, *error);
+        return QString();
+    }
+    if (!appDesktop().openUrl(QUrl::fromLocalFile(path))) {
+        reportFailure(texts.notOpened.toString().arg(QDir::toNativeSeparators(path)));
+    }
+    showEstimate(window, method->fileKeys);
+    return path;
+}
+
 void ConnectFileKeys(MethodWindow& window) {
     if (gridFileMethodOf(window) != nullptr) {
         window.setToolKeyHandler(QStringLiteral("save"),
@@ -188,5 +275,10 @@ void ConnectFileKeys(MethodWindow& window) {
     }
     if (evaluationOf(window) != nullptr) {
         window.setToolKeyHandler(QStringLiteral("anal"), [&window] { EvaluateSeries(window); });
+    }
+    if (const MethodRow* method = MethodByWindow(window.name());
+        method != nullptr && method->printExport != nullptr) {
+        window.setToolKeyHandler(QStringLiteral("tisk"), [&window] { PrintSeries(window); });
+        window.setToolKeyHandler(QStringLiteral("exel"), [&window] { ExportSeries(window); });
     }
 }

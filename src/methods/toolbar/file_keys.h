@@ -20,8 +20,19 @@ void SaveOrLoadSeries(MethodWindow& window, FileKey key);
 // where the window does. False when the window has no evaluation yet.
 bool EvaluateSeries(MethodWindow& window);
 
-// Connects "save", "load" and "anal" of a method window to the handlers above; a window without
-// a row in the tables keeps its keys as they were.
+// Print: the series' caption and grid through the print dialog (a printer or a PDF file); the
+// window's printed notice only after a print that succeeded, its failure notice after one that
+// failed, nothing after a cancelled dialog.
+void PrintSeries(MethodWindow& window);
+
+// Export: the grid as an .xlsx file in the method's result folder, named after the folder and
+// the moment ("BETA_2026-12-12_10-00-00.xlsx"), then opened with the desktop's default
+// application. A file that cannot be written or opened is reported; the path, empty when
+// nothing was written.
+QString ExportSeries(MethodWindow& window);
+
+// Connects "save", "load", "anal", "tisk" and "exel" of a method window to the handlers above;
+// a window without a row in the tables keeps its keys as they were.
 void ConnectFileKeys(MethodWindow& window);
 
 // The typed name as a plain file name: path separators, ".." and control characters become "_",
