@@ -7,8 +7,10 @@
 #include "core/sanitize_name.h"
 #include "link/command_executor.h"
 #include "link/link_probe.h"
+#include "methods/runs/aerosol_run.h"
 #include "methods/runs/alpha_par4_run.h"
 #include "methods/runs/alpha_par5_run.h"
+#include "methods/runs/beta_alpha_run.h"
 #include "methods/runs/beta_run.h"
 #include "methods/runs/detector_check.h"
 #include "methods/runs/geam_run.h"
@@ -29,12 +31,14 @@ using Run = void (*)(MethodWindow&);
 
 // The runs built so far, by method id; a window without one says so at its start key.
 Run runOf(qint16 methodId) {
-    constexpr std::array<std::pair<qint16, Run>, 5> kRuns{{
+    constexpr std::array<std::pair<qint16, Run>, 7> kRuns{{
         {1, &MeasureAlphaPar4Series},
         {3, &MeasureAlphaPar5Series},
         {5, &MeasureBetaSeries},
         {6, &MeasureGeamSeries},
         {7, &Mereni_7},
+        {8, &Mereni_8},
+        {10, &Mereni_10},
     }};
     for (const auto& [id, run] : kRuns) {
         if (id == methodId) {

@@ -29,26 +29,6 @@ constexpr Method kPar4{"Mereni1", &kAlphaPar4Run, 1, 1};
 constexpr Method kPar5{"Mereni3", &kAlphaPar5Run, 3, 2};
 constexpr Method kGeam{"Mereni6", &kGeamRun, 6, 1};
 
-struct Evaluation {
-    qint16 flag;
-    int row;  // the row the run was at
-    bool operator==(const Evaluation&) const = default;
-};
-
-// The run with its evaluations recorded, not run: they belong to the evaluations' floor, and
-// which of them exists must not change what these tests see.
-class RecordingRun final : public SeriesRun {
-public:
-    using SeriesRun::SeriesRun;
-    std::vector<Evaluation> evaluations;
-
-protected:
-    bool evaluate(qint16 flag) override {
-        evaluations.push_back({flag, i_});
-        return true;
-    }
-};
-
 // Slot k has the main HV 1500 + 10k and the secondary 800 + 10k.
 struct WindowRig {
     explicit WindowRig(const Method& m) : method(m), rig(RunRig::defaultScenario(m.detector)) {
