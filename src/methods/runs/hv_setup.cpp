@@ -232,6 +232,18 @@ std::optional<int> StandardSlotOfName(const QString& description) {
     return std::nullopt;
 }
 
+void SendSlotHv(HvCommand main, bool secondary, bool settle) {
+    Program& p = program();
+    p.plateau.WorkingPointHv = p.config.ProposedHv;
+    SendMainHv(main, p.plateau.WorkingPointHv);
+    if (secondary) {
+        sendSecondaryHv(p.config.SecondaryHv);
+    }
+    if (settle) {
+        settleProportional();
+    }
+}
+
 void SetUpHighVoltage(DishGrid& grid, const RunVariant& v) {
     const HvSetUpVariant& hv = *v.hvSetUp;
     Program& p = program();
@@ -243,14 +255,7 @@ void SetUpHighVoltage(DishGrid& grid, const RunVariant& v) {
         const MsgAnswer answer = appDialogs().message(setUpQuestion(hv, c), kPozor,
                                                       MsgIcon::Question, MsgButtons::YesNoCancel);
         if (answer == MsgAnswer::Yes) {
-            p.plateau.WorkingPointHv = c.ProposedHv;
-            SendMainHv(hv.mainOnYes, p.plateau.WorkingPointHv);
-            if (hv.secondaryOnYes) {
-                sendSecondaryHv(c.SecondaryHv);
-            }
-            if (hv.settleOnYes) {
-                settleProportional();
-            }
+            SendSlotHv(hv.mainOnYes, hv.secondaryOnYes, hv.settleOnYes);
             break;
         }
         if (answer == MsgAnswer::No) {

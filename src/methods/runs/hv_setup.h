@@ -30,6 +30,10 @@ void SetUpHighVoltage(DishGrid& grid, const RunVariant& variant);
 // variant's notice, where it has one).
 void MeasureWorkingPointStandard(MethodWindow& window, int row, const RunVariant& variant);
 
+// The slot's voltages as they stand: WorkingPointHv := ProposedHv sent with `main`, SecondaryHv
+// with command 2 (`secondary`), the settling window of a proportional detector (`settle`).
+void SendSlotHv(HvCommand main, bool secondary = true, bool settle = true);
+
 // Sets MainHv to `hv` and sends it with the command `command` names for the installed detector;
 // none without one of the two detector types.
 void SendMainHv(HvCommand command, qint16 hv);

@@ -138,6 +138,13 @@ struct SetUpTrigger {
     QStringView unless = {};  // ... unless it carries this code; empty: whatever it carries
 };
 
+// A series that always starts again from its first dish: when it was left part-way, the operator
+// is told so (information, the program's title) in place of the first-dish prompt.
+struct RestartNotice {
+    QStringView before = {};  // + ResumeDish + CR LF; empty: the prompt
+    QStringView after = {};
+};
+
 struct RunVariant {
     qint16 methodId;               // its catalogue row
     qint16 standardPhaseId;        // MethodId while the working-point standard is measured
@@ -152,11 +159,14 @@ struct RunVariant {
     QStringView plateauCode = {};  // the working-point standard's code; empty: none
     const WorkingPointStandardVariant* standard = nullptr;
     SetUpTrigger setUp = {};
-    const HvSetUpVariant* hvSetUp = nullptr;
+    const HvSetUpVariant* hvSetUp = nullptr;  // none: the slot's voltages sent without a question
+    HvCommand slotHvMain = HvCommand::Proportional;  // their main-HV command, then
     HvStatus afterResumeSetUp = {};
     HvStatus afterDishOneSetUp = {};
     RunColumns columns = {};
     QStringView spectrumSuffix = u".SPK";
+    RestartNotice restartNotice = {};
+    bool dishInColumn0 = false;        // the changer's dish number is column 0's, else the row
     bool seriesQuestion = true;        // at the end of a magazine when the series goes on beyond it
     bool resumeDishAtEndOnly = false;  // ResumeDish left as it is until the end, then saved
     bool resumesAtEveryRow = false;    // ResumeDish takes every row, else the rows measured

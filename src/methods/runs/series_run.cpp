@@ -123,6 +123,13 @@ void SeriesRun::chooseFirstDish() {
     if (run.ResumeDish <= 1) {
         return;
     }
+    if (const RestartNotice& notice = v_.restartNotice; !notice.before.isEmpty()) {
+        appDialogs().message(text(notice.before) + QString::number(run.ResumeDish) +
+                                 QStringLiteral("\r\n") + text(notice.after),
+                             QString(), MsgIcon::Information);
+        run.ResumeDish = 1;
+        return;
+    }
     p_.DialogResult = FormatNumber(run.ResumeDish, u"###");
     const QString answer =
         AskText(text(v_.texts->resumeLabel), text(v_.texts->resumeCaption), p_.DialogResult);
@@ -192,7 +199,11 @@ void SeriesRun::beginRow(int row) {
 }
 
 void SeriesRun::setUpHv() {
-    SetUpHighVoltage(grid_, v_);
+    if (v_.hvSetUp != nullptr) {
+        SetUpHighVoltage(grid_, v_);
+    } else {
+        SendSlotHv(v_.slotHvMain);
+    }
 }
 
 void SeriesRun::handleRow(int row, const QString& code) {
@@ -232,7 +243,11 @@ void SeriesRun::measureStandard(int row) {
 }
 
 int SeriesRun::dishNumber(int row) const {
-    return row;
+    if (!v_.dishInColumn0) {
+        return row;
+    }
+    const double dish = RoundHalfEven(LeadingNumber(grid_.cell(row, 0)));
+    return static_cast<int>(std::clamp(dish, 0.0, 32767.0));
 }
 
 QString SeriesRun::spectrumSuffix() const {

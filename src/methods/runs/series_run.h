@@ -37,21 +37,22 @@ public:
     void run();
 
 protected:
-    // R2: sets ResumeDish to the first dish; the operator is asked when the series resumes.
+    // R2: sets ResumeDish to the first dish; the operator is asked when the series resumes, or
+    // told that it starts again from dish 1 (the variant's restart notice).
     virtual void chooseFirstDish();
     // Before the first row: the set-up when the series resumes past dish 1 (and the trigger
     // lets). False skips the loop: the run ends.
     virtual bool beforeLoop();
     // The top of every row: makes its code cell current.
     virtual void beginRow(int row);
-    // R5: SetUpHighVoltage with the variant.
+    // R5: SetUpHighVoltage with the variant; without its set-up, the slot's voltages unasked.
     virtual void setUpHv();
     // What the row's code asks: the working-point standard, the count and the efficiency step,
     // or the service dish's report; nothing for another code.
     virtual void handleRow(int row, const QString& code);
     // The working-point standard on `row` in its plateau phase, then the settling.
     virtual void measureStandard(int row);
-    // The dish the changer moves for `row`: the row.
+    // The dish the changer moves for `row`: the row, or the number in its column 0.
     virtual int dishNumber(int row) const;
     virtual QString spectrumSuffix() const;
     // The autosave: the grid file at ResultFilePath.

@@ -7,8 +7,10 @@
 #include "core/sanitize_name.h"
 #include "link/command_executor.h"
 #include "link/link_probe.h"
+#include "methods/runs/aerosol_run.h"
 #include "methods/runs/alpha_par4_run.h"
 #include "methods/runs/alpha_par5_run.h"
+#include "methods/runs/beta_alpha_run.h"
 #include "methods/runs/beta_run.h"
 #include "methods/runs/csn7613_run.h"
 #include "methods/runs/detector_check.h"
@@ -32,14 +34,16 @@ using Run = void (*)(MethodWindow&);
 
 // The runs built so far, by method id; a window without one says so at its start key.
 Run runOf(qint16 methodId) {
-    constexpr std::array<std::pair<qint16, Run>, 8> kRuns{{
+    constexpr std::array<std::pair<qint16, Run>, 10> kRuns{{
         {1, &MeasureAlphaPar4Series},
         {2, &Mereni_3R},
         {3, &MeasureAlphaPar5Series},
         {5, &MeasureBetaSeries},
         {6, &MeasureGeamSeries},
         {7, &Mereni_7},
+        {8, &Mereni_8},
         {9, &Mereni_9},
+        {10, &Mereni_10},
         {12, &Mereni_11},
     }};
     for (const auto& [id, run] : kRuns) {

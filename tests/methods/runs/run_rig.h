@@ -5,6 +5,7 @@
 #include "detector/plateau_file_io.h"
 #include "detector/simulated_line.h"
 #include "methods/grid/install_method_windows.h"
+#include "methods/runs/series_run.h"
 #include "test_program.h"
 
 #include <QFile>
@@ -153,4 +154,24 @@ struct RunRig {
     SimulatedLine line;
     std::vector<qint16> menuStates;
     MethodWindow* window = nullptr;
+};
+
+struct Evaluation {
+    qint16 flag;
+    int row;  // the row the run was at
+    bool operator==(const Evaluation&) const = default;
+};
+
+// The run with its evaluations recorded, not run: they belong to the evaluations' floor, and
+// which of them exists must not change what the run tests see.
+class RecordingRun final : public SeriesRun {
+public:
+    using SeriesRun::SeriesRun;
+    std::vector<Evaluation> evaluations;
+
+protected:
+    bool evaluate(qint16 flag) override {
+        evaluations.push_back({flag, i_});
+        return true;
+    }
 };

@@ -218,6 +218,52 @@ TEST(StartKeys, EachWindowRunsItsOwnSeries) {
     }
 }
 
+// The BETA-ALFA start runs its series on the halves of its grid (one dish here) and asks for its
+// voltages, whose No ends it; the aerosol start refuses a scintillation detector in its run.
+TEST(StartKeys, TheBetaAlphaAndAerosolWindowsRunTheirSeries) {
+    const struct {
+        const char* window;
+        qint16 detector;
+        int rows;
+        const char* file;
+        const char* codes;
+        const char* message;  // its start
+        qint16 dishCount;
+    } cases[] = {
+        {"Mereni8", 2, 4, "BETA_ALFA/a.ABM", "3 5 7 8 9", "Napätie pre meranie BETA : ", 1},
+        {"Mereni10", 1, 2, "AERO_BA/a.AER", "3 5 7 8", "Pozor, inštalovaný detektor nie je vhodný",
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        RunRig rig(RunRig::defaultScenario(c.detector));
+        rig.t->config.DetectorType = c.detector;
+        rig.t->config.MeasureInterval = 1;
+        MethodWindow& w = rig.t->methodWindows.get(QLatin1String(c.window));
+        rig.window = &w;
+        w.grid().setRows(c.rows);
+        for (int row = 1; row < c.rows; row += 2) {
+            w.grid().setCell(row, 0, QStringLiteral("1"));
+            w.grid().setCell(row, 1, QStringLiteral("VZO"));
+            w.grid().setCell(row, 4, QStringLiteral("10"));
+            w.grid().setCell(row, 5, QStringLiteral("1"));
+        }
+        rig.t.dialogs.answerText(QStringLiteral("a"));
+        rig.t.dialogs.answer(c.detector == 2 ? MsgAnswer::No : MsgAnswer::Ok);
+        w.clickToolKey(QStringLiteral("start"));
+        EXPECT_EQ(rig.codes(), QLatin1String(c.codes));
+        EXPECT_EQ(rig.t->run.ResultFilePath,
+                  QDir(rig.t.dataFolder()).filePath(QLatin1String(c.file)));
+        EXPECT_EQ(rig.t->config.DishCount, c.dishCount);
+        const auto messages = rig.t.dialogs.messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].text.startsWith(QString::fromUtf8(c.message)));
+        EXPECT_FALSE(rig.t->run.RunActive);
+        EXPECT_TRUE(rig.keysRestored());
+        EXPECT_EQ(rig.t.dialogs.scriptLeft(), 0u);
+    }
+}
+
 TEST_F(StartStop, StopKeysByWindow) {
     const struct {
         const char* window;

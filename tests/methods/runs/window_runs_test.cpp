@@ -37,26 +37,6 @@ constexpr Method kPo210{"Mereni9", &kPo210Run, 9, 1};
 constexpr Method kCsn7613{"Mereni11", &kCsn7613Run, 12, 2};
 constexpr Method kRa226{"trasa01", &kRa226Run, 2, 1};
 
-struct Evaluation {
-    qint16 flag;
-    int row;  // the row the run was at
-    bool operator==(const Evaluation&) const = default;
-};
-
-// The run with its evaluations recorded, not run: they belong to the evaluations' floor, and
-// which of them exists must not change what these tests see.
-class RecordingRun final : public SeriesRun {
-public:
-    using SeriesRun::SeriesRun;
-    std::vector<Evaluation> evaluations;
-
-protected:
-    bool evaluate(qint16 flag) override {
-        evaluations.push_back({flag, i_});
-        return true;
-    }
-};
-
 // Slot k has the main HV 1500 + 10k and the secondary 800 + 10k; the voltages held in memory,
 // which a method without a slot of its own offers, are 1400 and 700.
 struct WindowRig {
