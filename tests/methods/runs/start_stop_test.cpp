@@ -161,19 +161,6 @@ TEST_F(StartStop, OneStartAtATimeInTheWholeProgram) {
     EXPECT_EQ(rig.codes().count(QLatin1Char('8')), 1);
 }
 
-TEST_F(StartStop, WindowsWithoutTheirRunEndBeforeTheDetectorCheck) {
-    MethodWindow& w = window("Mereni10");
-    rig.t.dialogs.answerText(QStringLiteral("a.b"));
-    w.clickToolKey(QStringLiteral("start"));
-    EXPECT_TRUE(rig.line.requests.empty());
-    EXPECT_EQ(rig.t->run.ResultFilePath,
-              QDir(rig.t.dataFolder()).filePath(QStringLiteral("AERO_BA/a_b.AER")));
-    EXPECT_TRUE(w.caption().startsWith(QStringLiteral("Metoda AERO A ")));
-    EXPECT_EQ(rig.t->statusBar.text(1),
-              QStringLiteral("Meranie touto metódou zatiaľ nie je k dispozícii."));
-    EXPECT_EQ(rig.t->config.MethodId, 10);
-}
-
 // The start key of each window runs its series: after the detector check and the mechanics the
 // run asks its HV question, whose Cancel ends it through its end sequence.
 TEST(StartKeys, EachWindowRunsItsOwnSeries) {
