@@ -1,5 +1,7 @@
 #include "methods/evaluation/evaluations.h"
 
+#include "methods/evaluation/aerosol_evaluation.h"
+#include "methods/evaluation/alpha_beta_evaluation.h"
 #include "methods/evaluation/alpha_par4_evaluation.h"
 #include "methods/evaluation/alpha_par5_evaluation.h"
 #include "methods/evaluation/beta_evaluation.h"
@@ -15,6 +17,8 @@ constinit const EvaluationEntry kEvaluations[] = {
     {5, EvaluateBetaSeries, &kBetaEvaluation},
     {6, EvaluateGeamSeries, &kGeamEvaluation},
     {7, Vyhodnoceni_7, &kPb210Evaluation},
+    {8, EvaluateAlphaBetaSeries, &kAlphaBetaBetaEvaluation},
+    {10, Vyhodnoceni_10A, &kAerosolEvaluation},
 };
 
 }  // namespace
