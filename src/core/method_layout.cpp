@@ -97,3 +97,13 @@ QString UncertaintyHeader(const MethodLayout& layout, const AutomatConfig& confi
     const bool relative = config.MethodUncertainty[static_cast<std::size_t>(u.entry)] != 0.0f;
     return (relative ? QStringLiteral("KSN ") : QStringLiteral("NMP ")) + u.unit.toString();
 }
+
+QString AlphaBetaRowLabel(int row, int dishesPerPass) {
+    if (row <= dishesPerPass) {
+        return QString::number(row) + QStringLiteral(" alfa");
+    }
+    if (row == dishesPerPass + 1) {
+        return {};
+    }
+    return QString::number(row - dishesPerPass - 1) + QStringLiteral(" beta");
+}

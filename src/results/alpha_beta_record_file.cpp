@@ -1,8 +1,10 @@
 #include "results/alpha_beta_record_file.h"
 
 #include "core/dish_grid.h"
+#include "core/method_layout.h"
 #include "results/record_files.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -45,16 +47,6 @@ GridFileFault tooManyDishes(int dishes) {
     return {QStringLiteral("Počet misiek ") + QString::number(dishes) +
             QStringLiteral(" je väčší, ako súbor dovoľuje (najviac ") +
             QString::number(kMostDishes) + QStringLiteral(" v jednom prechode).")};
-}
-
-QString rowLabel(int row, int dishes) {
-    if (row <= dishes) {
-        return QString::number(row) + QStringLiteral(" alfa");
-    }
-    if (row == dishes + 1) {
-        return {};
-    }
-    return QString::number(row - dishes - 1) + QStringLiteral(" beta");
 }
 
 }  // namespace
@@ -104,7 +96,7 @@ GridFileRead DecodeAlphaBetaRecordFile(QByteArrayView bytes) {
     image.resumeDish = resume > kMostResumeDish ? qint16{1} : resume;
     for (int row = 1; row <= 2 * dishes + 1; ++row) {
         QStringList cells(kColumns);
-        cells[0] = rowLabel(row, dishes);
+        cells[0] = AlphaBetaRowLabel(row, dishes);
         DecodeRecord(bytes, recordStart(row), kFields, cells);
         image.rowCells.push_back(std::move(cells));
     }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 // The .ABM file of Mereni8 (21 columns): one dish per pass is the alpha row 1, the empty row 2
 // and the beta row 3, each a 152-byte record from offset 6; the date at 304 + 159 = 463; 479
 // bytes in all.
@@ -140,6 +142,35 @@ TEST(AlphaBetaRecordFile, HeaderWordsAreRepaired) {
     EXPECT_EQ(image.gridRows, 4);
     EXPECT_EQ(image.resumeDish, 1);
     EXPECT_EQ(image.date, QStringLiteral("12.12.2026 10:00"));
+}
+
+// Every prefix of a good file, and the file with any byte damaged, decodes to a fault or to a
+// series whose rows and cells are all there.
+TEST(AlphaBetaRecordFile, DamagedBytesNeverBreakTheReader) {
+    const QByteArray good = std::get<QByteArray>(
+        EncodeAlphaBetaRecordFile(oneDish(), 1, QStringLiteral("12.12.2026 10:00")));
+    std::vector<QByteArray> inputs;
+    for (qsizetype n = 0; n <= good.size(); ++n) {
+        inputs.push_back(good.left(n));
+    }
+    for (qsizetype i = 0; i < good.size(); ++i) {
+        for (char c : {'\x00', '\x7F', '\x80', '\xFF'}) {
+            QByteArray damaged = good;
+            damaged[i] = c;
+            inputs.push_back(damaged);
+        }
+    }
+    for (const QByteArray& bytes : inputs) {
+        const GridFileRead read = DecodeAlphaBetaRecordFile(bytes);
+        if (const auto* image = std::get_if<GridFileImage>(&read)) {
+            ASSERT_EQ(static_cast<int>(image->rowCells.size()), 2 * image->dishCount + 1);
+            DishGrid grid;
+            ApplyGridFile(grid, *image);
+            ASSERT_EQ(grid.rows(), 2 * image->dishCount + 2);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<GridFileFault>(read));
+        }
+    }
 }
 
 // A file that is missing, shorter than its count says, or counts more dishes than the layout

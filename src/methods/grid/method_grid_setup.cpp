@@ -52,11 +52,8 @@ void WriteRowLabels(DishGrid& grid, RowLabels labels, int dishCount, int magazin
             break;
         case RowLabels::AlphaBetaBlocks:
             for (int r = 1; r <= 2 * dishCount + 1; ++r) {
-                if (r <= dishCount) {
-                    grid.setCell(r, 0, QString::number(r) + QStringLiteral(" alfa"));
-                } else if (r >= dishCount + 2) {
-                    grid.setCell(r, 0,
-                                 QString::number(r - dishCount - 1) + QStringLiteral(" beta"));
+                if (r != dishCount + 1) {
+                    grid.setCell(r, 0, AlphaBetaRowLabel(r, dishCount));
                 }
             }
             break;
