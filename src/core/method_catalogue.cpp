@@ -89,6 +89,9 @@ constexpr FileKeyRule kMereni6Files{u"Metoda ALFA - DIAMO GEAM ", u"Metoda ALFA 
 constexpr FileKeyRule kMereni7Files{u"Metoda BETA Pb-210 ", u"Metoda BETA Pb-210", u" Vytvořeno: ",
     true, u"Data (*.pbb)|*.pbb|Všechny soubory (*.*)|*.*", &kCzech, TakesPath::OnLoad, false,
     true, false};
+constexpr FileKeyRule kMereni8Files{u"Metóda BETA-ALFA ", u"Metóda BETA-ALFA ", u"  Merané: ", true,
+    u"Dáta (*.abm)|*.abm|Všetky súbory (*.*)|*.*", &kSlovak, TakesPath::OnLoad, true, true,
+    false};
 constexpr FileKeyRule kMereni9Files{u"Metoda ALFA - ČSN 75 7626 (Po210) ",
     u"Metoda ALFA - ČSN 75 7626 (Po210) ", u" Uloženo: ", true,
     u"Data (*.pol)|*.pol|Všechny soubory (*.*)|*.*", &kCzech, TakesPath::OnLoad, false, true,
@@ -240,7 +243,7 @@ const std::array<MethodRow, 11>& rows() {
          .printExport = &kCzechPrint},
         {.id = 8, .window = u"Mereni8", .folder = u"BETA_ALFA", .extension = u".ABM",
          .layout = &Mereni8Layout(), .editor = &kMereni8Editor, .startStop = &kMereni8Start,
-         .fileKeys = nullptr,
+         .fileKeys = &kMereni8Files,
          .newSeries = &kMereni8New, .standardSlot = 0, .refusedDetector = 0,
          .runEndEstimate = true, .stopKeyInAnswerWaits = true, .failureGridText = false,
          .channels = {3, 3}, .plateauChannels = {0, 0}, .hasRecordFiles = true,

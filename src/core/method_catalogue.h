@@ -122,7 +122,7 @@ struct MethodRow {
     const MethodLayout* layout;      // the window's frame and columns
     const DishEditorRow* editor;     // what the dish-cell editor opens per column
     const StartStopRule* startStop;  // the start and stop keys
-    const FileKeyRule* fileKeys;     // nullptr: the window keeps its series elsewhere (Mereni8)
+    const FileKeyRule* fileKeys;     // nullptr: the window has no save and load keys
     const NewSeriesRule* newSeries;  // the key "novy" and its items
     int standardSlot;              // 1 to 5, the standards-table slot of its working point; 0 none
     qint16 refusedDetector;        // the detector type the method cannot measure with; 0 none

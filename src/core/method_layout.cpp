@@ -99,6 +99,16 @@ QString UncertaintyHeader(const MethodLayout& layout, const AutomatConfig& confi
     return (relative ? QStringLiteral("KSN ") : QStringLiteral("NMP ")) + u.unit.toString();
 }
 
+QString AlphaBetaRowLabel(int row, int dishesPerPass) {
+    if (row <= dishesPerPass) {
+        return QString::number(row) + QStringLiteral(" alfa");
+    }
+    if (row == dishesPerPass + 1) {
+        return {};
+    }
+    return QString::number(row - dishesPerPass - 1) + QStringLiteral(" beta");
+}
+
 void WriteRowLabels(DishGrid& grid, RowLabels labels, int dishCount, int magazineSize) {
     switch (labels) {
         case RowLabels::MagazinePosition: {
@@ -119,11 +129,8 @@ void WriteRowLabels(DishGrid& grid, RowLabels labels, int dishCount, int magazin
             break;
         case RowLabels::AlphaBetaBlocks:
             for (int r = 1; r <= 2 * dishCount + 1; ++r) {
-                if (r <= dishCount) {
-                    grid.setCell(r, 0, QString::number(r) + QStringLiteral(" alfa"));
-                } else if (r >= dishCount + 2) {
-                    grid.setCell(r, 0,
-                                 QString::number(r - dishCount - 1) + QStringLiteral(" beta"));
+                if (r != dishCount + 1) {
+                    grid.setCell(r, 0, AlphaBetaRowLabel(r, dishCount));
                 }
             }
             break;

@@ -34,6 +34,9 @@ enum class RowLabels {
     AlphaBetaBlocks,   // "r alfa", an empty separator row, "r beta" (Mereni8)
 };
 
+// Column 0 of grid row `row` in the AlphaBetaBlocks layout of `dishesPerPass` dishes.
+QString AlphaBetaRowLabel(int row, int dishesPerPass);
+
 // How the set-up treats the program-wide DishCount.
 enum class DishCountRule {
     LowerToMagazine,  // lowered to MagazineSize when that is above 0

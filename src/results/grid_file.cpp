@@ -107,23 +107,93 @@ void reportFailure(const QString& text) {
     appDialogs().message(text, applicationTitle(), MsgIcon::Critical);
 }
 
+// The window's record file when it is the window's own format (Mereni8's .ABM).
+const RecordFileMember* ownRecordFile(const MethodWindow& window) {
+    const MethodRow* method = MethodByWindow(window.name());
+    const RecordFileMember* member = method != nullptr ? RecordFileMemberOf(method->id) : nullptr;
+    return member != nullptr && member->encode != nullptr ? member : nullptr;
+}
+
+// A record file's failure names the file and the reason; the caption keeps the method alone.
+void reportRecordFileFailure(MethodWindow& window, const RecordFileMember& member,
+                             const QString& path, const QString& reason) {
+    window.setCaption(member.methodText.toString());
+    appDialogs().message(member.failureText.toString() + path + u'\n' + reason,
+                         QStringLiteral("Chyba"), MsgIcon::Exclamation);
+}
+
+void showRecordFileCaption(MethodWindow& window, const RecordFileMember& member,
+                           const QString& path) {
+    window.setCaption(member.methodText.toString() + path + member.dateWord.toString() +
+                      program().files.FileDateText);
+}
+
 bool writeGridFile(MethodWindow& window, const QString& path) {
     Program& p = program();
     const QString date = appClock().now().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
-    const QByteArray bytes =
-        EncodeGridFile(window.grid(), p.config.DishCount, p.run.ResumeDish, date);
+    const RecordFileMember* record = ownRecordFile(window);
+    QByteArray bytes;
+    if (record != nullptr) {
+        auto encoded = record->encode(window.grid(), p.run.ResumeDish, date);
+        if (const auto* fault = std::get_if<GridFileFault>(&encoded)) {
+            reportRecordFileFailure(window, *record, path, fault->description);
+            return false;
+        }
+        bytes = std::get<QByteArray>(std::move(encoded));
+    } else {
+        bytes = EncodeGridFile(window.grid(), p.config.DishCount, p.run.ResumeDish, date);
+    }
     if (const auto fault = WriteWholeFile(path, bytes)) {
-        reportFailure(QStringLiteral("Súbor ") + path + QStringLiteral(" nie je možné zapísať.\n") +
-                      fault->description);
+        if (record != nullptr) {
+            reportRecordFileFailure(window, *record, path, fault->description);
+        } else {
+            reportFailure(QStringLiteral("Súbor ") + path +
+                          QStringLiteral(" nie je možné zapísať.\n") + fault->description);
+        }
         return false;
     }
     p.files.FileDateText = FixedDateText(date);
     window.grid().setModified(false);
+    if (record != nullptr) {
+        showRecordFileCaption(window, *record, path);
+    }
+    return true;
+}
+
+void applyImage(MethodWindow& window, const GridFileImage& image) {
+    Program& p = program();
+    DishGrid& grid = window.grid();
+    grid.setVisible(false);
+    ApplyGridFile(grid, image);
+    grid.setVisible(true);
+    p.config.DishCount = image.dishCount;
+    p.run.ResumeDish = image.resumeDish;
+    p.files.FileDateText = FixedDateText(image.date);
+}
+
+bool readRecordFile(MethodWindow& window, const RecordFileMember& member, const QString& path) {
+    Program& p = program();
+    p.files.LastFilePath = path;
+    RememberLastFile(1);
+    const auto file = ReadWholeFile(path);
+    if (const auto* fault = std::get_if<FileFault>(&file)) {
+        reportRecordFileFailure(window, member, path, fault->description);
+        return false;
+    }
+    const GridFileRead read = member.decode(std::get<QByteArray>(file));
+    if (const auto* fault = std::get_if<GridFileFault>(&read)) {
+        reportRecordFileFailure(window, member, path, fault->description);
+        return false;
+    }
+    applyImage(window, std::get<GridFileImage>(read));
+    showRecordFileCaption(window, member, path);
     return true;
 }
 
 bool readGridFile(MethodWindow& window, const QString& path) {
-    Program& p = program();
+    if (const RecordFileMember* record = ownRecordFile(window)) {
+        return readRecordFile(window, *record, path);
+    }
     const auto file = ReadWholeFile(path);
     if (const auto* fault = std::get_if<FileFault>(&file)) {
         reportFailure(QStringLiteral("Súbor ") + path +
@@ -140,14 +210,14 @@ bool readGridFile(MethodWindow& window, const QString& path) {
             // This method never had record files: nothing to read, as before.
             return false;
         }
-        const RecordFileDecoder decode = RecordFileDecoderOf(method->id);
-        if (decode == nullptr) {
+        const RecordFileMember* member = RecordFileMemberOf(method->id);
+        if (member == nullptr) {
             reportFailure(
                 QStringLiteral("Súbor ") + path +
                 QStringLiteral(" je v staršom tvare, ktorý program zatiaľ nevie načítať."));
             return false;
         }
-        read = decode(bytes);
+        read = member->decode(bytes);
     }
     if (const auto* fault = std::get_if<GridFileFault>(&read)) {
         reportFailure(QStringLiteral("Súbor ") + path + QStringLiteral(" nie je možné načítať.\n") +
@@ -157,15 +227,7 @@ bool readGridFile(MethodWindow& window, const QString& path) {
     if (!std::holds_alternative<GridFileImage>(read)) {
         return false;
     }
-
-    const GridFileImage& image = std::get<GridFileImage>(read);
-    DishGrid& grid = window.grid();
-    grid.setVisible(false);
-    ApplyGridFile(grid, image);
-    grid.setVisible(true);
-    p.config.DishCount = image.dishCount;
-    p.run.ResumeDish = image.resumeDish;
-    p.files.FileDateText = FixedDateText(image.date);
+    applyImage(window, std::get<GridFileImage>(read));
     return true;
 }
 

@@ -11,8 +11,8 @@
 class DishGrid;
 class MethodWindow;
 
-// The result grid file of a method window (every window but Mereni8's record file): a text image
-// of the dish grid in Windows-1250 with CR LF line ends.
+// The result grid file of a method window (Mereni8 keeps its record file, record_files.h): a text
+// image of the dish grid in Windows-1250 with CR LF line ends.
 //   line 1  DishCount      " 16 " (a blank, or the minus sign, before the digits, a blank after)
 //   line 2  grid columns, column 0 included
 //   line 3  ResumeDish
@@ -59,6 +59,8 @@ QString FixedDateText(const QString& text);
 // Mode 0 writes the window's grid to `path` (DishCount, ResumeDish and now as its date, which
 // also becomes FileDateText); mode 1 reads the file into the window's grid and takes DishCount,
 // ResumeDish and FileDateText from it. The method comes from the window, not from MethodId.
+// A window whose method writes its own record file (RecordFileMember::encode, Mereni8) has it
+// written and read here instead, with its own failure box and caption.
 // A failure is shown to the operator and leaves the file (a write replaces the old file only
 // once complete) or the grid and the values as they were. Returns whether it succeeded.
 bool GridFileIO(MethodWindow& window, const QString& path, qint16 mode);

@@ -1,14 +1,138 @@
 #include "results/record_files.h"
 
-#include <array>
-#include <utility>
+#include "core/dish_grid.h"
+#include "core/numbers.h"
+#include "platform/cp1250.h"
+#include "results/alpha_beta_record_file.h"
 
-RecordFileDecoder RecordFileDecoderOf(qint16 methodId) {
-    // The readers of the methods' layouts, by method id, as they are built.
-    constexpr std::array<std::pair<qint16, RecordFileDecoder>, 0> kDecoders{};
-    for (const auto& [id, decoder] : kDecoders) {
-        if (id == methodId) {
-            return decoder;
+#include <QtEndian>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr std::array kMembers{
+    RecordFileMember{8, DecodeAlphaBetaRecordFile, EncodeAlphaBetaRecordFile, u"Metoda BETA-ALFA ",
+                     u"  Zápis: ", u"Došlo k chybě při čtení/zápisu souboru "},
+};
+
+void grow(QByteArray& bytes, int end) {
+    if (bytes.size() < end) {
+        bytes.append(end - bytes.size(), '\0');
+    }
+}
+
+template <typename T>
+void put(QByteArray& bytes, int offset, T value) {
+    grow(bytes, offset + static_cast<int>(sizeof(T)));
+    qToLittleEndian(value, bytes.data() + offset);
+}
+
+template <typename T>
+T get(QByteArrayView bytes, int offset) {
+    return qFromLittleEndian<T>(bytes.data() + offset);
+}
+
+QString misfit(const DishGrid& grid, int row, int col) {
+    return QStringLiteral("Hodnota „") + grid.cell(row, col) + QStringLiteral("“ v riadku ") +
+           QString::number(row) + QStringLiteral(", stĺpci ") + QString::number(col) +
+           QStringLiteral(" sa do súboru nezmestí.");
+}
+
+}  // namespace
+
+void PutI16(QByteArray& bytes, int offset, qint16 value) {
+    put(bytes, offset, value);
+}
+
+void PutText(QByteArray& bytes, int offset, int width, QStringView text) {
+    QByteArray field = cp1250::encode(text).left(width);
+    field.append(width - field.size(), ' ');
+    grow(bytes, offset + width);
+    std::memcpy(bytes.data() + offset, field.constData(), static_cast<std::size_t>(width));
+}
+
+qint16 GetI16(QByteArrayView bytes, int offset) {
+    return get<qint16>(bytes, offset);
+}
+
+QString GetText(QByteArrayView bytes, int offset, int width) {
+    return cp1250::decode(bytes.sliced(offset, width));
+}
+
+std::optional<QString> EncodeRecord(QByteArray& bytes, int recordStart,
+                                    std::span<const RecordField> fields, const DishGrid& grid,
+                                    int row) {
+    for (const RecordField& f : fields) {
+        const int offset = recordStart + f.offset;
+        QString text = grid.cell(row, f.column);
+        if (f.type == FieldType::Text) {
+            PutText(bytes, offset, f.width, text);
+            continue;
+        }
+        const double value =
+            f.from == FromCell::ParsedSingle ? double{ParseSingle(text)} : LeadingNumber(text);
+        if (f.type == FieldType::R4) {
+            // A value beyond a single would be stored as infinity.
+            if (!std::isfinite(static_cast<float>(value))) {
+                return misfit(grid, row, f.column);
+            }
+            put(bytes, offset, std::bit_cast<quint32>(static_cast<float>(value)));
+        } else if (f.type == FieldType::I2) {
+            const auto whole = ToWholeNumber<qint16>(value);
+            if (!whole) {
+                return misfit(grid, row, f.column);
+            }
+            put(bytes, offset, *whole);
+        } else {
+            const auto whole = ToWholeNumber<qint32>(value);
+            if (!whole) {
+                return misfit(grid, row, f.column);
+            }
+            put(bytes, offset, *whole);
+        }
+    }
+    return std::nullopt;
+}
+
+void DecodeRecord(QByteArrayView bytes, int recordStart, std::span<const RecordField> fields,
+                  QStringList& cells) {
+    for (const RecordField& f : fields) {
+        const int offset = recordStart + f.offset;
+        QString& cell = cells[f.column];
+        switch (f.type) {
+            case FieldType::Text:
+                cell = GetText(bytes, offset, f.width);
+                continue;
+            case FieldType::R4: {
+                const float value = std::bit_cast<float>(get<quint32>(bytes, offset));
+                cell = f.to == ToCell::Whole ? FormatNumber(value, u"#####0") : GeneralText(value);
+                continue;
+            }
+            case FieldType::I2:
+            case FieldType::I4: {
+                const qint32 value = f.type == FieldType::I2 ? get<qint16>(bytes, offset)
+                                                             : get<qint32>(bytes, offset);
+                if (f.to == ToCell::SampleNumber && value < 1) {
+                    cell.clear();
+                } else if (f.to == ToCell::Whole) {
+                    cell = FormatNumber(value, u"#####0");
+                } else {
+                    cell = QString::number(value);
+                }
+                continue;
+            }
+        }
+    }
+}
+
+const RecordFileMember* RecordFileMemberOf(qint16 methodId) {
+    for (const RecordFileMember& member : kMembers) {
+        if (member.methodId == methodId) {
+            return &member;
         }
     }
     return nullptr;

@@ -2,15 +2,101 @@
 
 #include "results/grid_file.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
 #include <QtGlobal>
 
-// The older binary result files ("record files") that a method's window still loads: a file
-// that does not start with a positive dish count goes to the decoder of the window's method.
-// A decoder is pure, from the file's bytes to the image the grid load takes over (the same as
-// a result grid file gives) or a fault; it touches no grid, file or dialog.
-using RecordFileDecoder = GridFileRead (*)(QByteArrayView bytes);
+#include <optional>
+#include <span>
+#include <variant>
 
-// The decoder of a method's record files; nothing while it is not built, or for a method that
-// never had record files (MethodRow::hasRecordFiles).
-RecordFileDecoder RecordFileDecoderOf(qint16 methodId);
+class DishGrid;
+
+// The binary result files ("record files"): per series a header of I2 words (the dish count,
+// perhaps with a layout mark, and ResumeDish), one fixed-size record per grid row, the date of
+// writing and per-method extras. Numbers are little-endian (I2, I4 signed; R4 IEEE single);
+// a text field Cn holds n Windows-1250 bytes, blank-filled, read back whole.
+//
+// A member is a pure codec: its decoder takes the file's bytes to the image the grid load takes
+// over (the same as a result grid file gives) or a fault; its encoder, where the method still
+// writes the file, takes the grid to the file's bytes. Neither touches a file or a dialog;
+// GridFileIO reads and writes the files around them. Members describe their records as tables
+// of RecordField and use the field primitives below.
+
+// ---- fields of a record ---------------------------------------------------------------------
+
+enum class FieldType { Text, I2, I4, R4 };
+
+// What the writer makes of the cell text.
+enum class FromCell {
+    Text,           // unchanged, blank-filled or cut to the field
+    WholeNumber,    // the leading number to the nearest integer, halves to even
+    ParsedSingle,   // ParseSingle: every comma a point first
+    LeadingNumber,  // the plain leading number (a comma ends it)
+};
+
+// What the reader writes into the cell.
+enum class ToCell {
+    Text,          // all the field's characters, blanks included
+    Digits,        // the integer's decimal digits
+    General,       // the single's general text (7 significant digits, the locale's mark)
+    Whole,         // "#####0"
+    SampleNumber,  // digits; empty below 1
+};
+
+struct RecordField {
+    int offset;  // in the record
+    int width;   // bytes; 2 or 4 for the numbers
+    FieldType type;
+    int column;  // of the grid
+    FromCell from;
+    ToCell to;
+};
+
+// The 152-byte record of the positional layout, one per grid row.
+inline constexpr int kDishRecordSize = 152;
+
+// Offsets are 16-bit numbers in the old program: no field starts beyond this one.
+inline constexpr int kLastFieldOffset = 32766;
+
+// A row's cells into the record at `recordStart`, field by field, `bytes` grown as needed.
+// Nothing when done, else why not (a number that does not fit its field).
+std::optional<QString> EncodeRecord(QByteArray& bytes, int recordStart,
+                                    std::span<const RecordField> fields, const DishGrid& grid,
+                                    int row);
+// The record at `recordStart` into `cells` (indexed by column, large enough). The caller has
+// checked that the bytes reach the record's end.
+void DecodeRecord(QByteArrayView bytes, int recordStart, std::span<const RecordField> fields,
+                  QStringList& cells);
+
+// Field primitives; a read needs its bytes present.
+void PutI16(QByteArray& bytes, int offset, qint16 value);
+void PutText(QByteArray& bytes, int offset, int width, QStringView text);
+qint16 GetI16(QByteArrayView bytes, int offset);
+QString GetText(QByteArrayView bytes, int offset, int width);
+
+// ---- members --------------------------------------------------------------------------------
+
+using RecordFileDecoder = GridFileRead (*)(QByteArrayView bytes);
+// The grid's rows as the file; `date` is FileDateText's "dd.mm.yyyy hh:nn".
+using RecordFileEncoder = std::variant<QByteArray, GridFileFault> (*)(const DishGrid& grid,
+                                                                      qint16 resumeDish,
+                                                                      const QString& date);
+
+struct RecordFileMember {
+    qint16 methodId;
+    RecordFileDecoder decode;
+    // Non-null: the record file is the window's own format, saved and loaded by its tool bar
+    // and written by its run; null: only files kept from earlier versions are read.
+    RecordFileEncoder encode;
+    QStringView methodText;  // the caption: methodText, the path, dateWord, FileDateText
+    QStringView dateWord;
+    QStringView failureText;  // a failure: failureText, the path, a line break, the reason
+};
+
+// The member of a method; nothing while it is not built, or for a method that never had record
+// files (MethodRow::hasRecordFiles).
+const RecordFileMember* RecordFileMemberOf(qint16 methodId);

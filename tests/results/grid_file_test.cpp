@@ -246,14 +246,11 @@ TEST(GridFileFaults, AFaultChangesNothing) {
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"fewer row lines", "Mereni4", " 3 \r\n 21 \r\n 1 \r\nd\r\n1\tA\r\n"},
-        // The BETA-ALFA layout needs 2N + 1 row lines; the window decides, not MethodId.
-        {"beta-alpha rows", "Mereni8", " 1 \r\n 2 \r\n 1 \r\nd\r\n1\tA\r\n"},
+        // The window decides, not MethodId (5).
+        {"fewer row lines", "Mereni3", " 3 \r\n 21 \r\n 1 \r\nd\r\n1\tA\r\n"},
         // A few kilobytes must not build a grid of gigabytes.
         {"32767 dishes of 1024 columns", "Mereni4",
          " 32767 \r\n 1024 \r\n 1 \r\nd\r\n" + QByteArray(32767, '\n')},
-        {"beta-alpha 32767 dishes", "Mereni8",
-         " 32767 \r\n 21 \r\n 1 \r\nd\r\n" + QByteArray(65535, '\n')},
     };
     for (const Case& c : cases) {
         TestProgram fresh;

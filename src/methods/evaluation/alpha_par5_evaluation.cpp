@@ -22,10 +22,9 @@ constexpr int kRatio = 20;      // R = m2 / m1
 constexpr QStringView kRatioPattern4 = u"#0.0000";
 constexpr QStringView kDefaultEfficiencyPattern = u"##0.0000";
 
-// E2: volume, residue ratio (shown on sample and standard rows), then the row's efficiency. An
-// empty efficiency cell takes the configured one, which a VZO row shows; without one the row
-// has none (the old program made up 1.0 here).
-Verdict readInputs(EvaluationContext& x, int row, RowValues& r) {
+}  // namespace
+
+Verdict ReadAlphaPar5Inputs(EvaluationContext& x, int row, RowValues& r) {
     DishGrid& grid = x.grid;
     r.V = ReadVolume(grid, row, kVolume);
     const float m1 = ReadNormalisedNumber(grid, row, kMass1);
@@ -46,13 +45,11 @@ Verdict readInputs(EvaluationContext& x, int row, RowValues& r) {
     return Verdict::GoOn;
 }
 
-// E4: the uranium standard's net count rate per Bq of its m(U) × a(U), with its R.
-Verdict measureStandard(EvaluationContext& x, int, const RowValues& r) {
+Verdict MeasureUraniumStandard(EvaluationContext& x, const RowValues& r, QStringView constantsBox) {
     const AutomatConfig& c = x.c;
     const double activity = double{c.UraniumStandardMass} * c.UraniumStandardSpecificActivity;
     if (!(activity > 0 && c.UraniumStandardMass > 0)) {
-        ShowBox(x, {u"Konštanty pre metódu STN 75 7611 nie sú správne zadané .", u"Pozor !",
-                    MsgIcon::Information});
+        ShowBox(x, {constantsBox, u"Pozor !", MsgIcon::Information});
         return Verdict::End;
     }
     x.efficiency =
@@ -60,10 +57,10 @@ Verdict measureStandard(EvaluationContext& x, int, const RowValues& r) {
     return Verdict::GoOn;
 }
 
-// E5: K = ε R V Y from the row's own efficiency; the counting uncertainty has no chemical yield
-// in it. The efficiency stays in its cell as read: the old program wrote it back with three
-// decimals, so evaluating the same series twice gave different results.
-std::optional<SampleFactors> sampleFactors(EvaluationContext& x, int, const RowValues& r) {
+// The efficiency stays in its cell as read: the old program wrote it back with three decimals,
+// so evaluating the same series twice gave different results.
+std::optional<SampleFactors> AlphaPar5SampleFactors(EvaluationContext& x, int,
+                                                    const RowValues& r) {
     if (!(r.efficiency > 0)) {
         return std::nullopt;
     }
@@ -71,10 +68,17 @@ std::optional<SampleFactors> sampleFactors(EvaluationContext& x, int, const RowV
     return SampleFactors{eRV * x.c.ChemicalYield, eRV * x.c.ChemicalYield, eRV};
 }
 
+namespace {
+
+Verdict measureStandard(EvaluationContext& x, int, const RowValues& r) {
+    return MeasureUraniumStandard(x, r,
+                                  u"Konštanty pre metódu STN 75 7611 nie sú správne zadané .");
+}
+
 constexpr EvaluationHooks kHooks{
-    .readInputs = readInputs,
+    .readInputs = ReadAlphaPar5Inputs,
     .measureStandard = measureStandard,
-    .sampleFactors = sampleFactors,
+    .sampleFactors = AlphaPar5SampleFactors,
 };
 
 }  // namespace

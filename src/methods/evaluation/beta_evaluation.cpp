@@ -42,8 +42,9 @@ Verdict readInputs(EvaluationContext& x, int row, RowValues& r) {
     return Verdict::GoOn;
 }
 
-// E4: the KCl standard's net count rate per Bq of its m(z) × a(KCl); without a mass 1.
-Verdict measureStandard(EvaluationContext& x, int, const RowValues& r) {
+}  // namespace
+
+Verdict MeasureKclStandard(EvaluationContext& x, int, const RowValues& r) {
     const AutomatConfig& c = x.c;
     const qint32 ts = Multiply32(r.n, r.t);
     x.efficiency = c.KclMass > 0 ? ToSingle(Divide(NetRate(r.N, ts, x.background),
@@ -52,17 +53,18 @@ Verdict measureStandard(EvaluationContext& x, int, const RowValues& r) {
     return Verdict::GoOn;
 }
 
-// E5: K = ε V Y R; the counting uncertainty has no chemical yield in it.
-std::optional<SampleFactors> sampleFactors(EvaluationContext& x, int, const RowValues& r) {
+std::optional<SampleFactors> BetaSampleFactors(EvaluationContext& x, int, const RowValues& r) {
     const double e = x.efficiency;
     const double K = e * r.V * x.c.ChemicalYield * r.R;
     return SampleFactors{K, K, e * r.V * r.R};
 }
 
+namespace {
+
 constexpr EvaluationHooks kHooks{
     .readInputs = readInputs,
-    .measureStandard = measureStandard,
-    .sampleFactors = sampleFactors,
+    .measureStandard = MeasureKclStandard,
+    .sampleFactors = BetaSampleFactors,
 };
 
 }  // namespace

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "methods/evaluation/evaluation_description.h"
+
 #include <QtGlobal>
 
+#include <optional>
+
 class DishGrid;
-struct EvaluationDescription;
 
 // Gross beta by STN 75 7612, the evaluation of Mereni4: background from the POZ rows, efficiency
 // from KCl standards (KCL rows, else ConfiguredBetaEfficiency), and A, NVA, NDA and NMP/KSN
@@ -20,3 +23,9 @@ bool EvaluateBetaSeries(DishGrid& grid, qint16 flag);
 
 // The first instance of the evaluation skeleton.
 extern const EvaluationDescription kBetaEvaluation;
+
+// Hooks the BETA-ALFA beta half shares. E4: the KCl standard's net count rate per Bq of its
+// m(z) × a(KCl); without a mass 1. E5: K = ε V Y R; the counting uncertainty has no chemical
+// yield in it.
+Verdict MeasureKclStandard(EvaluationContext& x, int row, const RowValues& r);
+std::optional<SampleFactors> BetaSampleFactors(EvaluationContext& x, int row, const RowValues& r);

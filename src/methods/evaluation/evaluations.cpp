@@ -1,5 +1,7 @@
 #include "methods/evaluation/evaluations.h"
 
+#include "methods/evaluation/aerosol_evaluation.h"
+#include "methods/evaluation/alpha_beta_evaluation.h"
 #include "methods/evaluation/alpha_par4_evaluation.h"
 #include "methods/evaluation/alpha_par5_evaluation.h"
 #include "methods/evaluation/beta7613_evaluation.h"
@@ -19,7 +21,9 @@ constinit const EvaluationEntry kEvaluations[] = {
     {5, EvaluateBetaSeries, &kBetaEvaluation},
     {6, EvaluateGeamSeries, &kGeamEvaluation},
     {7, Vyhodnoceni_7, &kPb210Evaluation},
+    {8, EvaluateAlphaBetaSeries, &kAlphaBetaBetaEvaluation},
     {9, Vyhodnoceni_9, &kPo210Evaluation},
+    {10, Vyhodnoceni_10A, &kAerosolEvaluation},
     {12, Vyhodnoceni_11, &kBeta7613Evaluation},
 };
 

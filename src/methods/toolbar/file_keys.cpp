@@ -2,6 +2,7 @@
 
 #include "core/dish_grid.h"
 #include "core/method_catalogue.h"
+#include "core/method_layout.h"
 #include "core/method_windows.h"
 #include "core/program.h"
 #include "core/row_colouring.h"
@@ -131,6 +132,10 @@ bool saveOrLoad(MethodWindow& window, const MethodRow& method, FileKey key) {
     }
     if (key == FileKey::Load && row->recolourAfterLoad) {
         recolourRa226Rows(window.grid());
+    }
+    if (key == FileKey::Load && method.layout->labels == RowLabels::AlphaBetaBlocks) {
+        const HiddenGrid hidden(window.grid(), true);
+        ColourAlphaBetaHalves(window.grid());
     }
     window.setCaption(captionAfter(*row, key, path));
     return true;

@@ -5,8 +5,8 @@
 
 class MethodWindow;
 
-// The tool bar keys "save", "load" and "anal" of the method windows that keep their series in
-// the result grid file (all but Mereni8, whose record file has its own keys).
+// The tool bar keys "save", "load" and "anal" of the method windows: the series in the result
+// grid file, or in Mereni8 its record file (both through GridFileIO).
 
 enum class FileKey { Save, Load };
 

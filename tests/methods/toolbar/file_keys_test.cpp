@@ -15,8 +15,8 @@ class FileKeys : public ::testing::Test {
 protected:
     FileKeys() {
         InstallWidgetFreeMethodWindows();
-        for (const char* folder :
-             {"EP", "CSN_B", "BETA", "GEAM", "PB210", "PO210", "AERO_BA", "BETA_7613", "QRV_3R"}) {
+        for (const char* folder : {"EP", "CSN_B", "BETA", "GEAM", "PB210", "BETA_ALFA", "PO210",
+                                   "AERO_BA", "BETA_7613", "QRV_3R"}) {
             QDir(t.dataFolder()).mkdir(QString::fromLatin1(folder));
         }
         t->run.ResultFilePath = QStringLiteral("/earlier/run.bet");
@@ -68,6 +68,8 @@ TEST_F(FileKeys, SaveInEveryWindow) {
          "Uložení dat programu a výsledků měření", "Metoda ALFA - DIAMO GEAM ", " Uloženo: "},
         {"Mereni7", "PB210", "Data (*.pbb)|*.pbb|Všechny soubory (*.*)|*.*",
          "Uložení dat programu a výsledků měření", "Metoda BETA Pb-210", " Vytvořeno: "},
+        {"Mereni8", "BETA_ALFA", "Dáta (*.abm)|*.abm|Všetky súbory (*.*)|*.*",
+         "Uloženie dát programu a výsledkov merania", "Metóda BETA-ALFA ", "  Merané: "},
         {"Mereni9", "PO210", "Data (*.pol)|*.pol|Všechny soubory (*.*)|*.*",
          "Uložení dat programu a výsledků měření", "Metoda ALFA - ČSN 75 7626 (Po210) ",
          " Uloženo: "},
@@ -158,6 +160,31 @@ TEST_F(FileKeys, CancelWritesNothingAndLeavesThePlainTitle) {
     t.dialogs.answerOpenFile(std::nullopt);
     window("Mereni6").clickToolKey(QStringLiteral("load"));
     EXPECT_EQ(t->run.ResultFilePath, QString());
+}
+
+// Mereni8 keeps its series in its record file; a load colours the alpha and beta halves anew.
+TEST_F(FileKeys, AlphaBetaSeriesLoadsWithItsHalvesColoured) {
+    MethodWindow& w = window("Mereni8");
+    w.grid().setRows(6);  // two dishes per pass
+    w.grid().setCell(5, 1, QStringLiteral("VZO"));
+    const QString path = inFolder("BETA_ALFA", "s.abm");
+    t.dialogs.answerSaveFile(path);
+    w.clickToolKey(QStringLiteral("save"));
+    EXPECT_EQ(QFileInfo(path).size(), 2 * 304 + 175);
+
+    w.grid().setRows(4);
+    w.grid().setCellBackColor(1, 1, QColor(Qt::red));
+    t.dialogs.answerOpenFile(path);
+    w.clickToolKey(QStringLiteral("load"));
+    EXPECT_EQ(w.grid().rows(), 6);
+    EXPECT_EQ(w.grid().cell(5, 0), QStringLiteral("2 beta"));
+    EXPECT_EQ(w.grid().cell(5, 1), QStringLiteral("VZO"));
+    EXPECT_EQ(w.grid().cellBackColor(1, 1), QColor(215, 255, 215)) << "alpha rows";
+    EXPECT_EQ(w.grid().cellBackColor(5, 1), QColor(255, 255, 215)) << "beta rows";
+    EXPECT_EQ(t->run.ResultFilePath, path);
+    EXPECT_EQ(w.caption(), QStringLiteral("Metóda BETA-ALFA ") + path +
+                               QStringLiteral("  Merané: 12.12.2026 10:00"));
+    EXPECT_TRUE(t.dialogs.messages().empty());
 }
 
 TEST_F(FileKeys, LoadFillsTheGridTakesThePathAndNamesTheFile) {
