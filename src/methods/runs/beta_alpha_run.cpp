@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/program.h"
 #include "core/window_requests.h"
+#include "methods/evaluation/alpha_beta_evaluation.h"
 #include "methods/runs/hv_setup.h"
 #include "methods/runs/run_texts.h"
 #include "results/grid_file.h"
@@ -21,16 +22,6 @@ constexpr RunTexts kBetaAlphaTexts = [] {
     t.endText = u"Meranie ukončené";
     return t;
 }();
-
-using HalfEvaluation = bool (*)(DishGrid& grid, qint16 flag);
-
-// The efficiency step's evaluation of each half; none yet, so a standard is counted and its
-// efficiency left to the evaluation of the whole series.
-struct HalfEvaluations {
-    HalfEvaluation beta = nullptr;   // after a KCL dish
-    HalfEvaluation alpha = nullptr;  // after a URA dish
-};
-constexpr HalfEvaluations kHalves{};
 
 }  // namespace
 
@@ -129,8 +120,8 @@ bool BetaAlphaRun::evaluate(qint16 flag) {
     if (flag == 0) {
         return SeriesRun::evaluate(0);
     }
-    const HalfEvaluation half = lastCode_ == u"KCL" ? kHalves.beta : kHalves.alpha;
-    return half != nullptr && half(grid_, flag);
+    // The efficiency step evaluates the half of the standard just counted: KCL beta, URA alpha.
+    return lastCode_ == u"KCL" ? Vyhodnoceni_8B(grid_, flag) : Vyhodnoceni_8A(grid_, flag);
 }
 
 void Mereni_8(MethodWindow& window) {

@@ -1,5 +1,7 @@
 #include "core/dish_grid.h"
 #include "core/method_catalogue.h"
+#include "methods/evaluation/aerosol_evaluation.h"
+#include "methods/evaluation/alpha_beta_evaluation.h"
 #include "methods/evaluation/alpha_par4_evaluation.h"
 #include "methods/evaluation/alpha_par5_evaluation.h"
 #include "methods/evaluation/beta7613_evaluation.h"
@@ -373,6 +375,8 @@ TEST(Evaluations, ByMethodId) {
         {2, Vyhodnoceni_3R, false},
         {9, Vyhodnoceni_9, false},
         {12, Vyhodnoceni_11, false},
+        {8, EvaluateAlphaBetaSeries, false},
+        {10, Vyhodnoceni_10A, false},
     };
     for (const Case& c : cases) {
         const EvaluationEntry* entry = EvaluationOf(c.id);
@@ -389,6 +393,6 @@ TEST(Evaluations, ByMethodId) {
                 << c.id;
         }
     }
-    EXPECT_EQ(EvaluationOf(10), nullptr);
+    EXPECT_EQ(EvaluationOf(4), nullptr) << "the method without a window";
     EXPECT_EQ(EvaluationOf(15), nullptr) << "a plateau phase has no evaluation";
 }
