@@ -59,8 +59,7 @@ Verdict MeasureUraniumStandard(EvaluationContext& x, const RowValues& r, QString
 
 // The efficiency stays in its cell as read: the old program wrote it back with three decimals,
 // so evaluating the same series twice gave different results.
-std::optional<SampleFactors> AlphaPar5SampleFactors(EvaluationContext& x, int,
-                                                    const RowValues& r) {
+std::optional<SampleFactors> AlphaPar5SampleFactors(EvaluationContext& x, int, const RowValues& r) {
     if (!(r.efficiency > 0)) {
         return std::nullopt;
     }
