@@ -69,6 +69,12 @@ struct ResultFileState {
     // -1 while the BETA window's efficiency follows the sample mass (the mass-correction file),
     // 0 otherwise; start-up and every BETA record file read clear it, the beta evaluations test it.
     qint16 MassCorrectionFlag = 0;
+    QString MassCorrectionFile;  // the name the last BETA record file read held
+    // The mass-correction file's holders: its value pairs, which nothing uses, and the curve of
+    // the efficiency [%] by the sample mass m [mg], exp(c1 + c2 · m).
+    std::vector<std::array<float, 2>> MassCorrectionPairs;
+    float MassCorrectionC1 = 0;
+    float MassCorrectionC2 = 0;
 };
 
 // Left by the evaluations for the windows that show them.

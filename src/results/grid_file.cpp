@@ -114,12 +114,20 @@ const RecordFileMember* ownRecordFile(const MethodWindow& window) {
     return member != nullptr && member->encode != nullptr ? member : nullptr;
 }
 
-// A record file's failure names the file and the reason; the caption keeps the method alone.
+// A record file's failure names the file and the reason. An older file's leaves the caption,
+// which the load action restores.
+void reportRecordFileFault(const RecordFileMember& member, const QString& path,
+                           const GridFileFault& fault) {
+    const QStringView text = fault.failureText.isEmpty() ? member.failureText : fault.failureText;
+    appDialogs().message(text.toString() + path + u'\n' + fault.description,
+                         QStringLiteral("Chyba"), MsgIcon::Exclamation);
+}
+
+// The window's own format keeps the method alone in the caption.
 void reportRecordFileFailure(MethodWindow& window, const RecordFileMember& member,
                              const QString& path, const QString& reason) {
     window.setCaption(member.methodText.toString());
-    appDialogs().message(member.failureText.toString() + path + u'\n' + reason,
-                         QStringLiteral("Chyba"), MsgIcon::Exclamation);
+    reportRecordFileFault(member, path, GridFileFault{reason});
 }
 
 void showRecordFileCaption(MethodWindow& window, const RecordFileMember& member,
@@ -169,6 +177,11 @@ void applyImage(MethodWindow& window, const GridFileImage& image) {
     p.config.DishCount = image.dishCount;
     p.run.ResumeDish = image.resumeDish;
     p.files.FileDateText = FixedDateText(image.date);
+    if (image.massCorrectionFile) {
+        // The BETA file's flag is never taken: the efficiency stays the window's own.
+        p.files.MassCorrectionFile = *image.massCorrectionFile;
+        p.files.MassCorrectionFlag = 0;
+    }
 }
 
 bool readRecordFile(MethodWindow& window, const RecordFileMember& member, const QString& path) {
@@ -217,7 +230,13 @@ bool readGridFile(MethodWindow& window, const QString& path) {
                 QStringLiteral(" je v staršom tvare, ktorý program zatiaľ nevie načítať."));
             return false;
         }
+        program().files.LastFilePath = path;
+        RememberLastFile(1);
         read = member->decode(bytes);
+        if (const auto* fault = std::get_if<GridFileFault>(&read)) {
+            reportRecordFileFault(*member, path, *fault);
+            return false;
+        }
     }
     if (const auto* fault = std::get_if<GridFileFault>(&read)) {
         reportFailure(QStringLiteral("Súbor ") + path + QStringLiteral(" nie je možné načítať.\n") +

@@ -4,7 +4,9 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -27,6 +29,9 @@ struct GridFileImage {
     qint16 resumeDish = 0;
     QString date;                       // line 4 as read
     std::vector<QStringList> rowCells;  // rows 1…, each with as many cells as its line holds
+    // The BETA record file's mass-correction file name, which the load takes into
+    // MassCorrectionFile; nothing for every other file.
+    std::optional<QString> massCorrectionFile;
 };
 
 // A file whose first number is 0 or below: one of the older binary record files.
@@ -36,6 +41,8 @@ struct NotAGridFile {
 
 struct GridFileFault {
     QString description;
+    // A record file layout whose box words it differently from its member's failureText.
+    QStringView failureText = {};
 };
 
 using GridFileRead = std::variant<GridFileImage, NotAGridFile, GridFileFault>;

@@ -4,6 +4,9 @@
 #include "core/numbers.h"
 #include "platform/cp1250.h"
 #include "results/alpha_beta_record_file.h"
+#include "results/alpha_par4_record_file.h"
+#include "results/beta_record_file.h"
+#include "results/pb210_record_file.h"
 
 #include <QtEndian>
 
@@ -17,6 +20,13 @@ namespace {
 constexpr std::array kMembers{
     RecordFileMember{8, DecodeAlphaBetaRecordFile, EncodeAlphaBetaRecordFile, u"Metoda BETA-ALFA ",
                      u"  Zápis: ", u"Došlo k chybě při čtení/zápisu souboru "},
+    // The load action sets the caption of these windows itself once the file is read.
+    RecordFileMember{1, DecodeAlphaPar4RecordFile, nullptr, u"", u"",
+                     u"Došlo k chybe pri čítaní/zápise súboru "},
+    RecordFileMember{7, DecodePb210RecordFile, nullptr, u"Měření metodou Pb210 ", u" Zápis: ",
+                     u"Došlo k chybě při čtení/zápisu souboru "},
+    RecordFileMember{5, DecodeBetaRecordFile, nullptr, u"Měření metodou BETA ", u" Zápis: ",
+                     u"Došlo k chybě při čtení/zápisu souboru "},
 };
 
 void grow(QByteArray& bytes, int end) {
@@ -109,7 +119,9 @@ void DecodeRecord(QByteArrayView bytes, int recordStart, std::span<const RecordF
                 continue;
             case FieldType::R4: {
                 const float value = std::bit_cast<float>(get<quint32>(bytes, offset));
-                cell = f.to == ToCell::Whole ? FormatNumber(value, u"#####0") : GeneralText(value);
+                cell = f.to == ToCell::Whole         ? FormatNumber(value, u"#####0")
+                       : f.to == ToCell::Thousandths ? FormatNumber(value, u"##0.000")
+                                                     : GeneralText(value);
                 continue;
             }
             case FieldType::I2:

@@ -44,6 +44,7 @@ enum class ToCell {
     Digits,        // the integer's decimal digits
     General,       // the single's general text (7 significant digits, the locale's mark)
     Whole,         // "#####0"
+    Thousandths,   // "##0.000"
     SampleNumber,  // digits; empty below 1
 };
 

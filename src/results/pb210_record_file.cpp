@@ -1,0 +1,24 @@
+#include "results/pb210_record_file.h"
+
+#include "results/positional_record_file.h"
+
+namespace {
+
+constexpr int kPositionalMark = 1024;
+
+constexpr PositionalLayout kLayout{.firstRecord = 4,
+                                   .recordSize = kDishRecordSize,
+                                   .dateBase = 159,
+                                   .cols = 21,
+                                   .fields = kDishRecordFields};
+
+}  // namespace
+
+GridFileRead DecodePb210RecordFile(QByteArrayView bytes) {
+    if (bytes.size() < 2) {
+        return ShortRecordFile(bytes.size(), 2);
+    }
+    const int word = GetI16(bytes, 0);
+    return DecodePositionalRecords(bytes, word > kPositionalMark ? word - kPositionalMark : word,
+                                   kLayout);
+}

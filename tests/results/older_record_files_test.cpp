@@ -1,0 +1,366 @@
+#include "core/dish_grid.h"
+#include "methods/grid/install_method_windows.h"
+#include "results/alpha_beta_record_file.h"
+#include "results/alpha_par4_record_file.h"
+#include "results/beta_record_file.h"
+#include "results/grid_file.h"
+#include "results/pb210_record_file.h"
+#include "results/record_bytes.h"
+#include "test_program.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+// The record files kept from earlier versions of Mereni1 (alpha par. 4, 22 columns), Mereni7
+// (Pb-210, 21) and Mereni4 (BETA, 21): fixtures laid out by hand from their offset tables.
+
+namespace {
+
+constexpr char kDate[] = "12.12.2026 10:00";
+
+QByteArray blanked(const char* text, int width) {
+    QByteArray field(text);
+    return field + QByteArray(width - field.size(), ' ');
+}
+
+// One row: singles 0.5, 2, 1.5, 0.25, 1234; counts 617, 12345, 0, 0, 0. The DishRecord at 4
+// as the Pb-210 and the newer BETA file hold it, count word 1025, the date at 159 + 152 = 311.
+RecordBytes dishRecordFile(int size, const char* sampleNumber) {
+    RecordBytes file(size);
+    file.hex(0, "0104").hex(2, "0300");
+    file.text(4, "KAL").text(7, blanked("kal", 100));
+    file.hex(108, "3c000000").hex(112, "0200");
+    file.hex(114, "0000003f").hex(118, "00000040").hex(122, "0000c03f").hex(126, "0000803e");
+    file.hex(130, "00409a44").hex(134, "69020000").hex(138, "39300000");
+    file.hex(154, sampleNumber);
+    file.text(311, kDate);
+    return file;
+}
+
+// The older BETA file: 150-byte row at 4, count word 1, I2 counting time, the date at 301.
+QByteArray olderBetaFile() {
+    RecordBytes file(317);
+    file.hex(0, "0100").hex(2, "0300");
+    file.text(4, "KAL").text(7, blanked("kal", 100));
+    file.hex(108, "3c00").hex(110, "0200");
+    file.hex(112, "0000003f").hex(116, "00000040").hex(120, "0000c03f").hex(124, "0000803e");
+    file.hex(128, "00409a44").hex(132, "69020000").hex(136, "39300000");
+    file.hex(152, "0700");
+    file.text(301, kDate);
+    return file;
+}
+
+QByteArray newerBetaFile() {
+    return dishRecordFile(343, "0000")
+        .hex(327, "ffff")  // mass correction on
+        .hex(329, "0c00")
+        .text(331, "KOREKCE1.KOR");
+}
+
+// Paragraph 4, positional: count word 1, the singles into 6, 8 to 11, the date at 156 + 152.
+QByteArray positionalPar4File() {
+    RecordBytes file(324);
+    file.hex(0, "0100").hex(2, "0300");
+    file.text(4, "VZO").text(7, blanked("Voda", 100));
+    file.hex(108, "3c000000").hex(112, "0200");
+    file.hex(114, "0000003f").hex(118, "00000040").hex(122, "0000c03f").hex(126, "0000803e");
+    file.hex(130, "00409a44").hex(134, "69020000").hex(138, "39300000");
+    file.hex(154, "0c00");
+    file.text(308, kDate);
+    return file;
+}
+
+// Paragraph 4, sequential: count word 2049, the date at 4, the 159-byte row at 20.
+QByteArray sequentialPar4File() {
+    RecordBytes file(179);
+    file.hex(0, "0108").hex(2, "0500").text(4, kDate);
+    file.text(20, "VZO").text(23, blanked("A12", 10)).text(33, blanked("Voda", 100));
+    file.hex(133, "3c000000").hex(137, "0200");
+    file.hex(139, "cdcccc3d").hex(143, "00000040").hex(147, "0000c03f").hex(151, "0000803e");
+    file.hex(155, "00409a44").hex(159, "69020000").hex(163, "39300000");
+    return file;
+}
+
+using Decoder = GridFileRead (*)(QByteArrayView);
+
+QStringList decodedRow(Decoder decode, const QByteArray& bytes) {
+    const GridFileRead read = decode(bytes);
+    const auto* image = std::get_if<GridFileImage>(&read);
+    if (image == nullptr || image->rowCells.size() != 1) {
+        ADD_FAILURE() << "not one row";
+        return {};
+    }
+    EXPECT_EQ(image->dishCount, 1);
+    EXPECT_EQ(image->date, QString::fromLatin1(kDate));
+    return image->rowCells[0];
+}
+
+QStringList cells(std::initializer_list<const char*> texts) {
+    QStringList list;
+    for (const char* text : texts) {
+        list << QString::fromUtf8(text);
+    }
+    return list;
+}
+
+QString path(const TestProgram& t, const char* name) {
+    return QDir(t.dataFolder()).filePath(QString::fromLatin1(name));
+}
+
+void writeFile(const QString& file, const QByteArray& bytes) {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+}
+
+}  // namespace
+
+TEST(OlderRecordFiles, EachLayoutFillsItsColumns) {
+    const QString kal = QString::fromLatin1(blanked("kal", 100));
+    const QString voda = QString::fromLatin1(blanked("Voda", 100));
+    struct Case {
+        const char* name;
+        Decoder decode;
+        QByteArray bytes;
+        QStringList row;
+    };
+    const std::vector<Case> cases{
+        {"Pb-210", DecodePb210RecordFile, dishRecordFile(327, "0300"),
+         cells({"1", "KAL", "3", "", "60",  "2",     "0.5", "2", "1.5", "0.25", "1234",
+                "",  "",    "",  "", "617", "12345", "0",   "0", "0",   ""})},
+        {"BETA older", DecodeBetaRecordFile, olderBetaFile(),
+         cells({"1", "KAL", "7", "", "60",  "2",     "0.5", "2", "1.5", "0.25", "1234",
+                "",  "",    "",  "", "617", "12345", "0",   "0", "0",   ""})},
+        {"BETA newer", DecodeBetaRecordFile, newerBetaFile(),
+         cells({"1", "KAL", "", "", "60",  "2",     "0.5", "2", "1.5", "0.25", "1234",
+                "",  "",    "", "", "617", "12345", "0",   "0", "0",   ""})},
+        {"par. 4 positional", DecodeAlphaPar4RecordFile, positionalPar4File(),
+         cells({"1",    "VZO", "12", "", "60", "2",   "0.5",   "",  "2", "1.5", "0.25",
+                "1234", "",    "",   "", "",   "617", "12345", "0", "0", "0",   ""})},
+        {"par. 4 sequential", DecodeAlphaPar4RecordFile, sequentialPar4File(),
+         cells({"1",     "VZO",   "A12       ", "",     "60", "2", "0.100", "",
+                "2.000", "1.500", "0.250",      "1234", "",   "",  "",      "",
+                "617",   "12345", "0",          "0",    "0",  ""})},
+    };
+    for (const Case& c : cases) {
+        QStringList expected = c.row;
+        expected[3] = expected[1] == u"KAL" ? kal : voda;
+        const QStringList row = decodedRow(c.decode, c.bytes);
+        ASSERT_EQ(row.size(), expected.size()) << c.name;
+        for (qsizetype col = 0; col < row.size(); ++col) {
+            EXPECT_EQ(row[col], expected[col]) << c.name << ", column " << col;
+        }
+    }
+}
+
+// The count word chooses the layout and the row count; the date is looked for where that puts
+// it. More rows than the old 16-bit offsets reached are refused, never wrapped.
+TEST(OlderRecordFiles, CountWordChoosesLayoutAndRows) {
+    struct Case {
+        const char* name;
+        Decoder decode;
+        const char* word;
+        int size;
+        int dateOffset;
+        int rows;  // -1: refused as too many rows
+    };
+    const Case cases[] = {
+        {"par4 1040", DecodeAlphaPar4RecordFile, "1004", 2604, 2588, 16},
+        {"par4 16", DecodeAlphaPar4RecordFile, "1000", 2604, 2588, 16},
+        {"par4 2064", DecodeAlphaPar4RecordFile, "1008", 2564, 4, 16},
+        {"par4 0", DecodeAlphaPar4RecordFile, "0000", 172, 156, 0},
+        {"par4 1025", DecodeAlphaPar4RecordFile, "0104", 324, 308, 1},
+        {"par4 32", DecodeAlphaPar4RecordFile, "2000", 5036, 5020, 32},
+        {"par4 214", DecodeAlphaPar4RecordFile, "d600", 32700, 32684, 214},
+        {"par4 215", DecodeAlphaPar4RecordFile, "d700", 40000, 0, -1},
+        {"par4 1024", DecodeAlphaPar4RecordFile, "0004", 40000, 0, -1},
+        {"par4 2048", DecodeAlphaPar4RecordFile, "0008", 40000, 0, -1},
+        {"Pb 1040", DecodePb210RecordFile, "1004", 2607, 2591, 16},
+        {"Pb 16", DecodePb210RecordFile, "1000", 2607, 2591, 16},
+        {"Pb 0", DecodePb210RecordFile, "0000", 175, 159, 0},
+        {"Pb 32", DecodePb210RecordFile, "2000", 5039, 5023, 32},
+        {"Pb 214", DecodePb210RecordFile, "d600", 32703, 32687, 214},
+        {"Pb 215", DecodePb210RecordFile, "d700", 40000, 0, -1},
+        {"Pb 1024", DecodePb210RecordFile, "0004", 40000, 0, -1},
+        {"BETA 0", DecodeBetaRecordFile, "0000", 167, 151, 0},
+        {"BETA 32", DecodeBetaRecordFile, "2000", 4967, 4951, 32},
+        {"BETA 217", DecodeBetaRecordFile, "d900", 32717, 32701, 217},
+        {"BETA 218", DecodeBetaRecordFile, "da00", 40000, 0, -1},
+        {"BETA 1024", DecodeBetaRecordFile, "0004", 40000, 0, -1},
+        {"BETA 1025", DecodeBetaRecordFile, "0104", 331, 311, 1},
+        {"BETA 1040", DecodeBetaRecordFile, "1004", 2611, 2591, 16},
+        {"BETA 1238", DecodeBetaRecordFile, "d604", 32707, 32687, 214},
+        {"BETA 1239", DecodeBetaRecordFile, "d704", 40000, 0, -1},
+    };
+    for (const Case& c : cases) {
+        RecordBytes file(c.size);
+        file.hex(0, c.word);
+        if (c.rows >= 0) {
+            file.text(c.dateOffset, kDate);
+        }
+        const GridFileRead read = c.decode(file.bytes());
+        if (c.rows < 0) {
+            const auto* fault = std::get_if<GridFileFault>(&read);
+            ASSERT_NE(fault, nullptr) << c.name;
+            EXPECT_TRUE(fault->description.contains(QStringLiteral("najviac"))) << c.name;
+            continue;
+        }
+        const auto* image = std::get_if<GridFileImage>(&read);
+        ASSERT_NE(image, nullptr) << c.name;
+        EXPECT_EQ(image->dishCount, c.rows) << c.name;
+        EXPECT_EQ(image->gridRows, c.rows + 1) << c.name;
+        EXPECT_EQ(image->rowCells.size(), static_cast<std::size_t>(c.rows)) << c.name;
+        EXPECT_EQ(image->date, QString::fromLatin1(kDate)) << c.name;
+    }
+}
+
+// A binary file whose count word is 32 begins with a blank, as a grid file's text does; it still
+// goes to the record file's reader, and the text file still loads as a grid file. Either way
+// the rows and columns the file does not hold are emptied.
+TEST(OlderRecordFiles, GridFileLoadRoutesByTheFirstNumber) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int rows;
+        const char* firstCode;
+    };
+    const Case cases[] = {
+        {"binary 32", RecordBytes(5039).hex(0, "2000").hex(4, "505050").text(5023, kDate), 33,
+         "PPP"},
+        {"text 1", QByteArray(" 1 \r\n 21 \r\n 1 \r\n12.12.2026 10:00\r\n1\tTXT\r\n"), 2, "TXT"},
+        {"binary 1025", dishRecordFile(327, "0300"), 2, "KAL"},
+    };
+    for (const Case& c : cases) {
+        TestProgram t;
+        InstallWidgetFreeMethodWindows();
+        MethodWindow& window = t->methodWindows.get(QStringLiteral("Mereni7"));
+        window.grid() = DishGrid(40, 21);
+        window.grid().setCell(1, 11, QStringLiteral("5,1"));
+        window.grid().setCell(1, 20, QStringLiteral("R"));
+        window.grid().setCell(39, 1, QStringLiteral("OLD"));
+        const QString file = path(t, "SERIA.PBB");
+        writeFile(file, c.bytes);
+        ASSERT_TRUE(GridFileIO(window, file, 1)) << c.name;
+        EXPECT_TRUE(t.dialogs.messages().empty()) << c.name;
+        const DishGrid& g = window.grid();
+        EXPECT_EQ(g.rows(), c.rows) << c.name;
+        EXPECT_EQ(g.cell(1, 1), QString::fromLatin1(c.firstCode)) << c.name;
+        EXPECT_EQ(g.cell(1, 11), QString()) << c.name;
+        EXPECT_EQ(g.cell(1, 20), QString()) << c.name;
+        EXPECT_EQ(t->config.DishCount, c.rows - 1) << c.name;
+        EXPECT_EQ(t->files.FileDateText, QString::fromLatin1(kDate)) << c.name;
+    }
+}
+
+// The newer BETA file names a mass-correction file; its flag is never taken over.
+TEST(OlderRecordFiles, BetaFileTakesTheCorrectionNameButNotItsFlag) {
+    TestProgram t;
+    InstallWidgetFreeMethodWindows();
+    MethodWindow& window = t->methodWindows.get(QStringLiteral("Mereni4"));
+    t->files.MassCorrectionFlag = -1;
+    const QString file = path(t, "SERIA.BET");
+    writeFile(file, newerBetaFile());
+    ASSERT_TRUE(GridFileIO(window, file, 1));
+    EXPECT_EQ(t->files.MassCorrectionFile, QStringLiteral("KOREKCE1.KOR"));
+    EXPECT_EQ(t->files.MassCorrectionFlag, 0);
+    EXPECT_EQ(t->run.ResumeDish, 3);
+    EXPECT_EQ(t->files.LastFilePath, file);
+}
+
+// A missing, short or damaged file is named in the window's box; grid and values stay.
+TEST(OlderRecordFiles, UnreadableFilesLeaveTheGrid) {
+    const QString czech = QStringLiteral("Došlo k chybě při čtení/zápisu souboru ");
+    const QString slovak = QStringLiteral("Došlo k chybe pri čítaní/zápise súboru ");
+    struct Case {
+        const char* name;
+        const char* window;
+        std::optional<QByteArray> bytes;  // none: no file
+        QString box;                      // empty: the missing file's own box
+    };
+    const std::vector<Case> cases{
+        {"missing", "Mereni7", std::nullopt, {}},
+        {"Pb short", "Mereni7", dishRecordFile(327, "0300").bytes().left(326), czech},
+        {"Pb word only", "Mereni7", QByteArray::fromHex("0104"), czech},
+        {"Pb negative", "Mereni7", RecordBytes(400).hex(0, "ffff").bytes(), czech},
+        {"par4 positional short", "Mereni1", positionalPar4File().left(323), slovak},
+        {"par4 sequential short", "Mereni1", sequentialPar4File().left(178), slovak},
+        {"par4 too many", "Mereni1", RecordBytes(400).hex(0, "0008").bytes(), slovak},
+        {"BETA older short", "Mereni4", olderBetaFile().left(316), czech},
+        {"BETA newer short", "Mereni4", newerBetaFile().left(342), slovak},
+        {"BETA no name length", "Mereni4", newerBetaFile().left(330), slovak},
+        {"BETA negative name", "Mereni4", RecordBytes(newerBetaFile()).hex(329, "ffff").bytes(),
+         slovak},
+        {"BETA name past the end", "Mereni4", RecordBytes(newerBetaFile()).hex(329, "ff7f").bytes(),
+         slovak},
+    };
+    for (const Case& c : cases) {
+        TestProgram t;
+        InstallWidgetFreeMethodWindows();
+        MethodWindow& window = t->methodWindows.get(QString::fromLatin1(c.window));
+        const QString file = path(t, "VADNY.DAT");
+        if (c.bytes) {
+            writeFile(file, *c.bytes);
+        }
+        window.grid() = DishGrid(6, 21);
+        window.grid().setCell(1, 1, QStringLiteral("VZO"));
+        window.setCaption(QStringLiteral("pred"));
+        t->config.DishCount = 5;
+        t->files.MassCorrectionFile = QStringLiteral("A.KOR");
+        EXPECT_FALSE(GridFileIO(window, file, 1)) << c.name;
+        const auto boxes = t.dialogs.messages();
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_TRUE(boxes[0].text.contains(file)) << c.name;
+        if (!c.box.isEmpty()) {
+            EXPECT_TRUE(boxes[0].text.startsWith(c.box + file + u'\n'))
+                << c.name << ": " << boxes[0].text.toStdString();
+            EXPECT_EQ(boxes[0].title, QStringLiteral("Chyba"));
+            EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
+        }
+        EXPECT_EQ(window.grid().rows(), 6) << c.name;
+        EXPECT_EQ(window.grid().cell(1, 1), QStringLiteral("VZO")) << c.name;
+        EXPECT_EQ(window.caption(), QStringLiteral("pred")) << c.name;
+        EXPECT_EQ(t->config.DishCount, 5) << c.name;
+        EXPECT_EQ(t->files.MassCorrectionFile, QStringLiteral("A.KOR")) << c.name;
+    }
+}
+
+// Random bytes, often behind a count word that picks a layout, into every reader: a fault or a
+// whole image whose rows the bytes really hold.
+TEST(OlderRecordFiles, RandomBytesNeverBreakAReader) {
+    const Decoder decoders[] = {DecodeAlphaPar4RecordFile, DecodePb210RecordFile,
+                                DecodeBetaRecordFile, DecodeAlphaBetaRecordFile};
+    const quint16 words[] = {0,    1,    16,   32,   214,    1024,   1025,  1040,
+                             1238, 2048, 2049, 2064, 0x7fff, 0x8000, 0xffff};
+    std::mt19937 random(24);
+    std::uniform_int_distribution<int> length(0, 800);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int i = 0; i < 4000; ++i) {
+        QByteArray bytes(length(random), '\0');
+        for (char& b : bytes) {
+            b = static_cast<char>(byte(random));
+        }
+        if (bytes.size() >= 2 && i % 2 == 0) {
+            const quint16 word = words[static_cast<std::size_t>(i / 2) % std::size(words)];
+            bytes[0] = static_cast<char>(word & 0xff);
+            bytes[1] = static_cast<char>(word >> 8);
+        }
+        for (Decoder decode : decoders) {
+            const GridFileRead read = decode(bytes);
+            if (const auto* image = std::get_if<GridFileImage>(&read)) {
+                const auto rows = static_cast<qsizetype>(image->rowCells.size());
+                ASSERT_EQ(image->gridRows, rows + 1);
+                ASSERT_LE(rows * 100, bytes.size());
+                for (const QStringList& cells : image->rowCells) {
+                    ASSERT_EQ(cells.size(), image->cols);
+                }
+            } else {
+                ASSERT_TRUE(std::holds_alternative<GridFileFault>(read));
+            }
+        }
+    }
+}
