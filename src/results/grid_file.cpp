@@ -117,7 +117,8 @@ const RecordFileMember* ownRecordFile(const MethodWindow& window) {
 // A record file's failure names the file and the reason; the caption keeps the method alone.
 void reportRecordFileFailure(MethodWindow& window, const RecordFileMember& member,
                              const QString& path, const QString& reason) {
-    window.setCaption(member.methodText.toString());
+    window.setCaption(member.failureCaption.isEmpty() ? member.methodText.toString()
+                                                      : member.failureCaption.toString());
     appDialogs().message(member.failureText.toString() + path + u'\n' + reason,
                          QStringLiteral("Chyba"), MsgIcon::Exclamation);
 }
@@ -171,23 +172,39 @@ void applyImage(MethodWindow& window, const GridFileImage& image) {
     p.files.FileDateText = FixedDateText(image.date);
 }
 
-bool readRecordFile(MethodWindow& window, const RecordFileMember& member, const QString& path) {
-    Program& p = program();
-    p.files.LastFilePath = path;
-    RememberLastFile(1);
-    const auto file = ReadWholeFile(path);
-    if (const auto* fault = std::get_if<FileFault>(&file)) {
+void noteLastFile(const RecordFileMember& member, const QString& path) {
+    program().files.LastFilePath = path;
+    if (member.remembersLastFile) {
+        RememberLastFile(1);
+    }
+}
+
+// The whole file is decoded before anything of the grid changes.
+bool takeRecordFile(MethodWindow& window, const RecordFileMember& member, const QString& path,
+                    QByteArrayView bytes) {
+    const GridFileRead read = member.decode(bytes);
+    if (const auto* fault = std::get_if<GridFileFault>(&read)) {
         reportRecordFileFailure(window, member, path, fault->description);
         return false;
     }
-    const GridFileRead read = member.decode(std::get<QByteArray>(file));
-    if (const auto* fault = std::get_if<GridFileFault>(&read)) {
-        reportRecordFileFailure(window, member, path, fault->description);
+    if (!std::holds_alternative<GridFileImage>(read)) {
+        reportRecordFileFailure(window, member, path,
+                                QStringLiteral("Súbor nie je v tvare záznamov tejto metódy."));
         return false;
     }
     applyImage(window, std::get<GridFileImage>(read));
     showRecordFileCaption(window, member, path);
     return true;
+}
+
+bool readRecordFile(MethodWindow& window, const RecordFileMember& member, const QString& path) {
+    noteLastFile(member, path);
+    const auto file = ReadWholeFile(path);
+    if (const auto* fault = std::get_if<FileFault>(&file)) {
+        reportRecordFileFailure(window, member, path, fault->description);
+        return false;
+    }
+    return takeRecordFile(window, member, path, std::get<QByteArray>(file));
 }
 
 bool readGridFile(MethodWindow& window, const QString& path) {
@@ -217,7 +234,8 @@ bool readGridFile(MethodWindow& window, const QString& path) {
                 QStringLiteral(" je v staršom tvare, ktorý program zatiaľ nevie načítať."));
             return false;
         }
-        read = member->decode(bytes);
+        noteLastFile(*member, path);
+        return takeRecordFile(window, *member, path, bytes);
     }
     if (const auto* fault = std::get_if<GridFileFault>(&read)) {
         reportFailure(QStringLiteral("Súbor ") + path + QStringLiteral(" nie je možné načítať.\n") +

@@ -4,9 +4,11 @@
 #include "core/numbers.h"
 #include "platform/cp1250.h"
 #include "results/alpha_beta_record_file.h"
+#include "results/po210_record_file.h"
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -17,6 +19,14 @@ namespace {
 constexpr std::array kMembers{
     RecordFileMember{8, DecodeAlphaBetaRecordFile, EncodeAlphaBetaRecordFile, u"Metoda BETA-ALFA ",
                      u"  Zápis: ", u"Došlo k chybě při čtení/zápisu souboru "},
+    RecordFileMember{9,
+                     DecodePo210RecordFile,
+                     nullptr,
+                     u"Metoda ALFA - ČSN 75 7626 (Po210) ",
+                     u"  Zápis: ",
+                     u"Došlo k chybě při čtení/zápisu souboru ",
+                     {},
+                     false},
 };
 
 void grow(QByteArray& bytes, int end) {
@@ -57,6 +67,10 @@ void PutText(QByteArray& bytes, int offset, int width, QStringView text) {
 
 qint16 GetI16(QByteArrayView bytes, int offset) {
     return get<qint16>(bytes, offset);
+}
+
+float GetR4(QByteArrayView bytes, int offset) {
+    return std::bit_cast<float>(get<quint32>(bytes, offset));
 }
 
 QString GetText(QByteArrayView bytes, int offset, int width) {
@@ -108,8 +122,21 @@ void DecodeRecord(QByteArrayView bytes, int recordStart, std::span<const RecordF
                 cell = GetText(bytes, offset, f.width);
                 continue;
             case FieldType::R4: {
-                const float value = std::bit_cast<float>(get<quint32>(bytes, offset));
-                cell = f.to == ToCell::Whole ? FormatNumber(value, u"#####0") : GeneralText(value);
+                const float value = GetR4(bytes, offset);
+                switch (f.to) {
+                    case ToCell::Whole:
+                        cell = FormatNumber(value, u"#####0");
+                        break;
+                    case ToCell::Fixed2:
+                        cell = FormatNumber(value, u"###0.00");
+                        break;
+                    case ToCell::Exponent:
+                        cell = FormatNumber(value, u"0.0000E+00");
+                        break;
+                    default:
+                        cell = GeneralText(value);
+                        break;
+                }
                 continue;
             }
             case FieldType::I2:
@@ -127,6 +154,57 @@ void DecodeRecord(QByteArrayView bytes, int recordStart, std::span<const RecordF
             }
         }
     }
+}
+
+qint16 ReadResumeDish(QByteArrayView bytes) {
+    constexpr qint16 kMostResumeDish = 500;
+    const qint16 resume = GetI16(bytes, 2);
+    return resume > kMostResumeDish ? qint16{1} : resume;
+}
+
+GridFileFault ShortRecordFile(qsizetype size, int dishes, qsizetype needed) {
+    return {QStringLiteral("Súbor je kratší (") + QString::number(size) +
+            QStringLiteral(" B), ako vyžaduje ") + QString::number(dishes) +
+            QStringLiteral(" misiek (") + QString::number(needed) + QStringLiteral(" B).")};
+}
+
+GridFileFault BeyondLastOffset(int dishes, int mostDishes) {
+    return {QStringLiteral("Počet misiek ") + QString::number(dishes) +
+            QStringLiteral(" je väčší, ako súbor dovoľuje (najviac ") +
+            QString::number(mostDishes) + QStringLiteral(").")};
+}
+
+int PositionalRecordStart(int row) {
+    return 6 + kDishRecordSize * (row - 1);
+}
+
+int PositionalDateOffset(int dishes) {
+    return kDishRecordSize * dishes + 159;
+}
+
+GridFileRead DecodePositionalSeries(QByteArrayView bytes, int dishes, int columns,
+                                    qsizetype needed) {
+    constexpr int kDateLength = 16;
+    if (dishes > kMostPositionalDishes) {
+        return BeyondLastOffset(dishes, kMostPositionalDishes);
+    }
+    needed = std::max<qsizetype>(needed, PositionalDateOffset(dishes) + kDateLength);
+    if (bytes.size() < needed) {
+        return ShortRecordFile(bytes.size(), dishes, needed);
+    }
+    GridFileImage image;
+    image.dishCount = static_cast<qint16>(dishes);
+    image.gridRows = dishes + 1;
+    image.cols = columns;
+    image.resumeDish = ReadResumeDish(bytes);
+    for (int row = 1; row <= dishes; ++row) {
+        QStringList cells(columns);
+        cells[0] = QString::number(row);
+        DecodeRecord(bytes, PositionalRecordStart(row), kDishRecordFields, cells);
+        image.rowCells.push_back(std::move(cells));
+    }
+    image.date = GetText(bytes, PositionalDateOffset(dishes), kDateLength);
+    return image;
 }
 
 const RecordFileMember* RecordFileMemberOf(qint16 methodId) {

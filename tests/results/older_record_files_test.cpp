@@ -1,0 +1,311 @@
+#include "core/dish_grid.h"
+#include "methods/grid/install_method_windows.h"
+#include "results/grid_file.h"
+#include "results/po210_record_file.h"
+#include "test_program.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+// The record files kept from earlier versions, which are only read: fixtures built here from the
+// layouts' offsets, never by the readers' own tables.
+
+namespace {
+
+void place(QByteArray& bytes, int offset, const char* hex) {
+    const QByteArray field = QByteArray::fromHex(hex);
+    bytes.replace(offset, field.size(), field);
+}
+
+void placeText(QByteArray& bytes, int offset, int width, const QByteArray& text) {
+    bytes.replace(offset, width, text + QByteArray(width - text.size(), ' '));
+}
+
+QByteArray word(int value) {
+    QByteArray bytes(2, '\0');
+    bytes[0] = static_cast<char>(value & 0xFF);
+    bytes[1] = static_cast<char>((value >> 8) & 0xFF);
+    return bytes;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+const GridFileImage* imageOf(const GridFileRead& read) {
+    return std::get_if<GridFileImage>(&read);
+}
+
+// A window's grid holding an earlier series, so that what a load keeps or clears shows.
+void fillStale(DishGrid& grid, int rows, int cols) {
+    grid.setRows(rows);
+    grid.setCols(cols);
+    for (int row = 1; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            grid.setCell(row, col, QStringLiteral("stale"));
+        }
+    }
+}
+
+struct RecordFileDecoderUnderTest {
+    const char* name;
+    GridFileRead (*decode)(QByteArrayView bytes);
+};
+
+class OlderRecordFile : public ::testing::Test {
+protected:
+    OlderRecordFile() { InstallWidgetFreeMethodWindows(); }
+    MethodWindow& window(const char* name) {
+        return t->methodWindows.get(QString::fromLatin1(name));
+    }
+    QString path(const char* name) const { return QDir(t.dataFolder()).filePath(name); }
+
+    TestProgram t;  // the clock reads 12.12.2026 10:00
+};
+
+// ---- Po-210 (Mereni9) -----------------------------------------------------------------------
+
+// Two dishes: records at 6 and 158, the date at 152·2 + 159 = 463, the pairs at 479 and 485;
+// 158·2 + 175 = 491 bytes.
+QByteArray po210TwoDishes() {
+    QByteArray bytes(491, '\0');
+    place(bytes, 0, "0200");  // n 2
+    place(bytes, 2, "0300");  // ResumeDish 3
+    // Record 1 at 6.
+    placeText(bytes, 6, 3, "POA");
+    placeText(bytes, 9, 100, "Voda");
+    place(bytes, 110, "100e0000");  // t 3600
+    place(bytes, 114, "0200");      // N [o] 2
+    place(bytes, 116, "0000003f");  // V 0.5
+    place(bytes, 120, "0000803f");  // m1 1
+    place(bytes, 128, "0000803e");  // efficiency 0.25
+    place(bytes, 132, "00509a44");  // N 1234.5
+    place(bytes, 136, "69020000");  // N1 617
+    place(bytes, 156, "0700");      // sample number 7
+    // Record 2 at 158: sample number 0.
+    placeText(bytes, 158, 3, "VZO");
+    placeText(bytes, 161, 100, "");
+    bytes.replace(463, 16, "12.11.2001 08:30");
+    place(bytes, 479,
+          "0100"
+          "00004841");  // row 1, A 12.5
+    place(bytes, 485,
+          "0200"
+          "00000000");  // row 2, A 0
+    return bytes;
+}
+
+TEST_F(OlderRecordFile, Po210FillsTheGridAndClearsWhatTheFileDoesNotHold) {
+    const QString file = path("SERIA.pol");
+    writeBytes(file, po210TwoDishes());
+    MethodWindow& w = window("Mereni9");
+    fillStale(w.grid(), 6, 21);
+    t->files.LastFilePath = QStringLiteral("earlier");
+
+    ASSERT_TRUE(GridFileIO(w, file, 1));
+    const DishGrid& g = w.grid();
+    ASSERT_EQ(g.rows(), 3);
+    ASSERT_EQ(g.cols(), 21);
+    const QStringList row1{"1",    "POA",  "7",    "Voda" + QString(96, u' '),
+                           "3600", "2",    "0.5",  "1",
+                           "0",    "0.25", "1235", "12.5",
+                           "",     "",     "",     "617",
+                           "0",    "0",    "0",    "0",
+                           ""};
+    const QStringList row2{"2", "VZO", "",  QString(100, u' '),
+                           "0", "0",   "0", "0",
+                           "0", "0",   "0", "0",
+                           "",  "",    "",  "0",
+                           "0", "0",   "0", "0",
+                           ""};
+    for (int col = 0; col < 21; ++col) {
+        EXPECT_EQ(g.cell(1, col), row1[col]) << "row 1, column " << col;
+        EXPECT_EQ(g.cell(2, col), row2[col]) << "row 2, column " << col;
+    }
+    EXPECT_EQ(t->config.DishCount, 2);
+    EXPECT_EQ(t->run.ResumeDish, 3);
+    EXPECT_EQ(t->files.FileDateText, QStringLiteral("12.11.2001 08:30"));
+    EXPECT_EQ(t->files.LastFilePath, file);
+    // This reader leaves automat.pro as it was.
+    EXPECT_FALSE(QFile::exists(path("automat.pro")));
+    EXPECT_EQ(w.caption(), QStringLiteral("Metoda ALFA - ČSN 75 7626 (Po210) ") + file +
+                               QStringLiteral("  Zápis: 12.11.2001 08:30"));
+    EXPECT_TRUE(t.dialogs.messages().empty());
+}
+
+// Pairs behind the date go to rows 1 to n in file order, whatever row numbers they carry.
+TEST_F(OlderRecordFile, Po210PairsGoByFileOrder) {
+    QByteArray bytes = po210TwoDishes();
+    place(bytes, 479,
+          "0200"
+          "0000803f");  // "row 2", 1
+    place(bytes, 485,
+          "0100"
+          "00000040");  // "row 1", 2
+    const GridFileRead read = DecodePo210RecordFile(bytes);
+    ASSERT_NE(imageOf(read), nullptr);
+    EXPECT_EQ(imageOf(read)->rowCells[0][11], QStringLiteral("1"));
+    EXPECT_EQ(imageOf(read)->rowCells[1][11], QStringLiteral("2"));
+}
+
+// The count word carries no mark: every value is the dish count, below 1 read as 1, and more
+// than 214 dishes do not fit the old 16-bit offsets. Each file is as long as its count needs.
+TEST(OlderRecordFileCounts, Po210CountWords) {
+    struct Case {
+        int countWord;
+        int dishes;  // 0: a fault
+    };
+    const Case cases[] = {{0, 1},   {-3, 1},   {1, 1},    {32, 32}, {214, 214},
+                          {215, 0}, {1024, 0}, {1025, 0}, {2048, 0}};
+    for (const Case& c : cases) {
+        const int n = std::max(c.countWord, 1);
+        QByteArray bytes(158 * std::min(n, 300) + 175, '\0');
+        bytes.replace(0, 2, word(c.countWord));
+        const GridFileRead read = DecodePo210RecordFile(bytes);
+        if (c.dishes == 0) {
+            EXPECT_TRUE(std::holds_alternative<GridFileFault>(read)) << c.countWord;
+            continue;
+        }
+        ASSERT_NE(imageOf(read), nullptr) << c.countWord;
+        EXPECT_EQ(imageOf(read)->dishCount, c.dishes) << c.countWord;
+        EXPECT_EQ(imageOf(read)->gridRows, c.dishes + 1) << c.countWord;
+        EXPECT_EQ(imageOf(read)->rowCells.back()[0], QString::number(c.dishes)) << c.countWord;
+        // One byte fewer and the last pair is missing.
+        bytes.chop(1);
+        EXPECT_TRUE(std::holds_alternative<GridFileFault>(DecodePo210RecordFile(bytes)))
+            << c.countWord;
+    }
+}
+
+TEST(OlderRecordFileCounts, ResumeDishAbove500ReadsAsOne) {
+    for (const auto& [stored, read] :
+         {std::pair{"f401", 500}, {"f501", 1}, {"5802", 1}, {"0000", 0}, {"ffff", -1}}) {
+        QByteArray bytes = po210TwoDishes();
+        place(bytes, 2, stored);
+        const GridFileRead decoded = DecodePo210RecordFile(bytes);
+        ASSERT_NE(imageOf(decoded), nullptr) << stored;
+        EXPECT_EQ(imageOf(decoded)->resumeDish, read) << stored;
+    }
+}
+
+// ---- every reader --------------------------------------------------------------------------
+
+struct Layout {
+    const char* window;
+    int columns;
+    QByteArray (*good)();
+    const char* failureCaption;
+};
+
+const Layout kLayouts[] = {
+    {"Mereni9", 21, po210TwoDishes, "Metoda ALFA - ČSN 75 7626 (Po210) "},
+};
+
+// A missing, short or damaged file is reported with its name in the reader's box and leaves the
+// grid and the series' values as they were.
+TEST_F(OlderRecordFile, UnreadableFilesAreReportedAndChangeNothing) {
+    struct Damage {
+        const char* name;
+        int keep;            // bytes of the good file kept; -1 none written
+        const char* header;  // written over the count word
+    };
+    const Damage damages[] = {
+        {"missing", -1, nullptr},
+        {"header only", 2, nullptr},
+        {"one byte short", -2, nullptr},
+        {"count beyond the 16-bit offsets", 0, "d700"},  // 215
+        {"count far beyond the file", 0, "ff7f"},        // 32767
+    };
+    for (const Layout& layout : kLayouts) {
+        for (const Damage& d : damages) {
+            const std::size_t boxesBefore = t.dialogs.messages().size();
+            const QString file = path("VADNY.DAT");
+            QFile::remove(file);
+            if (d.keep != -1) {
+                QByteArray bytes = layout.good();
+                if (d.keep > 0) {
+                    bytes.truncate(d.keep);
+                } else if (d.keep == -2) {
+                    bytes.chop(1);
+                }
+                if (d.header != nullptr) {
+                    place(bytes, 0, d.header);
+                }
+                writeBytes(file, bytes);
+            }
+            MethodWindow& w = window(layout.window);
+            fillStale(w.grid(), 6, layout.columns);
+            t->config.DishCount = 5;
+            t->run.ResumeDish = 4;
+            t->files.FileDateText = QStringLiteral("earlier");
+            const QString what = QString::fromLatin1(layout.window) + u' ' + d.name;
+
+            w.setCaption(QStringLiteral("before"));
+            EXPECT_FALSE(GridFileIO(w, file, 1)) << what.toStdString();
+            const auto boxes = t.dialogs.messages();
+            ASSERT_EQ(boxes.size(), boxesBefore + 1) << what.toStdString();
+            if (d.keep == -1) {
+                // Not yet known for a record file: the result grid file's box says it.
+                EXPECT_TRUE(boxes.back().text.contains(file)) << what.toStdString();
+                EXPECT_EQ(w.caption(), QStringLiteral("before"));
+            } else {
+                EXPECT_TRUE(boxes.back().text.startsWith(
+                    QStringLiteral("Došlo k chybě při čtení/zápisu souboru ") + file + u'\n'))
+                    << what.toStdString() << ": " << boxes.back().text.toStdString();
+                EXPECT_EQ(boxes.back().title, QStringLiteral("Chyba"));
+                EXPECT_EQ(boxes.back().icon, MsgIcon::Exclamation);
+                EXPECT_EQ(w.caption(), QString::fromUtf8(layout.failureCaption))
+                    << what.toStdString();
+            }
+            EXPECT_EQ(w.grid().rows(), 6) << what.toStdString();
+            EXPECT_EQ(w.grid().cell(5, layout.columns - 1), QStringLiteral("stale"));
+            EXPECT_EQ(t->config.DishCount, 5) << what.toStdString();
+            EXPECT_EQ(t->run.ResumeDish, 4) << what.toStdString();
+            EXPECT_EQ(t->files.FileDateText, QStringLiteral("earlier")) << what.toStdString();
+            EXPECT_TRUE(w.grid().visible) << what.toStdString();
+        }
+    }
+}
+
+// Random bytes, and random bytes behind a small count word so that the rows are decoded, give
+// a fault or an image whose rows and cells are all there; a grid takes every image over.
+TEST(OlderRecordFileFuzz, RandomBytesNeverBreakAReader) {
+    const RecordFileDecoderUnderTest decoders[] = {
+        {"Po-210", DecodePo210RecordFile},
+    };
+    std::mt19937 random(2026);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes(static_cast<qsizetype>(random() % 4000), '\0');
+        for (char& b : bytes) {
+            b = static_cast<char>(random());
+        }
+        if (bytes.size() >= 2 && round % 2 == 0) {
+            const int counts[] = {0, 1, 2, 7, 1024, 1025, 1030, 2048, 2050, -1};
+            bytes.replace(0, 2, word(counts[random() % std::size(counts)]));
+        }
+        for (const auto& [name, decode] : decoders) {
+            const GridFileRead read = decode(bytes);
+            if (const GridFileImage* image = imageOf(read)) {
+                ASSERT_GE(image->dishCount, 1) << name << " round " << round;
+                ASSERT_EQ(image->gridRows, image->dishCount + 1) << name << " round " << round;
+                ASSERT_EQ(static_cast<int>(image->rowCells.size()), image->dishCount) << name;
+                ASSERT_LE(image->rowCells.size() * 150u, static_cast<std::size_t>(bytes.size()))
+                    << name << ": rows the bytes cannot hold";
+                DishGrid grid;
+                ApplyGridFile(grid, *image);
+                ASSERT_EQ(grid.rows(), image->gridRows) << name;
+            } else {
+                ASSERT_TRUE(std::holds_alternative<GridFileFault>(read)) << name;
+            }
+        }
+    }
+}
+
+}  // namespace
