@@ -170,6 +170,18 @@ void applyImage(MethodWindow& window, const GridFileImage& image) {
     p.config.DishCount = image.dishCount;
     p.run.ResumeDish = image.resumeDish;
     p.files.FileDateText = FixedDateText(image.date);
+    if (image.combinedAlphaBetaFlag) {
+        p.config.CombinedAlphaBetaFlag = *image.combinedAlphaBetaFlag;
+    }
+    if (image.combinedBeta) {
+        MethodWindow& beta = p.methodWindows.get(QStringLiteral("Mereni4"));
+        beta.grid().setVisible(false);
+        ApplyGridFile(beta.grid(), *image.combinedBeta);
+        beta.grid().setVisible(true);
+        // Both series are shown side by side.
+        beta.showNormal();
+        window.showNormal();
+    }
 }
 
 void noteLastFile(const RecordFileMember& member, const QString& path) {

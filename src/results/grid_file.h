@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -27,6 +29,11 @@ struct GridFileImage {
     qint16 resumeDish = 0;
     QString date;                       // line 4 as read
     std::vector<QStringList> rowCells;  // rows 1…, each with as many cells as its line holds
+
+    // The paragraph-5 record file's word at offset 4, taken into CombinedAlphaBetaFlag; with it
+    // 1 the file fills the BETA window (Mereni4) as well, with this image.
+    std::optional<qint16> combinedAlphaBetaFlag;
+    std::shared_ptr<const GridFileImage> combinedBeta;
 };
 
 // A file whose first number is 0 or below: one of the older binary record files.

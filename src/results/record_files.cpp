@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "platform/cp1250.h"
 #include "results/alpha_beta_record_file.h"
+#include "results/alpha_par5_record_file.h"
 #include "results/po210_record_file.h"
 
 #include <QtEndian>
@@ -19,6 +20,9 @@ namespace {
 constexpr std::array kMembers{
     RecordFileMember{8, DecodeAlphaBetaRecordFile, EncodeAlphaBetaRecordFile, u"Metoda BETA-ALFA ",
                      u"  Zápis: ", u"Došlo k chybě při čtení/zápisu souboru "},
+    RecordFileMember{3, DecodeAlphaPar5RecordFile, nullptr,
+                     u"Metoda ALFA ČSN 75 7611 (odstavec č.5) ", u"  Zápis: ",
+                     u"Došlo k chybě při čtení/zápisu souboru "},
     RecordFileMember{9,
                      DecodePo210RecordFile,
                      nullptr,

@@ -1,5 +1,6 @@
 #include "core/dish_grid.h"
 #include "methods/grid/install_method_windows.h"
+#include "results/alpha_par5_record_file.h"
 #include "results/grid_file.h"
 #include "results/po210_record_file.h"
 #include "test_program.h"
@@ -195,6 +196,181 @@ TEST(OlderRecordFileCounts, ResumeDishAbove500ReadsAsOne) {
     }
 }
 
+// ---- alpha par. 5 (Mereni3, and Mereni4 with the flag 1) ------------------------------------
+
+// Two dishes under the mark (1026), the flag 1: records at 6 and 158, the date at 463; 479 bytes.
+QByteArray par5TwoDishes() {
+    QByteArray bytes(479, '\0');
+    place(bytes, 0, "0204");  // 1024 + 2
+    place(bytes, 2, "0100");  // ResumeDish 1
+    place(bytes, 4, "0100");  // CombinedAlphaBetaFlag 1
+    // Record 1 at 6: a standard in small letters.
+    placeText(bytes, 6, 3, "sta");
+    placeText(bytes, 9, 100, "Etalon");
+    place(bytes, 110, "58020000");  // t 600
+    place(bytes, 114, "0300");      // N [o] 3
+    place(bytes, 116, "00002040");  // V 2.5
+    place(bytes, 120, "0000803f");  // m1 1
+    place(bytes, 124, "0000003f");  // m2 0.5
+    place(bytes, 128, "0000803e");  // efficiency 0.25
+    place(bytes, 132, "00007a44");  // N 1000
+    place(bytes, 136, "c8000000");  // N1 200
+    place(bytes, 156, "0c00");      // sample number 12
+    // Record 2 at 158: "Pôda" in Windows-1250, sample number 0.
+    placeText(bytes, 158, 3, "VZO");
+    placeText(bytes, 161, 100, "P\xF4" "da");
+    bytes.replace(463, 16, "03.04.2005 14:05");
+    return bytes;
+}
+
+TEST_F(OlderRecordFile, Par5FillsItsGridAndTheBetaGrid) {
+    const QString file = path("SERIA.CSN");
+    writeBytes(file, par5TwoDishes());
+    MethodWindow& alpha = window("Mereni3");
+    MethodWindow& beta = window("Mereni4");
+    fillStale(alpha.grid(), 6, 21);
+    fillStale(beta.grid(), 6, 21);
+    beta.setCaption(QStringLiteral("BETA"));
+    t->config.CombinedAlphaBetaFlag = 0;
+
+    ASSERT_TRUE(GridFileIO(alpha, file, 1));
+    EXPECT_TRUE(t.dialogs.messages().empty());
+    const QStringList alpha1{"1",   "sta",  "12",   "Etalon" + QString(94, u' '),
+                             "600", "3",    "2.5",  "1",
+                             "0.5", "0.25", "1000", "",
+                             "",    "",     "",     "200",
+                             "0",   "0",    "0",    "0",
+                             ""};
+    const QStringList alpha2{"2", "VZO", "",  "Pôda" + QString(96, u' '),
+                             "0", "0",   "0", "0",
+                             "0", "0",   "0", "",
+                             "",  "",    "",  "0",
+                             "0", "0",   "0", "0",
+                             ""};
+    // Columns 1 to 7 by number; everything the file does not hold is empty.
+    const QStringList beta1{"1",   "STB", "12",  "Etalon" + QString(94, u' '),
+                            "600", "3",   "2.5", "1",
+                            "",    "",    "",    "",
+                            "",    "",    "",    "",
+                            "",    "",    "",    "",
+                            ""};
+    const QStringList beta2{"2", "VZO", "",  "Pôda" + QString(96, u' '),
+                            "0", "0",   "0", "0",
+                            "",  "",    "",  "",
+                            "",  "",    "",  "",
+                            "",  "",    "",  "",
+                            ""};
+    ASSERT_EQ(alpha.grid().rows(), 3);
+    ASSERT_EQ(beta.grid().rows(), 3);
+    ASSERT_EQ(beta.grid().cols(), 21);
+    for (int col = 0; col < 21; ++col) {
+        EXPECT_EQ(alpha.grid().cell(1, col), alpha1[col]) << "Mereni3 row 1, column " << col;
+        EXPECT_EQ(alpha.grid().cell(2, col), alpha2[col]) << "Mereni3 row 2, column " << col;
+        EXPECT_EQ(beta.grid().cell(1, col), beta1[col]) << "Mereni4 row 1, column " << col;
+        EXPECT_EQ(beta.grid().cell(2, col), beta2[col]) << "Mereni4 row 2, column " << col;
+    }
+    EXPECT_EQ(t->config.CombinedAlphaBetaFlag, 1);
+    EXPECT_EQ(t->config.DishCount, 2);
+    EXPECT_EQ(t->run.ResumeDish, 1);
+    EXPECT_EQ(t->files.LastFilePath, file);
+    QFile note(path("automat.pro"));
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    EXPECT_EQ(note.readAll(), file.toLatin1() + "\r\n");
+    EXPECT_EQ(alpha.caption(), QStringLiteral("Metoda ALFA ČSN 75 7611 (odstavec č.5) ") + file +
+                                   QStringLiteral("  Zápis: 03.04.2005 14:05"));
+    EXPECT_EQ(beta.caption(), QStringLiteral("BETA"));
+}
+
+// Only the flag 1 touches the BETA grid; the flag is taken over whatever its value. A code STB
+// stays STB, and only a whole "STA" becomes it.
+TEST_F(OlderRecordFile, Par5FlagWord) {
+    struct Case {
+        const char* flag;
+        const char* code;
+        qint16 stored;
+        const char* betaCode;  // nullptr: the BETA grid untouched
+    };
+    const Case cases[] = {
+        {"0000", "sta", 0, nullptr}, {"0200", "sta", 2, nullptr}, {"0100", "STB", 1, "STB"},
+        {"0100", "StA", 1, "STB"},   {"0100", "ST ", 1, "ST "},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes = par5TwoDishes();
+        place(bytes, 4, c.flag);
+        placeText(bytes, 6, 3, c.code);
+        const QString file = path("FLAG.CSN");
+        writeBytes(file, bytes);
+        MethodWindow& beta = window("Mereni4");
+        fillStale(beta.grid(), 6, 21);
+        t->config.CombinedAlphaBetaFlag = 7;
+        ASSERT_TRUE(GridFileIO(window("Mereni3"), file, 1)) << c.flag << c.code;
+        EXPECT_EQ(t->config.CombinedAlphaBetaFlag, c.stored) << c.flag;
+        EXPECT_EQ(window("Mereni3").grid().cell(1, 1), QString::fromLatin1(c.code));
+        if (c.betaCode == nullptr) {
+            EXPECT_EQ(beta.grid().rows(), 6) << c.flag;
+            EXPECT_EQ(beta.grid().cell(1, 1), QStringLiteral("stale")) << c.flag;
+        } else {
+            EXPECT_EQ(beta.grid().rows(), 3) << c.flag << c.code;
+            EXPECT_EQ(beta.grid().cell(1, 1), QString::fromLatin1(c.betaCode)) << c.code;
+        }
+    }
+}
+
+// The mark 1024 is taken off a word above it; a word of 1024 or less is the count itself, so
+// 1024 and 2048 count 1024 dishes, beyond the 16-bit offsets. Each file is as long as its
+// count needs.
+TEST(OlderRecordFileCounts, Par5CountWords) {
+    struct Case {
+        int countWord;
+        int dishes;  // 0: a fault
+    };
+    const Case cases[] = {{1030, 6},  {6, 6},      {1025, 1}, {0, 1},    {-5, 1},   {32, 32},
+                          {214, 214}, {1238, 214}, {215, 0},  {1024, 0}, {2048, 0}, {1239, 0}};
+    for (const Case& c : cases) {
+        const int n = std::max(c.countWord > 1024 ? c.countWord - 1024 : c.countWord, 1);
+        QByteArray bytes(152 * std::min(n, 300) + 175, '\0');
+        bytes.replace(0, 2, word(c.countWord));
+        const GridFileRead read = DecodeAlphaPar5RecordFile(bytes);
+        if (c.dishes == 0) {
+            EXPECT_TRUE(std::holds_alternative<GridFileFault>(read)) << c.countWord;
+            continue;
+        }
+        ASSERT_NE(imageOf(read), nullptr) << c.countWord;
+        EXPECT_EQ(imageOf(read)->dishCount, c.dishes) << c.countWord;
+        EXPECT_EQ(imageOf(read)->gridRows, c.dishes + 1) << c.countWord;
+        bytes.chop(1);
+        EXPECT_TRUE(std::holds_alternative<GridFileFault>(DecodeAlphaPar5RecordFile(bytes)))
+            << c.countWord;
+    }
+}
+
+// The count word 32 is a blank and a zero byte: the text reader sees no number and hands the
+// file on. A text file that begins with 32 is a result grid file; one that begins with 0 is
+// handed on too, and its bytes count far too many dishes.
+TEST_F(OlderRecordFile, CountWord32VersusATextFile) {
+    MethodWindow& w = window("Mereni3");
+    QByteArray binary(152 * 32 + 175, '\0');
+    place(binary, 0, "2000");
+    writeBytes(path("binary.CSN"), binary);
+    ASSERT_TRUE(GridFileIO(w, path("binary.CSN"), 1));
+    EXPECT_EQ(w.grid().rows(), 33);
+    EXPECT_EQ(w.caption().left(39), QStringLiteral("Metoda ALFA ČSN 75 7611 (odstavec č.5) "));
+
+    writeBytes(path("text.CSN"), " 32 \r\n 21 \r\n 1 \r\n12.12.2026 10:00\r\n" +
+                                     QByteArray("1\tVZO\r\n").repeated(32));
+    w.setCaption(QStringLiteral("before"));
+    ASSERT_TRUE(GridFileIO(w, path("text.CSN"), 1));
+    EXPECT_EQ(w.grid().rows(), 33);
+    EXPECT_EQ(w.grid().cell(32, 1), QStringLiteral("VZO"));
+    EXPECT_EQ(w.caption(), QStringLiteral("before"));
+
+    writeBytes(path("zero.CSN"), " 0 \r\n 21 \r\n 1 \r\n12.12.2026 10:00\r\n");
+    EXPECT_FALSE(GridFileIO(w, path("zero.CSN"), 1));
+    ASSERT_EQ(t.dialogs.messages().size(), 1u);
+    EXPECT_EQ(t.dialogs.messages()[0].title, QStringLiteral("Chyba"));
+    EXPECT_EQ(w.grid().rows(), 33);
+}
+
 // ---- every reader --------------------------------------------------------------------------
 
 struct Layout {
@@ -206,6 +382,7 @@ struct Layout {
 
 const Layout kLayouts[] = {
     {"Mereni9", 21, po210TwoDishes, "Metoda ALFA - ČSN 75 7626 (Po210) "},
+    {"Mereni3", 21, par5TwoDishes, "Metoda ALFA ČSN 75 7611 (odstavec č.5) "},
 };
 
 // A missing, short or damaged file is reported with its name in the reader's box and leaves the
@@ -279,6 +456,7 @@ TEST_F(OlderRecordFile, UnreadableFilesAreReportedAndChangeNothing) {
 TEST(OlderRecordFileFuzz, RandomBytesNeverBreakAReader) {
     const RecordFileDecoderUnderTest decoders[] = {
         {"Po-210", DecodePo210RecordFile},
+        {"par. 5", DecodeAlphaPar5RecordFile},
     };
     std::mt19937 random(2026);
     for (int round = 0; round < 3000; ++round) {
@@ -301,6 +479,10 @@ TEST(OlderRecordFileFuzz, RandomBytesNeverBreakAReader) {
                 DishGrid grid;
                 ApplyGridFile(grid, *image);
                 ASSERT_EQ(grid.rows(), image->gridRows) << name;
+                if (image->combinedBeta) {
+                    ASSERT_EQ(image->combinedBeta->rowCells.size(), image->rowCells.size());
+                    ApplyGridFile(grid, *image->combinedBeta);
+                }
             } else {
                 ASSERT_TRUE(std::holds_alternative<GridFileFault>(read)) << name;
             }
