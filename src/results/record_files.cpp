@@ -5,6 +5,7 @@
 #include "platform/cp1250.h"
 #include "results/alpha_beta_record_file.h"
 #include "results/alpha_par5_record_file.h"
+#include "results/geam_record_file.h"
 #include "results/po210_record_file.h"
 
 #include <QtEndian>
@@ -23,6 +24,8 @@ constexpr std::array kMembers{
     RecordFileMember{3, DecodeAlphaPar5RecordFile, nullptr,
                      u"Metoda ALFA ČSN 75 7611 (odstavec č.5) ", u"  Zápis: ",
                      u"Došlo k chybě při čtení/zápisu souboru "},
+    RecordFileMember{6, DecodeGeamRecordFile, nullptr, u"Metoda ALFA - DIAMO GEAM ", u"  Zápis: ",
+                     u"Došlo k chybě při čtení/zápisu souboru ", u"Metoda ALFA - GEAM  "},
     RecordFileMember{9,
                      DecodePo210RecordFile,
                      nullptr,

@@ -1,6 +1,7 @@
 #include "core/dish_grid.h"
 #include "methods/grid/install_method_windows.h"
 #include "results/alpha_par5_record_file.h"
+#include "results/geam_record_file.h"
 #include "results/grid_file.h"
 #include "results/po210_record_file.h"
 #include "test_program.h"
@@ -218,7 +219,9 @@ QByteArray par5TwoDishes() {
     place(bytes, 156, "0c00");      // sample number 12
     // Record 2 at 158: "Pôda" in Windows-1250, sample number 0.
     placeText(bytes, 158, 3, "VZO");
-    placeText(bytes, 161, 100, "P\xF4" "da");
+    placeText(bytes, 161, 100,
+              "P\xF4"
+              "da");
     bytes.replace(463, 16, "03.04.2005 14:05");
     return bytes;
 }
@@ -371,6 +374,104 @@ TEST_F(OlderRecordFile, CountWord32VersusATextFile) {
     EXPECT_EQ(w.grid().rows(), 33);
 }
 
+// ---- GEAM (Mereni6) -------------------------------------------------------------------------
+
+// Two rows of 147 bytes from offset 4, one after the other: row 2 at 151, the date at 298;
+// 314 bytes.
+QByteArray geamTwoDishes() {
+    QByteArray bytes(314, '\0');
+    place(bytes, 0, "0200");  // n 2
+    place(bytes, 2, "0500");  // ResumeDish 5
+    // Row 1 at 4: a standard, sample number 0.
+    placeText(bytes, 4, 3, "STA");
+    placeText(bytes, 9, 100, "Vzduch");
+    place(bytes, 109, "100e0000");  // t 3600
+    place(bytes, 113, "0200");      // N [o] 2
+    place(bytes, 115, "00002040");  // V 2.5
+    place(bytes, 119, "00000442");  // efficiency 33
+    place(bytes, 123, "00509a44");  // N 1234.5
+    place(bytes, 127, "00509a44");  // A 1234.5
+    place(bytes, 131, "69020000");  // N1 617
+    // Row 2 at 151: the same activity under a code in small letters.
+    placeText(bytes, 151, 3, "sta");
+    place(bytes, 154, "0500");  // sample number 5
+    placeText(bytes, 156, 100, "");
+    place(bytes, 274, "00509a44");  // A 1234.5
+    bytes.replace(298, 16, "24.06.1999 07:15");
+    return bytes;
+}
+
+TEST_F(OlderRecordFile, GeamFillsTheGridAndClearsWhatTheFileDoesNotHold) {
+    const QString file = path("SERIA.GEM");
+    writeBytes(file, geamTwoDishes());
+    MethodWindow& w = window("Mereni6");
+    fillStale(w.grid(), 6, 18);
+
+    ASSERT_TRUE(GridFileIO(w, file, 1));
+    EXPECT_TRUE(t.dialogs.messages().empty());
+    const DishGrid& g = w.grid();
+    ASSERT_EQ(g.rows(), 3);
+    ASSERT_EQ(g.cols(), 18);
+    const QStringList row1{"1",    "STA",        "0",    "Vzduch" + QString(94, u' '),
+                           "3600", "2",          "2.50", "33.00",
+                           "1235", "1.2345E+03", "",     "",
+                           "",     "617",        "0",    "0",
+                           "0",    "0"};
+    const QStringList row2{"2", "sta", "5",    QString(100, u' '),
+                           "0", "0",   "0.00", "0.00",
+                           "0", "",    "",     "",
+                           "",  "0",   "0",    "0",
+                           "0", "0"};
+    for (int col = 0; col < 18; ++col) {
+        EXPECT_EQ(g.cell(1, col), row1[col]) << "row 1, column " << col;
+        EXPECT_EQ(g.cell(2, col), row2[col]) << "row 2, column " << col;
+    }
+    EXPECT_EQ(t->config.DishCount, 2);
+    EXPECT_EQ(t->run.ResumeDish, 5);
+    EXPECT_EQ(t->files.FileDateText, QStringLiteral("24.06.1999 07:15"));
+    EXPECT_EQ(t->files.LastFilePath, file);
+    EXPECT_TRUE(QFile::exists(path("automat.pro")));
+    EXPECT_EQ(w.caption(), QStringLiteral("Metoda ALFA - DIAMO GEAM ") + file +
+                               QStringLiteral("  Zápis: 24.06.1999 07:15"));
+}
+
+// The count word is the count alone: the marks of the positional files mean nothing here, and
+// no 16-bit offset bounds the rows, which follow one another. Each file is as long as its count
+// needs.
+TEST(OlderRecordFileCounts, GeamCountWords) {
+    struct Case {
+        int countWord;
+        int dishes;
+    };
+    const Case cases[] = {{0, 1},     {-2, 1},      {1, 1},       {32, 32},
+                          {215, 215}, {1024, 1024}, {1025, 1025}, {2048, 2048}};
+    for (const Case& c : cases) {
+        QByteArray bytes(147 * c.dishes + 20, '\0');
+        bytes.replace(0, 2, word(c.countWord));
+        bytes.replace(bytes.size() - 16, 16, "01.01.2000 00:00");
+        const GridFileRead read = DecodeGeamRecordFile(bytes);
+        ASSERT_NE(imageOf(read), nullptr) << c.countWord;
+        EXPECT_EQ(imageOf(read)->dishCount, c.dishes) << c.countWord;
+        EXPECT_EQ(imageOf(read)->gridRows, c.dishes + 1) << c.countWord;
+        EXPECT_EQ(imageOf(read)->date, QStringLiteral("01.01.2000 00:00")) << c.countWord;
+        bytes.chop(1);
+        EXPECT_TRUE(std::holds_alternative<GridFileFault>(DecodeGeamRecordFile(bytes)))
+            << c.countWord;
+    }
+}
+
+// Column 9 holds the stored activity only on a row whose three stored characters are "STA".
+TEST(OlderRecordFileCounts, GeamActivityOnlyForAStandard) {
+    for (const auto& [code, shown] :
+         {std::pair{"STA", "1.2345E+03"}, {"sta", ""}, {"VZO", ""}, {"ST", ""}}) {
+        QByteArray bytes = geamTwoDishes();
+        placeText(bytes, 4, 3, code);
+        const GridFileRead read = DecodeGeamRecordFile(bytes);
+        ASSERT_NE(imageOf(read), nullptr) << code;
+        EXPECT_EQ(imageOf(read)->rowCells[0][9], QString::fromLatin1(shown)) << code;
+    }
+}
+
 // ---- every reader --------------------------------------------------------------------------
 
 struct Layout {
@@ -383,6 +484,7 @@ struct Layout {
 const Layout kLayouts[] = {
     {"Mereni9", 21, po210TwoDishes, "Metoda ALFA - ČSN 75 7626 (Po210) "},
     {"Mereni3", 21, par5TwoDishes, "Metoda ALFA ČSN 75 7611 (odstavec č.5) "},
+    {"Mereni6", 18, geamTwoDishes, "Metoda ALFA - GEAM  "},
 };
 
 // A missing, short or damaged file is reported with its name in the reader's box and leaves the
@@ -457,6 +559,7 @@ TEST(OlderRecordFileFuzz, RandomBytesNeverBreakAReader) {
     const RecordFileDecoderUnderTest decoders[] = {
         {"Po-210", DecodePo210RecordFile},
         {"par. 5", DecodeAlphaPar5RecordFile},
+        {"GEAM", DecodeGeamRecordFile},
     };
     std::mt19937 random(2026);
     for (int round = 0; round < 3000; ++round) {
@@ -474,7 +577,7 @@ TEST(OlderRecordFileFuzz, RandomBytesNeverBreakAReader) {
                 ASSERT_GE(image->dishCount, 1) << name << " round " << round;
                 ASSERT_EQ(image->gridRows, image->dishCount + 1) << name << " round " << round;
                 ASSERT_EQ(static_cast<int>(image->rowCells.size()), image->dishCount) << name;
-                ASSERT_LE(image->rowCells.size() * 150u, static_cast<std::size_t>(bytes.size()))
+                ASSERT_LE(image->rowCells.size() * 147u, static_cast<std::size_t>(bytes.size()))
                     << name << ": rows the bytes cannot hold";
                 DishGrid grid;
                 ApplyGridFile(grid, *image);
