@@ -54,7 +54,7 @@ std::variant<QByteArray, GridFileFault> EncodeAlphaBetaRecordFile(const DishGrid
 
 GridFileRead DecodeAlphaBetaRecordFile(QByteArrayView bytes) {
     if (bytes.size() < 4) {
-        return GridFileFault{QStringLiteral("Súbor je kratší ako jeho hlavička.")};
+        return ShortRecordHeader();
     }
     const int dishes = std::max<int>(GetI16(bytes, 0), 1);
     if (dishes > kMostDishes) {

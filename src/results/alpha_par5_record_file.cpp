@@ -41,7 +41,7 @@ GridFileImage betaImage(const GridFileImage& alpha) {
 
 GridFileRead DecodeAlphaPar5RecordFile(QByteArrayView bytes) {
     if (bytes.size() < 6) {
-        return GridFileFault{QStringLiteral("Súbor je kratší ako jeho hlavička.")};
+        return ShortRecordHeader();
     }
     int dishes = GetI16(bytes, 0);
     if (dishes > kMark) {

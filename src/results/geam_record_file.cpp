@@ -39,7 +39,7 @@ qsizetype dateOffset(int dishes) {
 
 GridFileRead DecodeGeamRecordFile(QByteArrayView bytes) {
     if (bytes.size() < kFirstRow) {
-        return GridFileFault{QStringLiteral("Súbor je kratší ako jeho hlavička.")};
+        return ShortRecordHeader();
     }
     const int dishes = std::max<int>(GetI16(bytes, 0), 1);
     // The count is checked against the file before any row is built.

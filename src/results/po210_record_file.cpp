@@ -19,14 +19,12 @@ int pairsStart(int dishes) {
 
 GridFileRead DecodePo210RecordFile(QByteArrayView bytes) {
     if (bytes.size() < 4) {
-        return GridFileFault{QStringLiteral("Súbor je kratší ako jeho hlavička.")};
+        return ShortRecordHeader();
     }
     const int dishes = std::max<int>(GetI16(bytes, 0), 1);
     // The pairs are read one after another, not at computed offsets: only the records and the
     // date are bound by the 16-bit limit.
-    const qsizetype needed = dishes > kMostPositionalDishes
-                                 ? 0
-                                 : qsizetype{pairsStart(dishes)} + qsizetype{kPairSize} * dishes;
+    const qsizetype needed = pairsStart(dishes) + qsizetype{kPairSize} * dishes;
     GridFileRead read = DecodePositionalSeries(bytes, dishes, kColumns, needed);
     if (auto* image = std::get_if<GridFileImage>(&read)) {
         for (int row = 1; row <= dishes; ++row) {

@@ -175,6 +175,10 @@ GridFileFault ShortRecordFile(qsizetype size, int dishes, qsizetype needed) {
             QStringLiteral(" misiek (") + QString::number(needed) + QStringLiteral(" B).")};
 }
 
+GridFileFault ShortRecordHeader() {
+    return {QStringLiteral("Súbor je kratší ako jeho hlavička.")};
+}
+
 GridFileFault BeyondLastOffset(int dishes, int mostDishes) {
     return {QStringLiteral("Počet misiek ") + QString::number(dishes) +
             QStringLiteral(" je väčší, ako súbor dovoľuje (najviac ") +

@@ -110,6 +110,7 @@ qint16 ReadResumeDish(QByteArrayView bytes);
 // The faults every reader meets: a file shorter than its layout needs, and a series whose
 // fields would lie beyond the last offset the old program could reach (reported, not wrapped).
 GridFileFault ShortRecordFile(qsizetype size, int dishes, qsizetype needed);
+GridFileFault ShortRecordHeader();
 GridFileFault BeyondLastOffset(int dishes, int mostDishes);
 
 // The positional series of Mereni3 and Mereni9: `dishes` DishRecords from offset 6 into rows 1
