@@ -32,7 +32,7 @@ constexpr PositionalLayout kNewer{.firstRecord = 4,
                                   .recordSize = kDishRecordSize,
                                   .dateBase = 159,
                                   .cols = kColumns,
-                                  .fields = kDishRecordFields};
+                                  .fields = kGeneralDishRecordFields};
 
 // The newer layout's box is the Slovak one; the older layout's is the member's own.
 GridFileRead newerFault(GridFileFault fault) {

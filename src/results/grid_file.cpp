@@ -125,13 +125,19 @@ void reportRecordFileFault(const RecordFileMember& member, const QString& path,
 
 // The window's own format keeps the method alone in the caption.
 void reportRecordFileFailure(MethodWindow& window, const RecordFileMember& member,
-                             const QString& path, const QString& reason) {
-    window.setCaption(member.methodText.toString());
-    reportRecordFileFault(member, path, GridFileFault{reason});
+                             const QString& path, const GridFileFault& fault) {
+    if (member.setsCaption) {
+        window.setCaption(member.failureCaption.isEmpty() ? member.methodText.toString()
+                                                          : member.failureCaption.toString());
+    }
+    reportRecordFileFault(member, path, fault);
 }
 
 void showRecordFileCaption(MethodWindow& window, const RecordFileMember& member,
                            const QString& path) {
+    if (!member.setsCaption) {
+        return;
+    }
     window.setCaption(member.methodText.toString() + path + member.dateWord.toString() +
                       program().files.FileDateText);
 }
@@ -144,7 +150,7 @@ bool writeGridFile(MethodWindow& window, const QString& path) {
     if (record != nullptr) {
         auto encoded = record->encode(window.grid(), p.run.ResumeDish, date);
         if (const auto* fault = std::get_if<GridFileFault>(&encoded)) {
-            reportRecordFileFailure(window, *record, path, fault->description);
+            reportRecordFileFailure(window, *record, path, *fault);
             return false;
         }
         bytes = std::get<QByteArray>(std::move(encoded));
@@ -153,7 +159,7 @@ bool writeGridFile(MethodWindow& window, const QString& path) {
     }
     if (const auto fault = WriteWholeFile(path, bytes)) {
         if (record != nullptr) {
-            reportRecordFileFailure(window, *record, path, fault->description);
+            reportRecordFileFailure(window, *record, path, GridFileFault{fault->description});
         } else {
             reportFailure(QStringLiteral("Súbor ") + path +
                           QStringLiteral(" nie je možné zapísať.\n") + fault->description);
@@ -182,25 +188,54 @@ void applyImage(MethodWindow& window, const GridFileImage& image) {
         p.files.MassCorrectionFile = *image.massCorrectionFile;
         p.files.MassCorrectionFlag = 0;
     }
+    if (image.combinedAlphaBetaFlag) {
+        p.config.CombinedAlphaBetaFlag = *image.combinedAlphaBetaFlag;
+    }
+    if (image.combinedBeta) {
+        MethodWindow& beta = p.methodWindows.get(QStringLiteral("Mereni4"));
+        beta.grid().setVisible(false);
+        ApplyGridFile(beta.grid(), *image.combinedBeta);
+        beta.grid().setVisible(true);
+        // Both series are shown side by side.
+        beta.showNormal();
+        window.showNormal();
+    }
 }
 
-bool readRecordFile(MethodWindow& window, const RecordFileMember& member, const QString& path) {
-    Program& p = program();
-    p.files.LastFilePath = path;
-    RememberLastFile(1);
-    const auto file = ReadWholeFile(path);
-    if (const auto* fault = std::get_if<FileFault>(&file)) {
-        reportRecordFileFailure(window, member, path, fault->description);
+void noteLastFile(const RecordFileMember& member, const QString& path) {
+    program().files.LastFilePath = path;
+    if (member.remembersLastFile) {
+        RememberLastFile(1);
+    }
+}
+
+// The whole file is decoded before anything of the grid changes.
+bool takeRecordFile(MethodWindow& window, const RecordFileMember& member, const QString& path,
+                    QByteArrayView bytes) {
+    const GridFileRead read = member.decode(bytes);
+    if (const auto* fault = std::get_if<GridFileFault>(&read)) {
+        reportRecordFileFailure(window, member, path, *fault);
         return false;
     }
-    const GridFileRead read = member.decode(std::get<QByteArray>(file));
-    if (const auto* fault = std::get_if<GridFileFault>(&read)) {
-        reportRecordFileFailure(window, member, path, fault->description);
+    if (!std::holds_alternative<GridFileImage>(read)) {
+        reportRecordFileFailure(
+            window, member, path,
+            GridFileFault{QStringLiteral("Súbor nie je v tvare záznamov tejto metódy.")});
         return false;
     }
     applyImage(window, std::get<GridFileImage>(read));
     showRecordFileCaption(window, member, path);
     return true;
+}
+
+bool readRecordFile(MethodWindow& window, const RecordFileMember& member, const QString& path) {
+    noteLastFile(member, path);
+    const auto file = ReadWholeFile(path);
+    if (const auto* fault = std::get_if<FileFault>(&file)) {
+        reportRecordFileFailure(window, member, path, GridFileFault{fault->description});
+        return false;
+    }
+    return takeRecordFile(window, member, path, std::get<QByteArray>(file));
 }
 
 bool readGridFile(MethodWindow& window, const QString& path) {
@@ -230,13 +265,8 @@ bool readGridFile(MethodWindow& window, const QString& path) {
                 QStringLiteral(" je v staršom tvare, ktorý program zatiaľ nevie načítať."));
             return false;
         }
-        program().files.LastFilePath = path;
-        RememberLastFile(1);
-        read = member->decode(bytes);
-        if (const auto* fault = std::get_if<GridFileFault>(&read)) {
-            reportRecordFileFault(*member, path, *fault);
-            return false;
-        }
+        noteLastFile(*member, path);
+        return takeRecordFile(window, *member, path, bytes);
     }
     if (const auto* fault = std::get_if<GridFileFault>(&read)) {
         reportFailure(QStringLiteral("Súbor ") + path + QStringLiteral(" nie je možné načítať.\n") +

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -32,6 +33,11 @@ struct GridFileImage {
     // The BETA record file's mass-correction file name, which the load takes into
     // MassCorrectionFile; nothing for every other file.
     std::optional<QString> massCorrectionFile;
+
+    // The paragraph-5 record file's word at offset 4, taken into CombinedAlphaBetaFlag; with it
+    // 1 the file fills the BETA window (Mereni4) as well, with this image.
+    std::optional<qint16> combinedAlphaBetaFlag;
+    std::shared_ptr<const GridFileImage> combinedBeta;
 };
 
 // A file whose first number is 0 or below: one of the older binary record files.

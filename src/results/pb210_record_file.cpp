@@ -10,7 +10,7 @@ constexpr PositionalLayout kLayout{.firstRecord = 4,
                                    .recordSize = kDishRecordSize,
                                    .dateBase = 159,
                                    .cols = 21,
-                                   .fields = kDishRecordFields};
+                                   .fields = kGeneralDishRecordFields};
 
 }  // namespace
 

@@ -1,23 +1,5 @@
 #include "results/positional_record_file.h"
 
-const std::array<RecordField, 15> kDishRecordFields{{
-    {0, 3, FieldType::Text, 1, FromCell::Text, ToCell::Text},
-    {3, 100, FieldType::Text, 3, FromCell::Text, ToCell::Text},
-    {104, 4, FieldType::I4, 4, FromCell::WholeNumber, ToCell::Digits},
-    {108, 2, FieldType::I2, 5, FromCell::WholeNumber, ToCell::Digits},
-    {110, 4, FieldType::R4, 6, FromCell::ParsedSingle, ToCell::General},
-    {114, 4, FieldType::R4, 7, FromCell::ParsedSingle, ToCell::General},
-    {118, 4, FieldType::R4, 8, FromCell::ParsedSingle, ToCell::General},
-    {122, 4, FieldType::R4, 9, FromCell::ParsedSingle, ToCell::General},
-    {126, 4, FieldType::R4, 10, FromCell::ParsedSingle, ToCell::General},
-    {130, 4, FieldType::I4, 15, FromCell::WholeNumber, ToCell::Whole},
-    {134, 4, FieldType::I4, 16, FromCell::WholeNumber, ToCell::Whole},
-    {138, 4, FieldType::I4, 17, FromCell::WholeNumber, ToCell::Whole},
-    {142, 4, FieldType::I4, 18, FromCell::WholeNumber, ToCell::Whole},
-    {146, 4, FieldType::I4, 19, FromCell::WholeNumber, ToCell::Whole},
-    {150, 2, FieldType::I2, 2, FromCell::WholeNumber, ToCell::SampleNumber},
-}};
-
 GridFileFault ShortRecordFile(qsizetype size, qsizetype needed) {
     return {QStringLiteral("Súbor je kratší (") + QString::number(size) +
             QStringLiteral(" B), ako vyžaduje jeho hlavička (") + QString::number(needed) +

@@ -23,9 +23,13 @@ struct PositionalLayout {
     int dateOffset(int rows) const { return dateBase + recordSize * rows; }
 };
 
-// The 152-byte DishRecord as the Pb-210 and the newer BETA files hold it: the five singles in
-// columns 6 to 10 as general text, the counts of repetitions 1 to 5 in columns 15 to 19.
-extern const std::array<RecordField, 15> kDishRecordFields;
+// The 152-byte DishRecord as the Pb-210 and the newer BETA files hold it: the shared record, but
+// the single in column 10 is general text too.
+inline constexpr std::array<RecordField, 15> kGeneralDishRecordFields = [] {
+    std::array<RecordField, 15> fields = kDishRecordFields;
+    fields[8] = {126, 4, FieldType::R4, 10, FromCell::ParsedSingle, ToCell::General};
+    return fields;
+}();
 
 inline constexpr int kRecordDateLength = 16;
 

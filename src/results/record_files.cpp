@@ -5,11 +5,16 @@
 #include "platform/cp1250.h"
 #include "results/alpha_beta_record_file.h"
 #include "results/alpha_par4_record_file.h"
+#include "results/alpha_par5_record_file.h"
 #include "results/beta_record_file.h"
+#include "results/geam_record_file.h"
 #include "results/pb210_record_file.h"
+#include "results/po210_record_file.h"
+#include "results/positional_record_file.h"
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -21,12 +26,46 @@ constexpr std::array kMembers{
     RecordFileMember{8, DecodeAlphaBetaRecordFile, EncodeAlphaBetaRecordFile, u"Metoda BETA-ALFA ",
                      u"  Zápis: ", u"Došlo k chybě při čtení/zápisu souboru "},
     // The load action sets the caption of these windows itself once the file is read.
-    RecordFileMember{1, DecodeAlphaPar4RecordFile, nullptr, u"", u"",
-                     u"Došlo k chybe pri čítaní/zápise súboru "},
-    RecordFileMember{7, DecodePb210RecordFile, nullptr, u"Měření metodou Pb210 ", u" Zápis: ",
+    RecordFileMember{1,
+                     DecodeAlphaPar4RecordFile,
+                     nullptr,
+                     u"",
+                     u"",
+                     u"Došlo k chybe pri čítaní/zápise súboru ",
+                     {},
+                     true,
+                     false},
+    RecordFileMember{7,
+                     DecodePb210RecordFile,
+                     nullptr,
+                     u"Měření metodou Pb210 ",
+                     u" Zápis: ",
+                     u"Došlo k chybě při čtení/zápisu souboru ",
+                     {},
+                     true,
+                     false},
+    RecordFileMember{5,
+                     DecodeBetaRecordFile,
+                     nullptr,
+                     u"Měření metodou BETA ",
+                     u" Zápis: ",
+                     u"Došlo k chybě při čtení/zápisu souboru ",
+                     {},
+                     true,
+                     false},
+    RecordFileMember{3, DecodeAlphaPar5RecordFile, nullptr,
+                     u"Metoda ALFA ČSN 75 7611 (odstavec č.5) ", u"  Zápis: ",
                      u"Došlo k chybě při čtení/zápisu souboru "},
-    RecordFileMember{5, DecodeBetaRecordFile, nullptr, u"Měření metodou BETA ", u" Zápis: ",
-                     u"Došlo k chybě při čtení/zápisu souboru "},
+    RecordFileMember{6, DecodeGeamRecordFile, nullptr, u"Metoda ALFA - DIAMO GEAM ", u"  Zápis: ",
+                     u"Došlo k chybě při čtení/zápisu souboru ", u"Metoda ALFA - GEAM  "},
+    RecordFileMember{9,
+                     DecodePo210RecordFile,
+                     nullptr,
+                     u"Metoda ALFA - ČSN 75 7626 (Po210) ",
+                     u"  Zápis: ",
+                     u"Došlo k chybě při čtení/zápisu souboru ",
+                     {},
+                     false},
 };
 
 void grow(QByteArray& bytes, int end) {
@@ -67,6 +106,10 @@ void PutText(QByteArray& bytes, int offset, int width, QStringView text) {
 
 qint16 GetI16(QByteArrayView bytes, int offset) {
     return get<qint16>(bytes, offset);
+}
+
+float GetR4(QByteArrayView bytes, int offset) {
+    return std::bit_cast<float>(get<quint32>(bytes, offset));
 }
 
 QString GetText(QByteArrayView bytes, int offset, int width) {
@@ -118,10 +161,24 @@ void DecodeRecord(QByteArrayView bytes, int recordStart, std::span<const RecordF
                 cell = GetText(bytes, offset, f.width);
                 continue;
             case FieldType::R4: {
-                const float value = std::bit_cast<float>(get<quint32>(bytes, offset));
-                cell = f.to == ToCell::Whole         ? FormatNumber(value, u"#####0")
-                       : f.to == ToCell::Thousandths ? FormatNumber(value, u"##0.000")
-                                                     : GeneralText(value);
+                const float value = GetR4(bytes, offset);
+                switch (f.to) {
+                    case ToCell::Whole:
+                        cell = FormatNumber(value, u"#####0");
+                        break;
+                    case ToCell::Thousandths:
+                        cell = FormatNumber(value, u"##0.000");
+                        break;
+                    case ToCell::Fixed2:
+                        cell = FormatNumber(value, u"###0.00");
+                        break;
+                    case ToCell::Exponent:
+                        cell = FormatNumber(value, u"0.0000E+00");
+                        break;
+                    default:
+                        cell = GeneralText(value);
+                        break;
+                }
                 continue;
             }
             case FieldType::I2:
@@ -139,6 +196,57 @@ void DecodeRecord(QByteArrayView bytes, int recordStart, std::span<const RecordF
             }
         }
     }
+}
+
+qint16 ReadResumeDish(QByteArrayView bytes) {
+    constexpr qint16 kMostResumeDish = 500;
+    const qint16 resume = GetI16(bytes, 2);
+    return resume > kMostResumeDish ? qint16{1} : resume;
+}
+
+GridFileFault ShortRecordFile(qsizetype size, int dishes, qsizetype needed) {
+    return {QStringLiteral("Súbor je kratší (") + QString::number(size) +
+            QStringLiteral(" B), ako vyžaduje ") + QString::number(dishes) +
+            QStringLiteral(" misiek (") + QString::number(needed) + QStringLiteral(" B).")};
+}
+
+GridFileFault ShortRecordHeader() {
+    return {QStringLiteral("Súbor je kratší ako jeho hlavička.")};
+}
+
+GridFileFault BeyondLastOffset(int dishes, int mostDishes) {
+    return {QStringLiteral("Počet misiek ") + QString::number(dishes) +
+            QStringLiteral(" je väčší, ako súbor dovoľuje (najviac ") +
+            QString::number(mostDishes) + QStringLiteral(").")};
+}
+
+int PositionalRecordStart(int row) {
+    return 6 + kDishRecordSize * (row - 1);
+}
+
+int PositionalDateOffset(int dishes) {
+    return kDishRecordSize * dishes + 159;
+}
+
+GridFileRead DecodePositionalSeries(QByteArrayView bytes, int dishes, int columns,
+                                    qsizetype needed) {
+    if (dishes > kMostPositionalDishes) {
+        return BeyondLastOffset(dishes, kMostPositionalDishes);
+    }
+    needed = std::max<qsizetype>(needed, PositionalDateOffset(dishes) + kRecordDateLength);
+    if (bytes.size() < needed) {
+        return ShortRecordFile(bytes.size(), dishes, needed);
+    }
+    const PositionalLayout layout{.firstRecord = PositionalRecordStart(1),
+                                  .recordSize = kDishRecordSize,
+                                  .dateBase = PositionalDateOffset(0),
+                                  .cols = columns,
+                                  .fields = kDishRecordFields};
+    GridFileRead read = DecodePositionalRecords(bytes, dishes, layout);
+    if (auto* image = std::get_if<GridFileImage>(&read)) {
+        image->resumeDish = ReadResumeDish(bytes);
+    }
+    return read;
 }
 
 const RecordFileMember* RecordFileMemberOf(qint16 methodId) {

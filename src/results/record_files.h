@@ -9,6 +9,7 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <array>
 #include <optional>
 #include <span>
 #include <variant>
@@ -46,6 +47,8 @@ enum class ToCell {
     Whole,         // "#####0"
     Thousandths,   // "##0.000"
     SampleNumber,  // digits; empty below 1
+    Fixed2,        // "###0.00"
+    Exponent,      // "0.0000E+00"
 };
 
 struct RecordField {
@@ -63,6 +66,26 @@ inline constexpr int kDishRecordSize = 152;
 // Offsets are 16-bit numbers in the old program: no field starts beyond this one.
 inline constexpr int kLastFieldOffset = 32766;
 
+// The DishRecord's fields in the columns the alpha windows share (Mereni3, Mereni8, Mereni9),
+// in the order the old program wrote them: columns 1, 3, 4 to 10, 15 to 19, 2.
+inline constexpr std::array<RecordField, 15> kDishRecordFields{{
+    {0, 3, FieldType::Text, 1, FromCell::Text, ToCell::Text},
+    {3, 100, FieldType::Text, 3, FromCell::Text, ToCell::Text},
+    {104, 4, FieldType::I4, 4, FromCell::WholeNumber, ToCell::Digits},
+    {108, 2, FieldType::I2, 5, FromCell::WholeNumber, ToCell::Digits},
+    {110, 4, FieldType::R4, 6, FromCell::ParsedSingle, ToCell::General},
+    {114, 4, FieldType::R4, 7, FromCell::ParsedSingle, ToCell::General},
+    {118, 4, FieldType::R4, 8, FromCell::ParsedSingle, ToCell::General},
+    {122, 4, FieldType::R4, 9, FromCell::ParsedSingle, ToCell::General},
+    {126, 4, FieldType::R4, 10, FromCell::LeadingNumber, ToCell::Whole},
+    {130, 4, FieldType::I4, 15, FromCell::WholeNumber, ToCell::Whole},
+    {134, 4, FieldType::I4, 16, FromCell::WholeNumber, ToCell::Whole},
+    {138, 4, FieldType::I4, 17, FromCell::WholeNumber, ToCell::Whole},
+    {142, 4, FieldType::I4, 18, FromCell::WholeNumber, ToCell::Whole},
+    {146, 4, FieldType::I4, 19, FromCell::WholeNumber, ToCell::Whole},
+    {150, 2, FieldType::I2, 2, FromCell::WholeNumber, ToCell::SampleNumber},
+}};
+
 // A row's cells into the record at `recordStart`, field by field, `bytes` grown as needed.
 // Nothing when done, else why not (a number that does not fit its field).
 std::optional<QString> EncodeRecord(QByteArray& bytes, int recordStart,
@@ -77,7 +100,29 @@ void DecodeRecord(QByteArrayView bytes, int recordStart, std::span<const RecordF
 void PutI16(QByteArray& bytes, int offset, qint16 value);
 void PutText(QByteArray& bytes, int offset, int width, QStringView text);
 qint16 GetI16(QByteArrayView bytes, int offset);
+float GetR4(QByteArrayView bytes, int offset);
 QString GetText(QByteArrayView bytes, int offset, int width);
+
+// ---- the readers' shared steps --------------------------------------------------------------
+
+// The first-dish word as the readers take it: above 500 it reads as 1.
+qint16 ReadResumeDish(QByteArrayView bytes);
+
+// The faults every reader meets: a file shorter than its layout needs, and a series whose
+// fields would lie beyond the last offset the old program could reach (reported, not wrapped).
+GridFileFault ShortRecordFile(qsizetype size, int dishes, qsizetype needed);
+GridFileFault ShortRecordHeader();
+GridFileFault BeyondLastOffset(int dishes, int mostDishes);
+
+// The positional series of Mereni3 and Mereni9: `dishes` DishRecords from offset 6 into rows 1
+// to n of `columns` cells (column 0 the row number, kDishRecordFields for the rest, every other
+// cell empty) and the date at 152n + 159. More than 214 dishes reach beyond the last offset;
+// a file shorter than `needed` bytes (at least up to the date's end) is a fault.
+inline constexpr int kMostPositionalDishes = 214;
+int PositionalDateOffset(int dishes);
+int PositionalRecordStart(int row);
+GridFileRead DecodePositionalSeries(QByteArrayView bytes, int dishes, int columns,
+                                    qsizetype needed);
 
 // ---- members --------------------------------------------------------------------------------
 
@@ -95,7 +140,10 @@ struct RecordFileMember {
     RecordFileEncoder encode;
     QStringView methodText;  // the caption: methodText, the path, dateWord, FileDateText
     QStringView dateWord;
-    QStringView failureText;  // a failure: failureText, the path, a line break, the reason
+    QStringView failureText;          // a failure: failureText, the path, a line break, the reason
+    QStringView failureCaption = {};  // the caption after a failure; empty: methodText
+    bool remembersLastFile = true;    // RememberLastFile(1) after LastFilePath is set
+    bool setsCaption = true;          // false: the caption stays, the load action sets it
 };
 
 // The member of a method; nothing while it is not built, or for a method that never had record
