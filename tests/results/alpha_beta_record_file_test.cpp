@@ -2,6 +2,7 @@
 #include "core/dish_grid.h"
 #include "methods/grid/install_method_windows.h"
 #include "results/grid_file.h"
+#include "results/record_bytes.h"
 #include "test_program.h"
 
 #include <QDir>
@@ -38,11 +39,6 @@ DishGrid oneDish() {
     return grid;
 }
 
-void place(QByteArray& bytes, int offset, const char* hex) {
-    const QByteArray field = QByteArray::fromHex(hex);
-    bytes.replace(offset, field.size(), field);
-}
-
 QByteArray blanks(int count) {
     return QByteArray(count, ' ');
 }
@@ -55,28 +51,28 @@ QString path(const TestProgram& t, const char* name) {
 
 TEST(AlphaBetaRecordFile, OneDishByteForByte) {
     QByteArray expected(479, '\0');
-    place(expected, 0, "0100");  // n 1
-    place(expected, 2, "0300");  // ResumeDish 3
+    PlaceHex(expected, 0, "0100");  // n 1
+    PlaceHex(expected, 2, "0300");  // ResumeDish 3
     // Record 1 at 6 (alpha row 1).
-    place(expected, 6, "565a4f");  // "VZO"
+    PlaceHex(expected, 6, "565a4f");  // "VZO"
     expected.replace(9, 100, "Voda" + blanks(96));
-    place(expected, 110, "3c000000");  // t 60.5 → 60 (half to even)
-    place(expected, 114, "0200");      // n
-    place(expected, 116, "00004841");  // V 12,5 → 12.5
-    place(expected, 120, "0000003f");  // m1 0.5
-    place(expected, 124, "0000803f");  // m2 1
-    place(expected, 128, "0000803e");  // ε 0.25
-    place(expected, 132, "00409a44");  // N 1234,5 → 1234 (the comma ends it)
-    place(expected, 136, "69020000");  // N1 617; N2 to N5 0; sample number A-12 → 0
+    PlaceHex(expected, 110, "3c000000");  // t 60.5 → 60 (half to even)
+    PlaceHex(expected, 114, "0200");      // n
+    PlaceHex(expected, 116, "00004841");  // V 12,5 → 12.5
+    PlaceHex(expected, 120, "0000003f");  // m1 0.5
+    PlaceHex(expected, 124, "0000803f");  // m2 1
+    PlaceHex(expected, 128, "0000803e");  // ε 0.25
+    PlaceHex(expected, 132, "00409a44");  // N 1234,5 → 1234 (the comma ends it)
+    PlaceHex(expected, 136, "69020000");  // N1 617; N2 to N5 0; sample number A-12 → 0
     // Record 2 at 158 (the separator): blanks in the texts, zeros elsewhere.
     expected.replace(158, 103, blanks(103));
     // Record 3 at 310 (beta row 1).
-    place(expected, 310, "504f5a");  // "POZ"
+    PlaceHex(expected, 310, "504f5a");  // "POZ"
     expected.replace(313, 100, blanks(100));
-    place(expected, 414, "3e000000");  // t 61.5 → 62
-    place(expected, 418, "0100");
-    place(expected, 436, "0000c843");  // N 400
-    place(expected, 460, "0c00");      // sample number 12/3 → 12
+    PlaceHex(expected, 414, "3e000000");  // t 61.5 → 62
+    PlaceHex(expected, 418, "0100");
+    PlaceHex(expected, 436, "0000c843");  // N 400
+    PlaceHex(expected, 460, "0c00");      // sample number 12/3 → 12
     expected.replace(463, 16, "12.12.2026 10:00");
 
     const auto bytes = EncodeAlphaBetaRecordFile(oneDish(), 3, QStringLiteral("12.12.2026 10:00"));
@@ -134,7 +130,7 @@ TEST(AlphaBetaRecordFile, SavedSeriesLoadsBack) {
 TEST(AlphaBetaRecordFile, HeaderWordsAreRepaired) {
     auto bytes = std::get<QByteArray>(
         EncodeAlphaBetaRecordFile(oneDish(), 501, QStringLiteral("12.12.2026 10:00")));
-    place(bytes, 0, "0000");
+    PlaceHex(bytes, 0, "0000");
     const GridFileRead read = DecodeAlphaBetaRecordFile(bytes);
     ASSERT_TRUE(std::holds_alternative<GridFileImage>(read));
     const auto& image = std::get<GridFileImage>(read);
@@ -197,7 +193,7 @@ TEST(AlphaBetaRecordFile, UnreadableFilesAreReported) {
                 EncodeAlphaBetaRecordFile(oneDish(), 1, QStringLiteral("12.12.2026 10:00")));
             bytes.truncate(c.keep);
             if (c.header != nullptr) {
-                place(bytes, 0, c.header);
+                PlaceHex(bytes, 0, c.header);
             }
             QFile out(file);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));

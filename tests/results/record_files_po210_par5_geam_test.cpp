@@ -4,6 +4,7 @@
 #include "results/geam_record_file.h"
 #include "results/grid_file.h"
 #include "results/po210_record_file.h"
+#include "results/record_bytes.h"
 #include "test_program.h"
 
 #include <QDir>
@@ -18,11 +19,6 @@
 // layouts' offsets, never by the readers' own tables.
 
 namespace {
-
-void place(QByteArray& bytes, int offset, const char* hex) {
-    const QByteArray field = QByteArray::fromHex(hex);
-    bytes.replace(offset, field.size(), field);
-}
 
 void placeText(QByteArray& bytes, int offset, int width, const QByteArray& text) {
     bytes.replace(offset, width, text + QByteArray(width - text.size(), ' '));
@@ -78,29 +74,29 @@ protected:
 // 158·2 + 175 = 491 bytes.
 QByteArray po210TwoDishes() {
     QByteArray bytes(491, '\0');
-    place(bytes, 0, "0200");  // n 2
-    place(bytes, 2, "0300");  // ResumeDish 3
+    PlaceHex(bytes, 0, "0200");  // n 2
+    PlaceHex(bytes, 2, "0300");  // ResumeDish 3
     // Record 1 at 6.
     placeText(bytes, 6, 3, "POA");
     placeText(bytes, 9, 100, "Voda");
-    place(bytes, 110, "100e0000");  // t 3600
-    place(bytes, 114, "0200");      // N [o] 2
-    place(bytes, 116, "0000003f");  // V 0.5
-    place(bytes, 120, "0000803f");  // m1 1
-    place(bytes, 128, "0000803e");  // efficiency 0.25
-    place(bytes, 132, "00509a44");  // N 1234.5
-    place(bytes, 136, "69020000");  // N1 617
-    place(bytes, 156, "0700");      // sample number 7
+    PlaceHex(bytes, 110, "100e0000");  // t 3600
+    PlaceHex(bytes, 114, "0200");      // N [o] 2
+    PlaceHex(bytes, 116, "0000003f");  // V 0.5
+    PlaceHex(bytes, 120, "0000803f");  // m1 1
+    PlaceHex(bytes, 128, "0000803e");  // efficiency 0.25
+    PlaceHex(bytes, 132, "00509a44");  // N 1234.5
+    PlaceHex(bytes, 136, "69020000");  // N1 617
+    PlaceHex(bytes, 156, "0700");      // sample number 7
     // Record 2 at 158: sample number 0.
     placeText(bytes, 158, 3, "VZO");
     placeText(bytes, 161, 100, "");
     bytes.replace(463, 16, "12.11.2001 08:30");
-    place(bytes, 479,
-          "0100"
-          "00004841");  // row 1, A 12.5
-    place(bytes, 485,
-          "0200"
-          "00000000");  // row 2, A 0
+    PlaceHex(bytes, 479,
+             "0100"
+             "00004841");  // row 1, A 12.5
+    PlaceHex(bytes, 485,
+             "0200"
+             "00000000");  // row 2, A 0
     return bytes;
 }
 
@@ -145,12 +141,12 @@ TEST_F(OlderRecordFile, Po210FillsTheGridAndClearsWhatTheFileDoesNotHold) {
 // Pairs behind the date go to rows 1 to n in file order, whatever row numbers they carry.
 TEST_F(OlderRecordFile, Po210PairsGoByFileOrder) {
     QByteArray bytes = po210TwoDishes();
-    place(bytes, 479,
-          "0200"
-          "0000803f");  // "row 2", 1
-    place(bytes, 485,
-          "0100"
-          "00000040");  // "row 1", 2
+    PlaceHex(bytes, 479,
+             "0200"
+             "0000803f");  // "row 2", 1
+    PlaceHex(bytes, 485,
+             "0100"
+             "00000040");  // "row 1", 2
     const GridFileRead read = DecodePo210RecordFile(bytes);
     ASSERT_NE(imageOf(read), nullptr);
     EXPECT_EQ(imageOf(read)->rowCells[0][11], QStringLiteral("1"));
@@ -190,7 +186,7 @@ TEST(OlderRecordFileCounts, ResumeDishAbove500ReadsAsOne) {
     for (const auto& [stored, read] :
          {std::pair{"f401", 500}, {"f501", 1}, {"5802", 1}, {"0000", 0}, {"ffff", -1}}) {
         QByteArray bytes = po210TwoDishes();
-        place(bytes, 2, stored);
+        PlaceHex(bytes, 2, stored);
         const GridFileRead decoded = DecodePo210RecordFile(bytes);
         ASSERT_NE(imageOf(decoded), nullptr) << stored;
         EXPECT_EQ(imageOf(decoded)->resumeDish, read) << stored;
@@ -202,21 +198,21 @@ TEST(OlderRecordFileCounts, ResumeDishAbove500ReadsAsOne) {
 // Two dishes under the mark (1026), the flag 1: records at 6 and 158, the date at 463; 479 bytes.
 QByteArray par5TwoDishes() {
     QByteArray bytes(479, '\0');
-    place(bytes, 0, "0204");  // 1024 + 2
-    place(bytes, 2, "0100");  // ResumeDish 1
-    place(bytes, 4, "0100");  // CombinedAlphaBetaFlag 1
+    PlaceHex(bytes, 0, "0204");  // 1024 + 2
+    PlaceHex(bytes, 2, "0100");  // ResumeDish 1
+    PlaceHex(bytes, 4, "0100");  // CombinedAlphaBetaFlag 1
     // Record 1 at 6: a standard in small letters.
     placeText(bytes, 6, 3, "sta");
     placeText(bytes, 9, 100, "Etalon");
-    place(bytes, 110, "58020000");  // t 600
-    place(bytes, 114, "0300");      // N [o] 3
-    place(bytes, 116, "00002040");  // V 2.5
-    place(bytes, 120, "0000803f");  // m1 1
-    place(bytes, 124, "0000003f");  // m2 0.5
-    place(bytes, 128, "0000803e");  // efficiency 0.25
-    place(bytes, 132, "00007a44");  // N 1000
-    place(bytes, 136, "c8000000");  // N1 200
-    place(bytes, 156, "0c00");      // sample number 12
+    PlaceHex(bytes, 110, "58020000");  // t 600
+    PlaceHex(bytes, 114, "0300");      // N [o] 3
+    PlaceHex(bytes, 116, "00002040");  // V 2.5
+    PlaceHex(bytes, 120, "0000803f");  // m1 1
+    PlaceHex(bytes, 124, "0000003f");  // m2 0.5
+    PlaceHex(bytes, 128, "0000803e");  // efficiency 0.25
+    PlaceHex(bytes, 132, "00007a44");  // N 1000
+    PlaceHex(bytes, 136, "c8000000");  // N1 200
+    PlaceHex(bytes, 156, "0c00");      // sample number 12
     // Record 2 at 158: "Pôda" in Windows-1250, sample number 0.
     placeText(bytes, 158, 3, "VZO");
     placeText(bytes, 161, 100,
@@ -299,7 +295,7 @@ TEST_F(OlderRecordFile, Par5FlagWord) {
     };
     for (const Case& c : cases) {
         QByteArray bytes = par5TwoDishes();
-        place(bytes, 4, c.flag);
+        PlaceHex(bytes, 4, c.flag);
         placeText(bytes, 6, 3, c.code);
         const QString file = path("FLAG.CSN");
         writeBytes(file, bytes);
@@ -353,7 +349,7 @@ TEST(OlderRecordFileCounts, Par5CountWords) {
 TEST_F(OlderRecordFile, CountWord32VersusATextFile) {
     MethodWindow& w = window("Mereni3");
     QByteArray binary(152 * 32 + 175, '\0');
-    place(binary, 0, "2000");
+    PlaceHex(binary, 0, "2000");
     writeBytes(path("binary.CSN"), binary);
     ASSERT_TRUE(GridFileIO(w, path("binary.CSN"), 1));
     EXPECT_EQ(w.grid().rows(), 33);
@@ -380,23 +376,23 @@ TEST_F(OlderRecordFile, CountWord32VersusATextFile) {
 // 314 bytes.
 QByteArray geamTwoDishes() {
     QByteArray bytes(314, '\0');
-    place(bytes, 0, "0200");  // n 2
-    place(bytes, 2, "0500");  // ResumeDish 5
+    PlaceHex(bytes, 0, "0200");  // n 2
+    PlaceHex(bytes, 2, "0500");  // ResumeDish 5
     // Row 1 at 4: a standard, sample number 0.
     placeText(bytes, 4, 3, "STA");
     placeText(bytes, 9, 100, "Vzduch");
-    place(bytes, 109, "100e0000");  // t 3600
-    place(bytes, 113, "0200");      // N [o] 2
-    place(bytes, 115, "00002040");  // V 2.5
-    place(bytes, 119, "00000442");  // efficiency 33
-    place(bytes, 123, "00509a44");  // N 1234.5
-    place(bytes, 127, "00509a44");  // A 1234.5
-    place(bytes, 131, "69020000");  // N1 617
+    PlaceHex(bytes, 109, "100e0000");  // t 3600
+    PlaceHex(bytes, 113, "0200");      // N [o] 2
+    PlaceHex(bytes, 115, "00002040");  // V 2.5
+    PlaceHex(bytes, 119, "00000442");  // efficiency 33
+    PlaceHex(bytes, 123, "00509a44");  // N 1234.5
+    PlaceHex(bytes, 127, "00509a44");  // A 1234.5
+    PlaceHex(bytes, 131, "69020000");  // N1 617
     // Row 2 at 151: the same activity under a code in small letters.
     placeText(bytes, 151, 3, "sta");
-    place(bytes, 154, "0500");  // sample number 5
+    PlaceHex(bytes, 154, "0500");  // sample number 5
     placeText(bytes, 156, 100, "");
-    place(bytes, 274, "00509a44");  // A 1234.5
+    PlaceHex(bytes, 274, "00509a44");  // A 1234.5
     bytes.replace(298, 16, "24.06.1999 07:15");
     return bytes;
 }
@@ -515,7 +511,7 @@ TEST_F(OlderRecordFile, UnreadableFilesAreReportedAndChangeNothing) {
                     bytes.chop(1);
                 }
                 if (d.header != nullptr) {
-                    place(bytes, 0, d.header);
+                    PlaceHex(bytes, 0, d.header);
                 }
                 writeBytes(file, bytes);
             }
