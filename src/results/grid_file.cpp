@@ -114,8 +114,7 @@ const RecordFileMember* ownRecordFile(const MethodWindow& window) {
     return member != nullptr && member->encode != nullptr ? member : nullptr;
 }
 
-// A record file's failure names the file and the reason. An older file's leaves the caption,
-// which the load action restores.
+// A record file's failure names the file and the reason.
 void reportRecordFileFault(const RecordFileMember& member, const QString& path,
                            const GridFileFault& fault) {
     const QStringView text = fault.failureText.isEmpty() ? member.failureText : fault.failureText;
@@ -123,7 +122,8 @@ void reportRecordFileFault(const RecordFileMember& member, const QString& path,
                          QStringLiteral("Chyba"), MsgIcon::Exclamation);
 }
 
-// The window's own format keeps the method alone in the caption.
+// A member that sets its caption shows the method alone (or its failure caption); the others
+// leave the caption to the load action, which restores it.
 void reportRecordFileFailure(MethodWindow& window, const RecordFileMember& member,
                              const QString& path, const GridFileFault& fault) {
     if (member.setsCaption) {
