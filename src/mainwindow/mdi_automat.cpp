@@ -83,6 +83,8 @@ MDIautomat::MDIautomat(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MDIautomat"));
     setWindowTitle(kDesignCaption);
     setWindowIcon(programIcon());
+    // Every window without an icon of its own falls back to the program's, not Qt's.
+    QApplication::setWindowIcon(programIcon());
     setContextMenuPolicy(Qt::NoContextMenu);  // no menu of bars: nothing shows the tool bar
 
     area_ = new QMdiArea(this);
