@@ -5,7 +5,7 @@
 #include "core/method_layout.h"
 #include "core/numbers.h"
 #include "core/program.h"
-#include "detector/spectrum_data.h"
+#include "detector/mca_data.h"
 #include "link/link_probe.h"
 #include "link/measured_data.h"
 

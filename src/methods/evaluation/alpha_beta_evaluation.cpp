@@ -24,28 +24,10 @@ constexpr int kRatio = 20;      // R = m2 / m1
 constexpr ResultFormat kResults{.columns = {11, 12, 13, 14},
                                 .belowLimit = BelowLimitText::FixedNva};
 
-// Beta E2: the masses (m1 not above 0 and m2 exactly 0 taken as 1, the other way round from
-// Mereni4), R shown on sample and standard rows, the volume; the efficiency cell only
-// normalised.
+// Beta E2: m1 not above 0 and m2 exactly 0 are taken as 1, the other way round from Mereni4.
 Verdict readBetaInputs(EvaluationContext& x, int row, RowValues& r) {
-    DishGrid& grid = x.grid;
-    float m1 = ReadNormalisedNumber(grid, row, kMass1);
-    if (!(m1 > 0)) {
-        m1 = 1;
-    }
-    float m2 = ReadNormalisedNumber(grid, row, kMass2);
-    if (m2 == 0) {
-        m2 = 1;
-    }
-    r.R = ToSingle(Divide(m2, m1));
-    if (!(r.R > 0)) {
-        r.R = 1;
-    }
-    const bool showsRatio = r.code == x.d.codes.sample || r.code == x.d.codes.standard;
-    grid.setCell(row, kRatio, showsRatio ? FormatNumber(r.R, kRatioPattern) : QString());
-    r.V = ReadVolume(grid, row, kVolume);
-    NormaliseCell(grid, row, kEfficiency);
-    return Verdict::GoOn;
+    return ReadResidueRatioInputs(x, row, r,
+                                  {kMass2, kMass1, kVolume, kEfficiency, kRatio, kMass1});
 }
 
 constexpr EvaluationHooks kBetaHooks{

@@ -19,30 +19,34 @@ constexpr int kEfficiency = 9;  // [1/(s.Bq)]
 constexpr int kCounts = 10;     // N
 constexpr int kRatio = 20;      // R = m2 / m1
 
-// E2: the residue ratio, shown on sample and standard rows, then the volume; the efficiency
-// cell is only normalised.
+// E2: m2 not above 0 and m1 exactly 0 are taken as 1.
 Verdict readInputs(EvaluationContext& x, int row, RowValues& r) {
+    return ReadResidueRatioInputs(x, row, r,
+                                  {kMass2, kMass1, kVolume, kEfficiency, kRatio, kMass2});
+}
+
+}  // namespace
+
+Verdict ReadResidueRatioInputs(EvaluationContext& x, int row, RowValues& r,
+                               const ResidueRatioColumns& columns) {
     DishGrid& grid = x.grid;
-    float m2 = ReadNormalisedNumber(grid, row, kMass2);
-    if (!(m2 > 0)) {
-        m2 = 1;
-    }
-    float m1 = ReadNormalisedNumber(grid, row, kMass1);
-    if (m1 == 0) {
-        m1 = 1;
-    }
+    const auto mass = [&](int column) {
+        const float m = ReadNormalisedNumber(grid, row, column);
+        const bool none = column == columns.strictMass ? !(m > 0) : m == 0;
+        return none ? 1.0f : m;
+    };
+    const float m2 = mass(columns.mass2);
+    const float m1 = mass(columns.mass1);
     r.R = ToSingle(Divide(m2, m1));
     if (!(r.R > 0)) {
         r.R = 1;
     }
     const bool showsRatio = r.code == x.d.codes.sample || r.code == x.d.codes.standard;
-    grid.setCell(row, kRatio, showsRatio ? FormatNumber(r.R, kRatioPattern) : QString());
-    r.V = ReadVolume(grid, row, kVolume);
-    NormaliseCell(grid, row, kEfficiency);
+    grid.setCell(row, columns.ratio, showsRatio ? FormatNumber(r.R, kRatioPattern) : QString());
+    r.V = ReadVolume(grid, row, columns.volume);
+    NormaliseCell(grid, row, columns.efficiency);
     return Verdict::GoOn;
 }
-
-}  // namespace
 
 Verdict MeasureKclStandard(EvaluationContext& x, int, const RowValues& r) {
     const AutomatConfig& c = x.c;

@@ -24,6 +24,16 @@ bool EvaluateBetaSeries(DishGrid& grid, qint16 flag);
 // The first instance of the evaluation skeleton.
 extern const EvaluationDescription kBetaEvaluation;
 
+// E2 of both beta evaluations: R = m2 / m1 (the mass `strictMass` names taken as 1 when not
+// above 0, the other when exactly 0; R not above 0 is 1), shown in `ratio` on sample and
+// standard rows; V from `volume`; the efficiency cell only normalised.
+struct ResidueRatioColumns {
+    int mass2, mass1, volume, efficiency, ratio;
+    int strictMass;  // mass2 or mass1
+};
+Verdict ReadResidueRatioInputs(EvaluationContext& x, int row, RowValues& r,
+                               const ResidueRatioColumns& columns);
+
 // Hooks the BETA-ALFA beta half shares. E4: the KCl standard's net count rate per Bq of its
 // m(z) × a(KCl); without a mass 1. E5: K = ε V Y R; the counting uncertainty has no chemical
 // yield in it.

@@ -1,4 +1,4 @@
-#include "detector/spectrum_data.h"
+#include "detector/mca_data.h"
 
 #include "core/program.h"
 
