@@ -11,12 +11,6 @@ GridFileFault BadRowCount(int rows) {
             u'.'};
 }
 
-GridFileFault TooManyRows(int rows, int most) {
-    return {QStringLiteral("Počet riadkov ") + QString::number(rows) +
-            QStringLiteral(" je väčší, ako súbor dovoľuje (najviac ") + QString::number(most) +
-            QStringLiteral(").")};
-}
-
 GridFileRead DecodePositionalRecords(QByteArrayView bytes, int rows,
                                      const PositionalLayout& layout) {
     if (rows < 0) {
@@ -25,7 +19,7 @@ GridFileRead DecodePositionalRecords(QByteArrayView bytes, int rows,
     // The old program's offsets were 16-bit: the date, the last field, had to start by 32766.
     const int most = (kLastFieldOffset - layout.dateBase) / layout.recordSize;
     if (rows > most) {
-        return TooManyRows(rows, most);
+        return BeyondLastOffset(rows, most);
     }
     const int dateOffset = layout.dateOffset(rows);
     const qsizetype needed = dateOffset + kRecordDateLength;

@@ -41,4 +41,3 @@ GridFileRead DecodePositionalRecords(QByteArrayView bytes, int rows,
 // The faults every older layout meets.
 GridFileFault ShortRecordFile(qsizetype size, qsizetype needed);
 GridFileFault BadRowCount(int rows);
-GridFileFault TooManyRows(int rows, int most);
