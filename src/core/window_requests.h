@@ -61,6 +61,9 @@ struct WindowRequests {
     // mca01 draws the curves of CountsMatrix whose SpectrumVisible flag is 1 (DrawSpectrum) and
     // shows the labels.
     std::function<void(const SpectrumLabels& labels)> DrawSpectrum;
+    // The plateau measurement window "Form4" ("Meranie VN"), modal: the working-point window's
+    // start key waits until it has closed.
+    std::function<void()> ShowPlateauMeasurement;
     // The channel-windows dialog "ROI", modal.
     std::function<void()> ShowRoiDialog;
     // One of the main window's hidden menus as a pop-up at a point of the screen: "g" ("Graf")

@@ -22,7 +22,7 @@ void reportFailure(const QString& path, const QString& description) {
                          QStringLiteral("Chyba"), MsgIcon::Critical);
 }
 
-void writeFile(const QString& path) {
+bool writeFile(const QString& path) {
     const Program& p = program();
     PlateauFileContent c;
     c.detectorType = p.config.DetectorType;
@@ -45,13 +45,15 @@ void writeFile(const QString& path) {
         auto read = ReadWholeFile(path);
         if (const auto* fault = std::get_if<FileFault>(&read)) {
             reportFailure(path, fault->description);
-            return;
+            return false;
         }
         existing = std::get<QByteArray>(std::move(read));
     }
     if (const auto fault = WriteWholeFile(path, EncodePlateauFile(c, existing))) {
         reportFailure(path, fault->description);
+        return false;
     }
+    return true;
 }
 
 // HV range of a loaded plateau: the file reader's own method lists.
@@ -147,22 +149,22 @@ void warnAboutMethod(Program& p, qint16 fileMethod) {
                          applicationTitle(), MsgIcon::Exclamation);
 }
 
-void readFile(const QString& path) {
+bool readFile(const QString& path) {
     Program& p = program();
     if (!QFile::exists(path)) {
         reportFailure(path, QStringLiteral("súbor neexistuje"));
-        return;
+        return false;
     }
     const auto read = ReadWholeFile(path);
     if (const auto* fault = std::get_if<FileFault>(&read)) {
         reportFailure(path, fault->description);
-        return;
+        return false;
     }
     const auto content = DecodePlateauFile(std::get<QByteArray>(read));
     if (!content) {
         reportFailure(path,
                       QStringLiteral("súbor je kratší ako %1 bajtov").arg(plateau_file::kSize));
-        return;
+        return false;
     }
     if (content->detectorType != p.config.DetectorType) {
         appDialogs().message(QStringLiteral("Pozor, načítate plato, zmerané na inom type "
@@ -172,26 +174,29 @@ void readFile(const QString& path) {
     p.plateau.CalibrationSlot = content->slot;
     if (p.config.DetectorType < 0 || p.config.DetectorType > 2) {
         reportFailure(path, QStringLiteral("neznámy typ detektora %1").arg(p.config.DetectorType));
-        return;
+        return false;
     }
     applyLoadedRange(p);
     ResetPlateauView();
     takeOver(p, *content);
     warnAboutMethod(p, content->methodId);
+    return true;
 }
 
 }  // namespace
 
-void PlateauFileIO(const QString& path, qint16 mode) {
+bool PlateauFileIO(const QString& path, qint16 mode) {
     WaitPointer pointer;
     if (mode == kPlateauWrite) {
-        writeFile(path);
-    } else if (mode == kPlateauRead) {
-        readFile(path);
-    } else {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadWrite)) {
-            reportFailure(path, file.errorString());
-        }
+        return writeFile(path);
     }
+    if (mode == kPlateauRead) {
+        return readFile(path);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        reportFailure(path, file.errorString());
+        return false;
+    }
+    return true;
 }

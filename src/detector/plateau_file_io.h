@@ -10,8 +10,9 @@
 // makes sure the file exists.
 //
 // A read opens the file read-only and takes nothing over unless the whole file is there: a
-// missing or short file is reported ("Chyba") and leaves the plateau as it was.
+// missing or short file is reported ("Chyba") and leaves the plateau as it was. True when the
+// file was written or read.
 inline constexpr qint16 kPlateauWrite = 0;
 inline constexpr qint16 kPlateauRead = 1;
 
-void PlateauFileIO(const QString& path, qint16 mode);
+bool PlateauFileIO(const QString& path, qint16 mode);

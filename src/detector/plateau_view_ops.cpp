@@ -45,9 +45,9 @@ void ResetPlateauView() {
         auto& point = view.point(i);
         point.label = QString::number(label);
         point.series = {0.0F, std::nullopt, std::nullopt};
-        p.plateau.PlateauData.at(i, 1) = 0;
-        p.plateau.PlateauData.at(i, 2) = 0;
     }
+    // Every column: a secondary curve left behind would go into the next plateau file.
+    p.plateau.PlateauData.clear();
     p.plateau.WorkingPointCounts = 0;
     view.notify();
 }

@@ -534,20 +534,11 @@ void MDIautomat::popupMenu(const QString& name, QPoint globalPosition) {
 void MDIautomat::g1_Click(qint16 index) {
     PlateauView& view = program().plateau.view;
     switch (index) {
-        case 1: {
-            auto* chart = qobject_cast<napeti*>(workingPointSubWindow()->widget());
-            const PrintOutcome outcome =
-                chart == nullptr
-                    ? PrintOutcome::Failed
-                    : printPages(QStringLiteral("graf"), [chart](QPagedPaintDevice& job) {
-                          return PrintChart(*chart, job);
-                      });
-            if (outcome == PrintOutcome::Failed) {
-                program().statusBar.setText(
-                    1, QStringLiteral("Graf nie je možné vytlačiť, tlačiareň nie je pripravená."));
+        case 1:
+            if (auto* chart = qobject_cast<napeti*>(workingPointSubWindow()->widget())) {
+                PrintPlateauChart(*chart);
             }
             break;
-        }
         case 2:
         case 3:
             // The chart chooses the axis range itself from its points.

@@ -3,7 +3,11 @@
 #include "controls/my_button.h"
 #include "core/program.h"
 #include "detector/measure_plateau.h"
+#include "core/service_mode.h"
+#include "detector/plateau_tool_bar.h"
 #include "detector/plateau_view_ops.h"
+#include "detector/windows/form4.h"
+#include "detector/windows/print_chart.h"
 
 #include <QApplication>
 #include <QCategoryAxis>
@@ -18,6 +22,8 @@
 #include <QMdiSubWindow>
 #include <QScatterSeries>
 #include <QScreen>
+#include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -28,6 +34,27 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 constexpr std::array<int, PlateauView::kColumns> kColumnTwips = {400, 720, 720, 720, 720, 1000};
+
+struct PlateauToolKeyRow {
+    const char* caption;
+    const char* key;
+    const char* toolTip;
+};
+constexpr std::array<PlateauToolKeyRow, 9> kPlateauToolKeys{{
+    {"Štart", "start", "Štart merania plata"},
+    {"Stop", "stop", "stop merania plata"},
+    {"Nový", "novy", "nulovanie grafu"},
+    {"Ulož", "uloz", "uloženie dát do súboru"},
+    {"Načti", "nacti", "načítanie dát zo súboru"},
+    {"Tlač", "tisk", "tisk grafu"},
+    {"Analýza", "anal", "analýza nameraných dát"},
+    {"Nastav", "nastav", "nastavenie VN do automatu"},
+    {"Zavrieť", "mini", "zatvorenie okna"},
+}};
+
+// The key states follow plain flags that the link and the runs set; a short poll keeps the
+// tool bar with them without a signal in the link's waits.
+constexpr int kKeyPollMilliseconds = 100;
 
 }  // namespace
 
@@ -119,14 +146,34 @@ napeti::napeti(QWidget* parent) : QWidget(parent), view_(program().plateau.view)
     Command1->hide();
     connect(Command1, &MyButton::Click, this, [] { FindSecondaryWorkingPoint(); });
 
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (std::size_t i = 0; i < kPlateauToolKeys.size(); ++i) {
+        const PlateauToolKeyRow& k = kPlateauToolKeys[i];
+        QAction* action = Toolbar1->addAction(QString::fromUtf8(k.caption));
+        const QString key = QLatin1String(k.key);
+        action->setObjectName(key);
+        action->setToolTip(QString::fromUtf8(k.toolTip));
+        connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+        Keys[i] = action;
+    }
+    auto* keyPoll = new QTimer(this);
+    connect(keyPoll, &QTimer::timeout, this, &napeti::followKeyStates);
+    keyPoll->start(kKeyPollMilliseconds);
+    program().requests.ShowPlateauMeasurement = [this] { ShowPlateauMeasurementWindow(this); };
+
     auto* left = new QVBoxLayout;
     left->addWidget(MSChart1, 1);
     left->addWidget(Footnote);
     left->addWidget(Picture2);
     left->addWidget(HScroll1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addWidget(Grid1);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 1);
+    body->addWidget(Grid1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Toolbar1);
+    layout->addLayout(body, 1);
 
     if (const QScreen* screen = QApplication::primaryScreen()) {
         const QSize area = screen->size();
@@ -140,10 +187,58 @@ napeti::napeti(QWidget* parent) : QWidget(parent), view_(program().plateau.view)
     }
     connect(&view_, &PlateauView::changed, this, &napeti::refresh);
     refresh();
+    followKeyStates();
 }
 
 napeti::~napeti() {
     program().napeti.loaded = false;
+    program().requests.ShowPlateauMeasurement = nullptr;
+}
+
+void napeti::Toolbar1_ButtonClick(const QString& key) {
+    if (key == QLatin1String("tisk")) {
+        PrintPlateauChart(*this);
+    } else {
+        PlateauToolKey(key);
+    }
+    followKeyStates();
+}
+
+void napeti::followKeyStates() {
+    const Program& p = program();
+    const bool plateauRun = p.plateau.PlateauRunActive != 0;
+    for (QAction* key : Keys) {
+        bool enabled = !plateauRun;
+        if (key->objectName() == QLatin1String("start")) {
+            enabled = enabled && p.napeti.startKeyEnabled;
+        } else if (key->objectName() == QLatin1String("stop")) {
+            enabled = p.napeti.stopKeyEnabled;
+        }
+        key->setEnabled(enabled);
+    }
+}
+
+// The start key is for service staff while nothing counts. A stop left standing by a finished
+// plateau measurement does not count as a run, or the key would stay dead after every one.
+void napeti::activated() {
+    Program& p = program();
+    p.napeti.startKeyEnabled =
+        IsServiceMode() && p.run.RunState != 1 && !p.run.RunActive && !p.run.StartActive;
+    followKeyStates();
+}
+
+void napeti::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (frame != nullptr && !followsFrame_) {
+        followsFrame_ = true;
+        connect(frame, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates before, Qt::WindowStates now) {
+                    if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive)) {
+                        activated();
+                    }
+                });
+    }
 }
 
 void napeti::refresh() {

@@ -15,6 +15,8 @@ class QChartView;
 class QLogValueAxis;
 class QValueAxis;
 class QXYSeries;
+class QToolBar;
+class QAction;
 
 // The working-point window: the plateau chart, the table of points, the point selector with its
 // label strip. It shows Program::plateau.view and redraws on every change; the plateau
@@ -39,6 +41,16 @@ public:
     QLabel* Label2;     // plateau end HV
     QLabel* Footnote;
     class MyButton* Command1;  // "Vedl", never shown: the secondary-channel search
+    // The nine keys, in tool bar order: start, stop, novy, uloz, nacti, tisk, anal, nastav,
+    // mini. Each action's objectName is its key text.
+    QToolBar* Toolbar1;
+    std::array<QAction*, 9> Keys{};
+
+    // The tool bar's click: "tisk" prints the chart, the other keys are PlateauToolKey's.
+    void Toolbar1_ButtonClick(const QString& key);
+    // The keys' enabled state from the program: while a run steps a plateau only "stop"; else
+    // "start" and "stop" as the link and the configuration dialog left them.
+    void followKeyStates();
 
     // Redraws from the view.
     void refresh();
@@ -47,6 +59,7 @@ public:
     QSize sizeHint() const override { return designedSize_; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -56,6 +69,7 @@ private:
     void refreshChart();
     void refreshGrid();
     void copySelection();
+    void activated();
 
     PlateauView& view_;
     bool refreshing_ = false;
@@ -66,4 +80,5 @@ private:
     QLogValueAxis* yLog_ = nullptr;
     QStringList xLabels_;
     QSize designedSize_;
+    bool followsFrame_ = false;
 };

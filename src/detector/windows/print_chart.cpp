@@ -1,5 +1,6 @@
 #include "detector/windows/print_chart.h"
 
+#include "core/program.h"
 #include "detector/windows/napeti.h"
 
 #include <QChart>
@@ -57,4 +58,17 @@ bool PrintChart(napeti& window, QPagedPaintDevice& printer) {
     painter.setPen(Qt::black);
     painter.drawText(target, Qt::AlignLeft | Qt::AlignTop, captionOf(window));
     return painter.end();
+}
+
+PrintOutcome PrintPlateauChart(napeti& window) {
+    const auto& request = program().requests.PrintPages;
+    const PrintOutcome outcome =
+        request ? request(QStringLiteral("graf"),
+                          [&window](QPagedPaintDevice& job) { return PrintChart(window, job); })
+                : PrintOutcome::NotPrinted;
+    if (outcome == PrintOutcome::Failed) {
+        program().statusBar.setText(
+            1, QStringLiteral("Graf nie je možné vytlačiť, tlačiareň nie je pripravená."));
+    }
+    return outcome;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/window_requests.h"
+
 class QPagedPaintDevice;
 class napeti;
 
@@ -10,3 +12,7 @@ class napeti;
 // operator's clipboard changes. False when the print job cannot start or finish (no printer,
 // a file that cannot be written); nothing is printed then.
 bool PrintChart(napeti& window, QPagedPaintDevice& printer);
+
+// The chart through the program's print dialog (requests.PrintPages), for the menu item "Tisk
+// grafu" and the tool bar's "tisk". A job that fails is told in panel 1 of the status bar.
+PrintOutcome PrintPlateauChart(napeti& window);

@@ -1,0 +1,186 @@
+#include "detector/plateau_by_hand.h"
+
+#include "core/conversions.h"
+#include "core/numbers.h"
+#include "core/program.h"
+#include "detector/plateau_view_ops.h"
+#include "link/command_executor.h"
+#include "link/link_probe.h"
+#include "link/measured_data.h"
+#include "service/service_menu.h"
+
+#include <optional>
+
+namespace {
+
+bool stopped() {
+    return program().run.RunState == 2;
+}
+
+// The check between the steps of a point: a stop gives the menus back by detector type.
+bool ended() {
+    if (!stopped()) {
+        return false;
+    }
+    SetMenuState(program().config.DetectorType == 0 ? 3 : 1);
+    return true;
+}
+
+void refuseRange(const QString& detail = QString()) {
+    QString text = QStringLiteral("Sú zle zadané hranice merania VN !");
+    if (!detail.isEmpty()) {
+        text += QChar(13) + detail;
+    }
+    appDialogs().message(text, QStringLiteral("Pozor"), MsgIcon::Critical);
+}
+
+// The HV a detector may be given by hand: never below 0 V, and within the hull of its pairs in
+// "Hranice VN" when it has a usable one. A typed 4500 V must not reach a scintillation
+// detector whose limits end at 1000 V.
+std::optional<QString> outsideAllowedHv(PlateauChannel channel, const HandPlateauRange& range) {
+    const AutomatConfig& config = program().config;
+    std::optional<ServiceValue> kind;
+    if (channel == PlateauChannel::Secondary) {
+        kind = ServiceValue::SecondaryHv;
+    } else if (config.DetectorType == 1) {
+        kind = ServiceValue::ScintillationHv;
+    } else if (config.DetectorType == 2) {
+        kind = ServiceValue::ProportionalHv;
+    }
+    ValueRange allowed{0, 32767};
+    if (kind) {
+        if (const auto limits = AllowedRange(*kind, config)) {
+            allowed = {std::max<qint32>(0, limits->min), limits->max};
+        }
+    }
+    if (range.start < allowed.min || range.end > allowed.max) {
+        return QStringLiteral("VN musí ležať medzi %1 a %2 V.").arg(allowed.min).arg(allowed.max);
+    }
+    return std::nullopt;
+}
+
+// One point at `volts`; false when the measurement ended meanwhile. The main detector settles
+// 2 s after its HV and rests 0.5 s after the transfer; the secondary channel does neither.
+bool countPoint(PlateauChannel channel, qint16 volts) {
+    Program& p = program();
+    const bool main = channel == PlateauChannel::Main;
+    if (main) {
+        p.plateau.MainHv = volts;
+        if (const auto command = MainHvCommand(p.config.DetectorType)) {
+            SendAutomatCommandValue(*command, volts);
+        }
+    } else {
+        p.plateau.AcoHv = volts;
+        SendAutomatCommandValue(Command::SetHvSecondary, volts);
+    }
+    if (ended()) {
+        return false;
+    }
+    if (main) {
+        WaitSeconds(2);
+    }
+    SendAutomatCommandValue(Command::SetMeasuringTime, p.counts.MeasuringTime);
+    if (ended()) {
+        return false;
+    }
+    WaitSeconds(0.2F);
+    SendAutomatCommand(Command::StartCount);
+    if (ended()) {
+        return false;
+    }
+    WaitSeconds(0.25F);
+    SendAutomatCommand(Command::TransferData);
+    if (!main && ended()) {
+        return false;
+    }
+    DecodeMeasuredData();
+    if (ended()) {
+        return false;
+    }
+    if (main) {
+        WaitSeconds(0.5F);
+    }
+    p.counts.Imp_ACO = main ? p.counts.Imp_HLAV : p.counts.Imp_VEDL;
+    return !ended();
+}
+
+}  // namespace
+
+HandPlateauRange ReadHandPlateauRange(const QString& minText, const QString& maxText) {
+    const auto start = ToWholeNumber<qint16>(LeadingNumber(minText));
+    const auto end = ToWholeNumber<qint16>(LeadingNumber(maxText));
+    if (!start || !end) {
+        return {};
+    }
+    return {*start, *end, static_cast<qint16>((*end - *start) / 100)};
+}
+
+void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range,
+                          const QString& timeText) {
+    Program& p = program();
+    PlateauState& plateau = p.plateau;
+    PlateauView& view = plateau.view;
+    p.run.RunState = 0;
+    plateau.HvStart = range.start;
+    plateau.HvEnd = range.end;
+    plateau.HvStep = range.step;
+    view.gridVisible = false;
+    ResetPlateauView();
+    view.gridVisible = true;
+    view.notify();
+
+    p.run.CountPartIndex = 1;
+    if (const auto time = ToWholeNumber<qint16>(LeadingNumber(timeText))) {
+        p.counts.MeasuringTime = *time > 0 ? *time : qint16{10};
+    }
+    if (range.step <= 0) {
+        return refuseRange();
+    }
+    if (const auto outside = outsideAllowedHv(channel, range)) {
+        return refuseRange(*outside);
+    }
+    // The points are counts per this time; the evaluation and "nastav" divide by it.
+    plateau.PlateauCountTime = p.counts.MeasuringTime;
+
+    const int points = std::min((range.end - range.start) / range.step + 1, kPlateauRows);
+    view.setPointCount(points);
+    view.setRowCount(points + 1);
+    view.labelSpacing = 10;
+    view.notify();
+
+    const bool main = channel == PlateauChannel::Main;
+    const int hvColumn = main ? 1 : 3;
+    int k = 1;
+    for (int u = range.start; u <= range.end && k <= points; u += range.step, ++k) {
+        appPump().processEvents();
+        if (stopped()) {
+            return;
+        }
+        view.setCell(k, 0, QString::number(k));
+        p.counts.Imp_ACO = 0;
+        if (!countPoint(channel, static_cast<qint16>(u))) {
+            return;
+        }
+        const qint32 counts = p.counts.Imp_ACO;
+        view.setCell(k, hvColumn, QString::number(u));
+        view.setCell(k, hvColumn + 1, QString::number(counts));
+        plateau.PlateauData.at(k, hvColumn) = static_cast<float>(u);
+        plateau.PlateauData.at(k, hvColumn + 1) = static_cast<float>(counts);
+        auto& point = view.point(k);
+        point.label = QString::number(u);
+        point.series = {static_cast<float>(counts), std::nullopt, std::nullopt};
+        view.notify();
+        if (stopped()) {
+            return;
+        }
+    }
+    p.run.RunState = 2;
+}
+
+void StopPlateauByHand() {
+    Program& p = program();
+    if (p.run.RunState == 1) {
+        StopMeasurement();
+    }
+    p.run.RunState = 2;
+}

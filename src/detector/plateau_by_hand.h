@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The plateau measured by hand from the plateau measurement window "Meranie VN", outside any
+// run: the chosen detector's HV steps over the typed range by a hundredth of it, counting at
+// every step, whatever stands in the measuring position. The points land in PlateauData and the
+// working-point window's view as they come: main HV and counts in columns 1 and 2, the
+// secondary channel's in columns 3 and 4, so an evaluation or a plateau file never takes a
+// secondary curve for the main one.
+
+enum class PlateauChannel { Main, Secondary };
+
+// The range typed into the window: leading numbers of the boxes, halves to even, and the step
+// (MAX - MIN) / 100 truncated towards zero [V]. A text beyond 16 bits gives no range.
+struct HandPlateauRange {
+    qint16 start = 0;
+    qint16 end = 0;
+    qint16 step = 0;
+};
+HandPlateauRange ReadHandPlateauRange(const QString& minText, const QString& maxText);
+
+// Measures the plateau. A step below 1, or a range outside the HV the detector may take (from
+// 0 V, within the "Hranice VN" pairs of its kind when any is usable), is refused with a
+// message and nothing goes to the automat. RunState is 2 on return after a measurement, a stop
+// or an instrument failure; the HV stays at the last point.
+void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range,
+                          const QString& timeText);
+
+// The window's STOP: a count in progress is stopped on the automat; the measurement ends at
+// its next check.
+void StopPlateauByHand();

@@ -1,0 +1,312 @@
+#include "detector/plateau_tool_bar.h"
+
+#include "core/config_file.h"
+#include "core/conversions.h"
+#include "core/helpers.h"
+#include "core/numbers.h"
+#include "core/program.h"
+#include "core/service_mode.h"
+#include "detector/evaluate_plateau.h"
+#include "detector/plateau_evaluation.h"
+#include "detector/plateau_file_io.h"
+#include "detector/plateau_view_ops.h"
+#include "link/command_executor.h"
+
+#include <QFile>
+
+#include <array>
+#include <cmath>
+#include <exception>
+#include <functional>
+#include <numbers>
+
+namespace {
+
+constexpr std::array<double, 5> kNastavHalfLives = {157753, 1.63082e12, 10439, 1.63082e12,
+                                                    1379.335};
+
+PlateauView& view() {
+    return program().plateau.view;
+}
+
+// A stop left standing by a finished plateau measurement would keep the HV off the line.
+void sendHv(Command command, qint16 volts) {
+    program().run.RunState = 0;
+    SendAutomatCommandValue(command, volts);
+}
+
+void sendMainHv(qint16 volts) {
+    Program& p = program();
+    p.plateau.MainHv = volts;
+    if (const auto command = MainHvCommand(p.config.DetectorType)) {
+        sendHv(*command, volts);
+    }
+}
+
+void start() {
+    if (!IsServiceMode()) {
+        appDialogs().message(
+            QStringLiteral("Program nie je v servisnom móde, operáciu nie je možné dokončiť."),
+            QStringLiteral("Pozor"), MsgIcon::Information);
+        return;
+    }
+    Ask(program().requests.ShowPlateauMeasurement);
+}
+
+void stop() {
+    Program& p = program();
+    appDesktop().setWaitPointer(false);
+    p.plateau.PlateauRunActive = 0;
+    p.run.RunState = 2;
+}
+
+void clearView() {
+    PlateauView& v = view();
+    v.caption = QStringLiteral("Nastavenie pracovného bodu");
+    v.strip.visible = false;
+    v.selector.enabled = false;
+    v.gridVisible = false;
+    ResetPlateauView();
+    v.gridVisible = true;
+    v.notify();
+    v.requestWindow(v.windowState);
+}
+
+std::optional<QString> choosePlateauFile(bool save) {
+    PlateauView& v = view();
+    v.caption = QStringLiteral("Nastavenie pracovného bodu ");
+    v.requestWindow(v.windowState);
+    FileRequest request;
+    request.title = save ? QStringLiteral("Uloženie hodnôt napäťovej charakteristiky detektora")
+                         : QStringLiteral("Načítanie hodnôt napäťovej charakteristiky detektora");
+    request.folder = program().dataFolder;
+    request.filter = PlateauFileFilter(program().config.MethodId);
+    // A name typed without an extension still shows up under the method's filter.
+    request.defaultSuffix = PlateauFileSuffix(program().config.MethodId);
+    const auto path = save ? appDialogs().saveFile(request) : appDialogs().openFile(request);
+    if (!path || path->isEmpty()) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+void save() {
+    const auto path = choosePlateauFile(true);
+    if (!path) {
+        return;
+    }
+    if (QFile::exists(*path) &&
+        appDialogs().message(QStringLiteral("Súbor s týmto menom už existuje. Chcete ho prepísať ?"),
+                             QStringLiteral("Pozor ..."), MsgIcon::Question,
+                             MsgButtons::YesNo) != MsgAnswer::Yes) {
+        return;
+    }
+    PlateauFileIO(*path, kPlateauWrite);
+}
+
+// The file reader resets the view itself once the file has read, so a file that cannot be
+// read leaves the plateau on screen and the caption without its name.
+void load() {
+    const auto path = choosePlateauFile(false);
+    if (!path) {
+        return;
+    }
+    PlateauView& v = view();
+    v.gridVisible = false;
+    v.notify();
+    if (PlateauFileIO(*path, kPlateauRead)) {
+        v.caption = QStringLiteral("[ Nastavení pracovního bodu ") + *path + QStringLiteral(" ]");
+        v.requestWindow(v.windowState);
+        ShowDetectorCaption();
+    }
+    v.gridVisible = true;
+    v.notify();
+}
+
+bool askHv(const QString& which, qint16 volts) {
+    return appDialogs().message(QStringLiteral("Želáte si nastaviť VN na ") + which +
+                                    QStringLiteral(" detektor VN=") + FormatNumber(volts, u"###0") +
+                                    QStringLiteral(" V ?"),
+                                QStringLiteral("Dotaz..."), MsgIcon::Question,
+                                MsgButtons::YesNo) == MsgAnswer::Yes;
+}
+
+void analyse() {
+    Program& p = program();
+    PlateauState& plateau = p.plateau;
+    if (plateau.PlateauCountTime > 0) {
+        p.counts.MeasuringTime = plateau.PlateauCountTime;
+    }
+    // Without this a plateau that gives no working point would offer the HV of earlier work.
+    plateau.WorkingPointCounts = 0;
+    plateau.WorkingPointHv = 0;
+    plateau.WorkingPointEfficiency = 0;
+    plateau.WorkingPointIntercept = 0;
+    EvaluatePlateau(plateau.WorkingPointCounts, plateau.WorkingPointHv,
+                    plateau.WorkingPointEfficiency, plateau.WorkingPointIntercept, 1);
+    if (plateau.WorkingPointHv < 1 || p.config.MethodId == 8) {
+        return;
+    }
+    if (askHv(QStringLiteral("hlavný"), plateau.WorkingPointHv)) {
+        sendMainHv(plateau.WorkingPointHv);
+    }
+    plateau.AcoHv = p.config.SecondaryHv;
+    if (plateau.AcoHv < 1) {
+        return;
+    }
+    if (askHv(QStringLiteral("vedľajší"), plateau.AcoHv)) {
+        sendHv(Command::SetHvSecondary, p.config.SecondaryHv);
+    }
+}
+
+// Days since the reference date; 0, with the reason in panel 1, when it is no date.
+double elapsedDays(const QString& refDate) {
+    const auto date = ReadStandardDate(refDate);
+    if (!date) {
+        program().statusBar.setText(
+            1, QStringLiteral("Dátum etalónu \"%1\" nie je platný dátum.").arg(refDate));
+        WaitSeconds(1);
+        return 0;
+    }
+    return static_cast<double>(date->daysTo(appClock().now().date()));
+}
+
+// The standards slot changes only once the operator has said Yes: a No leaves the table, the
+// configuration and the HV as they were.
+void setWorkingPoint() {
+    Program& p = program();
+    PlateauState& plateau = p.plateau;
+    AutomatConfig& config = p.config;
+    if (config.MethodId == 8) {
+        appDialogs().message(QStringLiteral("V tejto metóde nie je možné zo servisu nastavovať VN "
+                                            "na detektoroch."),
+                             applicationTitle(), MsgIcon::Exclamation);
+        return;
+    }
+    if (plateau.PlateauCountTime > 0) {
+        p.counts.MeasuringTime = plateau.PlateauCountTime;
+    }
+    const qint16 hv = config.ProposedHv;
+    plateau.AcoHv = config.SecondaryHv;
+    p.DialogTitle = QStringLiteral("VN hlavného detektoru");
+    p.DialogResult = QString::number(hv);
+    p.DialogPrompt = QStringLiteral("Želáte si nastaviť VN hlavného detektora ? ");
+    if (plateau.CalibrationSlot < 1) {
+        plateau.CalibrationSlot = 1;
+    }
+    const int slot = plateau.CalibrationSlot;
+    const bool known = slot <= kStandardSlots;
+    QString refDate = known ? config.StandardRefDate[slot - 1] : QString();
+    DotsToSlashes(refDate);
+    const double halfLife = NastavHalfLifeDays(slot);
+    const float activity =
+        known && halfLife > 0
+            ? static_cast<float>(config.StandardActivity[slot - 1] *
+                                 std::exp(elapsedDays(refDate) * (-std::numbers::ln2 / halfLife)))
+            : 0.0F;
+    if (!(activity > 0)) {
+        appDialogs().message(QStringLiteral("Aktivita etalóna nie je zadaná !"),
+                             QStringLiteral("Nuklid : ") + FormatNumber(slot, u"0"),
+                             MsgIcon::Critical);
+        return;
+    }
+    if (plateau.PlateauCountTime < 1) {
+        plateau.PlateauCountTime = 1;
+    }
+    if (plateau.PlateauSelectedRow < 1) {
+        plateau.PlateauSelectedRow = 1;
+    }
+    PlateauView& v = view();
+    const int row = plateau.PlateauSelectedRow;
+    if (v.cell(row, 2).isEmpty()) {
+        v.setCell(row, 2, QStringLiteral("0"));
+        v.notify();
+    }
+    QString rateText = QString::number(LeadingNumber(v.cell(row, 2)) / plateau.PlateauCountTime,
+                                       'g', 15);
+    const float rate = ParseSingle(rateText);
+    const float efficiency = rate / ((slot == 3 ? 2.0F : 1.0F) * activity * 1000.0F);
+
+    const MsgAnswer answer = appDialogs().message(
+        p.DialogPrompt + QStringLiteral(" U=") + p.DialogResult + QStringLiteral(" [V]") +
+            QChar(13) + QStringLiteral(" Účinnosť = ") + FormatNumber(efficiency, u"##0.0000") +
+            QStringLiteral(" [1/(Bq.s)]"),
+        p.DialogTitle, MsgIcon::Question, MsgButtons::YesNo);
+    p.DialogAnswer = QString::number(static_cast<int>(answer));
+    if (answer != MsgAnswer::Yes) {
+        return;
+    }
+    config.MainHvTable[slot - 1] = hv;
+    config.StandardRefDate[slot - 1] = refDate;
+    config.EfficiencyTable[slot - 1] = efficiency;
+    ConfigFileIO(kConfigWrite);
+    sendMainHv(hv);
+}
+
+void minimise() {
+    program().plateau.PlateauRunActive = 0;
+    view().requestWindow(PlateauView::WindowState::Minimised);
+}
+
+struct ToolKey {
+    const char* key;
+    void (*action)();
+};
+constexpr std::array<ToolKey, 8> kPlateauKeyActions{{
+    {"start", start},
+    {"stop", stop},
+    {"nacti", load},
+    {"uloz", save},
+    {"novy", clearView},
+    {"anal", analyse},
+    {"nastav", setWorkingPoint},
+    {"mini", minimise},
+}};
+
+}  // namespace
+
+void PlateauToolKey(const QString& key) {
+    for (const ToolKey& k : kPlateauKeyActions) {
+        if (key != QLatin1String(k.key)) {
+            continue;
+        }
+        try {
+            k.action();
+        } catch (const std::exception& failure) {
+            program().statusBar.setText(1, QString::fromLocal8Bit(failure.what()));
+            WaitSeconds(1);
+        }
+        return;
+    }
+}
+
+QString PlateauFileSuffix(int methodId) {
+    switch (methodId) {
+        case 1:
+        case 11:
+            return QStringLiteral("plp");
+        case 3:
+        case 6:
+        case 13:
+        case 16:
+            return QStringLiteral("pla");
+        case 5:
+        case 7:
+        case 15:
+        case 17:
+            return QStringLiteral("plb");
+        default:
+            return QString();
+    }
+}
+
+QString PlateauFileFilter(int methodId) {
+    const QString suffix = PlateauFileSuffix(methodId);
+    return QStringLiteral("Plato (*.%1)|*.%1|Všetky soubory (*.*)|*.*")
+        .arg(suffix.isEmpty() ? QStringLiteral("pl*") : suffix);
+}
+
+double NastavHalfLifeDays(int slot) {
+    return slot >= 1 && slot <= static_cast<int>(kNastavHalfLives.size()) ? kNastavHalfLives[slot - 1]
+                                                                           : 0.0;
+}

@@ -1,0 +1,200 @@
+#include "detector/plateau_by_hand.h"
+
+#include "core/program.h"
+#include "simulated_line.h"
+#include "test_program.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using automatsim::Scenario;
+
+Scenario HandScenario() {
+    Scenario s;
+    s.timing.handlingSeconds = 0.5;
+    s.timing.conveyorStepSeconds = 0.1;
+    return s;
+}
+
+char code(Command c) {
+    return SimulatedLine::codeByte(static_cast<qint16>(c));
+}
+
+// A proportional detector on the simulated automat, 256 channels; the main count rate is the
+// main HV / 10 per second, the secondary rate the secondary HV / 10.
+class HandPlateau : public ::testing::Test {
+protected:
+    TestProgram t;
+    SimulatedLine line{t, HandScenario()};
+    std::vector<qint16> menuModes;
+
+    void SetUp() override {
+        AutomatConfig& c = t->config;
+        c.CommPortNumber = 1;
+        c.ChannelCount = 256;
+        c.DetectorType = 2;
+        c.MethodId = 3;
+        c.MagazineSize = 16;
+        c.HvLimits.propAlfa5 = {400, 4500};
+        c.HvLimits.propBeta = {500, 5000};
+        c.HvLimits.secondary = {100, 1500};
+        for (auto& pair : c.RoiBounds) {
+            pair = {1, 256};
+        }
+        t->requests.SetMenuState = [this](qint16 mode) { menuModes.push_back(mode); };
+        line.onRequest = [this](const QByteArray&) {
+            auto& rate = line.sim.scenario().mainRate;
+            rate.clear();
+            rate[0] = line.sim.state().mainHv / 10.0;
+            auto& secondary = line.sim.scenario().secondaryRate;
+            secondary.clear();
+            secondary[0] = line.sim.state().acoHv / 10.0;
+        };
+    }
+};
+
+}  // namespace
+
+TEST(HandPlateauRange, StepIsAHundredthTruncatedTowardsZero) {
+    const struct {
+        const char* min;
+        const char* max;
+        int start, end, step;
+    } cases[] = {{"500", "4500", 500, 4500, 40}, {"200", "1500", 200, 1500, 13},
+                 {"500", "580", 500, 580, 0},    {"500", "650", 500, 650, 1},
+                 {"600", "500", 600, 500, -1},   {"p", "(5)", 0, 0, 0},
+                 {"2.5", "1000", 2, 1000, 9}};
+    for (const auto& c : cases) {
+        const HandPlateauRange r =
+            ReadHandPlateauRange(QString::fromLatin1(c.min), QString::fromLatin1(c.max));
+        EXPECT_EQ(r.start, c.start) << c.min;
+        EXPECT_EQ(r.end, c.end) << c.max;
+        EXPECT_EQ(r.step, c.step) << c.min << ".." << c.max;
+    }
+}
+
+TEST_F(HandPlateau, MainDetectorFillsTheMainColumnsPointByPoint) {
+    t->plateau.PlateauData.at(1, 3) = 77;  // a secondary curve of earlier work
+    MeasurePlateauByHand(PlateauChannel::Main, ReadHandPlateauRange("500", "1000"), "1");
+
+    EXPECT_EQ(t->run.RunState, 2);
+    EXPECT_EQ(t->counts.MeasuringTime, 1);
+    EXPECT_EQ(t->plateau.PlateauCountTime, 1);
+    EXPECT_EQ(t->plateau.HvStep, 5);
+    const auto& data = t->plateau.PlateauData;
+    EXPECT_EQ(data.at(1, 1), 500.0F);
+    EXPECT_EQ(data.at(1, 2), 50.0F);
+    EXPECT_EQ(data.at(101, 1), 1000.0F);
+    EXPECT_EQ(data.at(101, 2), 100.0F);
+    EXPECT_EQ(data.at(1, 3), 0.0F) << "the reset clears every column";
+    const PlateauView& view = t->plateau.view;
+    EXPECT_EQ(view.rowCount(), 102);
+    EXPECT_EQ(view.pointCount(), 101);
+    EXPECT_EQ(view.cell(101, 0), "101");
+    EXPECT_EQ(view.cell(101, 1), "1000");
+    EXPECT_EQ(view.cell(101, 2), "100");
+    EXPECT_EQ(view.point(2).label, "505");
+    EXPECT_EQ(view.point(2).series[0], 50.0F);
+    EXPECT_TRUE(menuModes.empty()) << "a measurement that ends leaves the menus alone";
+
+    // The first point: HV by the proportional command, then time, start and transfer.
+    const auto sent = line.decoded();
+    ASSERT_GE(sent.size(), 4u);
+    EXPECT_EQ(sent[0].code, code(Command::SetHvProportional));
+    EXPECT_EQ(sent[0].value, 500);
+    EXPECT_EQ(sent[1].code, code(Command::SetMeasuringTime));
+    EXPECT_EQ(sent[1].value, 1);
+    EXPECT_EQ(sent[2].code, code(Command::StartCount));
+    EXPECT_EQ(sent[3].code, code(Command::TransferData));
+    EXPECT_EQ(sent.size(), 4u * 101);
+    EXPECT_EQ(t->plateau.MainHv, 1000) << "the HV stays at the last point";
+}
+
+TEST_F(HandPlateau, SecondaryChannelGoesIntoTheSecondaryColumns) {
+    MeasurePlateauByHand(PlateauChannel::Secondary, ReadHandPlateauRange("200", "300"), "1");
+
+    const auto& data = t->plateau.PlateauData;
+    EXPECT_EQ(data.at(1, 3), 200.0F);
+    EXPECT_EQ(data.at(1, 4), 20.0F);
+    EXPECT_EQ(data.at(101, 3), 300.0F);
+    EXPECT_EQ(data.at(101, 4), 30.0F);
+    EXPECT_EQ(data.at(1, 1), 0.0F) << "the main curve stays empty";
+    EXPECT_EQ(data.at(1, 2), 0.0F);
+    EXPECT_EQ(t->plateau.view.cell(1, 3), "200");
+    EXPECT_EQ(t->plateau.view.cell(1, 4), "20");
+    EXPECT_EQ(t->plateau.view.cell(1, 1), "");
+    EXPECT_EQ(t->plateau.AcoHv, 300);
+    EXPECT_EQ(line.decoded().front().code, code(Command::SetHvSecondary));
+}
+
+TEST_F(HandPlateau, StopDuringACountStopsTheAutomatAndEndsAtTheNextCheck) {
+    // STOP pressed 0.3 s into the third count.
+    int starts = 0;
+    bool countingAtStop = false;
+    const auto follow = line.onRequest;
+    line.onRequest = [&, follow](const QByteArray& written) {
+        follow(written);
+        if (written.at(0) == code(Command::StartCount) && ++starts == 3) {
+            t.clock.at(t.clock.elapsed() + 0.3, [&] {
+                countingAtStop = t->run.RunState == 1;
+                StopPlateauByHand();
+            });
+        }
+    };
+    MeasurePlateauByHand(PlateauChannel::Main, ReadHandPlateauRange("500", "1000"), "1");
+
+    EXPECT_EQ(t->run.RunState, 2);
+    ASSERT_FALSE(line.requests.empty());
+    EXPECT_TRUE(std::any_of(line.requests.begin(), line.requests.end(),
+                            [](const QByteArray& r) { return r.size() == 1; }))
+        << "the STOP byte went out";
+    EXPECT_TRUE(countingAtStop);
+    EXPECT_EQ(t->plateau.PlateauData.at(2, 1), 505.0F);
+    EXPECT_EQ(t->plateau.PlateauData.at(3, 2), 0.0F) << "the stopped point is not taken";
+    EXPECT_EQ(t->plateau.view.cell(3, 2), "");
+    ASSERT_FALSE(menuModes.empty());
+    EXPECT_EQ(menuModes.back(), 1);
+}
+
+TEST_F(HandPlateau, BadLimitsAreRefusedBeforeAnythingIsSent) {
+    const QString limits = QStringLiteral("Sú zle zadané hranice merania VN !");
+    const struct {
+        PlateauChannel channel;
+        const char* min;
+        const char* max;
+        bool rangeShown;
+    } cases[] = {
+        {PlateauChannel::Main, "500", "580", false},       // step 0
+        {PlateauChannel::Main, "900", "500", false},       // MAX below MIN
+        {PlateauChannel::Main, "-999", "4000", true},      // below 0 V
+        {PlateauChannel::Main, "500", "9999", true},       // beyond the proportional pairs
+        {PlateauChannel::Secondary, "50", "1500", true},   // below the secondary MIN
+        {PlateauChannel::Secondary, "200", "4500", true},  // the main range on the secondary
+    };
+    for (const auto& c : cases) {
+        TestProgram fresh;
+        SimulatedLine freshLine{fresh, HandScenario()};
+        fresh->config = t->config;
+        MeasurePlateauByHand(c.channel,
+                             ReadHandPlateauRange(QString::fromLatin1(c.min),
+                                                  QString::fromLatin1(c.max)),
+                             "10");
+        EXPECT_TRUE(freshLine.requests.empty()) << c.min << ".." << c.max;
+        const auto messages = fresh.dialogs.messages();
+        ASSERT_EQ(messages.size(), 1u) << c.min << ".." << c.max;
+        EXPECT_TRUE(messages[0].text.startsWith(limits)) << c.min << ".." << c.max;
+        EXPECT_EQ(messages[0].text.contains(QStringLiteral(" V.")), c.rangeShown)
+            << c.min << ".." << c.max;
+        EXPECT_EQ(messages[0].title, "Pozor");
+        EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
+        EXPECT_EQ(fresh->counts.MeasuringTime, 10);
+    }
+}
+
+TEST_F(HandPlateau, ATimeOfZeroCountsTenSeconds) {
+    MeasurePlateauByHand(PlateauChannel::Main, ReadHandPlateauRange("500", "580"), "0");
+    EXPECT_EQ(t->counts.MeasuringTime, 10);
+}

@@ -1,0 +1,274 @@
+#include "detector/plateau_tool_bar.h"
+
+#include "core/program.h"
+#include "detector/plateau_file.h"
+#include "service_code_variable.h"
+#include "simulated_line.h"
+#include "test_program.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class PlateauKeys : public ::testing::Test {
+protected:
+    TestProgram t;
+    void SetUp() override {
+        t->config.DetectorType = 2;
+        t->config.MethodId = 3;
+        t->config.HvLimits.propAlfa5 = {500, 4500};
+    }
+    QString path(const char* name) const { return QDir(t.dataFolder()).filePath(name); }
+};
+
+}  // namespace
+
+TEST(PlateauFileFilter, ByMethod) {
+    const struct {
+        int method;
+        const char* filter;
+        const char* suffix;
+    } cases[] = {{1, "Plato (*.plp)|*.plp|Všetky soubory (*.*)|*.*", "plp"},
+                 {11, "Plato (*.plp)|*.plp|Všetky soubory (*.*)|*.*", "plp"},
+                 {16, "Plato (*.pla)|*.pla|Všetky soubory (*.*)|*.*", "pla"},
+                 {17, "Plato (*.plb)|*.plb|Všetky soubory (*.*)|*.*", "plb"},
+                 {8, "Plato (*.pl*)|*.pl*|Všetky soubory (*.*)|*.*", ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlateauFileFilter(c.method), QString::fromUtf8(c.filter)) << c.method;
+        EXPECT_EQ(PlateauFileSuffix(c.method), QLatin1String(c.suffix)) << c.method;
+    }
+}
+
+TEST_F(PlateauKeys, StartOutsideServiceModeOpensNothing) {
+    ServiceCodeVariable code(QByteArray("ABCDE"));
+    int opened = 0;
+    t->requests.ShowPlateauMeasurement = [&] { ++opened; };
+    t->config.ServiceCodeField = QString();
+    PlateauToolKey("start");
+    EXPECT_EQ(opened, 0);
+    ASSERT_EQ(t.dialogs.messages().size(), 1u);
+    EXPECT_EQ(t.dialogs.messages()[0].text,
+              "Program nie je v servisnom móde, operáciu nie je možné dokončiť.");
+    EXPECT_EQ(t.dialogs.messages()[0].title, "Pozor");
+
+    t->config.ServiceCodeField = QStringLiteral("ABCDE");
+    PlateauToolKey("start");
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(PlateauKeys, StopAndMiniClearThePlateauRun) {
+    t->plateau.PlateauRunActive = -1;
+    PlateauToolKey("stop");
+    EXPECT_EQ(t->run.RunState, 2);
+    EXPECT_EQ(t->plateau.PlateauRunActive, 0);
+    t->plateau.PlateauRunActive = -1;
+    PlateauToolKey("mini");
+    EXPECT_EQ(t->plateau.PlateauRunActive, 0);
+    EXPECT_EQ(t->plateau.view.windowState, PlateauView::WindowState::Minimised);
+}
+
+TEST_F(PlateauKeys, SaveAsksBeforeOverwritingAndCancelWritesNothing) {
+    const QString file = path("plato.pla");
+    t->plateau.PlateauData.at(1, 1) = 500;
+    t->plateau.PlateauData.at(1, 2) = 1234;
+
+    t.dialogs.answerSaveFile(std::nullopt);
+    PlateauToolKey("uloz");
+    EXPECT_FALSE(QFile::exists(file));
+    ASSERT_EQ(t.dialogs.calls.size(), 1u);
+    EXPECT_EQ(t.dialogs.calls[0].file.title, "Uloženie hodnôt napäťovej charakteristiky detektora");
+    EXPECT_EQ(t.dialogs.calls[0].file.filter, PlateauFileFilter(3));
+    EXPECT_EQ(t.dialogs.calls[0].file.folder, t->dataFolder);
+
+    writeBytes(file, "old");
+    t.dialogs.answerSaveFile(file).answer(MsgAnswer::No);
+    PlateauToolKey("uloz");
+    EXPECT_EQ(readBytes(file), "old");
+    EXPECT_EQ(t.dialogs.messages().back().text,
+              "Súbor s týmto menom už existuje. Chcete ho prepísať ?");
+
+    t.dialogs.answerSaveFile(file).answer(MsgAnswer::Yes);
+    PlateauToolKey("uloz");
+    const QByteArray bytes = readBytes(file);
+    ASSERT_EQ(bytes.size(), plateau_file::kSize);
+    const auto content = DecodePlateauFile(bytes);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->mainHv[0], 500.0F);
+    EXPECT_EQ(content->mainCounts[0], 1234.0F);
+}
+
+TEST_F(PlateauKeys, LoadShowsThePlateauAndNamesTheFileInTheCaption) {
+    PlateauFileContent c;
+    c.detectorType = 2;
+    c.slot = 2;
+    c.methodId = 3;
+    c.countTime = 20;
+    for (int i = 0; i < plateau_file::kRows; ++i) {
+        c.mainHv[i] = static_cast<float>(500 + 40 * i);
+        c.mainCounts[i] = static_cast<float>(100 + i);
+    }
+    const QString file = path("good.pla");
+    writeBytes(file, EncodePlateauFile(c));
+    int captions = 0;
+    t->requests.ShowDetectorCaption = [&] { ++captions; };
+
+    t.dialogs.answerOpenFile(file);
+    PlateauToolKey("nacti");
+    EXPECT_EQ(t->plateau.view.caption, "[ Nastavení pracovního bodu " + file + " ]");
+    EXPECT_EQ(t->plateau.PlateauData.at(100, 1), 4460.0F);
+    EXPECT_EQ(t->plateau.PlateauData.at(100, 2), 199.0F);
+    EXPECT_EQ(t->plateau.CalibrationSlot, 2);
+    EXPECT_EQ(t->plateau.PlateauCountTime, 20);
+    EXPECT_TRUE(t->plateau.view.gridVisible);
+    EXPECT_EQ(captions, 1);
+    EXPECT_EQ(t.dialogs.calls[0].file.title,
+              "Načítanie hodnôt napäťovej charakteristiky detektora");
+}
+
+TEST_F(PlateauKeys, AShortFileLeavesThePlateauAndTheCaptionAsTheyWere) {
+    t->plateau.PlateauData.at(1, 1) = 700;
+    t->plateau.view.setCell(1, 1, QStringLiteral("700"));
+    const QString file = path("short.pla");
+    writeBytes(file, QByteArray(100, '\0'));
+
+    t.dialogs.answerOpenFile(file);
+    PlateauToolKey("nacti");
+    EXPECT_EQ(t->plateau.PlateauData.at(1, 1), 700.0F);
+    EXPECT_EQ(t->plateau.view.cell(1, 1), "700");
+    EXPECT_EQ(t->plateau.view.caption, "Nastavenie pracovného bodu ");
+    EXPECT_TRUE(t->plateau.view.gridVisible);
+    ASSERT_EQ(t.dialogs.messages().size(), 1u);
+    EXPECT_EQ(t.dialogs.messages()[0].title, "Chyba");
+}
+
+TEST_F(PlateauKeys, AnalWithoutAWorkingPointOffersNoHvOfEarlierWork) {
+    t->plateau.WorkingPointHv = 1200;
+    t->plateau.WorkingPointCounts = 5000;
+    t->plateau.PlateauCountTime = 10;
+    PlateauToolKey("anal");
+    EXPECT_EQ(t->plateau.WorkingPointHv, 0);
+    EXPECT_EQ(t->counts.MeasuringTime, 10);
+    for (const auto& m : t.dialogs.messages()) {
+        EXPECT_NE(m.title, "Dotaz...") << m.text.toStdString();
+    }
+}
+
+namespace {
+
+// A plateau point selected in the window: 6000 counts in 10 s at 1200 V, standard of 10 kBq
+// whose reference date is today (12.12.2026).
+class Nastav : public PlateauKeys {
+protected:
+    SimulatedLine line{t, automatsim::Scenario{}};
+    void SetUp() override {
+        PlateauKeys::SetUp();
+        t->config.CommPortNumber = 1;
+        t->plateau.PlateauCountTime = 10;
+        t->plateau.PlateauSelectedRow = 7;
+        t->plateau.view.setRowCount(101);
+        t->plateau.view.setCell(7, 2, QStringLiteral("6000"));
+        t->config.ProposedHv = 1200;
+        for (int s = 0; s < kStandardSlots; ++s) {
+            t->config.StandardActivity[s] = 10;
+            t->config.StandardRefDate[s] = QStringLiteral("12.12.2026");
+            t->config.MainHvTable[s] = 900;
+            t->config.EfficiencyTable[s] = 0.5F;
+        }
+    }
+    QString cfg() const { return QDir(t.dataFolder()).filePath("AUTOMAT.CFG"); }
+};
+
+}  // namespace
+
+TEST_F(Nastav, YesStoresTheSlotWritesTheConfigurationAndSendsTheHv) {
+    const struct {
+        qint16 slot;
+        float efficiency;
+        const char* shown;
+    } cases[] = {{1, 0.06F, "0.0600"}, {3, 0.03F, "0.0300"}};
+    for (const auto& c : cases) {
+        line.requests.clear();
+        t->run.RunState = 2;  // left standing by a finished measurement
+        t->plateau.CalibrationSlot = c.slot;
+        t.dialogs.answer(MsgAnswer::Yes);
+        PlateauToolKey("nastav");
+        const int i = c.slot - 1;
+        EXPECT_FLOAT_EQ(t->config.EfficiencyTable[i], c.efficiency) << c.slot;
+        EXPECT_EQ(t->config.MainHvTable[i], 1200) << c.slot;
+        EXPECT_EQ(t->config.StandardRefDate[i], "12/12/2026") << c.slot;
+        const auto question = t.dialogs.messages().back();
+        EXPECT_EQ(question.title, "VN hlavného detektoru");
+        EXPECT_TRUE(question.text.startsWith(
+            "Želáte si nastaviť VN hlavného detektora ?  U=1200 [V]\r Účinnosť = "))
+            << question.text.toStdString();
+        EXPECT_TRUE(question.text.endsWith(" [1/(Bq.s)]"));
+        EXPECT_TRUE(QFile::exists(cfg()));
+        ASSERT_EQ(line.decoded().size(), 1u) << c.slot;
+        EXPECT_EQ(line.decoded()[0].code, SimulatedLine::codeByte(1));
+        EXPECT_EQ(line.decoded()[0].value, 0x04B0);
+        EXPECT_EQ(t->plateau.MainHv, 1200);
+    }
+}
+
+TEST_F(Nastav, NoChangesNothing) {
+    t->plateau.CalibrationSlot = 0;
+    t.dialogs.answer(MsgAnswer::No);
+    PlateauToolKey("nastav");
+    EXPECT_EQ(t->plateau.CalibrationSlot, 1);
+    EXPECT_EQ(t->config.MainHvTable[0], 900);
+    EXPECT_EQ(t->config.EfficiencyTable[0], 0.5F);
+    EXPECT_EQ(t->config.StandardRefDate[0], "12.12.2026");
+    EXPECT_FALSE(QFile::exists(cfg()));
+    EXPECT_TRUE(line.requests.empty());
+    EXPECT_EQ(t->DialogAnswer, "7");
+}
+
+TEST_F(Nastav, RefusalsLeaveTheStandardsTable) {
+    const struct {
+        qint16 method;
+        qint16 slot;
+        float activity;
+        const char* text;
+        const char* title;
+    } cases[] = {
+        {8, 1, 10, "V tejto metóde nie je možné zo servisu nastavovať VN na detektoroch.",
+         "QRV3-SK"},
+        {3, 1, 0, "Aktivita etalóna nie je zadaná !", "Nuklid : 1"},
+        {3, 6, 10, "Aktivita etalóna nie je zadaná !", "Nuklid : 6"},
+    };
+    for (const auto& c : cases) {
+        t.dialogs.calls.clear();
+        t->config.MethodId = c.method;
+        t->plateau.CalibrationSlot = c.slot;
+        t->config.StandardActivity[0] = c.activity;
+        PlateauToolKey("nastav");
+        ASSERT_EQ(t.dialogs.messages().size(), 1u) << c.text;
+        EXPECT_EQ(t.dialogs.messages()[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(t.dialogs.messages()[0].title, QString::fromUtf8(c.title));
+        EXPECT_EQ(t->config.MainHvTable[0], 900) << c.text;
+        EXPECT_EQ(t->config.StandardRefDate[0], "12.12.2026") << c.text;
+        EXPECT_TRUE(line.requests.empty());
+    }
+}
+
+TEST_F(Nastav, AnEmptyCountsCellReadsZero) {
+    t->plateau.view.setCell(7, 2, QString());
+    t.dialogs.answer(MsgAnswer::Yes);
+    PlateauToolKey("nastav");
+    EXPECT_EQ(t->plateau.view.cell(7, 2), "0");
+    EXPECT_EQ(t->config.EfficiencyTable[0], 0.0F);
+}
