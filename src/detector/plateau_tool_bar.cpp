@@ -96,9 +96,9 @@ void save() {
         return;
     }
     if (QFile::exists(*path) &&
-        appDialogs().message(QStringLiteral("Súbor s týmto menom už existuje. Chcete ho prepísať ?"),
-                             QStringLiteral("Pozor ..."), MsgIcon::Question,
-                             MsgButtons::YesNo) != MsgAnswer::Yes) {
+        appDialogs().message(
+            QStringLiteral("Súbor s týmto menom už existuje. Chcete ho prepísať ?"),
+            QStringLiteral("Pozor ..."), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
         return;
     }
     PlateauFileIO(*path, kPlateauWrite);
@@ -222,8 +222,8 @@ void setWorkingPoint() {
         v.setCell(row, 2, QStringLiteral("0"));
         v.notify();
     }
-    QString rateText = QString::number(LeadingNumber(v.cell(row, 2)) / plateau.PlateauCountTime,
-                                       'g', 15);
+    QString rateText =
+        QString::number(LeadingNumber(v.cell(row, 2)) / plateau.PlateauCountTime, 'g', 15);
     const float rate = ParseSingle(rateText);
     const float efficiency = rate / ((slot == 3 ? 2.0F : 1.0F) * activity * 1000.0F);
 
@@ -307,6 +307,7 @@ QString PlateauFileFilter(int methodId) {
 }
 
 double NastavHalfLifeDays(int slot) {
-    return slot >= 1 && slot <= static_cast<int>(kNastavHalfLives.size()) ? kNastavHalfLives[slot - 1]
-                                                                           : 0.0;
+    return slot >= 1 && slot <= static_cast<int>(kNastavHalfLives.size())
+               ? kNastavHalfLives[slot - 1]
+               : 0.0;
 }

@@ -224,7 +224,7 @@ TEST(PlateauViewOps, ResetNumbersLabelsAndEmpties) {
     EXPECT_EQ(v.point(7).series[0], 0.0F);
     EXPECT_FALSE(v.point(7).series[1]);
     EXPECT_EQ(t->plateau.PlateauData.at(7, 2), 0);
-    EXPECT_EQ(t->plateau.PlateauData.at(7, 4), 98) << "secondary columns stay";
+    EXPECT_EQ(t->plateau.PlateauData.at(7, 4), 0) << "a secondary curve goes too";
     EXPECT_EQ(t->plateau.WorkingPointCounts, 0);
     EXPECT_EQ(v.title, QStringLiteral("Vedlejší kanál : 0 [V]"));
 

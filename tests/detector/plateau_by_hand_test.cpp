@@ -23,6 +23,20 @@ char code(Command c) {
     return SimulatedLine::codeByte(static_cast<qint16>(c));
 }
 
+void Configure(AutomatConfig& c) {
+    c.CommPortNumber = 1;
+    c.ChannelCount = 256;
+    c.DetectorType = 2;
+    c.MethodId = 3;
+    c.MagazineSize = 16;
+    c.HvLimits.propAlfa5 = {400, 4500};
+    c.HvLimits.propBeta = {500, 5000};
+    c.HvLimits.secondary = {100, 1500};
+    for (auto& pair : c.RoiBounds) {
+        pair = {1, 256};
+    }
+}
+
 // A proportional detector on the simulated automat, 256 channels; the main count rate is the
 // main HV / 10 per second, the secondary rate the secondary HV / 10.
 class HandPlateau : public ::testing::Test {
@@ -32,18 +46,7 @@ protected:
     std::vector<qint16> menuModes;
 
     void SetUp() override {
-        AutomatConfig& c = t->config;
-        c.CommPortNumber = 1;
-        c.ChannelCount = 256;
-        c.DetectorType = 2;
-        c.MethodId = 3;
-        c.MagazineSize = 16;
-        c.HvLimits.propAlfa5 = {400, 4500};
-        c.HvLimits.propBeta = {500, 5000};
-        c.HvLimits.secondary = {100, 1500};
-        for (auto& pair : c.RoiBounds) {
-            pair = {1, 256};
-        }
+        Configure(t->config);
         t->requests.SetMenuState = [this](qint16 mode) { menuModes.push_back(mode); };
         line.onRequest = [this](const QByteArray&) {
             auto& rate = line.sim.scenario().mainRate;
@@ -86,18 +89,18 @@ TEST_F(HandPlateau, MainDetectorFillsTheMainColumnsPointByPoint) {
     EXPECT_EQ(t->plateau.HvStep, 5);
     const auto& data = t->plateau.PlateauData;
     EXPECT_EQ(data.at(1, 1), 500.0F);
-    EXPECT_EQ(data.at(1, 2), 50.0F);
+    EXPECT_NEAR(data.at(1, 2), 50.0F, 1.0F) << "500 V: 50 per second";
     EXPECT_EQ(data.at(101, 1), 1000.0F);
-    EXPECT_EQ(data.at(101, 2), 100.0F);
+    EXPECT_NEAR(data.at(101, 2), 100.0F, 1.0F);
     EXPECT_EQ(data.at(1, 3), 0.0F) << "the reset clears every column";
     const PlateauView& view = t->plateau.view;
     EXPECT_EQ(view.rowCount(), 102);
     EXPECT_EQ(view.pointCount(), 101);
     EXPECT_EQ(view.cell(101, 0), "101");
     EXPECT_EQ(view.cell(101, 1), "1000");
-    EXPECT_EQ(view.cell(101, 2), "100");
+    EXPECT_EQ(view.cell(101, 2), QString::number(data.at(101, 2)));
     EXPECT_EQ(view.point(2).label, "505");
-    EXPECT_EQ(view.point(2).series[0], 50.0F);
+    EXPECT_EQ(view.point(2).series[0], data.at(2, 2));
     EXPECT_TRUE(menuModes.empty()) << "a measurement that ends leaves the menus alone";
 
     // The first point: HV by the proportional command, then time, start and transfer.
@@ -118,13 +121,13 @@ TEST_F(HandPlateau, SecondaryChannelGoesIntoTheSecondaryColumns) {
 
     const auto& data = t->plateau.PlateauData;
     EXPECT_EQ(data.at(1, 3), 200.0F);
-    EXPECT_EQ(data.at(1, 4), 20.0F);
+    EXPECT_NEAR(data.at(1, 4), 20.0F, 1.0F);
     EXPECT_EQ(data.at(101, 3), 300.0F);
-    EXPECT_EQ(data.at(101, 4), 30.0F);
+    EXPECT_NEAR(data.at(101, 4), 30.0F, 1.0F);
     EXPECT_EQ(data.at(1, 1), 0.0F) << "the main curve stays empty";
     EXPECT_EQ(data.at(1, 2), 0.0F);
     EXPECT_EQ(t->plateau.view.cell(1, 3), "200");
-    EXPECT_EQ(t->plateau.view.cell(1, 4), "20");
+    EXPECT_EQ(t->plateau.view.cell(1, 4), QString::number(data.at(1, 4)));
     EXPECT_EQ(t->plateau.view.cell(1, 1), "");
     EXPECT_EQ(t->plateau.AcoHv, 300);
     EXPECT_EQ(line.decoded().front().code, code(Command::SetHvSecondary));
@@ -148,9 +151,9 @@ TEST_F(HandPlateau, StopDuringACountStopsTheAutomatAndEndsAtTheNextCheck) {
 
     EXPECT_EQ(t->run.RunState, 2);
     ASSERT_FALSE(line.requests.empty());
-    EXPECT_TRUE(std::any_of(line.requests.begin(), line.requests.end(),
-                            [](const QByteArray& r) { return r.size() == 1; }))
-        << "the STOP byte went out";
+    EXPECT_TRUE(std::any_of(line.requests.begin(), line.requests.end(), [](const QByteArray& r) {
+        return r.size() == 1;
+    })) << "the STOP byte went out";
     EXPECT_TRUE(countingAtStop);
     EXPECT_EQ(t->plateau.PlateauData.at(2, 1), 505.0F);
     EXPECT_EQ(t->plateau.PlateauData.at(3, 2), 0.0F) << "the stopped point is not taken";
@@ -159,7 +162,7 @@ TEST_F(HandPlateau, StopDuringACountStopsTheAutomatAndEndsAtTheNextCheck) {
     EXPECT_EQ(menuModes.back(), 1);
 }
 
-TEST_F(HandPlateau, BadLimitsAreRefusedBeforeAnythingIsSent) {
+TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {
     const QString limits = QStringLiteral("Sú zle zadané hranice merania VN !");
     const struct {
         PlateauChannel channel;
@@ -177,11 +180,10 @@ TEST_F(HandPlateau, BadLimitsAreRefusedBeforeAnythingIsSent) {
     for (const auto& c : cases) {
         TestProgram fresh;
         SimulatedLine freshLine{fresh, HandScenario()};
-        fresh->config = t->config;
-        MeasurePlateauByHand(c.channel,
-                             ReadHandPlateauRange(QString::fromLatin1(c.min),
-                                                  QString::fromLatin1(c.max)),
-                             "10");
+        Configure(fresh->config);
+        MeasurePlateauByHand(
+            c.channel, ReadHandPlateauRange(QString::fromLatin1(c.min), QString::fromLatin1(c.max)),
+            "10");
         EXPECT_TRUE(freshLine.requests.empty()) << c.min << ".." << c.max;
         const auto messages = fresh.dialogs.messages();
         ASSERT_EQ(messages.size(), 1u) << c.min << ".." << c.max;

@@ -110,7 +110,8 @@ void Form4::start() {
     }
     const bool main = SSOption1[0]->isChecked();
     const int first = main ? 0 : 3;
-    const HandPlateauRange range = ReadHandPlateauRange(Text1[first]->text(), Text1[first + 1]->text());
+    const HandPlateauRange range =
+        ReadHandPlateauRange(Text1[first]->text(), Text1[first + 1]->text());
     Text1[first + 2]->setText(QString::number(range.step));
     measuring_ = true;
     Command1[0]->setEnabled(false);

@@ -21,7 +21,7 @@ public:
     std::array<QRadioButton*, 2> SSOption1{};  // main, secondary detector
     // MIN, MAX, dU of the main detector; MIN, MAX, dU of the secondary channel [V].
     std::array<QLineEdit*, 6> Text1{};
-    QLineEdit* Text2;                      // counting time per point [s]
+    QLineEdit* Text2;                     // counting time per point [s]
     std::array<MyButton*, 3> Command1{};  // "&ŠTART", "&Zavrieť", "S&TOP"
 
     bool measuring() const { return measuring_; }

@@ -2,8 +2,8 @@
 
 #include "controls/my_button.h"
 #include "core/program.h"
-#include "detector/measure_plateau.h"
 #include "core/service_mode.h"
+#include "detector/measure_plateau.h"
 #include "detector/plateau_tool_bar.h"
 #include "detector/plateau_view_ops.h"
 #include "detector/windows/form4.h"

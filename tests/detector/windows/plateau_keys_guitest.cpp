@@ -35,7 +35,8 @@ protected:
 
 TEST_F(PlateauWindowKeys, NineKeysInToolBarOrder) {
     napeti w;
-    const char* keys[] = {"start", "stop", "novy", "uloz", "nacti", "tisk", "anal", "nastav", "mini"};
+    const char* keys[] = {"start", "stop", "novy",   "uloz", "nacti",
+                          "tisk",  "anal", "nastav", "mini"};
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(w.Keys[i]->objectName(), QLatin1String(keys[i])) << i;
     }
@@ -61,8 +62,7 @@ TEST_F(PlateauWindowKeys, KeysFollowTheLinkAndThePlateauRun) {
 
 TEST_F(PlateauWindowKeys, APrintThatFailsIsToldInPanel1) {
     napeti w;
-    t->requests.PrintPages = [](const QString& document,
-                                const WindowRequests::PageDrawer& draw) {
+    t->requests.PrintPages = [](const QString& document, const WindowRequests::PageDrawer& draw) {
         EXPECT_EQ(document, "graf");
         QPdfWriter job(QStringLiteral("/nonexistent-folder/graf.pdf"));
         return draw(job) ? PrintOutcome::Printed : PrintOutcome::Failed;
