@@ -47,14 +47,7 @@ protected:
         t->run.CurrentDishNo = 3;
         t->counts.MeasuringTime = 1;
         t->requests.SetMenuState = [this](qint16 mode) { menuModes.push_back(mode); };
-        line.onRequest = [this](const QByteArray&) {
-            auto& rate = line.sim.scenario().mainRate;
-            rate.clear();
-            rate[0] = line.sim.state().mainHv / 10.0;
-            auto& secondary = line.sim.scenario().secondaryRate;
-            secondary.clear();
-            secondary[0] = line.sim.state().acoHv / 10.0;
-        };
+        line.ratesFollowHv();
     }
 
     std::vector<char> codes() const {

@@ -48,14 +48,7 @@ protected:
     void SetUp() override {
         Configure(t->config);
         t->requests.SetMenuState = [this](qint16 mode) { menuModes.push_back(mode); };
-        line.onRequest = [this](const QByteArray&) {
-            auto& rate = line.sim.scenario().mainRate;
-            rate.clear();
-            rate[0] = line.sim.state().mainHv / 10.0;
-            auto& secondary = line.sim.scenario().secondaryRate;
-            secondary.clear();
-            secondary[0] = line.sim.state().acoHv / 10.0;
-        };
+        line.ratesFollowHv();
     }
 };
 

@@ -44,6 +44,18 @@ public:
     }
     static char codeByte(qint16 code) { return findCommand(code)->codeByte; }
 
+    // Count rates that follow the HV: main HV / 10 and secondary HV / 10 per second.
+    void ratesFollowHv() {
+        onRequest = [this](const QByteArray&) {
+            auto& rate = sim.scenario().mainRate;
+            rate.clear();
+            rate[0] = sim.state().mainHv / 10.0;
+            auto& secondary = sim.scenario().secondaryRate;
+            secondary.clear();
+            secondary[0] = sim.state().acoHv / 10.0;
+        };
+    }
+
     // Runs before the simulator hears a request: the place to make counts follow the HV.
     std::function<void(const QByteArray&)> onRequest;
     // What the line reports when the scenario's dropLineInCount pulls its cable out.
