@@ -103,10 +103,9 @@ bool WriteSelection(const ReviewedDish& dish, const IncludedSum& selection) {
 }
 
 void ReportReviewedDishGone(const ReviewedDish& dish) {
-    appDialogs().message(QStringLiteral("Miska z riadku %1 už v tabuľke %2 nie je, jej výsledky "
-                                        "sa nedajú zapísať.")
-                             .arg(dish.row)
-                             .arg(dish.window),
+    appDialogs().message(QStringLiteral("Miska z riadku %1 už v tabuľke nie je, jej výsledky sa "
+                                        "nedajú zapísať.")
+                             .arg(dish.row),
                          QStringLiteral("Pozor"), MsgIcon::Exclamation);
 }
 

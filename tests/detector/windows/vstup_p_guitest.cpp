@@ -42,6 +42,14 @@ struct ReviewRig {
         grid().setCol(10);
         EditDishCell(window());
     }
+    // The review of the row, with its "N [o]" cell set first when given.
+    VSTUP_p* open(int row, const char* repetitions = nullptr) {
+        if (repetitions != nullptr) {
+            grid().setCell(row, 5, QString::fromLatin1(repetitions));
+        }
+        doubleClick(row);
+        return openReview();
+    }
     static VSTUP_p* openReview() {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* review = qobject_cast<VSTUP_p*>(w); review != nullptr && w->isVisible()) {
@@ -75,9 +83,7 @@ TEST(RepetitionReviewDialog, TicksTheDishsRepetitionsAndShowsTheirSum) {
     };
     for (const auto& c : cases) {
         ReviewRig rig;
-        rig.grid().setCell(2, 5, QString::fromLatin1(c.repetitions));
-        rig.doubleClick(2);
-        VSTUP_p* review = ReviewRig::openReview();
+        VSTUP_p* review = rig.open(2, c.repetitions);
         ASSERT_NE(review, nullptr) << c.repetitions;
         EXPECT_EQ(review->windowTitle(), QStringLiteral("Výsledky měření :Miska č.:2"));
         EXPECT_EQ(review->Text1[4]->text(), QStringLiteral("500"));
@@ -88,9 +94,7 @@ TEST(RepetitionReviewDialog, TicksTheDishsRepetitionsAndShowsTheirSum) {
 
 TEST(RepetitionReviewDialog, EnterWritesTheTickedSumAndCountIntoTheDishsRow) {
     ReviewRig rig;
-    rig.grid().setCell(2, 5, QStringLiteral("3"));
-    rig.doubleClick(2);
-    VSTUP_p* review = ReviewRig::openReview();
+    VSTUP_p* review = rig.open(2, "3");
     ASSERT_NE(review, nullptr);
     review->Check1[1]->setChecked(false);
     EXPECT_EQ(review->Label1->text(), QStringLiteral("400"));
@@ -106,9 +110,7 @@ TEST(RepetitionReviewDialog, SumsBeyondThirtyTwoBitsAreWrittenWhole) {
     for (int k = 0; k < 5; ++k) {
         rig.grid().setCell(3, 15 + k, QStringLiteral("2000000000"));
     }
-    rig.grid().setCell(3, 5, QStringLiteral("5"));
-    rig.doubleClick(3);
-    VSTUP_p* review = ReviewRig::openReview();
+    VSTUP_p* review = rig.open(3, "5");
     ASSERT_NE(review, nullptr);
     EXPECT_EQ(review->Label1->text(), QStringLiteral("10000000000"));
     review->MyButton1->click();
@@ -117,9 +119,7 @@ TEST(RepetitionReviewDialog, SumsBeyondThirtyTwoBitsAreWrittenWhole) {
 
 TEST(RepetitionReviewDialog, ReturningAfterTheCursorMovedStillReviewsItsOwnDish) {
     ReviewRig rig;
-    rig.grid().setCell(2, 5, QStringLiteral("5"));
-    rig.doubleClick(2);
-    VSTUP_p* review = ReviewRig::openReview();
+    VSTUP_p* review = rig.open(2, "5");
     ASSERT_NE(review, nullptr);
     review->Check1[0]->setChecked(false);
     review->Check1[2]->setChecked(false);
@@ -144,22 +144,20 @@ TEST(RepetitionReviewDialog, ReturningAfterTheCursorMovedStillReviewsItsOwnDish)
 
 TEST(RepetitionReviewDialog, ADishGoneMeanwhileIsReportedAndNothingWritten) {
     ReviewRig rig;
-    rig.doubleClick(4);
-    VSTUP_p* review = ReviewRig::openReview();
+    VSTUP_p* review = rig.open(4);
     ASSERT_NE(review, nullptr);
     rig.grid().setRows(3);
     review->MyButton1->click();
     ASSERT_EQ(rig.p.dialogs.messages().size(), 1U);
     EXPECT_EQ(rig.p.dialogs.messages()[0].text,
-              QStringLiteral("Miska z riadku 4 už v tabuľke Mereni4 nie je, jej výsledky sa "
-                             "nedajú zapísať."));
+              QStringLiteral("Miska z riadku 4 už v tabuľke nie je, jej výsledky sa nedajú "
+                             "zapísať."));
     EXPECT_EQ(ReviewRig::openReview(), nullptr);
 }
 
 TEST(RepetitionReviewDialog, EscapeClosesWithoutTouchingTheGrid) {
     ReviewRig rig;
-    rig.doubleClick(2);
-    VSTUP_p* review = ReviewRig::openReview();
+    VSTUP_p* review = rig.open(2);
     ASSERT_NE(review, nullptr);
     QTest::keyClick(review, Qt::Key_Escape);
     EXPECT_EQ(ReviewRig::openReview(), nullptr);
@@ -169,11 +167,8 @@ TEST(RepetitionReviewDialog, EscapeClosesWithoutTouchingTheGrid) {
 
 TEST(RepetitionReviewDialog, AnotherDishClosesTheOpenReviewFirst) {
     ReviewRig rig;
-    rig.doubleClick(2);
-    VSTUP_p* first = ReviewRig::openReview();
-    rig.grid().setCell(4, 5, QStringLiteral("2"));
-    rig.doubleClick(4);
-    VSTUP_p* second = ReviewRig::openReview();
+    VSTUP_p* first = rig.open(2);
+    VSTUP_p* second = rig.open(4, "2");
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(second->dish().row, 4);
@@ -212,8 +207,7 @@ TEST(RepetitionReviewDialog, SpectraShowTheDishsFileInTheSpectrumWindow) {
     rig.p->requests.ShowSpectrumWindow = [&] { ++shown; };
     rig.p->requests.DrawSpectrum = [&](const auto& labels) { drawn.push_back(labels); };
 
-    rig.doubleClick(2);
-    VSTUP_p* review = ReviewRig::openReview();
+    VSTUP_p* review = rig.open(2);
     ASSERT_NE(review, nullptr);
     review->MyButton3->click();
     ASSERT_EQ(rig.p.dialogs.messages().size(), 1U) << "no spectrum file yet";
