@@ -23,7 +23,8 @@ VSTUP_p::VSTUP_p(ReviewedDish dish, qint16 repetitionCount, QWidget* parent)
         auto* box = new QLineEdit(QStringLiteral("0"), this);
         box->setObjectName(QStringLiteral("Text1_%1").arg(k));
         box->setReadOnly(true);
-        box->setFocusPolicy(Qt::NoFocus);  // nothing to type: the focus starts on the boxes
+        box->setFocusPolicy(
+            Qt::NoFocus);  // nothing to type here: the focus goes to the include boxes
         box->setFixedWidth(110);
         box->setAlignment(Qt::AlignRight);
         auto* include = new QCheckBox(QStringLiteral("N%1").arg(k + 1), this);
