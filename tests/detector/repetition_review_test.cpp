@@ -198,18 +198,13 @@ TEST(RepetitionReview, AMissingOrShortSpectrumFileIsReportedByName) {
     struct Case {
         const char* name;
         std::optional<qsizetype> size;  // none: no file
-        QString text;
+        QString afterName;              // the text after "Súbor spektier " and the file's path
     };
-    ReviewRig names;
-    const QString spectrum = names.file(u"SERIES_02.SPK"_qs);
     const Case cases[] = {
         {"missing", std::nullopt,
-         u"Súbor spektier "_qs + spectrum +
-             u" neexistuje.\nSpektrá sa ukladajú, len keď to konfigurácia automatu povoľuje."_qs},
-        {"short", 100,
-         u"Súbor spektier "_qs + spectrum + u" je neúplný: 100 bajtov namiesto 20482."_qs},
-        {"one byte short", 20481,
-         u"Súbor spektier "_qs + spectrum + u" je neúplný: 20481 bajtov namiesto 20482."_qs},
+         u" neexistuje.\nSpektrá sa ukladajú, len keď to konfigurácia automatu povoľuje."_qs},
+        {"short", 100, u" je neúplný: 100 bajtov namiesto 20482."_qs},
+        {"one byte short", 20481, u" je neúplný: 20481 bajtov namiesto 20482."_qs},
     };
     for (const Case& c : cases) {
         ReviewRig rig;
@@ -226,10 +221,8 @@ TEST(RepetitionReview, AMissingOrShortSpectrumFileIsReportedByName) {
 
         EXPECT_FALSE(ShowDishSpectra({u"Mereni4"_qs, 2})) << c.name;
         ASSERT_EQ(rig.p.dialogs.messages().size(), 1U) << c.name;
-        // The names differ by folder only; the texts are compared with this rig's folder.
-        QString expected = c.text;
-        expected.replace(spectrum, path);
-        EXPECT_EQ(rig.p.dialogs.messages()[0].text, expected) << c.name;
+        EXPECT_EQ(rig.p.dialogs.messages()[0].text, u"Súbor spektier "_qs + path + c.afterName)
+            << c.name;
         EXPECT_EQ(rig.p.dialogs.messages()[0].title, u"Chyba"_qs) << c.name;
         EXPECT_EQ(requests, 0) << c.name;
         EXPECT_EQ(rig.p->counts.MeasuringTime, 77) << c.name;
