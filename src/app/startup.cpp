@@ -7,6 +7,7 @@
 #include "core/method_catalogue.h"
 #include "core/program.h"
 #include "core/service_mode.h"
+#include "detector/windows/detector_requests.h"
 #include "dialogs/dialog_requests.h"
 #include "dialogs/serial_port_dialog.h"
 #include "link/link_probe.h"
@@ -210,6 +211,7 @@ void startProgram(MDIautomat& window) {
     Program& p = program();
     window.setProgramExit(std::make_unique<ExitSequence>());
     InstallDialogRequests(p.requests);
+    InstallDetectorWindowRequests(p.requests);
     const bool newFolder = PrepareNewProgramFolder(p.dataFolder);
     // The real method windows, before the configuration read writes into their grids.
     InstallMethodWindows();

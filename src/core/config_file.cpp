@@ -531,6 +531,17 @@ void clampHvTablesForWrite(AutomatConfig& c) {
     }
 }
 
+void CorrectRoiBounds(AutomatConfig& c) {
+    for (auto& [lower, upper] : c.RoiBounds) {
+        lower = std::max<qint16>(lower, 1);
+        upper = std::max(upper, lower);
+        if (upper < 2 || upper > kHighestRoiChannel) {
+            lower = 1;
+            upper = kHighestRoiChannel;
+        }
+    }
+}
+
 int normaliseConfig(AutomatConfig& c) {
     int progressMaximum = kLongRecordBytes + 1;
     if (c.ChannelCount == 256) {
@@ -548,15 +559,7 @@ int normaliseConfig(AutomatConfig& c) {
         c.DishCount = c.MagazineSize;
     }
     c.DishCount = std::min(c.DishCount, c.MagazineSize);
-    for (std::size_t window : kRoiFileOrder) {
-        auto& [lower, upper] = c.RoiBounds[window];
-        lower = std::max<qint16>(lower, 1);
-        upper = std::max(upper, lower);
-        if (upper < 2 || upper > kHighestRoiChannel) {
-            lower = 1;
-            upper = kHighestRoiChannel;
-        }
-    }
+    CorrectRoiBounds(c);
     // A zero interval would never fire, and the power-failure shutdown would never come.
     if (c.UpsModeOn != 0 && c.UpsMinutes < 1) {
         c.UpsMinutes = 1;

@@ -34,6 +34,11 @@ void LimitIntervals(AutomatConfig& config);
 // High voltages of the standards table outside what the supplies deliver become 0 before a write.
 void clampHvTablesForWrite(AutomatConfig& config);
 
+// The channel windows into 1 <= lower <= upper <= 1024, pair by pair: a lower level below 1
+// becomes 1, an upper level below the lower becomes equal to it, then an upper level below 2 or
+// above 1024 makes the pair 1 to 1024. Part of normaliseConfig.
+void CorrectRoiBounds(AutomatConfig& config);
+
 // The corrections that follow every file access, the magazine size excepted: channel count,
 // secondary time, port, dish count, channel windows, UPS minutes. Returns the maximum of the
 // transfer progress bar (the data record length for the channel count, plus one).

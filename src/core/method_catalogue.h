@@ -114,6 +114,12 @@ struct PrintExportTexts {
     QStringView notOpened;
 };
 
+// Where a window's grid holds a dish's total counts ("N [imp]") and its single repetitions.
+struct CountColumns {
+    int sum = 10;
+    int firstRepetition = 15;  // repetition k in column firstRepetition + k - 1
+};
+
 struct MethodRow {
     qint16 id;                       // MethodId; id + 10 is its run's working-point (plateau) phase
     QStringView window;              // "Mereni4"; empty for the hidden method without a window
@@ -134,6 +140,9 @@ struct MethodRow {
     bool hasRecordFiles;           // older versions stored its series in binary record files
     bool colouredOnBattery;        // its running dish row turns red on battery in UPS mode
     const PrintExportTexts* printExport = nullptr;  // the print and export keys; none: no keys
+    CountColumns counts = {};
+    // The dishes' spectrum files; the beta half of the BETA-ALFA grid ends ".SPB".
+    QStringView spectrumSuffix = u".SPK";
 };
 
 // The rows in the order of the result folders the program folder holds.

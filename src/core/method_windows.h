@@ -47,6 +47,15 @@ public:
     // As the operator's click: runs the key's handler when its button is enabled ("nov" and
     // "opa" follow "novy").
     virtual void clickToolKey(const QString& key) = 0;
+
+    // The result file of the series the window shows: the one its last run was started on or
+    // that it loaded last. ResultFilePath follows whichever window did so last; the dishes'
+    // spectrum files lie beside this one.
+    const QString& resultFile() const { return resultFile_; }
+    void setResultFile(const QString& path) { resultFile_ = path; }
+
+private:
+    QString resultFile_;
 };
 
 // The tool bar keys in button order (index 1 to 8) and the drop-down items of "novy".

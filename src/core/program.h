@@ -46,6 +46,7 @@ struct RunVariables {
     qint16 FirstEntryFlag = 0;
     qint16 ResumeDish = 0;
     qint16 RepetitionCount = 0;   // repetitions of the current dish (grid column 5)
+    qint16 IncludedCount = 0;     // repetitions the last repetition review included
     qint32 RowMeasuringTime = 0;  // counting time of the current dish [s]
     // True from a run's entry to its end (its busy state). RunState cannot tell: it drops to 0
     // between the counts of a running series.

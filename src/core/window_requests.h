@@ -56,6 +56,7 @@ struct WindowRequests {
         QString lastChannel;  // Label7, "Posl. kanál :"
         // Label5(0..5): counting time, main HV, secondary HV, Imp-ACO, Imp-HLA, Imp-VED.
         std::array<QString, 6> values;
+        QString caption;  // the window's caption; empty leaves it as it is
         bool operator==(const SpectrumLabels&) const = default;
     };
     // mca01 draws the curves of CountsMatrix whose SpectrumVisible flag is 1 (DrawSpectrum) and

@@ -28,5 +28,6 @@ WindowRequests::SpectrumLabels SpectrumLabelTexts() {
     return {QString::number(lastCount),
             {QString::number(p.counts.MeasuringTime), QString::number(p.config.ProposedHv),
              QString::number(p.config.SecondaryHv), QString::number(p.counts.Imp_ACO),
-             QString::number(p.counts.Imp_HLAV), QString::number(p.counts.Imp_VEDL)}};
+             QString::number(p.counts.Imp_HLAV), QString::number(p.counts.Imp_VEDL)},
+            QString()};
 }

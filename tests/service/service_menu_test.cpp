@@ -404,7 +404,8 @@ TEST(ServiceSpectrum, TheTransferDrawsTheRecordInTheSpectrumWindow) {
     const WindowRequests::SpectrumLabels expected{
         QStringLiteral("0"),
         {QStringLiteral("10"), QStringLiteral("850"), QStringLiteral("600"), QStringLiteral("5000"),
-         QStringLiteral("5000"), QStringLiteral("15")}};
+         QStringLiteral("5000"), QStringLiteral("15")},
+        QString()};
     EXPECT_EQ(drawn[0], expected);
     EXPECT_EQ(visible[0], (std::array<qint16, 5>{1, 0, 0, 0, 0}));
     EXPECT_EQ(p.config.ChannelCount, 1024) << "and it stays so";

@@ -7,8 +7,6 @@
 #include "link/measured_data.h"
 #include "platform/whole_file.h"
 
-#include <QtEndian>
-
 #include <cmath>
 #include <cstdlib>
 
@@ -104,27 +102,6 @@ void writeSpectrumFile(const QString& path) {
 }
 
 }  // namespace
-
-QString dishSpectrumPath(const QString& resultFilePath, int row, const QString& suffix) {
-    return resultFilePath.left(std::max<qsizetype>(0, resultFilePath.size() - 4)) +
-           QLatin1Char('_') + QStringLiteral("%1").arg(row, 2, 10, QLatin1Char('0')) + suffix;
-}
-
-QByteArray spectrumFileBytes(qint16 measuringTime,
-                             const std::vector<std::array<qint32, 1024>>& received) {
-    QByteArray bytes(kSpectrumFileSize, '\0');
-    qToLittleEndian<qint16>(measuringTime, bytes.data());
-    for (int c = 0; c < 1024; ++c) {
-        for (int r = 0; r < 5; ++r) {
-            const qint32 value =
-                static_cast<std::size_t>(r) < received.size()
-                    ? received[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]
-                    : 0;
-            qToLittleEndian<qint32>(value, bytes.data() + 2 + 4 * (5 * c + r));
-        }
-    }
-    return bytes;
-}
 
 DishOutcome MeasureDish(qint16 repetition, const QString& spectrumPath) {
     Program& p = program();

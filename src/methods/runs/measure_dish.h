@@ -1,5 +1,7 @@
 #pragma once
 
+#include "results/dish_spectrum_file.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -23,14 +25,3 @@ enum class DishOutcome {
 DishOutcome MeasureDish(qint16 repetition, const QString& spectrumPath);
 
 inline constexpr qint32 kLongCountPart = 15000;  // [s] the longest single count
-inline constexpr int kSpectrumFileSize = 2 + 5 * 1024 * 4;
-
-// The spectrum file of a dish: the counting time, then the five repetitions of channel 1, of
-// channel 2 and so on, each a little-endian 32-bit count.
-QByteArray spectrumFileBytes(qint16 measuringTime,
-                             const std::vector<std::array<qint32, 1024>>& received);
-
-// The spectrum file beside the result file: the result path less its last four characters,
-// "_", the grid row as two digits and the window's suffix (".SPK" for most windows).
-QString dishSpectrumPath(const QString& resultFilePath, int row,
-                         const QString& suffix = QStringLiteral(".SPK"));

@@ -130,6 +130,9 @@ bool saveOrLoad(MethodWindow& window, const MethodRow& method, FileKey key) {
     if (key == FileKey::Load && row->takesPath != TakesPath::Never) {
         p.run.ResultFilePath = path;
     }
+    if (key == FileKey::Load) {
+        window.setResultFile(path);
+    }
     if (key == FileKey::Load && row->recolourAfterLoad) {
         recolourRa226Rows(window.grid());
     }

@@ -138,6 +138,7 @@ void startKey(MethodWindow& window, const MethodRow& method) {
         return;
     }
     run.ResultFilePath = path;
+    window.setResultFile(path);
     window.setCaption(rule.captionTitle.toString() + path + rule.dateWord.toString() +
                       appClock().now().toString(QStringLiteral("dd.MM.yyyy hh:mm")));
     const Run seriesRun = runOf(method.id);

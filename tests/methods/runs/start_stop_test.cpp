@@ -71,6 +71,8 @@ TEST_F(StartStop, StartNamesTheFileChecksTheDetectorAndRunsTheSeries) {
     EXPECT_EQ(rig.codes(), QStringLiteral("3 5 7 8 1 2 9 3 5 7 9"));
     EXPECT_EQ(rig.line.decoded()[0].value, 1);
     EXPECT_EQ(rig.t->run.ResultFilePath, betaPath("serie.BET"));
+    EXPECT_EQ(rig.window->resultFile(), betaPath("serie.BET"))
+        << "its dishes' spectra lie beside it";
     EXPECT_TRUE(QFile::exists(betaPath("serie.BET")));
     EXPECT_EQ(rig.window->caption(), QStringLiteral("Metóda BETA - STN 75 7612 ") +
                                          betaPath("serie.BET") +

@@ -195,6 +195,7 @@ TEST_F(FileKeys, LoadFillsTheGridTakesThePathAndNamesTheFile) {
     const QString path = inFolder("BETA", "b.bet");
     t.dialogs.answerSaveFile(path);
     w4.clickToolKey(QStringLiteral("save"));
+    EXPECT_EQ(w4.resultFile(), QString()) << "a save moves no spectrum file beside it";
     w4.grid().setCell(1, 3, QStringLiteral("changed"));
     t.clock.advance(3600);
 
@@ -207,6 +208,7 @@ TEST_F(FileKeys, LoadFillsTheGridTakesThePathAndNamesTheFile) {
     EXPECT_EQ(w4.grid().rows(), 3);
     EXPECT_EQ(w4.grid().cell(1, 3), QStringLiteral("Séria č. 1"));
     EXPECT_EQ(t->run.ResultFilePath, path);
+    EXPECT_EQ(w4.resultFile(), path);
     EXPECT_EQ(w4.caption(), QStringLiteral("Metóda BETA - STN 75 7612 ") + path +
                                 QStringLiteral(" Vytvorené: 12.12.2026 10:00"))
         << "the date stored in the file";
@@ -227,6 +229,7 @@ TEST_F(FileKeys, LoadFillsTheGridTakesThePathAndNamesTheFile) {
     t.dialogs.answerOpenFile(inFolder("EP", "d.dep"));
     w1.clickToolKey(QStringLiteral("load"));
     EXPECT_EQ(t->run.ResultFilePath, QStringLiteral("kept"));
+    EXPECT_EQ(w1.resultFile(), inFolder("EP", "d.dep")) << "the window's own series is that file";
     EXPECT_TRUE(w1.grid().visible);
     EXPECT_TRUE(t.dialogs.messages().empty());
 }
@@ -248,6 +251,7 @@ TEST_F(FileKeys, AFailedFileLeavesCaptionAndResultPath) {
     for (const Case& c : cases) {
         MethodWindow& w = window(c.window);
         w.setCaption(QStringLiteral("before"));
+        w.setResultFile(QStringLiteral("own"));
         t->run.ResultFilePath = QStringLiteral("kept");
         const std::size_t boxes = t.dialogs.messages().size();
         if (QString::fromLatin1(c.key) == u"save") {
@@ -261,6 +265,7 @@ TEST_F(FileKeys, AFailedFileLeavesCaptionAndResultPath) {
         w.clickToolKey(QString::fromLatin1(c.key));
         EXPECT_EQ(w.caption(), QStringLiteral("before")) << c.window << " " << c.key;
         EXPECT_EQ(t->run.ResultFilePath, QStringLiteral("kept")) << c.window << " " << c.key;
+        EXPECT_EQ(w.resultFile(), QStringLiteral("own")) << c.window << " " << c.key;
         EXPECT_GT(t.dialogs.messages().size(), boxes) << c.window << " " << c.key;
         EXPECT_EQ(t.dialogs.messages().back().icon, MsgIcon::Critical) << c.window;
     }
