@@ -44,7 +44,7 @@ struct Drawing {
 };
 
 QRgb at(const QImage& image, int channel, int y) {
-    return image.pixel(channel - 1, y) & 0xffffff;
+    return image.pixel(channel - 1, y);
 }
 
 }  // namespace
