@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -89,6 +90,64 @@ double SpectrumGeometry::channelAt(double x) const {
     return 1.0 + (x - box.left()) * std::max(channels, 1) / (box.width() > 0 ? box.width() : 1.0);
 }
 
+namespace {
+
+// One curve's bars on whole pixel columns. Where channels share a column only the tallest bar
+// shows (the others and their points lie inside it), so only that one is kept: with 4096
+// channels on a screen this spares most of the painting. `tops` receives every channel's point.
+std::vector<QLineF> columnBars(const SpectrumPlot& plot, int curve, const SpectrumGeometry& g,
+                               const SpectrumScale& scale, std::vector<QPointF>& tops) {
+    std::vector<QLineF> bars;
+    const double bottom = g.yOf(scale.height);
+    std::optional<double> column;
+    double top = bottom;
+    for (int c = 1; c <= plot.channels; ++c) {
+        const double x = std::floor(g.xOf(c));
+        const double y =
+            g.yOf(scale.height - SpectrumBarValue(plot.count(curve, c), scale.logarithmic));
+        tops.emplace_back(x, y);
+        if (x != column) {
+            if (column) {
+                bars.emplace_back(*column, bottom, *column, top);
+            }
+            column = x;
+            top = y;
+        } else {
+            top = std::min(top, y);
+        }
+    }
+    if (column) {
+        bars.emplace_back(*column, bottom, *column, top);
+    }
+    return bars;
+}
+
+// A later curve paints over an earlier one, so an earlier bar needs only its part above every
+// later bar of its column; a bar wholly covered is dropped. The logarithmic scale makes every
+// bar tall, and this keeps the painting to about one box of pixels.
+void trimCoveredBars(std::vector<std::vector<QLineF>>& curves, const QRectF& box) {
+    const double firstColumn = std::floor(box.left());
+    std::vector<double> cover(static_cast<std::size_t>(std::ceil(box.width())) + 2,
+                              box.bottom() + 1.0);
+    for (auto curve = curves.rbegin(); curve != curves.rend(); ++curve) {
+        std::vector<QLineF> kept;
+        for (const QLineF& bar : *curve) {
+            const double index = bar.x1() - firstColumn;
+            if (index < 0 || index >= static_cast<double>(cover.size())) {
+                continue;
+            }
+            double& covered = cover[static_cast<std::size_t>(index)];
+            if (bar.y2() < covered) {
+                kept.emplace_back(bar.x1(), std::min(bar.y1(), covered), bar.x2(), bar.y2());
+                covered = bar.y2();
+            }
+        }
+        *curve = std::move(kept);
+    }
+}
+
+}  // namespace
+
 SpectrumScale PaintSpectrum(QPainter& painter, const QRectF& box, const SpectrumPlot& plot,
                             QColor background) {
     const SpectrumScale scale = SpectrumScaleOf(plot);
@@ -98,36 +157,33 @@ SpectrumScale PaintSpectrum(QPainter& painter, const QRectF& box, const Spectrum
     painter.fillRect(box, background);
     painter.setRenderHint(QPainter::Antialiasing, false);
 
-    // Circles smaller than a pixel would only repeat the point, and cost most of the time.
+    // Circles smaller than a pixel would only repeat the point, and cost most of the time; then
+    // the bars alone show everything and may be trimmed.
     const double radius = 0.5 * box.width() / geometry.channels;
     const bool circles = radius >= 1.0;
-    std::vector<QLineF> bars;
-    std::vector<QPointF> tops;
-    bars.reserve(static_cast<std::size_t>(plot.channels));
-    tops.reserve(static_cast<std::size_t>(plot.channels));
-    const double bottom = geometry.yOf(scale.height);
+    std::vector<int> drawn;
+    std::vector<std::vector<QLineF>> bars;
+    std::vector<std::vector<QPointF>> tops;
     for (int k = 1; k <= kSpectrumCurves; ++k) {
-        if (!plot.visible[static_cast<std::size_t>(k - 1)]) {
-            continue;
+        if (plot.visible[static_cast<std::size_t>(k - 1)]) {
+            drawn.push_back(k);
+            tops.emplace_back();
+            bars.push_back(columnBars(plot, k, geometry, scale, tops.back()));
         }
-        bars.clear();
-        tops.clear();
-        for (int c = 1; c <= plot.channels; ++c) {
-            const double x = geometry.xOf(c);
-            const double y =
-                geometry.yOf(scale.height - SpectrumBarValue(plot.count(k, c), scale.logarithmic));
-            bars.emplace_back(x, bottom, x, y);
-            tops.emplace_back(x, y);
-        }
+    }
+    if (!circles) {
+        trimCoveredBars(bars, box);
+    }
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
         const QColor colour =
-            QColor::fromRgb(kSpectrumCurveColours[static_cast<std::size_t>(k - 1)]);
+            QColor::fromRgb(kSpectrumCurveColours[static_cast<std::size_t>(drawn[i] - 1)]);
         painter.setPen(QPen(colour, 0));
         painter.setBrush(Qt::NoBrush);
-        painter.drawLines(bars.data(), static_cast<int>(bars.size()));
-        painter.drawPoints(tops.data(), static_cast<int>(tops.size()));
+        painter.drawLines(bars[i].data(), static_cast<int>(bars[i].size()));
         if (circles) {
-            for (const QPointF& top : tops) {
-                painter.drawEllipse(top, radius, radius);
+            painter.drawPoints(tops[i].data(), static_cast<int>(tops[i].size()));
+            for (const QPointF& point : tops[i]) {
+                painter.drawEllipse(point, radius, radius);
             }
         }
     }

@@ -145,6 +145,7 @@ mca01::mca01(QWidget* parent) : QWidget(parent) {
         });
     }
     panel->addLayout(curves);
+    panel->addSpacing(16);
 
     auto* integral = new QGridLayout;
     Text3 = new QLineEdit(QStringLiteral("1"), Picture1);
@@ -196,7 +197,8 @@ mca01::mca01(QWidget* parent) : QWidget(parent) {
     values->addWidget(new QLabel(QStringLiteral("Posl. kanál :"), Picture1), 3, 0);
     values->addWidget(Label7, 3, 1);
     panel->addLayout(values);
-    panel->addStretch();
+    // The room left goes here, not into the text boxes and keys.
+    panel->addStretch(1);
 
     auto* keys = new QVBoxLayout;
     keys->setSpacing(2);
