@@ -261,6 +261,7 @@ void mca01::resizeEvent(QResizeEvent* event) {
     layOutPlot();
     DrawSpectrum();
     ShowSpectrumCursor();
+    Label7->setText(QString::number(SpectrumPlotOf(program()).count(1, channels())));
 }
 
 void mca01::layOutPlot() {

@@ -98,6 +98,11 @@ TEST_F(Mca01Test, TheRequestsShowTheWindowMaximisedWithTheCurvesAndLabels) {
     mca01& w = window();
     EXPECT_EQ(w.Label5[4]->text(), QStringLiteral("5001"));
     EXPECT_EQ(w.Label7->text(), QStringLiteral("3"));
+    t->counts.CountsMatrix[0][255] = 17;
+    frame()->showNormal();
+    frame()->resize(800, 500);
+    EXPECT_EQ(w.Label7->text(), QStringLiteral("17")) << "the last channel's count on a resize";
+    frame()->showMaximized();
     EXPECT_EQ(w.Text4->text(), QStringLiteral("256"));
     EXPECT_EQ(w.Text4->maxLength(), 4);
     EXPECT_EQ(w.HScroll1->minimum(), 0);
