@@ -115,6 +115,7 @@ struct LinkState {
 // the scale and cursor it was closed with.
 struct SpectrumViewState {
     qint16 LogScale = 0;       // 0 linear, 1 logarithmic count scale
+    qint32 SpectrumYMax = 10;  // top of the count scale, set by every drawing
     qint16 CursorChannel = 0;  // channel under the cursor; 0 or above ChannelCount shows no counts
     // Curve k of CountsMatrix is drawn while SpectrumVisible[k - 1] is 1.
     std::array<qint16, CountResults::kCurves> SpectrumVisible{};

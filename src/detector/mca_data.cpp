@@ -1,21 +1,13 @@
 #include "detector/mca_data.h"
 
 #include "core/program.h"
+#include "detector/spectrum_drawing.h"
 
 #include <algorithm>
 
-namespace {
-
-// The channels of a curve that exist in memory: a long record of 4096 channels is held as 1024.
-int channelsHeld(qint16 channelCount) {
-    return std::clamp<int>(channelCount, 0, CountResults::kChannels);
-}
-
-}  // namespace
-
 void PrepareSpectrumScale() {
     Program& p = program();
-    const int channels = channelsHeld(p.config.ChannelCount);
+    const int channels = SpectrumChannelsHeld(p.config.ChannelCount);
     for (int k = 0; k < CountResults::kCurves; ++k) {
         std::copy_n(p.run.ReceivedMatrix[k].begin(), channels, p.counts.CountsMatrix[k].begin());
     }
@@ -23,7 +15,7 @@ void PrepareSpectrumScale() {
 
 WindowRequests::SpectrumLabels SpectrumLabelTexts() {
     const Program& p = program();
-    const int last = channelsHeld(p.config.ChannelCount);
+    const int last = SpectrumChannelsHeld(p.config.ChannelCount);
     const qint32 lastCount = last > 0 ? p.counts.CountsMatrix[0][last - 1] : 0;
     return {QString::number(lastCount),
             {QString::number(p.counts.MeasuringTime), QString::number(p.config.ProposedHv),

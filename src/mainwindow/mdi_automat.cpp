@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "core/program.h"
 #include "detector/windows/form3.h"
+#include "detector/windows/mca01.h"
 #include "detector/windows/napeti.h"
 #include "detector/windows/print_chart.h"
 #include "dialogs/automat_config_dialog.h"
@@ -127,6 +128,7 @@ MDIautomat::~MDIautomat() {
     p.requests.ShowShutdownWindow = nullptr;
     p.requests.PopupMenu = nullptr;
     p.requests.PrintPages = nullptr;
+    RemoveSpectrumWindow();
     p.methodWindows.setArrange(nullptr);
 }
 
@@ -143,6 +145,7 @@ void MDIautomat::installHooks() {
         return printPages(document, draw);
     };
     p.methodWindows.setArrange([this] { Arrange(Arrangement::TileHorizontal); });
+    InstallSpectrumWindow(*area_);
     connect(&p.plateau.view, &PlateauView::windowRequested, this,
             &MDIautomat::followWorkingPointWindow);
 }

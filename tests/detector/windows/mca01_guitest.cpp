@@ -1,0 +1,232 @@
+#include "detector/windows/mca01.h"
+
+#include "core/program.h"
+#include "test_program.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+constexpr QRgb kWhite = 0xffffff;
+constexpr QRgb kNavy = 0x000080;
+constexpr QRgb kGreen = 0x008000;
+
+// The main window's MDI area with the spectrum window's requests installed, 256 channels, a
+// curve 1 peak at channel 100 and a curve 2 count at channel 10.
+class Mca01Test : public ::testing::Test {
+protected:
+    TestProgram t;
+    std::unique_ptr<QMdiArea> area = std::make_unique<QMdiArea>();
+
+    void SetUp() override {
+        t->config.ChannelCount = 256;
+        t->counts.CountsMatrix[0][99] = 1200;
+        t->counts.CountsMatrix[1][9] = 40;
+        t->spectrum.SpectrumVisible = {1, 1, 1, 1, 1};
+        t->spectrum.CursorChannel = 1;
+        area->resize(1200, 800);
+        area->show();
+        InstallSpectrumWindow(*area);
+        Ask(t->requests.ShowSpectrumWindow);
+        Ask(t->requests.DrawSpectrum,
+            WindowRequests::SpectrumLabels{
+                QStringLiteral("3"),
+                {QStringLiteral("10"), QStringLiteral("850"), QStringLiteral("600"),
+                 QStringLiteral("5000"), QStringLiteral("5001"), QStringLiteral("15")}});
+    }
+    void TearDown() override {
+        RemoveSpectrumWindow();
+        area.reset();
+    }
+    QMdiSubWindow* frame() { return area->subWindowList().value(0); }
+    mca01& window() { return *qobject_cast<mca01*>(frame()->widget()); }
+    // The colours of the pixel columns around a channel's bar, at a height above the bottom
+    // edge (a fraction of the box's height): the bar's pixel column depends on the box's width.
+    std::set<QRgb> coloursAt(int channel, double fromBottom) {
+        const SpectrumGeometry& g = window().graf_sp->plotGeometry();
+        const QImage& image = window().graf_sp->image();
+        const int x = static_cast<int>(g.xOf(channel));
+        const int y = static_cast<int>(g.box.bottom() - fromBottom * g.box.height());
+        std::set<QRgb> colours;
+        for (int column = x - 1; column <= x + 1; ++column) {
+            colours.insert(image.pixel(column, y) & 0xffffff);
+        }
+        return colours;
+    }
+    bool shows(int channel, double fromBottom, QRgb colour) {
+        return coloursAt(channel, fromBottom).count(colour & 0xffffff) == 1;
+    }
+    bool blank(int channel, double fromBottom) {
+        return coloursAt(channel, fromBottom) == std::set<QRgb>{kWhite};
+    }
+    void mouseTo(double x) {
+        SpectrumBox* box = window().graf_sp;
+        const QPointF at(x, 10);
+        QMouseEvent move(QEvent::MouseMove, at, box->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &move);
+    }
+    void key(QWidget* target, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        target->setFocus();
+        QTest::keyClick(target, k, modifiers);
+    }
+};
+
+}  // namespace
+
+TEST_F(Mca01Test, TheRequestsShowTheWindowMaximisedWithTheCurvesAndLabels) {
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    EXPECT_TRUE(frame()->isMaximized());
+    mca01& w = window();
+    EXPECT_EQ(w.Label5[4]->text(), QStringLiteral("5001"));
+    EXPECT_EQ(w.Label7->text(), QStringLiteral("3"));
+    t->counts.CountsMatrix[0][255] = 17;
+    frame()->showNormal();
+    frame()->resize(800, 500);
+    EXPECT_EQ(w.Label7->text(), QStringLiteral("17")) << "the last channel's count on a resize";
+    frame()->showMaximized();
+    EXPECT_EQ(w.Text4->text(), QStringLiteral("256"));
+    EXPECT_EQ(w.Text4->maxLength(), 4);
+    EXPECT_EQ(w.HScroll1->minimum(), 0);
+    EXPECT_EQ(w.HScroll1->maximum(), 257);
+    EXPECT_EQ(w.graf_sp->log_LIN->text(), QStringLiteral("LIN  1200"));
+    EXPECT_EQ(t->spectrum.SpectrumYMax, 1200);
+    EXPECT_TRUE(shows(100, 0.9, kNavy));
+    EXPECT_TRUE(shows(10, 0.01, kGreen));
+    EXPECT_TRUE(blank(10, 0.3));
+    EXPECT_EQ(w.Label_x[5]->text(), QStringLiteral("255"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Spektrum    1 / 1: 0 / 2: 0 / 3: 0 / 4: 0 / 5: 0"));
+
+    // Drawn again, the same window answers.
+    Ask(t->requests.DrawSpectrum, WindowRequests::SpectrumLabels{});
+    EXPECT_EQ(area->subWindowList().size(), 1);
+}
+
+TEST_F(Mca01Test, LinLogAndTheCurveBoxesDrawAgain) {
+    mca01& w = window();
+    w.Option1[1]->click();
+    EXPECT_EQ(t->spectrum.LogScale, 1);
+    EXPECT_EQ(w.graf_sp->log_LIN->text(), QStringLiteral("LOG  7"));
+    // ln 40 / ln 1200 = 0.52 of the height.
+    EXPECT_TRUE(shows(10, 0.3, kGreen));
+    w.Option1[0]->click();
+    EXPECT_EQ(t->spectrum.LogScale, 0);
+    EXPECT_TRUE(blank(10, 0.3));
+
+    w.Check1[0]->click();
+    EXPECT_EQ(t->spectrum.SpectrumVisible[0], 0);
+    EXPECT_EQ(w.graf_sp->log_LIN->text(), QStringLiteral("LIN  40"));
+    EXPECT_TRUE(blank(100, 0.5));
+
+    // The boxes show what a caller set.
+    t->spectrum.SpectrumVisible = {1, 0, 0, 0, 0};
+    Ask(t->requests.DrawSpectrum, WindowRequests::SpectrumLabels{});
+    EXPECT_TRUE(w.Check1[0]->isChecked());
+    EXPECT_FALSE(w.Check1[1]->isChecked());
+}
+
+TEST_F(Mca01Test, CursorByKeysScrollBarAndMouse) {
+    mca01& w = window();
+    key(w.Text3, Qt::Key_Right);
+    EXPECT_EQ(t->spectrum.CursorChannel, 2);
+    EXPECT_EQ(w.HScroll1->value(), 2);
+    // On the scroll bar one key moves the cursor once.
+    key(w.HScroll1, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(t->spectrum.CursorChannel, 102);
+    EXPECT_EQ(w.HScroll1->value(), 102);
+    key(w.HScroll1, Qt::Key_Left);
+    EXPECT_EQ(t->spectrum.CursorChannel, 101);
+    w.HScroll1->setValue(100);
+    EXPECT_EQ(w.windowTitle(),
+              QStringLiteral("Spektrum    100 / 1: 1200 / 2: 0 / 3: 0 / 4: 0 / 5: 0"));
+
+    w.HScroll1->setValue(256);
+    key(w.Command2, Qt::Key_Right);
+    EXPECT_EQ(t->spectrum.CursorChannel, 1) << "past the last channel, round to the first";
+    key(w.Command2, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(t->spectrum.CursorChannel, 0);
+
+    // The mouse at the right edge: channels + 1, the caption stays.
+    const QString caption = w.windowTitle();
+    mouseTo(w.graf_sp->width() - 1);
+    EXPECT_EQ(t->spectrum.CursorChannel, 257);
+    EXPECT_EQ(w.HScroll1->value(), 257);
+    EXPECT_EQ(w.windowTitle(), caption);
+    mouseTo(w.graf_sp->plotGeometry().xOf(10) + 0.2);
+    EXPECT_EQ(t->spectrum.CursorChannel, 10);
+    EXPECT_EQ(w.windowTitle(),
+              QStringLiteral("Spektrum    10 / 1: 0 / 2: 40 / 3: 0 / 4: 0 / 5: 0"));
+}
+
+TEST_F(Mca01Test, IntegralOverTheTypedRange) {
+    mca01& w = window();
+    w.Text3->setText(QStringLiteral("-3"));
+    w.Text4->setText(QStringLiteral("5000"));
+    w.Command2->click();
+    EXPECT_EQ(w.Label6[0]->text(), QStringLiteral("1200"));
+    EXPECT_EQ(w.Label6[1]->text(), QStringLiteral("40"));
+    w.Text3->setText(QStringLiteral("50"));
+    w.Text4->setText(QStringLiteral("20"));
+    key(w.Text4, Qt::Key_Return);
+    EXPECT_EQ(w.Label6[0]->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.Label6[1]->text(), QStringLiteral("0"));
+}
+
+TEST_F(Mca01Test, PrintGoesThroughThePrintRequestAndSaysWhenItFails) {
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("spektrum.pdf"));
+    QString document;
+    t->requests.PrintPages = [&](const QString& name, const WindowRequests::PageDrawer& draw) {
+        document = name;
+        QPdfWriter writer(pdf);
+        return draw(writer) ? PrintOutcome::Printed : PrintOutcome::Failed;
+    };
+    window().Command1->click();
+    EXPECT_EQ(document, QStringLiteral("Spektrum"));
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    EXPECT_TRUE(t.dialogs.messages().empty());
+
+    t->requests.PrintPages = [](const QString&, const WindowRequests::PageDrawer&) {
+        return PrintOutcome::Failed;
+    };
+    window().Command1->click();
+    ASSERT_EQ(t.dialogs.messages().size(), 1u);
+    EXPECT_EQ(t.dialogs.messages()[0].text,
+              QStringLiteral("Spektrum nie je možné vytlačiť, tlačiareň nie je pripravená."));
+}
+
+TEST_F(Mca01Test, CloseUnloadsAndTheNextRequestLoadsItAgain) {
+    window().Command4->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    t->spectrum.LogScale = 1;
+    Ask(t->requests.ShowSpectrumWindow);
+    Ask(t->requests.DrawSpectrum, WindowRequests::SpectrumLabels{});
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    EXPECT_TRUE(window().Option1[1]->isChecked()) << "the scale the program keeps";
+    EXPECT_EQ(window().graf_sp->log_LIN->text(), QStringLiteral("LOG  7"));
+}
+
+TEST_F(Mca01Test, ExportKeyWritesTheFile) {
+    t.dialogs.answerInput(QStringLiteral("spektrum.1"));
+    window().Command3->click();
+    EXPECT_TRUE(QFileInfo::exists(QDir(t.dataFolder()).filePath(QStringLiteral("spektrum_1.DAT"))));
+}
