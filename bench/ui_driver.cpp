@@ -101,7 +101,9 @@ int main(int argc, char** argv) {
         QStringLiteral("count-seconds"),
         QStringLiteral("Counting time against automat-sim on QRV3_COM1 [s] (default none)."),
         QStringLiteral("S"), QStringLiteral("0"));
-    parser.addOptions({dishesOption, countOption});
+    const QCommandLineOption hiddenOption(QStringLiteral("hidden"),
+                                          QStringLiteral("Leave the main window hidden."));
+    parser.addOptions({dishesOption, countOption, hiddenOption});
     parser.process(app);
     const int dishes = std::clamp(parser.value(dishesOption).toInt(), 2, 1024);
     const int countSeconds = parser.value(countOption).toInt();
@@ -124,7 +126,9 @@ int main(int argc, char** argv) {
     InstallMethodWindows();
     MDIautomat window;
     window.resize(1280, 900);
-    window.show();
+    if (!parser.isSet(hiddenOption)) {
+        window.show();
+    }
     window.showMethodWindow(QStringLiteral("Mereni4"), QStringLiteral("Beta"));
     window.Arrange(MDIautomat::Arrangement::TileHorizontal);
     MethodWindow& mereni4 = program.methodWindows.get(QStringLiteral("Mereni4"));
@@ -154,6 +158,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the automat did not take the counting time\n");
             return 1;
         }
+        int statusChanges = 0;
+        int progressChanges = 0;
+        QObject::connect(&program.statusBar, &StatusBarModel::changed, [&] { ++statusChanges; });
+        QObject::connect(&program.progressBar, &ProgressBarModel::changed,
+                         [&] { ++progressChanges; });
         QElapsedTimer timer;
         const double cpuBefore = cpuSeconds();
         timer.start();
@@ -164,7 +173,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the count did not end as it should\n");
             return 1;
         }
-        figure("count-cpu-window", share, "%", 0.5);
+        figure(parser.isSet(hiddenOption) ? "count-cpu-hidden" : "count-cpu-window", share, "%",
+               0.5);
+        std::fprintf(stderr, "count: %d status and %d progress changes\n", statusChanges,
+                     progressChanges);
     }
     return 0;
 }

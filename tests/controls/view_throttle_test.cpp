@@ -10,12 +10,7 @@ namespace {
 struct Shown {
     double at;  // [s]
     int value;
-    friend bool operator==(const Shown&, const Shown&) = default;
 };
-
-void PrintTo(const Shown& s, std::ostream* out) {
-    *out << s.value << " at " << s.at;
-}
 
 // Pumps the virtual clock (10 ms a pass) up to `t` seconds since its start.
 void pumpUntil(VirtualClock& clock, double t) {
@@ -43,8 +38,8 @@ TEST(ViewThrottle, ShowsAFewChangesASecondAndAlwaysTheLast) {
          {{0.0, 1}, {0.5, 2}, {1.0, 3}},
          {{0.0, 1}, {0.5, 2}, {1.0, 3}}},
         {"a steady stream shows once an interval, the last value included",
-         {{0.0, 1}, {0.1, 2}, {0.2, 3}, {0.3, 4}, {0.4, 5}, {0.45, 6}},
-         {{0.0, 1}, {0.2, 3}, {0.4, 5}, {0.6, 6}}},
+         {{0.0, 1}, {0.1, 2}, {0.25, 3}, {0.3, 4}, {0.45, 5}},
+         {{0.0, 1}, {0.2, 2}, {0.4, 4}, {0.6, 5}}},
     };
     for (const auto& c : cases) {
         VirtualClock clock;
