@@ -2,11 +2,13 @@
 // Xvfb). One line per figure: "name value unit target ratio". Not a test.
 //   evaluation: Mereni4's evaluation of a series of --dishes dishes in the shown window, the
 //     repaint that follows included (the best of five);
-//   count: the CPU share while the link waits out a count of --count-seconds against automat-sim
-//     on QRV3_COM1 (left out without --count-seconds);
+//   count, record: the CPU share while the link waits out a count of --count-seconds against
+//     automat-sim on QRV3_COM1 and takes the record that follows (left out without
+//     --count-seconds); --hidden leaves the window hidden for comparison;
 //   save, load: the grid file of the series written and read back.
 #include "core/method_windows.h"
 #include "core/program.h"
+#include "driver_support.h"
 #include "link/command_executor.h"
 #include "mainwindow/mdi_automat.h"
 #include "methods/evaluation/beta_evaluation.h"
@@ -20,35 +22,13 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace {
-
-// The operator is not there: every box is printed and answered with its first button.
-class PrintedDialogs final : public OperatorDialogs {
-public:
-    using OperatorDialogs::message;
-    MsgAnswer message(const MessageRequest& request) override {
-        std::fprintf(stderr, "box: %s: %s\n", qPrintable(request.title), qPrintable(request.text));
-        return MsgAnswer::Ok;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> openFile(const FileRequest&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const FileRequest&) override { return std::nullopt; }
-    int showModal(QDialog&) override { return 0; }
-};
-
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 void settle() {
     for (int i = 0; i < 5; ++i) {
@@ -163,20 +143,24 @@ int main(int argc, char** argv) {
         QObject::connect(&program.statusBar, &StatusBarModel::changed, [&] { ++statusChanges; });
         QObject::connect(&program.progressBar, &ProgressBarModel::changed,
                          [&] { ++progressChanges; });
-        QElapsedTimer timer;
-        const double cpuBefore = cpuSeconds();
-        timer.start();
-        const CommandEnd end = SendAutomatCommand(5, 0, 0);
-        const double wall = timer.nsecsElapsed() / 1e9;
-        const double share = 100.0 * (cpuSeconds() - cpuBefore) / wall;
-        if (end != CommandEnd::Success) {
-            std::fprintf(stderr, "the count did not end as it should\n");
-            return 1;
+        const QByteArray shown = parser.isSet(hiddenOption) ? "hidden" : "window";
+        // The count, then the long record it leaves (16396 bytes at 9600 baud).
+        for (const auto& [code, name] : {std::pair{5, "count"}, std::pair{7, "record"}}) {
+            statusChanges = progressChanges = 0;
+            QElapsedTimer timer;
+            const double cpuBefore = cpuSeconds();
+            timer.start();
+            const CommandEnd end = SendAutomatCommand(static_cast<qint16>(code), 0, 0);
+            const double wall = timer.nsecsElapsed() / 1e9;
+            if (end != CommandEnd::Success) {
+                std::fprintf(stderr, "the %s did not end as it should\n", name);
+                return 1;
+            }
+            figure((name + QByteArray("-cpu-") + shown).constData(),
+                   100.0 * (cpuSeconds() - cpuBefore) / wall, "%", 0.5);
+            std::fprintf(stderr, "%s: %.1f s, %d status and %d progress changes\n", name, wall,
+                         statusChanges, progressChanges);
         }
-        figure(parser.isSet(hiddenOption) ? "count-cpu-hidden" : "count-cpu-window", share, "%",
-               0.5);
-        std::fprintf(stderr, "count: %d status and %d progress changes\n", statusChanges,
-                     progressChanges);
     }
     return 0;
 }
