@@ -4,6 +4,7 @@
 // Not a test: DESIGN.md's targets are under 1 % of one core during a count and a few
 // milliseconds (here: under 50 ms for the 16396-byte record) beyond the line time.
 #include "core/program.h"
+#include "driver_support.h"
 #include "link/command_executor.h"
 #include "link/measured_data.h"
 #include "platform/platform.h"
@@ -13,34 +14,10 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-// The operator is not there: every box is printed and answered with its first button.
-class PrintedDialogs final : public OperatorDialogs {
-public:
-    using OperatorDialogs::message;
-    MsgAnswer message(const MessageRequest& request) override {
-        std::fprintf(stderr, "box: %s: %s\n", qPrintable(request.title), qPrintable(request.text));
-        return MsgAnswer::Ok;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> openFile(const FileRequest&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const FileRequest&) override { return std::nullopt; }
-    int showModal(QDialog&) override { return 0; }
-};
-
-// CPU seconds (user and system) the process has used.
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 struct Measured {
     CommandEnd end;

@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+// A pause repaints the window at about a frame's pace [s].
+constexpr double kPausePaintStep = 0.02;
+}  // namespace
+
 QString HexToBinaryText(QStringView text) {
     QString result;
     result.reserve(text.size() * 4);
@@ -46,6 +51,7 @@ void WaitSeconds(float seconds) {
     Program& p = program();
     Clock& c = *p.platform.clock;
     Desktop& d = *p.platform.desktop;
+    EventPump& pump = *p.platform.pump;
     const bool hadWaitPointer = d.waitPointer();
     d.setWaitPointer(true);
     const double start = c.monotonicSeconds();
@@ -54,8 +60,10 @@ void WaitSeconds(float seconds) {
         if (elapsed > seconds || p.run.RunState == 2) {
             break;
         }
-        // Short sleeps instead of a spinning core; the wait still ends within a millisecond.
-        c.sleep(std::clamp(seconds - elapsed, 0.0001, 0.001));
+        // The window stays painted; input waits until the pause is over, as it always did.
+        pump.processPaintEvents();
+        // Steps of a frame: no spinning core, and the wait still ends on time.
+        c.sleep(std::clamp(seconds - elapsed, 0.0001, kPausePaintStep));
     }
     d.setWaitPointer(hadWaitPointer);
 }

@@ -17,7 +17,8 @@ QString HexToBinaryText(QStringView text);
 // an empty text gives 0.
 qint32 HexToLong(QStringView text);
 
-// Waits more than `seconds` with the wait pointer shown, handling no event meanwhile, and
+// Waits more than `seconds` with the wait pointer shown, handling no event meanwhile (the window
+// is still repainted; input waits until the end), and
 // returns at once when RunState is 2. Elapsed time is measured on the monotonic clock, so a
 // wait across midnight lasts as long as any other.
 void WaitSeconds(float seconds);

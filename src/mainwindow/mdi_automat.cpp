@@ -44,6 +44,8 @@ namespace {
 constexpr int kToolbarHeightTwips = 600;
 constexpr int kStatusBarHeightTwips = 360;
 constexpr int kClockTickMs = 1000;
+// At most five changes a second of the status line and of the transfer bar's value [s].
+constexpr double kStatusRepaintSeconds = 0.2;
 constexpr int kTransferGradientStart = 0x0000ff;  // blue, as RGB
 constexpr int kTransferGradientEnd = 0x00ff00;    // green
 constexpr qint16 kServiceWorkingPoint = 0;
@@ -339,11 +341,15 @@ void MDIautomat::buildStatusBar() {
     model.setText(1, QStringLiteral("Stav QRV3"));
     model.setText(4, QStringLiteral("Systém je napájaný zo siete."));
     model.setText(5, QStringLiteral("Pozor, napájanie zo záložného zdroje"));
-    connect(&model, &StatusBarModel::changed, this, &MDIautomat::showPanel);
+    statusLine_ =
+        std::make_unique<ViewThrottle>(appClock(), kStatusRepaintSeconds, [this] { showPanel(1); });
+    transferValue_ = std::make_unique<ViewThrottle>(appClock(), kStatusRepaintSeconds,
+                                                    [this] { updateProgress(); });
+    connect(&model, &StatusBarModel::changed, this, &MDIautomat::panelChanged);
     for (int panel = 1; panel <= StatusBarModel::kPanels; ++panel) {
         showPanel(panel);
     }
-    connect(&program().progressBar, &ProgressBarModel::changed, this, &MDIautomat::updateProgress);
+    connect(&program().progressBar, &ProgressBarModel::changed, this, &MDIautomat::progressChanged);
     updateProgress();
 
     clockTimer_ = new QTimer(this);
@@ -371,6 +377,15 @@ void MDIautomat::showPanel(int panel) {
     label->setVisible(model.isVisible(panel));
 }
 
+void MDIautomat::panelChanged(int panel) {
+    if (panel != 1) {
+        showPanel(panel);
+        return;
+    }
+    panels_[1]->setVisible(program().statusBar.isVisible(1));
+    statusLine_->request();
+}
+
 void MDIautomat::updateClockPanels() {
     // The laboratory's own forms, as its files and captions write them; the system locale's
     // short forms differ from one machine to the next ("12 Dec 2026" under C or English).
@@ -385,6 +400,18 @@ void MDIautomat::updateProgress() {
     progress_->setValue(std::clamp(model.value(), model.minimum(), model.maximum()));
     progress_->setGeometry(panels_[1]->rect());
     progress_->setVisible(model.isVisible());
+}
+
+void MDIautomat::progressChanged() {
+    const ProgressBarModel& model = program().progressBar;
+    const bool valueOnly = progress_->minimum() == model.minimum() &&
+                           progress_->maximum() == model.maximum() &&
+                           progress_->isHidden() != model.isVisible();
+    if (valueOnly) {
+        transferValue_->request();
+    } else {
+        transferValue_->showNow();
+    }
 }
 
 // --- the System, Windows and "?" menus ----------------------------------------------------

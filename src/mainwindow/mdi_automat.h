@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/view_throttle.h"
 #include "core/window_requests.h"
 #include "mainwindow/frm_about.h"
 #include "mainwindow/frm_splash.h"
@@ -142,8 +143,10 @@ private:
     void buildMenus();
     void buildStatusBar();
     void showPanel(int panel);
+    void panelChanged(int panel);
     void updateClockPanels();
     void updateProgress();
+    void progressChanged();
     void tile(Qt::Orientation stacking);
     void installHooks();
     void followWorkingPointWindow();
@@ -158,6 +161,10 @@ private:
     QToolBar* toolbar1_ = nullptr;
     QProgressBar* progress_ = nullptr;
     std::map<int, QLabel*> panels_;
+    // The status line and the transfer bar change with every second and every piece of a
+    // record; the eye reads a few changes a second, and each repaint costs.
+    std::unique_ptr<ViewThrottle> statusLine_;
+    std::unique_ptr<ViewThrottle> transferValue_;
     QTimer* quitTimer_ = nullptr;
     QTimer* clockTimer_ = nullptr;
     std::map<QString, QAction*> items_;

@@ -75,6 +75,15 @@ std::unique_ptr<ClockAlarm> SystemClock::makeAlarm(std::function<void()> action)
     return std::make_unique<QtClockAlarm>(*this, std::move(action));
 }
 
+void DeliverPaintRequests() {
+    if (QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    // A changed text asks for a new layout first; the paint request then draws the result.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
 QtEventPump::QtEventPump(int idleMs) : idleMs_(idleMs) {
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
@@ -98,4 +107,8 @@ void QtEventPump::processEventsWaiting(double maxWaitSeconds) {
     // the timer. Every wake-up costs a context switch, so the long waits make few of them.
     wake_.start(std::max(idleMs_, static_cast<int>(maxWaitSeconds * 1000)));
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void QtEventPump::processPaintEvents() {
+    DeliverPaintRequests();
 }

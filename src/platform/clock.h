@@ -52,7 +52,14 @@ public:
         Q_UNUSED(maxWaitSeconds);
         processEvents();
     }
+    // Paints what waits to be painted and handles nothing else: no input, no timer, no byte on
+    // the line. For the pauses that handle no event, so the window does not freeze meanwhile;
+    // input stays queued until the pause ends.
+    virtual void processPaintEvents() {}
 };
+
+// Delivers the widgets' pending layout and paint requests only (what processPaintEvents does).
+void DeliverPaintRequests();
 
 class SystemClock final : public Clock {
 public:
@@ -72,6 +79,7 @@ public:
     explicit QtEventPump(int idleMs = 2);
     void processEvents() override;
     void processEventsWaiting(double maxWaitSeconds) override;
+    void processPaintEvents() override;
 
 private:
     int idleMs_;

@@ -357,6 +357,38 @@ TEST_F(MainWindowTest, TheStatusBarShowsTheProgramsPanels) {
     EXPECT_EQ(window->prenos_dat()->geometry(), window->statusPanel(1)->rect());
 }
 
+// A count sets the status line every second and a record the transfer bar with every piece:
+// the window shows a few changes a second, always the last, and a bar that comes or goes at once.
+TEST_F(MainWindowTest, StatusLineAndTransferBarShowAFewChangesASecondAndTheLast) {
+    StatusBarModel& bar = p->statusBar;
+    ProgressBarModel& transfer = p->progressBar;
+    transfer.setRange(0, 1037);
+    transfer.setVisible(true);
+    EXPECT_TRUE(window->prenos_dat()->isVisible());
+
+    bar.setText(1, QStringLiteral("Meranie: 1 s"));
+    EXPECT_EQ(window->statusPanel(1)->text(), QStringLiteral("Meranie: 1 s"));
+    bar.setText(1, QStringLiteral("Meranie: 2 s"));
+    bar.setText(1, QStringLiteral("Meranie: 3 s"));
+    EXPECT_EQ(window->statusPanel(1)->text(), QStringLiteral("Meranie: 1 s"));
+    EXPECT_EQ(bar.text(1), QStringLiteral("Meranie: 3 s"));
+    for (int value = 100; value <= 1000; value += 100) {
+        transfer.setValue(value);
+    }
+    EXPECT_EQ(window->prenos_dat()->value(), 100);
+
+    const double start = p.clock.elapsed();
+    while (p.clock.elapsed() < start + 0.25) {
+        p.clock.processEvents();
+    }
+    EXPECT_EQ(window->statusPanel(1)->text(), QStringLiteral("Meranie: 3 s"));
+    EXPECT_EQ(window->prenos_dat()->value(), 1000);
+
+    transfer.setValue(1037);
+    transfer.setVisible(false);
+    EXPECT_FALSE(window->prenos_dat()->isVisible());
+}
+
 TEST_F(MainWindowTest, DateAndTimePanelsUseTheLaboratorysForm) {
     EXPECT_EQ(window->statusPanel(2)->text(), QStringLiteral("12.12.2026"));
     EXPECT_EQ(window->statusPanel(3)->text(), QStringLiteral("10:00"));

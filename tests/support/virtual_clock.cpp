@@ -88,6 +88,13 @@ void VirtualClock::runDueActions() {
     }
 }
 
+void VirtualClock::processPaintEvents() {
+    ++paintPasses_;
+    if (processQtEvents_) {
+        DeliverPaintRequests();
+    }
+}
+
 void VirtualClock::processEvents() {
     ++pumpPasses_;
     elapsedUs_ += pumpStepUs_;

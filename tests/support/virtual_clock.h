@@ -19,6 +19,9 @@ public:
     double monotonicSeconds() const override;
     void sleep(double seconds) override;
     void processEvents() override;
+    // Handles Qt's pending paint requests (when Qt's events are processed at all) and nothing
+    // else: no action and no alarm is due, the clock does not move.
+    void processPaintEvents() override;
     // Alarms ring at the first pump pass at or after their time, after the actions due then.
     std::unique_ptr<ClockAlarm> makeAlarm(std::function<void()> action) override;
 
@@ -34,6 +37,7 @@ public:
     void setProcessQtEvents(bool on) { processQtEvents_ = on; }
 
     int pumpPasses() const { return pumpPasses_; }
+    int paintPasses() const { return paintPasses_; }
     double sleptSeconds() const { return sleptUs_ / 1e6; }
     // Called after every sleep step, to look at the program while it waits without events.
     std::function<void()> onSleep;
@@ -50,6 +54,7 @@ private:
     qint64 pumpStepUs_ = 10'000;
     bool processQtEvents_ = true;
     int pumpPasses_ = 0;
+    int paintPasses_ = 0;
     std::multimap<qint64, std::function<void()>> actions_;
     std::set<Alarm*> alarms_;
     qint64 alarmsSet_ = 0;
@@ -60,6 +65,7 @@ class VirtualPump final : public EventPump {
 public:
     explicit VirtualPump(VirtualClock& clock) : clock_(clock) {}
     void processEvents() override { clock_.processEvents(); }
+    void processPaintEvents() override { clock_.processPaintEvents(); }
 
 private:
     VirtualClock& clock_;

@@ -49,6 +49,30 @@ private:
     bool showsForBoxes_;
 };
 
+// Every row read moves the current cell, and a view that followed each move would scroll to
+// each row in turn: the view takes the evaluation's cells and its current cell at once, at the
+// end or before a box the operator reads beside the grid.
+class ViewBatch {
+public:
+    explicit ViewBatch(DishGrid& grid) : grid_(grid), drawing_(grid.redraw()) {
+        grid_.setRedraw(false);
+    }
+    ~ViewBatch() { grid_.setRedraw(drawing_); }
+    ViewBatch(const ViewBatch&) = delete;
+    ViewBatch& operator=(const ViewBatch&) = delete;
+
+    void show() {
+        if (drawing_) {
+            grid_.setRedraw(true);
+            grid_.setRedraw(false);
+        }
+    }
+
+private:
+    DishGrid& grid_;
+    bool drawing_;
+};
+
 // E2; nothing when the method's own cells ended the evaluation.
 std::optional<RowValues> readRow(EvaluationContext& x, int row) {
     const EvaluationColumns& col = x.d.columns;
@@ -381,7 +405,11 @@ EvaluationContext::EvaluationContext(const EvaluationDescription& description, D
 EvaluationOutcome Evaluate(const EvaluationDescription& d, DishGrid& grid, qint16 flag) {
     Program& p = program();
     GridVisibility visibility(grid, d, flag);
-    const auto beforeBox = [&visibility] { visibility.beforeBox(); };
+    ViewBatch batch(grid);
+    const auto beforeBox = [&visibility, &batch] {
+        visibility.beforeBox();
+        batch.show();
+    };
     EvaluationSteps steps(d.errors, d.errorBoxText.toString(), beforeBox);
     EvaluationContext x(d, grid, p, steps, beforeBox);
     // What an earlier evaluation said about its dishes would stand beside this one's results.
