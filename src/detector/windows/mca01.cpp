@@ -393,6 +393,10 @@ void InstallSpectrumWindow(QMdiArea& area) {
         window->showLabels(labels);
         window->DrawSpectrum();
         window->ShowSpectrumCursor();
+        // A loader's caption (the review names the dish's file) stands until the cursor moves.
+        if (!labels.caption.isEmpty()) {
+            window->setWindowTitle(labels.caption);
+        }
     };
 }
 

@@ -50,7 +50,8 @@ protected:
             WindowRequests::SpectrumLabels{
                 QStringLiteral("3"),
                 {QStringLiteral("10"), QStringLiteral("850"), QStringLiteral("600"),
-                 QStringLiteral("5000"), QStringLiteral("5001"), QStringLiteral("15")}});
+                 QStringLiteral("5000"), QStringLiteral("5001"), QStringLiteral("15")},
+                {}});
     }
     void TearDown() override {
         RemoveSpectrumWindow();
@@ -115,9 +116,11 @@ TEST_F(Mca01Test, TheRequestsShowTheWindowMaximisedWithTheCurvesAndLabels) {
     EXPECT_EQ(w.Label_x[5]->text(), QStringLiteral("255"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Spektrum    1 / 1: 0 / 2: 0 / 3: 0 / 4: 0 / 5: 0"));
 
-    // Drawn again, the same window answers.
-    Ask(t->requests.DrawSpectrum, WindowRequests::SpectrumLabels{});
+    // Drawn again, the same window answers; a loader's caption stands over the cursor's.
+    Ask(t->requests.DrawSpectrum,
+        WindowRequests::SpectrumLabels{{}, {}, QStringLiteral("Spektra : /d/BETA/s_01.SPK")});
     EXPECT_EQ(area->subWindowList().size(), 1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Spektra : /d/BETA/s_01.SPK"));
 }
 
 TEST_F(Mca01Test, LinLogAndTheCurveBoxesDrawAgain) {
