@@ -8,7 +8,7 @@
 #include "methods/evaluation/beta_series.h"
 #include "methods/grid/install_method_windows.h"
 #include "methods/toolbar/new_series.h"
-#include "results/grid_file.h"
+#include "saved_series.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,18 +68,6 @@ protected:
     }
     MethodWindow* window_ = nullptr;
 };
-
-std::optional<GridFileImage> savedSeries(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    GridFileRead read = DecodeGridFile(file.readAll(), false);
-    if (auto* image = std::get_if<GridFileImage>(&read)) {
-        return std::move(*image);
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 

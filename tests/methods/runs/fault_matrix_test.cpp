@@ -5,8 +5,8 @@
 #include "methods/evaluation/beta_series.h"
 #include "methods/toolbar/new_series.h"
 #include "power/power_failure.h"
-#include "results/grid_file.h"
 #include "run_rig.h"
+#include "saved_series.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,18 +70,6 @@ void startSeries(RunRig& rig, const QString& name) {
     rig.t.dialogs.answer(MsgAnswer::Yes);
     rig.t.dialogs.closeModal();
     rig.window->clickToolKey(QStringLiteral("start"));
-}
-
-std::optional<GridFileImage> savedSeries(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    GridFileRead read = DecodeGridFile(file.readAll(), false);
-    if (auto* image = std::get_if<GridFileImage>(&read)) {
-        return std::move(*image);
-    }
-    return std::nullopt;
 }
 
 QString lastCriticalBox(const ScriptedDialogs& dialogs) {
