@@ -31,6 +31,8 @@ public:
     // The device goes away now (the adapter pulled out): an open port is lost with `reason`,
     // what was on its way never arrives, and writes and opens fail from then on.
     void vanish(const QString& reason);
+    // The device is back (the adapter plugged in again): the next open succeeds.
+    void plugIn() { gone_ = false; }
     QString device = QStringLiteral("/dev/ttyUSB0");
 
     bool failOpen = false;

@@ -43,6 +43,8 @@ public:
     std::vector<Call> calls;
     std::vector<Call> messages() const;  // the message boxes only
     std::size_t scriptLeft() const { return script_.size(); }
+    // Drops the answers nobody asked for (a run that ended before its questions).
+    void forgetScript() { script_.clear(); }
 
     using OperatorDialogs::message;
     MsgAnswer message(const MessageRequest& request) override;

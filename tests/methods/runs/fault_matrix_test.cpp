@@ -1,0 +1,221 @@
+// The fault matrix: a whole BETA series from its start key on the simulated automat and the
+// virtual clock, one fault of the line, the instrument or the power in each row. Each row checks
+// what the operator is told, where the automat is left, that the result file holds every dish
+// finished before the fault, and that a new series then starts and finishes.
+#include "methods/evaluation/beta_series.h"
+#include "methods/toolbar/new_series.h"
+#include "power/power_failure.h"
+#include "run_rig.h"
+#include "saved_series.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+using automatsim::LineFault;
+using automatsim::LineFaultKind;
+using automatsim::Scenario;
+
+const QString kEvaluated = QStringLiteral("Výsledky sú vyhodnotené");
+const char* const kSums[] = {"100", "5000", "300"};  // the dishes' counts, one repetition each
+
+// When the fault comes: before the start key, or as the automat is asked to take dish 2 in
+// (dish 1 counted and saved by then).
+enum class When { AtStart, AtDishTwo };
+
+struct Row {
+    const char* fault;
+    When when;
+    std::function<void(RunRig&)> arm;
+    const char* panel;           // panel 1 once the series has ended
+    const char* box;             // the last critical box begins so; empty: none
+    int dishLeft;                // the dish the automat holds in its measuring place afterwards
+    int mainHv;                  // [V] the automat's main HV afterwards
+    int dishesSaved;             // dishes 1.. whose counts the result file holds; -1: no file
+    std::size_t unanswered = 0;  // the start's answers never asked for (name, HV, settling)
+    bool programEnds = false;    // the power-failure shutdown ends the process
+};
+
+void silence(RunRig& rig, quint8 request) {
+    rig.line.sim.scenario().faults.line = {LineFault{LineFaultKind::Silence, request, -1}};
+}
+
+quint8 byteOf(qint16 code) {
+    return static_cast<quint8>(SimulatedLine::codeByte(code));
+}
+
+void upsModeWithBatteryFromNowOn(RunRig& rig) {
+    auto& t = rig.t;
+    t->config.UpsModeOn = -1;
+    t->UPS.setInterval(15'000);
+    t->powerSupervision.ShutdownCountdown = 10;
+    InstallPowerSupervision();
+    t.power.state = PowerSupply::Battery;
+}
+
+// Three dishes of 10 s: background, the KCl standard, a sample; started from the start key
+// under `name`, the HV question answered with the configured voltages.
+void startSeries(RunRig& rig, const QString& name) {
+    ClearSeries(*rig.window, Clearing::NewMeasurement);
+    rig.fill({{"POZ", "10", "1"}, {"KCL", "10", "1"}, {"VZO", "10", "1"}});
+    rig.grid().setCell(2, 3, QStringLiteral("KCl 1 g"));
+    rig.t.dialogs.answerText(name);
+    rig.t.dialogs.answer(MsgAnswer::Yes);
+    rig.t.dialogs.closeModal();
+    rig.window->clickToolKey(QStringLiteral("start"));
+}
+
+QString lastCriticalBox(const ScriptedDialogs& dialogs) {
+    QString last;
+    for (const auto& m : dialogs.messages()) {
+        if (m.icon == MsgIcon::Critical) {
+            last = m.text;
+        }
+    }
+    return last;
+}
+
+}  // namespace
+
+TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgramUsable) {
+    const char* noAnswer = "Nepřišla žiadna odpoveď !";
+    const char* refused = "Nastala chyba v procedúre komunikácie s automatom QRV3 !";
+    const char* ended = "Meranie je ukončené";
+    const char* evaluated = "Výsledky sú vyhodnotené";
+    const Row rows[] = {
+        {"silence at 8 (mechanics initialisation)", When::AtStart,
+         [](RunRig& r) { silence(r, byteOf(8)); }, noAnswer, "", 0, 0, -1, 2},
+        {"silence at 1 (main HV)", When::AtStart, [](RunRig& r) { silence(r, byteOf(1)); },
+         noAnswer, "", 0, 0, -1, 1},
+        {"silence at 2 (secondary HV)", When::AtStart, [](RunRig& r) { silence(r, byteOf(2)); },
+         noAnswer, "", 0, 1650, -1, 1},
+        // The automat hears no move: dish 1 stays where it was counted.
+        {"silence at 9 (dish move)", When::AtDishTwo, [](RunRig& r) { silence(r, byteOf(9)); },
+         noAnswer, "", 1, 1650, 1},
+        {"silence at 3 (counting time)", When::AtDishTwo, [](RunRig& r) { silence(r, byteOf(3)); },
+         noAnswer, "", 0, 1650, 1},
+        {"silence at 5 (start)", When::AtDishTwo, [](RunRig& r) { silence(r, byteOf(5)); },
+         noAnswer, "", 0, 1650, 1},
+        {"silence at 7 (data record)", When::AtDishTwo, [](RunRig& r) { silence(r, byteOf(7)); },
+         noAnswer, "", 0, 1650, 1},
+        // No probe gets through, so neither does the dish's way back.
+        {"silence at the probe", When::AtDishTwo,
+         [](RunRig& r) { silence(r, automatsim::ProbeByte); }, "Neprišla odpoveď !", "", 2, 1650,
+         1},
+        {"a wrong echo at 3", When::AtDishTwo,
+         [](RunRig& r) {
+             r.line.sim.scenario().faults.line = {
+                 LineFault{LineFaultKind::WrongEcho, byteOf(3), -1}};
+         },
+         refused, refused, 0, 1650, 1},
+        {"an answer split with a pause, every answer", When::AtDishTwo,
+         [](RunRig& r) {
+             r.line.sim.scenario().faults.line = {LineFault{LineFaultKind::SplitAnswer, {}, -1}};
+         },
+         evaluated, "", 0, 1650, 3},
+        {"lid open", When::AtDishTwo,
+         [](RunRig& r) { r.line.sim.scenario().faults.lidOpen = true; }, ended,
+         "Je otvorené víko, meranie nebolo naštartované!", 0, 1650, 1},
+        {"detector removed", When::AtDishTwo,
+         [](RunRig& r) { r.line.sim.scenario().faults.detectorRemoved = true; }, ended,
+         "Bol odobratý detektor, meranie bude ukončené.", 0, 1650, 1},
+        {"detector changed", When::AtDishTwo,
+         [](RunRig& r) { r.line.sim.scenario().faults.detectorChange = automatsim::Scintillation; },
+         ended, "Bol zmenený detektor, štart musí byť opakovaný.", 0, 1650, 1},
+        // Only the row is marked "Er"; the series goes on.
+        {"dish 2 not in its position", When::AtStart,
+         [](RunRig& r) {
+             r.line.sim.scenario().moveStatus = {{2, 0x40}};
+         },
+         evaluated, "", 0, 1650, 3},
+        {"a mechanics error (air pressure) at dish 2", When::AtDishTwo,
+         [](RunRig& r) { r.line.sim.scenario().faults.mechanicsErrorBits = 0x10; }, ended,
+         "Nastala chyba mechaniky :E4 nedostatočný tlak vzduchu,", 0, 1650, 1},
+        // The program stops each count 60 s after its set time and takes its counts.
+        {"a count that never ends", When::AtDishTwo,
+         [](RunRig& r) { r.line.sim.scenario().faults.countNeverEnds = true; }, evaluated, "", 0,
+         1650, 3},
+        // The line is gone: the dish stays in the measuring place, still counting.
+        {"the line closed 3 s into the count", When::AtDishTwo,
+         [](RunRig& r) { r.line.sim.scenario().faults.dropLineInCount = 3.0; },
+         "Spojenie s automatom cez /dev/ttyUSB0 bolo prerušené !",
+         "Nastala chyba v procedúre komunikácie s automatom QRV3 !\rSpojenie s automatom cez "
+         "/dev/ttyUSB0 bolo prerušené: zariadenie zmizlo zo systému.",
+         2, 1650, 1},
+        // On battery from dish 2 on, 15 s allowed: the shutdown stops dish 3's count.
+        {"a power failure in UPS mode", When::AtDishTwo, upsModeWithBatteryFromNowOn, nullptr, "",
+         0, 1650, 2, 0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        RunRig rig;
+        auto& t = rig.t;
+        SetBetaSettings(t->config);
+        t->config.MainHvTable[2] = 1650;
+        t->config.SecondaryHvTable[2] = 800;
+        t->config.MeasureInterval = 0;
+        rig.line.sim.scenario().mainCounts = {{1, 100}, {2, 5000}, {3, 300}};
+        if (row.when == When::AtStart) {
+            row.arm(rig);
+        } else {
+            rig.line.onRequest = [&rig, &row, moves = 0](const QByteArray& bytes) mutable {
+                if (RunRig::codeOf(static_cast<quint8>(bytes[0])) == 9 && ++moves == 2) {
+                    row.arm(rig);
+                }
+            };
+        }
+        startSeries(rig, QStringLiteral("fault"));
+        const double ended = t.clock.elapsed();
+        while (t.clock.elapsed() < ended + 90) {  // the shutdown's countdown, where there is one
+            t.clock.processEvents();
+        }
+
+        const auto& automat = rig.line.sim.state();
+        if (row.panel != nullptr) {
+            EXPECT_EQ(t->statusBar.text(1), QString::fromUtf8(row.panel));
+        }
+        const QString box = lastCriticalBox(t.dialogs);
+        EXPECT_TRUE(QString::fromUtf8(row.box).isEmpty()
+                        ? box.isEmpty()
+                        : box.startsWith(QString::fromUtf8(row.box)))
+            << box.toStdString();
+        EXPECT_EQ(automat.dishInPosition, row.dishLeft);
+        EXPECT_EQ(automat.mainHv, row.mainHv);
+        EXPECT_FALSE(t->run.RunActive);
+        EXPECT_EQ(t.desktop.endedWith, row.programEnds ? std::vector<int>{0} : std::vector<int>{});
+        const auto saved = savedSeries(t->run.ResultFilePath);
+        ASSERT_EQ(saved.has_value(), row.dishesSaved >= 0);
+        for (int d = 1; saved && d <= 3; ++d) {
+            const QString sum = saved->rowCells.at(static_cast<std::size_t>(d - 1)).value(10);
+            if (d == 2 && row.fault == std::string_view("dish 2 not in its position")) {
+                EXPECT_EQ(sum, "0") << "the dish marked Er";
+            } else if (d <= row.dishesSaved) {
+                EXPECT_EQ(sum, kSums[d - 1]) << "dish " << d;
+            } else {
+                EXPECT_TRUE(sum.isEmpty()) << "dish " << d;
+            }
+        }
+        EXPECT_EQ(t.dialogs.scriptLeft(), row.unanswered);
+        t.dialogs.forgetScript();
+        if (row.programEnds) {
+            continue;
+        }
+        // The automat is mended and the adapter plugged in again: a new series runs through.
+        rig.line.sim.scenario().faults = {};
+        rig.line.sim.scenario().moveStatus.clear();
+        rig.line.sim.scenario().detectorType = automatsim::Proportional;
+        rig.line.onRequest = {};
+        t.serial.plugIn();
+        t.dialogs.calls.clear();
+        startSeries(rig, QStringLiteral("again"));
+        EXPECT_EQ(t->statusBar.text(1), kEvaluated);
+        EXPECT_EQ(t.dialogs.scriptLeft(), 0u);
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "results/grid_file.h"
+
+#include <QFile>
+#include <QString>
+
+#include <optional>
+
+// The series a result file holds, read as the program reads it; nothing when there is no file
+// or it cannot be read.
+inline std::optional<GridFileImage> savedSeries(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    GridFileRead read = DecodeGridFile(file.readAll(), false);
+    if (auto* image = std::get_if<GridFileImage>(&read)) {
+        return std::move(*image);
+    }
+    return std::nullopt;
+}
