@@ -19,15 +19,6 @@
 
 namespace {
 
-quint8 takeByte(QByteArrayView& input) {
-    if (input.isEmpty()) {
-        return 0;
-    }
-    const auto b = static_cast<quint8>(input.front());
-    input = input.sliced(1);
-    return b;
-}
-
 QByteArray fileBytes(const QString& path) {
     auto read = ReadWholeFile(path);
     return std::holds_alternative<QByteArray>(read) ? std::get<QByteArray>(std::move(read))
@@ -87,10 +78,12 @@ void FuzzAutomatConfig(QByteArrayView input) {
 // Byte 0 selects the method window; the rest is the file.
 void FuzzGridFile(QByteArrayView input) {
     static const std::vector<const MethodRow*> rows = methodsWithWindows(false);
-    const quint8 select = takeByte(input);
+    const quint8 select = TakeSelector(input);
     const GridFileRead read = DecodeGridFile(input, (select & 0x80) != 0);
+    // A CR, an LF or both end a line, as the old program's line input read them.
     if (const auto* image = std::get_if<GridFileImage>(&read)) {
-        if (image->rowCells.size() > static_cast<std::size_t>(input.count('\n') + 1)) {
+        if (image->rowCells.size() >
+            static_cast<std::size_t>(input.count('\n') + input.count('\r') + 1)) {
             FuzzPropertyFailed("a grid image holds more rows than the file has lines");
         }
     }
@@ -101,7 +94,7 @@ void FuzzGridFile(QByteArrayView input) {
 // load of its window.
 void FuzzRecordFiles(QByteArrayView input) {
     static const std::vector<const MethodRow*> rows = methodsWithWindows(true);
-    const MethodRow& row = *rows[takeByte(input) % rows.size()];
+    const MethodRow& row = *rows[TakeSelector(input) % rows.size()];
     RecordFileMemberOf(row.id)->decode(input);
     DecodeAlphaBetaRecordFile(input);
     loadIntoWindow(row, input);

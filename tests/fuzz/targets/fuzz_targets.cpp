@@ -30,6 +30,15 @@ const FuzzTarget* FindFuzzTarget(std::string_view name) {
     return at == kTargets.end() ? nullptr : at;
 }
 
+quint8 TakeSelector(QByteArrayView& input) {
+    if (input.isEmpty()) {
+        return 0;
+    }
+    const auto b = static_cast<quint8>(input.front());
+    input = input.sliced(1);
+    return b;
+}
+
 void FuzzPropertyFailed(const char* what) {
     std::fprintf(stderr, "fuzz property failed: %s\n", what);
     std::abort();

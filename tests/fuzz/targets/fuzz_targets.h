@@ -16,6 +16,10 @@ struct FuzzTarget {
 std::span<const FuzzTarget> FuzzTargets();
 const FuzzTarget* FindFuzzTarget(std::string_view name);
 
+// The input's first byte, a selector of the target's variants (0 when there is none); the rest
+// stays in `input` as the payload.
+quint8 TakeSelector(QByteArrayView& input);
+
 // A property of a decoder that does not hold: reported with the target's words, then abort.
 [[noreturn]] void FuzzPropertyFailed(const char* what);
 

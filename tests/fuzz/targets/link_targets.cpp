@@ -14,21 +14,11 @@ namespace {
 // The channel counts the configuration may hold, and one it must refuse.
 constexpr std::array<qint16, 4> kChannelCounts{256, 1024, 4096, 512};
 
-// Takes the input's first byte as a small selector; the rest stays the payload.
-quint8 takeByte(QByteArrayView& input) {
-    if (input.isEmpty()) {
-        return 0;
-    }
-    const auto b = static_cast<quint8>(input.front());
-    input = input.sliced(1);
-    return b;
-}
-
 }  // namespace
 
 // Byte 0: channel count (bits 0-1), a port (bit 2), MethodId (bits 3-7); then AnswerBuffer.
 void FuzzMeasuredRecord(QByteArrayView input) {
-    const quint8 select = takeByte(input);
+    const quint8 select = TakeSelector(input);
     const int channelCount = kChannelCounts[select & 3];
     const bool port = (select & 4) != 0;
     const auto methodId = static_cast<qint16>(select >> 3);
@@ -67,12 +57,12 @@ void FuzzMeasuredRecord(QByteArrayView input) {
 // Byte 0: command code; byte 1: detector type (-2 to 5) and channel count; bytes 2-3: the
 // value bytes; then the answer.
 void FuzzAnswerChecks(QByteArrayView input) {
-    const auto code = static_cast<qint16>(takeByte(input));
-    const quint8 select = takeByte(input);
+    const auto code = static_cast<qint16>(TakeSelector(input));
+    const quint8 select = TakeSelector(input);
     const auto detectorType = static_cast<qint16>((select & 7) - 2);
     const int channelCount = kChannelCounts[(select >> 3) & 3];
-    const auto valueHigh = static_cast<qint16>(static_cast<qint8>(takeByte(input)) * 4);
-    const auto valueLow = static_cast<qint16>(static_cast<qint8>(takeByte(input)));
+    const auto valueHigh = static_cast<qint16>(static_cast<qint8>(TakeSelector(input)) * 4);
+    const auto valueLow = static_cast<qint16>(static_cast<qint8>(TakeSelector(input)));
 
     MainHvCommand(detectorType);
     failureGridText(code);
