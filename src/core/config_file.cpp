@@ -316,6 +316,7 @@ constexpr int kLongRecordBytes = 16396;
 constexpr qint16 kHighestRoiChannel = 1024;
 
 const QString kFileName = QStringLiteral("AUTOMAT.CFG");
+constexpr qint16 kLargestMagazine = 32;  // two conveyors of 16 dishes
 constexpr int kExitWithoutConfiguration = 1;
 
 void closeSplash() {
@@ -476,6 +477,9 @@ void applyReadRules(AutomatConfig& c) {
     if (c.DishCount < 1) {
         c.DishCount = 10;
     }
+    // Every access cuts the count to the magazine (16 or 32) anyway; a damaged count must not
+    // first build the windows the read makes with a row for each of up to 32767 dishes.
+    c.DishCount = std::min(c.DishCount, kLargestMagazine);
     LimitIntervals(c);
     if (!(c.ChemicalYield > 0.0f)) {
         c.ChemicalYield = 1.0f;

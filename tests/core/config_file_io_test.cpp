@@ -1,6 +1,7 @@
 #include "core/config_file.h"
 
 #include "core/config_golden.h"
+#include "methods/grid/install_method_windows.h"
 #include "test_program.h"
 
 #include <QDir>
@@ -272,6 +273,30 @@ TEST(ConfigFileIO, OtherModesTouchNoFileButCorrectMemory) {
     EXPECT_EQ(h.t->progressBar.maximum(), 1037);
     EXPECT_EQ(h.t->config.DishCount, 16);
     EXPECT_EQ(h.t->config.SecondaryTime, 60);
+}
+
+// The windows the first read makes take the count before the magazine cuts it; a damaged count
+// once built each of them with tens of thousands of rows.
+TEST(ConfigFileIO, ADishCountBeyondAnyMagazineBuildsNoOversizedWindows) {
+    const struct {
+        qint16 magazine;
+        qint16 dishes;
+        int mostRows;  // of Mereni4's grid, the header row included
+    } cases[] = {{32, 32767, 33}, {16, 30000, 33}, {32, 33, 33}, {16, 12, 13}};
+    for (const auto& c : cases) {
+        TestProgram t;
+        InstallWidgetFreeMethodWindows();
+        AutomatConfig file;
+        file.MagazineSize = c.magazine;
+        file.DishCount = c.dishes;
+        writeFile(QDir(t.dataFolder()).filePath(QStringLiteral("AUTOMAT.CFG")), encodeConfig(file));
+
+        ConfigFileIO(kConfigRead);
+
+        EXPECT_EQ(t->config.DishCount, std::min(c.dishes, c.magazine)) << c.dishes;
+        EXPECT_LE(t->methodWindows.get(QStringLiteral("Mereni4")).grid().rows(), c.mostRows)
+            << c.dishes;
+    }
 }
 
 TEST(ConfigFileIO, WritesTheGoldenBytesOverTheOldFile) {
