@@ -27,23 +27,52 @@ QByteArray FakeSerialLine::written() const {
 
 bool FakeSerialLine::open() {
     if (failOpen || gone_) {
+        if (parked_) {
+            close();
+        }
         error_ = QStringLiteral("Port COM%1 nie je k dispozícii.").arg(portNumber());
         return false;
     }
+    error_.clear();
+    if (parked_) {
+        parked_ = false;
+        open_ = true;
+        dropArrived();
+        portEvents.emplace_back(QStringLiteral("resume"));
+        return true;
+    }
     ++opens;
     open_ = true;
-    error_.clear();
+    portEvents.emplace_back(QStringLiteral("open"));
     return true;
 }
 
 void FakeSerialLine::close() {
-    if (!open_) {
+    if (!open_ && !parked_) {
         return;
     }
     ++closes;
+    portEvents.emplace_back(QStringLiteral("close"));
     open_ = false;
+    parked_ = false;
     lost_.clear();
-    // What has arrived is dropped with the port; what is still on its way arrives later.
+    dropArrived();
+}
+
+void FakeSerialLine::park() {
+    if (!open_) {
+        return;
+    }
+    ++parks;
+    portEvents.emplace_back(QStringLiteral("park"));
+    open_ = false;
+    parked_ = true;
+    lost_.clear();
+    dropArrived();
+}
+
+// What has arrived is dropped with the port; what is still on its way arrives later.
+void FakeSerialLine::dropArrived() {
     const double now = clock_.monotonicSeconds();
     std::erase_if(pending_, [now](const Pending& p) { return p.at <= now; });
 }
