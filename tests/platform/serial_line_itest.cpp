@@ -11,14 +11,23 @@
 
 namespace {
 
-TEST(QtSerialLine, APortWhoseDeviceGoesAwayIsLostUntilClosed) {
-    automatsim::PtyTransport transport(automatsim::Scenario{},
-                                       automatsim::PtyTransport::Options{0, {}});
-    ASSERT_TRUE(transport.open()) << transport.errorString().toStdString();
-    qputenv("QRV3_COM7", transport.slavePath().toLocal8Bit());
+// The simulated automat, unpaced, on a pseudo-terminal that port 7 names.
+class QtSerialLineOnPty : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(transport.open()) << transport.errorString().toStdString();
+        qputenv("QRV3_COM7", transport.slavePath().toLocal8Bit());
+        line.setPortNumber(7);
+        ASSERT_TRUE(line.open()) << line.errorString().toStdString();
+    }
+    void TearDown() override { qunsetenv("QRV3_COM7"); }
+
+    automatsim::PtyTransport transport{automatsim::Scenario{},
+                                       automatsim::PtyTransport::Options{0, {}}};
     QtSerialLine line;
-    line.setPortNumber(7);
-    ASSERT_TRUE(line.open()) << line.errorString().toStdString();
+};
+
+TEST_F(QtSerialLineOnPty, APortWhoseDeviceGoesAwayIsLostUntilClosed) {
     EXPECT_EQ(line.deviceName(), transport.slavePath());
     EXPECT_EQ(line.bytesWaiting(), 0);
     EXPECT_FALSE(line.isLost()) << "a quiet line is not a lost one";
@@ -32,7 +41,6 @@ TEST(QtSerialLine, APortWhoseDeviceGoesAwayIsLostUntilClosed) {
     EXPECT_FALSE(line.isLost());
     EXPECT_FALSE(line.open()) << "the device is gone";
     EXPECT_FALSE(line.isLost());
-    qunsetenv("QRV3_COM7");
 }
 
 // Runs the event loop (the simulator's side) for `ms`, or until `done` holds.
@@ -45,15 +53,7 @@ void serve(int ms, F done) {
     }
 }
 
-TEST(QtSerialLine, AParkedPortIsClosedToItsCallersAndTakenUpAgainEmpty) {
-    automatsim::PtyTransport transport(automatsim::Scenario{},
-                                       automatsim::PtyTransport::Options{0, {}});
-    ASSERT_TRUE(transport.open()) << transport.errorString().toStdString();
-    qputenv("QRV3_COM7", transport.slavePath().toLocal8Bit());
-    QtSerialLine line;
-    line.setPortNumber(7);
-    ASSERT_TRUE(line.open()) << line.errorString().toStdString();
-
+TEST_F(QtSerialLineOnPty, AParkedPortIsClosedToItsCallersAndTakenUpAgainEmpty) {
     // The echo of "U" arrives while the port is parked: nobody reads it, the open drops it.
     ASSERT_TRUE(line.write("U"));
     line.park();
@@ -67,7 +67,7 @@ TEST(QtSerialLine, AParkedPortIsClosedToItsCallersAndTakenUpAgainEmpty) {
     EXPECT_EQ(line.bytesWaiting(), 0) << "the echo that came while parked is gone";
 
     ASSERT_TRUE(line.write("U"));
-    serve(2000, [&line] { return line.bytesWaiting() > 0; });
+    serve(2000, [this] { return line.bytesWaiting() > 0; });
     EXPECT_EQ(line.readAll(), QByteArray("U"));
 
     // Other settings: the parked port is really opened again with them, and works.
@@ -75,7 +75,7 @@ TEST(QtSerialLine, AParkedPortIsClosedToItsCallersAndTakenUpAgainEmpty) {
     line.setSettings(QStringLiteral("1200,O,8,1"));
     ASSERT_TRUE(line.open());
     ASSERT_TRUE(line.write("U"));
-    serve(2000, [&line] { return line.bytesWaiting() > 0; });
+    serve(2000, [this] { return line.bytesWaiting() > 0; });
     EXPECT_EQ(line.readAll(), QByteArray("U"));
 
     // The device goes away while parked: the next open closes it and fails.
@@ -84,7 +84,6 @@ TEST(QtSerialLine, AParkedPortIsClosedToItsCallersAndTakenUpAgainEmpty) {
     EXPECT_FALSE(line.open()) << "the device is gone";
     EXPECT_FALSE(line.isOpen());
     EXPECT_FALSE(line.isLost());
-    qunsetenv("QRV3_COM7");
 }
 
 }  // namespace

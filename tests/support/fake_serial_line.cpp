@@ -48,25 +48,22 @@ bool FakeSerialLine::open() {
 }
 
 void FakeSerialLine::close() {
-    if (!open_ && !parked_) {
-        return;
+    if (open_ || parked_) {
+        shut(false);
     }
-    ++closes;
-    portEvents.emplace_back(QStringLiteral("close"));
-    open_ = false;
-    parked_ = false;
-    lost_.clear();
-    dropArrived();
 }
 
 void FakeSerialLine::park() {
-    if (!open_) {
-        return;
+    if (open_) {
+        shut(true);
     }
-    ++parks;
-    portEvents.emplace_back(QStringLiteral("park"));
+}
+
+void FakeSerialLine::shut(bool park) {
+    ++(park ? parks : closes);
+    portEvents.emplace_back(park ? QStringLiteral("park") : QStringLiteral("close"));
     open_ = false;
-    parked_ = true;
+    parked_ = park;
     lost_.clear();
     dropArrived();
 }

@@ -63,6 +63,7 @@ private:
         QByteArray bytes;
     };
     const Clock& clock_;
+    void shut(bool park);
     void dropArrived();
 
     bool open_ = false;
