@@ -2,11 +2,11 @@
 // probe, the command's bytes, the two communication-log lines, the answer wait with its quiet
 // gap, the answer check and the ends, on the real clock and the real event pump. Not a test:
 // DESIGN.md's target is a few milliseconds beyond the bytes' time on the line.
+#include "bench_app.h"
 #include "core/program.h"
 #include "link/command_executor.h"
 #include "platform/platform.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -48,17 +48,9 @@ public:
     PowerSupply supply() override { return PowerSupply::Mains; }
 };
 
-QCoreApplication& app() {
-    static int argc = 1;
-    static char name[] = "executor_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication instance(argc, argv);
-    return instance;
-}
-
 struct Bench {
     Bench() {
-        app();
+        benchApp();
         Platform platform = makeSystemPlatform();
         auto line = std::make_unique<InstantLine>();
         line->answerFor = [](const QByteArray& bytes) -> QByteArray {

@@ -1,12 +1,12 @@
 // Saving and loading a 64-dish result file of Mereni4 (the widest grid, 21 columns) through
 // GridFileIO, as the file keys do: the image, QSaveFile and its rename, the read, the decode and
 // the grid taken over. Not a test: DESIGN.md's target is under 10 ms each.
+#include "bench_app.h"
 #include "core/program.h"
 #include "methods/grid/install_method_windows.h"
 #include "platform/platform.h"
 #include "results/grid_file.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -18,18 +18,10 @@ namespace {
 
 constexpr int kDishes = 64;
 
-QCoreApplication& app() {
-    static int argc = 1;
-    static char name[] = "grid_file_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication instance(argc, argv);
-    return instance;
-}
-
 // A program with Mereni4's grid filled as a finished series leaves it.
 struct Series {
     Series() {
-        app();
+        benchApp();
         program = std::make_unique<Program>(makeSystemPlatform(), folder.path());
         InstallWidgetFreeMethodWindows();
         program->config.DishCount = kDishes;
