@@ -1,6 +1,6 @@
 // The time SendAutomatCommand adds to one command against a line that answers at once: the
-// probe, the command's bytes, the two communication-log lines, the answer wait with its quiet
-// gap, the answer check and the ends, on the real clock and the real event pump. Not a test:
+// probe, the command's bytes, the two communication-log lines, the answer wait, the answer
+// check and the ends, on the real clock and the real event pump. Not a test:
 // DESIGN.md's target is a few milliseconds beyond the bytes' time on the line.
 #include "bench_app.h"
 #include "core/program.h"
@@ -81,8 +81,8 @@ void runCommand(benchmark::State& state, qint16 code, qint16 hi, qint16 lo) {
     }
 }
 
-// SetMeasuringTime (3 03 E8, echo 03): a short answer, judged after the line stayed quiet for
-// a few character times (about 5.6 ms at 9600,O,8,1).
+// SetMeasuringTime (3 03 E8, echo 03): an answer of fixed length, judged at its byte (it waited
+// out a quiet gap of about 5.6 ms at 9600,O,8,1 before).
 void BM_ShortAnswerCommand(benchmark::State& state) {
     runCommand(state, 3, 3, 232);
 }
