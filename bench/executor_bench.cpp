@@ -1,12 +1,12 @@
 // The time SendAutomatCommand adds to one command against a line that answers at once: the
-// probe, the command's bytes, the two communication-log lines, the answer wait with its quiet
-// gap, the answer check and the ends, on the real clock and the real event pump. Not a test:
+// probe, the command's bytes, the two communication-log lines, the answer wait, the answer
+// check and the ends, on the real clock and the real event pump. Not a test:
 // DESIGN.md's target is a few milliseconds beyond the bytes' time on the line.
+#include "bench_app.h"
 #include "core/program.h"
 #include "link/command_executor.h"
 #include "platform/platform.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -48,17 +48,9 @@ public:
     PowerSupply supply() override { return PowerSupply::Mains; }
 };
 
-QCoreApplication& app() {
-    static int argc = 1;
-    static char name[] = "executor_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication instance(argc, argv);
-    return instance;
-}
-
 struct Bench {
     Bench() {
-        app();
+        benchApp();
         Platform platform = makeSystemPlatform();
         auto line = std::make_unique<InstantLine>();
         line->answerFor = [](const QByteArray& bytes) -> QByteArray {
@@ -89,8 +81,8 @@ void runCommand(benchmark::State& state, qint16 code, qint16 hi, qint16 lo) {
     }
 }
 
-// SetMeasuringTime (3 03 E8, echo 03): a short answer, judged after the line stayed quiet for
-// a few character times (about 5.6 ms at 9600,O,8,1).
+// SetMeasuringTime (3 03 E8, echo 03): an answer of fixed length, judged at its byte (it waited
+// out a quiet gap of about 5.6 ms at 9600,O,8,1 before).
 void BM_ShortAnswerCommand(benchmark::State& state) {
     runCommand(state, 3, 3, 232);
 }

@@ -1,8 +1,10 @@
-// Drives the program's link against a simulated automat in another process (scripts/bench-link
-// starts it and sets QRV3_COM1) and reports what the program itself costs: the CPU time it uses
-// while it waits out a count, and the time a data record takes beyond its time on the line.
-// Not a test: DESIGN.md's targets are under 1 % of one core during a count and a few
-// milliseconds (here: under 50 ms for the 16396-byte record) beyond the line time.
+// Drives the program's link against a simulated automat in another process (scripts/bench and
+// scripts/bench-link start it and set QRV3_COM1) and reports what the program itself costs: the
+// time a short command exchange takes beyond its time on the line, the CPU time it uses while it
+// waits out a count, and the time a data record takes beyond its time on the line. Not a test:
+// DESIGN.md's targets are a few milliseconds beyond the line time (at most 5 ms an
+// exchange) and under 1 % of one core during a count (0.5 % with the window shown).
+// Each figure is also printed as "FIGURE|name|value|unit|target" for scripts/bench.
 #include "core/program.h"
 #include "driver_support.h"
 #include "link/command_executor.h"
@@ -14,10 +16,19 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 namespace {
+
+// The simulator's own delay from a request's last byte to its answer [s] (automat-sim's
+// Timing::answerDelay): the automat's time, not the program's.
+constexpr double kSimAnswerDelay = 0.005;
+
+void figure(const char* name, double value, const char* unit, double target) {
+    std::printf("FIGURE|%s|%.4g|%s|%g\n", name, value, unit, target);
+}
 
 struct Measured {
     CommandEnd end;
@@ -78,10 +89,20 @@ int main(int argc, char** argv) {
     const QCommandLineOption baud(QStringLiteral("sim-baud"),
                                   QStringLiteral("The simulator's pacing [baud] (default 9600)."),
                                   QStringLiteral("N"), QStringLiteral("9600"));
-    parser.addOptions({seconds, baud});
+    const QCommandLineOption bits(
+        QStringLiteral("sim-bits"),
+        QStringLiteral("Bits a byte takes on the simulator's line (default 11: 9600,O,8,1)."),
+        QStringLiteral("N"), QStringLiteral("11"));
+    const QCommandLineOption exchanges(
+        QStringLiteral("exchanges"),
+        QStringLiteral("Short command exchanges to time (default 40)."), QStringLiteral("N"),
+        QStringLiteral("40"));
+    parser.addOptions({seconds, baud, bits, exchanges});
     parser.process(app);
     const int countSeconds = parser.value(seconds).toInt();
     const double simBaud = parser.value(baud).toDouble();
+    const double byteSeconds = parser.value(bits).toDouble() / simBaud;  // [s]
+    const int exchangeCount = std::max(1, parser.value(exchanges).toInt());
 
     QTemporaryDir folder;
     Platform platform = makeSystemPlatform();
@@ -101,14 +122,35 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A sequence of short commands after the first: each is the probe's "U" and its echo, then
+    // 03 hi lo and its echo. On the pseudo-terminal the program's bytes arrive at once; the line
+    // time is the simulator's two answer delays and two paced answer bytes.
+    CommandEnd exchangeEnd = CommandEnd::Success;
+    const Measured series = measure([&] {
+        for (int i = 0; i < exchangeCount && exchangeEnd == CommandEnd::Success; ++i) {
+            exchangeEnd = SendAutomatCommand(3, value.high, value.low);
+        }
+        return exchangeEnd;
+    });
+    const double exchangeLine = 2 * (kSimAnswerDelay + byteSeconds);
+    const double exchangeWall = series.wall / exchangeCount;
+    std::printf(
+        "%d short exchanges (probe and 03): %s, %.2f ms each, %.2f ms on the line, %.2f ms "
+        "beyond it, %.2f ms CPU each\n",
+        exchangeCount, endText(series.end), 1000 * exchangeWall, 1000 * exchangeLine,
+        1000 * (exchangeWall - exchangeLine), 1000 * series.cpu / exchangeCount);
+    figure("exchange beyond the line time", 1000 * (exchangeWall - exchangeLine), "ms", 5);
+
     const Measured count = measure([] { return SendAutomatCommand(5, 0, 0); });
     std::printf("count of %d s: %s, %.3f s wall, %.3f s CPU = %.3f %% of one core\n", countSeconds,
                 endText(count.end), count.wall, count.cpu, 100.0 * count.cpu / count.wall);
+    figure("CPU of a counting wait, no window", 100.0 * count.cpu / count.wall, "%", 0.5);
 
     const Measured transfer = measure([] { return SendAutomatCommand(7, 0, 0); });
-    // On the line: the probe's echo and the record, 10 bits a byte as the simulator paces them,
-    // each after the simulator's answer delay of 5 ms.
-    const double lineSeconds = (1 + measured_record::kLongLength) * 10.0 / simBaud + 2 * 0.005;
+    // On the line: the probe's echo and the record as the simulator paces them, each after its
+    // answer delay.
+    const double lineSeconds =
+        (1 + measured_record::kLongLength) * byteSeconds + 2 * kSimAnswerDelay;
     std::printf(
         "record of %d bytes: %s, %.3f s wall, %.3f s on the line, %.1f ms beyond it, "
         "%.3f s CPU\n",
@@ -122,5 +164,8 @@ int main(int argc, char** argv) {
                 decoded == MeasuredDataEnd::Decoded ? "decoded" : "not decoded",
                 decodeTimer.nsecsElapsed() / 1e6);
     std::printf("%s\n", qPrintable(program.statusBar.text(1)));
-    return count.end == CommandEnd::Success && transfer.end == CommandEnd::Success ? 0 : 1;
+    return series.end == CommandEnd::Success && count.end == CommandEnd::Success &&
+                   transfer.end == CommandEnd::Success
+               ? 0
+               : 1;
 }

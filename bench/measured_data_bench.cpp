@@ -1,11 +1,11 @@
 // The pure record decoder and the whole DecodeMeasuredData (with SPEKTRUM.spk for the long
 // record) on the two record sizes. Not a test: the decode must stay far below the line time of
 // the record (1.2 s and 19 s at 9600 baud).
+#include "bench_app.h"
 #include "core/program.h"
 #include "link/measured_data.h"
 #include "platform/platform.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -13,14 +13,6 @@
 #include <memory>
 
 namespace {
-
-QCoreApplication& app() {
-    static int argc = 1;
-    static char name[] = "measured_data_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication instance(argc, argv);
-    return instance;
-}
 
 QByteArray record(int length) {
     QByteArray bytes(length, '\0');
@@ -42,7 +34,7 @@ void BM_DecodeRecord(benchmark::State& state) {
 BENCHMARK(BM_DecodeRecord)->Arg(1036)->Arg(16396)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodeMeasuredData(benchmark::State& state) {
-    app();
+    benchApp();
     QTemporaryDir folder;
     Platform platform = makeSystemPlatform();
     Program program(std::move(platform), folder.path());

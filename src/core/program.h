@@ -7,6 +7,7 @@
 #include "core/power_status.h"
 #include "core/status_bar_model.h"
 #include "core/window_requests.h"
+#include "platform/appending_file.h"
 #include "platform/platform.h"
 
 #include <QByteArray>
@@ -109,6 +110,8 @@ struct LinkState {
     // no answer, refused answers, the line lost); empty after any other end. A run's end shows
     // it instead of its own text, so the operator still sees why the series stopped.
     QString FailureCause;
+    // The communication log held open between its lines (link/comm_log).
+    AppendingFile CommLogFile;
 };
 
 // The spectrum window's view. It lives for the whole process, so the window opens again with

@@ -1,10 +1,10 @@
 #include "link/comm_log.h"
 
 #include "core/program.h"
+#include "platform/appending_file.h"
 #include "platform/cp1250.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -94,24 +94,14 @@ QString commLogFilePath(const QString& resultFilePath, const QString& programFol
 }
 
 std::optional<QString> appendCommLogRecord(const QString& filePath, const QString& lineText) {
-    QFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        return QStringLiteral("%1: %2").arg(filePath, file.errorString());
-    }
-    const QByteArray record = commLogRecordBytes(lineText);
-    if (file.write(record) != record.size()) {
-        return QStringLiteral("%1: %2").arg(filePath, file.errorString());
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        return QStringLiteral("%1: %2").arg(filePath, file.errorString());
-    }
-    return std::nullopt;
+    AppendingFile file;
+    return file.append(filePath, commLogRecordBytes(lineText));
 }
 
 std::optional<QString> appendCommLogLine(const QString& lineText) {
-    const Program& p = program();
-    return appendCommLogRecord(commLogFilePath(p.run.ResultFilePath, p.dataFolder), lineText);
+    Program& p = program();
+    return p.link.CommLogFile.append(commLogFilePath(p.run.ResultFilePath, p.dataFolder),
+                                     commLogRecordBytes(lineText));
 }
 
 std::optional<QString> logCommExchange(CommDirection direction, QByteArrayView bytes, qint16 code) {

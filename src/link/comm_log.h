@@ -45,8 +45,10 @@ QString commLogFilePath(const QString& resultFilePath, const QString& programFol
 // then lost.
 std::optional<QString> appendCommLogRecord(const QString& filePath, const QString& lineText);
 
-// Appends `lineText` + CR LF to the log file that the current ResultFilePath chooses. For the
-// writers with lines of their own (the power-failure shutdown, a run entered again).
+// Appends `lineText` + CR LF to the log file that the current ResultFilePath chooses, through
+// the file the program keeps open between lines (LinkState::CommLogFile). The executor's lines
+// come this way too, and so do the writers with lines of their own (the power-failure shutdown,
+// a run entered again).
 std::optional<QString> appendCommLogLine(const QString& lineText);
 
 // Builds and appends one executor line for `bytes` (a command, or an answer of `code` when the

@@ -109,14 +109,14 @@ void moveTransferBar(qsizetype length) {
 }  // namespace
 
 // A two-byte answer that arrives in two pieces ("05" then "03") is judged whole.
-void CollectUntilQuiet(double deadline) {
+void CollectUntilQuiet(double deadline, const std::function<bool(QByteArrayView)>& isWhole) {
     Program& p = P();
     SerialLine& line = appSerial();
     Clock& clock = appClock();
     const double gap = quietGapSeconds();
     p.link.AnswerBuffer += line.readAll();
     double lastGrowth = clock.monotonicSeconds();
-    while (p.run.RunState != 2) {
+    while (p.run.RunState != 2 && !(isWhole && isWhole(p.link.AnswerBuffer))) {
         appPump().processEvents();
         SwitchUpsTimerByPowerSource();
         const double now = clock.monotonicSeconds();
@@ -187,7 +187,12 @@ void answerWait(const CommandCall& call) {
     }
     if (!record && waiting > 0 && link.AnswerTimedOut != 1 && p.run.RunState != 2 &&
         !line.isLost()) {
-        CollectUntilQuiet(sentAt + kAnswerTimeout);
+        // Only an answer its rule leaves open waits out the quiet gap; one of fixed length is
+        // whole at its last byte.
+        const CommandRow* row = call.row;
+        CollectUntilQuiet(sentAt + kAnswerTimeout, [row, expected](QByteArrayView answer) {
+            return row != nullptr && isAnswerComplete(*row, answer, expected);
+        });
     }
 }
 
@@ -418,7 +423,9 @@ void SetCommandStopKeysEnabled(bool enabled) {
 }
 
 void CommandSuccessEnd() {
-    appSerial().close();
+    // The old program closed the port here; parked, the next command of the sequence does not
+    // pay for an open, and what a close would have discarded is discarded all the same.
+    appSerial().park();
     appDesktop().setWaitPointer(false);
 }
 

@@ -186,6 +186,27 @@ bool isAnswerAccepted(const CommandRow& row, QByteArrayView answer, int expected
     return false;
 }
 
+bool isAnswerComplete(const CommandRow& row, QByteArrayView received, int expectedLength) {
+    if (received.empty()) {
+        return false;
+    }
+    switch (row.rule) {
+        case AnswerRule::NoAnswer:
+        case AnswerRule::EchoByte:
+        case AnswerRule::AnyOneByte:
+            return true;
+        case AnswerRule::StartAnswer:
+            // Every start answer is "05" or "05" and one byte more.
+            return received.size() >= 2 || received[0] != 0x05;
+        case AnswerRule::WholeRecord:
+            return received.size() >= expectedLength;
+        case AnswerRule::AnyBytes:
+        case AnswerRule::NotExamined:
+            return false;
+    }
+    return false;
+}
+
 StartAnswer classifyStartAnswer(QByteArrayView answer, qint16 detectorType) {
     if (answer.empty() || answer[0] != 0x05) {
         return StartAnswer::Unexpected;

@@ -120,6 +120,13 @@ std::optional<QString> commandStatusText(const CommandRow& row, qint16 valueHigh
 // Whether the answer is accepted by the row (for StartAnswer: only the plain start, row 1).
 bool isAnswerAccepted(const CommandRow& row, QByteArrayView answer, int expectedLength);
 
+// Whether `received` is the whole answer by the row's rule: true once no further byte could
+// belong to it (its fixed length reached, or bytes that no longer answer of the rule begins
+// with); false while it may still grow (a start answer's "05" before its second byte, the
+// open-ended answers of 10, 11 and 12, nothing yet). Only an answer that may grow is worth the
+// line's quiet gap.
+bool isAnswerComplete(const CommandRow& row, QByteArrayView received, int expectedLength);
+
 // The start answers, tested in this order; the first match wins.
 enum class StartAnswer {
     Started,          // 05

@@ -4,7 +4,10 @@
 #include "link/command_executor.h"
 #include "link/command_set.h"
 
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 // The steps of SendAutomatCommand that its continuations share: the start answer and counting
 // wait, the mechanics status-byte wait and the demonstration mode end a call, poll the power,
@@ -48,7 +51,7 @@ void ShowLinkPictures(bool up);
 // working-point window when loaded: disabled napeti first, enabled method window first.
 void SetCommandStopKeysEnabled(bool enabled);
 
-// The success end: port closed, the default mouse pointer.
+// The success end: port parked (SerialLine::park), the default mouse pointer.
 void CommandSuccessEnd();
 
 // The failure exit: link-down picture, default pointer, progress
@@ -68,9 +71,9 @@ void ReportCommandFault(CommandCall& call, const QString& faultDescription, bool
 
 // Appends to AnswerBuffer what is waiting and goes on reading until the line has been quiet for
 // a few character times (about 5.6 ms at 9600,O,8,1), so that an answer arriving in pieces is
-// judged whole; ends early at a stop, and on a line that never falls quiet at `deadline`
-// (monotonic clock [s]).
-void CollectUntilQuiet(double deadline);
+// judged whole; ends early at a stop, as soon as `isWhole` (when given) holds for AnswerBuffer,
+// and on a line that never falls quiet at `deadline` (monotonic clock [s]).
+void CollectUntilQuiet(double deadline, const std::function<bool(QByteArrayView)>& isWhole = {});
 
 // Appends the "AUTOMAT -> PC :" line for AnswerBuffer; a log fault goes to ReportCommandFault
 // and the port stays open.

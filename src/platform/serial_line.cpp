@@ -82,8 +82,29 @@ QtSerialLine::QtSerialLine() {
                      [this](QSerialPort::SerialPortError error) { noteError(error); });
 }
 
+QString QtSerialLine::openedWith() const {
+    return QStringLiteral("%1|%2|%3")
+        .arg(serialDeviceForPort(portNumber()), settings())
+        .arg(inputBufferSize());
+}
+
+// A parked port whose device is still there, sound and asked for with the same settings is
+// taken up again with an empty input buffer, as a fresh open would find it.
+bool QtSerialLine::resumeParked() {
+    parked_ = false;
+    if (!lost_.isEmpty() || openedWith_ != openedWith() || !hangUpReason().isEmpty()) {
+        close();
+        return false;
+    }
+    port_.clear(QSerialPort::Input);
+    return true;
+}
+
 bool QtSerialLine::open() {
     error_.clear();
+    if (parked_ && resumeParked()) {
+        return true;
+    }
     if (port_.isOpen()) {
         return true;
     }
@@ -110,6 +131,7 @@ bool QtSerialLine::open() {
     port_.setReadBufferSize(inputBufferSize());
     port_.clear();
     lost_.clear();
+    openedWith_ = openedWith();
     return true;
 }
 
@@ -117,15 +139,28 @@ void QtSerialLine::close() {
     if (port_.isOpen()) {
         port_.close();
     }
+    parked_ = false;
     lost_.clear();
 }
 
+void QtSerialLine::park() {
+    if (!isOpen()) {
+        return;
+    }
+    if (!lost_.isEmpty()) {
+        close();
+        return;
+    }
+    port_.clear(QSerialPort::Input);
+    parked_ = true;
+}
+
 bool QtSerialLine::isOpen() const {
-    return port_.isOpen();
+    return port_.isOpen() && !parked_;
 }
 
 bool QtSerialLine::write(const QByteArray& bytes) {
-    if (!port_.isOpen()) {
+    if (!isOpen()) {
         error_ = QStringLiteral("Port nie je otvorený.");
         return false;
     }
@@ -143,7 +178,7 @@ bool QtSerialLine::write(const QByteArray& bytes) {
 }
 
 int QtSerialLine::bytesWaiting() {
-    if (!port_.isOpen()) {
+    if (!isOpen()) {
         return 0;
     }
     // Reads what the driver holds without waiting, so the count is current even between
@@ -154,7 +189,7 @@ int QtSerialLine::bytesWaiting() {
 }
 
 QByteArray QtSerialLine::readAll() {
-    if (!port_.isOpen()) {
+    if (!isOpen()) {
         return {};
     }
     const QByteArray bytes = port_.readAll();

@@ -37,6 +37,12 @@ public:
     // False with errorString() set when the port cannot be opened.
     virtual bool open() = 0;
     virtual void close() = 0;
+    // Ends an exchange where the old program closed the port between two commands of a
+    // sequence. The line then behaves as closed (isOpen() false, nothing read or sent, what has
+    // arrived and whatever arrives until the next open() is discarded), but a line may keep the
+    // device open, so that the next open() costs no system open, lock file or settings; close()
+    // really closes it. By default the same as close().
+    virtual void park() { close(); }
     virtual bool isOpen() const = 0;
     // False with errorString() set when the bytes could not all be handed to the port.
     virtual bool write(const QByteArray& bytes) = 0;
@@ -65,20 +71,26 @@ public:
     QtSerialLine();
     bool open() override;
     void close() override;
+    void park() override;
     bool isOpen() const override;
     bool write(const QByteArray& bytes) override;
     int bytesWaiting() override;
     QByteArray readAll() override;
     QString errorString() const override;
-    QString lostReason() const override { return lost_; }
+    QString lostReason() const override { return parked_ ? QString() : lost_; }
     QString deviceName() const override;
 
 private:
     void noteError(QSerialPort::SerialPortError error);
     QString hangUpReason() const;
+    // What the port was opened with: a parked port is taken up again only for the same.
+    QString openedWith() const;
+    bool resumeParked();
 
     QSerialPort port_;
     QString device_;  // as opened
     QString error_;
     QString lost_;
+    bool parked_ = false;
+    QString openedWith_;
 };

@@ -168,4 +168,51 @@ TEST_F(CommLogProgramTest, OtherWritersAppendTheirOwnLinesToTheSameFile) {
     EXPECT_EQ(logBytes(), QByteArray("Opakovanie inic 1 0 0\r\n"));
 }
 
+TEST_F(CommLogProgramTest, TheHeldLogFollowsTheResultFileAndAFileRemovedMeanwhile) {
+    QDir(p.dataFolder()).mkpath(QStringLiteral("BETA"));
+    const QString first = p.dataFolder() + "/BETA/a.BET";
+    const QString second = p.dataFolder() + "/BETA/b.BET";
+    const auto readLog = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const struct {
+        QString resultFile;  // empty: KOMAUTO.KOM
+        bool removeBefore;   // the log file at that name is deleted before the line
+        const char* line;
+        const char* logName;
+        QByteArray logAfter;
+    } steps[] = {
+        {first, false, "a1", "/BETA/a.KOM", "a1\r\n"},
+        {first, false, "a2", "/BETA/a.KOM", "a1\r\na2\r\n"},
+        {second, false, "b1", "/BETA/b.KOM", "b1\r\n"},
+        {QString(), false, "k1", "/KOMAUTO.KOM", "k1\r\n"},
+        {first, false, "a3", "/BETA/a.KOM", "a1\r\na2\r\na3\r\n"},
+        {first, true, "a4", "/BETA/a.KOM", "a4\r\n"},
+        {first, false, "a5", "/BETA/a.KOM", "a4\r\na5\r\n"},
+    };
+    for (const auto& s : steps) {
+        p->run.ResultFilePath = s.resultFile;
+        const QString log = p.dataFolder() + QLatin1String(s.logName);
+        if (s.removeBefore) {
+            ASSERT_TRUE(QFile::remove(log));
+        }
+        EXPECT_FALSE(appendCommLogLine(QString::fromLatin1(s.line))) << s.line;
+        EXPECT_EQ(readLog(log), s.logAfter) << s.line << " in " << s.logName;
+    }
+    EXPECT_EQ(readLog(p.dataFolder() + "/BETA/b.KOM"), "b1\r\n");
+}
+
+TEST_F(CommLogProgramTest, AFaultIsReportedAndTheNextLineOpensTheFileAgain) {
+    p->run.ResultFilePath = p.dataFolder() + "/missing/serie.BET";
+    const auto fault = appendCommLogLine(QStringLiteral("x"));
+    ASSERT_TRUE(fault);
+    EXPECT_TRUE(fault->contains(QStringLiteral("missing/serie.KOM")));
+    QDir(p.dataFolder()).mkpath(QStringLiteral("missing"));
+    EXPECT_FALSE(appendCommLogLine(QStringLiteral("y")));
+    QFile f(p.dataFolder() + "/missing/serie.KOM");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "y\r\n");
+}
+
 }  // namespace

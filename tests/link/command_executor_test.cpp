@@ -130,7 +130,7 @@ TEST(CommandExecutor, RightEchoForEveryCode) {
         EXPECT_EQ(r.p->link.ActiveCommand, c.code) << name;
         EXPECT_EQ(r.p->link.LinkUp, 1) << name;
         EXPECT_TRUE(r.linkPicturesUp()) << name;
-        EXPECT_FALSE(r.p.serial.isOpen()) << name << ": the success end closes the port";
+        EXPECT_FALSE(r.p.serial.isOpen()) << name << ": the success end parks the port";
         EXPECT_FALSE(r.p.desktop.waitPointer()) << name;
         EXPECT_TRUE(r.p.dialogs.messages().empty()) << name;
         EXPECT_EQ(r.p->run.RunState, 0) << name;
@@ -205,7 +205,8 @@ TEST(CommandExecutor, WrongEchoBelowTheLimitIsSentAgain) {
         EXPECT_EQ(SendAutomatCommand(c.code, c.hi, 0), CommandEnd::Success) << caseName(c);
         EXPECT_EQ(r.commandSends, c.limit) << caseName(c);
         EXPECT_EQ(r.probeWrites(), c.limit) << caseName(c) << ": every attempt probes";
-        EXPECT_EQ(r.p.serial.closes, c.limit) << caseName(c);
+        EXPECT_EQ(r.p.serial.closes, c.limit - 1) << caseName(c) << ": each refused attempt";
+        EXPECT_EQ(r.p.serial.parks, 1) << caseName(c) << ": the success end";
         EXPECT_TRUE(r.p.dialogs.messages().empty()) << caseName(c);
         EXPECT_EQ(r.p->run.RunState, 0) << caseName(c);
         EXPECT_EQ(r.p->link.AttemptCount, c.limit) << caseName(c);
@@ -521,24 +522,35 @@ TEST(CommandExecutor, ATwoByteAnswerArrivingInPiecesIsJudgedWhole) {
     EXPECT_TRUE(r.logLines()[1].startsWith(QStringLiteral("AUTOMAT -> PC :5 3  ")));
 }
 
-TEST(CommandExecutor, AnEchoFollowedCloselyByAnotherByteIsRefused) {
+TEST(CommandExecutor, AFixedLengthAnswerIsWholeAtItsLastByte) {
+    // An echo is judged as soon as it is read: no quiet gap follows it (a second byte 2 ms
+    // behind, inside the 5.6 ms gap, would have made it too long). Bytes read with it make it
+    // too long; a byte behind it belongs to no answer and is gone before the next probe.
     const struct {
         qint16 code;
-        QByteArray first;
-        QByteArray second;
-    } cases[] = {{1, hex("01"), hex("01")},
-                 {8, "p", hex("00")},
-                 {9, "q", hex("40")},
-                 {13, hex("00"), hex("00")}};
+        QByteArray echo;
+        double secondAfter;  // [s] after the echo
+        int sends;
+    } cases[] = {{1, hex("01"), 0.002, 1},
+                 {3, hex("03"), 0.002, 1},
+                 {4, hex("04"), 0.002, 1},
+                 {1, hex("01"), 0.0, 2},
+                 {3, hex("03"), 0.0, 2}};
     for (const auto& c : cases) {
         Rig r;
-        Answer right = bytes(c.first);
-        if (c.code != 1) {
-            right.push_back({hex("00"), 0.5});  // the status byte
+        r.p.clock.setPumpStep(0.0005);
+        r.answers({{{c.echo, 0.01}, {c.echo, 0.01 + c.secondAfter}}});
+        if (c.sends == 2) {
+            r.answers({bytes(c.echo)});
         }
-        r.answers({{{c.first, 0.01}, {c.second, 0.015}}, right});
         EXPECT_EQ(SendAutomatCommand(c.code, 1, 0), CommandEnd::Success) << c.code;
-        EXPECT_EQ(r.commandSends, 2) << c.code << ": the first, two-byte answer was refused";
+        EXPECT_EQ(r.commandSends, c.sends) << c.code << " second byte after " << c.secondAfter;
+        r.p.clock.advance(0.1);
+        const std::size_t writes = r.p.serial.writes.size();
+        r.answers({bytes(hex("03"))});
+        EXPECT_EQ(SendAutomatCommand(3, 0, 60), CommandEnd::Success) << c.code;
+        EXPECT_EQ(r.p.serial.writes.size(), writes + 2)
+            << c.code << ": no stray byte is left for the next probe, which is echoed at once";
     }
 }
 

@@ -163,6 +163,46 @@ TEST(CommandSet, AcceptedAnswers) {
     }
 }
 
+// Fixed-length answers are whole at their last byte; only an answer its rule leaves open is
+// worth the line's quiet gap.
+TEST(CommandSet, AnswersWholeByTheirRule) {
+    const QByteArray record256(1036, '\x01');
+    const struct {
+        qint16 code;
+        QByteArray received;
+        bool whole;
+    } cases[] = {
+        {1, QByteArray(), false},
+        {1, hex("01"), true},
+        {1, hex("02"), true},  // wrong, but nothing more can make it right
+        {3, hex("03"), true},
+        {4, hex("04"), true},
+        {8, "p", true},
+        {9, "q", true},
+        {13, hex("00"), true},
+        {22, hex("ff"), true},
+        {6, hex("06"), true},
+        {5, QByteArray(), false},
+        {5, hex("05"), false},  // may still become 05 03, the removed detector
+        {5, hex("0503"), true},
+        {5, hex("0500"), true},
+        {5, hex("03"), true},  // no start answer begins so
+        {55, hex("05"), false},
+        {55, hex("0507"), true},
+        {7, record256.left(1035), false},
+        {7, record256, true},
+        {10, hex("00"), false},  // whatever came: open-ended
+        {10, "anything", false},
+        {11, "x", false},  // one byte or more
+        {12, hex("0000"), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isAnswerComplete(*findCommand(c.code), c.received, c.code == 7 ? 1036 : 1),
+                  c.whole)
+            << "code " << c.code << " received " << c.received.toHex(' ').constData();
+    }
+}
+
 TEST(CommandSet, StartAnswersInTheirOrder) {
     using S = StartAnswer;
     const struct {

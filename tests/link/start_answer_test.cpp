@@ -171,7 +171,8 @@ TEST(StartAnswer, TheKnownDetectorAsksForTheStartAgain) {
     EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Success);
     EXPECT_EQ(r.commandSends, 3);
     EXPECT_EQ(r.probeWrites(), 3) << "each repetition probes again";
-    EXPECT_EQ(r.p.serial.closes, 1) << "the port stays open between the repetitions";
+    EXPECT_EQ(r.p.serial.portEvents, std::vector<QString>({"open", "park"}))
+        << "the port stays open between the repetitions";
     EXPECT_EQ(r.p->link.AttemptCount, 3);
     EXPECT_EQ(r.p->run.RunState, 0);
     EXPECT_TRUE(r.panel1.contains(QStringLiteral("Štart merania (3)")));

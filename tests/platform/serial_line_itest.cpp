@@ -4,18 +4,30 @@
 
 #include "pty_transport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(QtSerialLine, APortWhoseDeviceGoesAwayIsLostUntilClosed) {
-    automatsim::PtyTransport transport(automatsim::Scenario{},
-                                       automatsim::PtyTransport::Options{0, {}});
-    ASSERT_TRUE(transport.open()) << transport.errorString().toStdString();
-    qputenv("QRV3_COM7", transport.slavePath().toLocal8Bit());
+// The simulated automat, unpaced, on a pseudo-terminal that port 7 names.
+class QtSerialLineOnPty : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(transport.open()) << transport.errorString().toStdString();
+        qputenv("QRV3_COM7", transport.slavePath().toLocal8Bit());
+        line.setPortNumber(7);
+        ASSERT_TRUE(line.open()) << line.errorString().toStdString();
+    }
+    void TearDown() override { qunsetenv("QRV3_COM7"); }
+
+    automatsim::PtyTransport transport{automatsim::Scenario{},
+                                       automatsim::PtyTransport::Options{0, {}}};
     QtSerialLine line;
-    line.setPortNumber(7);
-    ASSERT_TRUE(line.open()) << line.errorString().toStdString();
+};
+
+TEST_F(QtSerialLineOnPty, APortWhoseDeviceGoesAwayIsLostUntilClosed) {
     EXPECT_EQ(line.deviceName(), transport.slavePath());
     EXPECT_EQ(line.bytesWaiting(), 0);
     EXPECT_FALSE(line.isLost()) << "a quiet line is not a lost one";
@@ -29,7 +41,49 @@ TEST(QtSerialLine, APortWhoseDeviceGoesAwayIsLostUntilClosed) {
     EXPECT_FALSE(line.isLost());
     EXPECT_FALSE(line.open()) << "the device is gone";
     EXPECT_FALSE(line.isLost());
-    qunsetenv("QRV3_COM7");
+}
+
+// Runs the event loop (the simulator's side) for `ms`, or until `done` holds.
+template <typename F>
+void serve(int ms, F done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && !t.hasExpired(ms)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+TEST_F(QtSerialLineOnPty, AParkedPortIsClosedToItsCallersAndTakenUpAgainEmpty) {
+    // The echo of "U" arrives while the port is parked: nobody reads it, the open drops it.
+    ASSERT_TRUE(line.write("U"));
+    line.park();
+    EXPECT_FALSE(line.isOpen());
+    EXPECT_FALSE(line.write("U")) << "a parked port sends nothing";
+    serve(300, [] { return false; });
+    EXPECT_EQ(line.bytesWaiting(), 0);
+    EXPECT_TRUE(line.readAll().isEmpty());
+    ASSERT_TRUE(line.open());
+    serve(100, [] { return false; });
+    EXPECT_EQ(line.bytesWaiting(), 0) << "the echo that came while parked is gone";
+
+    ASSERT_TRUE(line.write("U"));
+    serve(2000, [this] { return line.bytesWaiting() > 0; });
+    EXPECT_EQ(line.readAll(), QByteArray("U"));
+
+    // Other settings: the parked port is really opened again with them, and works.
+    line.park();
+    line.setSettings(QStringLiteral("1200,O,8,1"));
+    ASSERT_TRUE(line.open());
+    ASSERT_TRUE(line.write("U"));
+    serve(2000, [this] { return line.bytesWaiting() > 0; });
+    EXPECT_EQ(line.readAll(), QByteArray("U"));
+
+    // The device goes away while parked: the next open closes it and fails.
+    line.park();
+    transport.dropLine();
+    EXPECT_FALSE(line.open()) << "the device is gone";
+    EXPECT_FALSE(line.isOpen());
+    EXPECT_FALSE(line.isLost());
 }
 
 }  // namespace

@@ -105,11 +105,12 @@ TEST(PtyTransport, PacesARecordAtTheBaudRateOnItsClock) {
     }
     ASSERT_TRUE(requestSeen);
 
-    // Half a second after the answer is due, 480 bytes of 10 bit times each are over.
+    // Half a second after the answer is due, 436 bytes of 11 bit times each (9600,O,8,1) are
+    // over: floor(0.5 * 9600 / 11).
     now = Timing{}.answerDelay + 0.5;
-    EXPECT_EQ(line.read(1036, 100).size(), 480);
+    EXPECT_EQ(line.read(1036, 100).size(), 436);
     now = 10;
-    EXPECT_EQ(line.read(1036 - 480).size(), 1036 - 480);
+    EXPECT_EQ(line.read(1036 - 436).size(), 1036 - 436);
 }
 
 TEST(PtyTransport, FollowsAnInjectedClockThatJumps) {

@@ -27,6 +27,7 @@ TEST(SimOptions, DefaultsWithoutArguments) {
     EXPECT_EQ(o.scenario.faults.endByte, 0x0F);
     EXPECT_EQ(o.scenario.timing.speed, 1.0);
     EXPECT_EQ(o.baud, 9600);
+    EXPECT_EQ(o.bitsPerByte, 11.0);
     EXPECT_TRUE(o.linkPath.isEmpty());
     EXPECT_FALSE(o.verbose);
 }
@@ -61,6 +62,16 @@ TEST(SimOptions, ReadsEveryOption) {
         {"--peak 5-9",
          [](const SimOptions& o) {
              EXPECT_EQ(o.scenario.peak, (ChannelWindow{5, 9}));
+         }},
+        {"--line 1200,N,7,2",
+         [](const SimOptions& o) {
+             EXPECT_EQ(o.baud, 1200);
+             EXPECT_EQ(o.bitsPerByte, 10.0);
+         }},
+        {"--line 19200,e,8,1 --baud 4800",
+         [](const SimOptions& o) {
+             EXPECT_EQ(o.baud, 4800);
+             EXPECT_EQ(o.bitsPerByte, 11.0);
          }},
         {"--speed 12.5 --baud 0 --link /tmp/automat --verbose",
          [](const SimOptions& o) {
@@ -137,6 +148,10 @@ TEST(SimOptions, RefusesBadValues) {
         "--speed 0",
         "--speed -2",
         "--baud -1",
+        "--line 9600,O,8",
+        "--line 9600,X,8,1",
+        "--line 9600,O,9,1",
+        "--line 0,O,8,1",
         "--split-pause -1",
         "--silence 123",
         "--silence probe:0",

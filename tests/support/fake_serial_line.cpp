@@ -27,23 +27,49 @@ QByteArray FakeSerialLine::written() const {
 
 bool FakeSerialLine::open() {
     if (failOpen || gone_) {
+        if (parked_) {
+            close();
+        }
         error_ = QStringLiteral("Port COM%1 nie je k dispozícii.").arg(portNumber());
         return false;
     }
+    error_.clear();
+    if (parked_) {
+        parked_ = false;
+        open_ = true;
+        dropArrived();
+        portEvents.emplace_back(QStringLiteral("resume"));
+        return true;
+    }
     ++opens;
     open_ = true;
-    error_.clear();
+    portEvents.emplace_back(QStringLiteral("open"));
     return true;
 }
 
 void FakeSerialLine::close() {
-    if (!open_) {
-        return;
+    if (open_ || parked_) {
+        shut(false);
     }
-    ++closes;
+}
+
+void FakeSerialLine::park() {
+    if (open_) {
+        shut(true);
+    }
+}
+
+void FakeSerialLine::shut(bool park) {
+    ++(park ? parks : closes);
+    portEvents.emplace_back(park ? QStringLiteral("park") : QStringLiteral("close"));
     open_ = false;
+    parked_ = park;
     lost_.clear();
-    // What has arrived is dropped with the port; what is still on its way arrives later.
+    dropArrived();
+}
+
+// What has arrived is dropped with the port; what is still on its way arrives later.
+void FakeSerialLine::dropArrived() {
     const double now = clock_.monotonicSeconds();
     std::erase_if(pending_, [now](const Pending& p) { return p.at <= now; });
 }

@@ -42,10 +42,15 @@ public:
     QByteArray written() const;      // all bytes written
     int opens = 0;
     int closes = 0;
+    int parks = 0;
+    // Every open, park and close in order ("open", "park", "resume", "close").
+    std::vector<QString> portEvents;
     std::size_t scriptLeft() const { return script_.size(); }
 
     bool open() override;
     void close() override;
+    // Keeps the device open; the next open() takes it up again with what has arrived dropped.
+    void park() override;
     bool isOpen() const override { return open_; }
     bool write(const QByteArray& bytes) override;
     int bytesWaiting() override;
@@ -60,7 +65,11 @@ private:
         QByteArray bytes;
     };
     const Clock& clock_;
+    void shut(bool park);
+    void dropArrived();
+
     bool open_ = false;
+    bool parked_ = false;
     bool gone_ = false;
     QString error_;
     QString lost_;

@@ -1,5 +1,7 @@
 #include "line_pacer.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +12,29 @@ namespace {
 constexpr double Tolerance = 1e-9;
 }  // namespace
 
-LinePacer::LinePacer(int baud) : byteSeconds_(baud > 0 ? 10.0 / baud : 0.0) {}
+double bitsPerByte(int dataBits, bool parity, double stopBits) {
+    return 1 + dataBits + (parity ? 1 : 0) + stopBits;
+}
+
+std::optional<LineFrame> parseLineFrame(const QString& settings) {
+    const QStringList parts = settings.split(QLatin1Char(','));
+    if (parts.size() != 4) {
+        return std::nullopt;
+    }
+    bool baudOk = false, dataOk = false, stopOk = false;
+    const int baud = parts[0].trimmed().toInt(&baudOk);
+    const QString parity = parts[1].trimmed().toUpper();
+    const int data = parts[2].trimmed().toInt(&dataOk);
+    const double stop = parts[3].trimmed().toDouble(&stopOk);
+    if (!baudOk || baud <= 0 || parity.size() != 1 || !QStringLiteral("NOEMS").contains(parity) ||
+        !dataOk || data < 5 || data > 8 || !stopOk || (stop != 1 && stop != 1.5 && stop != 2)) {
+        return std::nullopt;
+    }
+    return LineFrame{baud, bitsPerByte(data, parity != QStringLiteral("N"), stop)};
+}
+
+LinePacer::LinePacer(int baud, double bitsPerByte)
+    : byteSeconds_(baud > 0 ? bitsPerByte / baud : 0.0) {}
 
 void LinePacer::push(double due, QByteArray bytes) {
     if (!bytes.isEmpty()) {

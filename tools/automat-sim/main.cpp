@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     }
     const SimOptions& options = parsed.options;
 
-    PtyTransport transport(options.scenario, PtyTransport::Options{options.baud, {}});
+    PtyTransport transport(options.scenario,
+                           PtyTransport::Options{options.baud, {}, options.bitsPerByte});
     if (options.verbose) {
         transport.trace = [](const QString& line) { printTo(stderr, line + QLatin1Char('\n')); };
     }

@@ -66,7 +66,7 @@ PtyTransport::PtyTransport(Scenario scenario, Options options, QObject* parent)
     : QObject(parent),
       simulator_(std::move(scenario)),
       options_(std::move(options)),
-      pacer_(options_.baud),
+      pacer_(options_.baud, options_.bitsPerByte),
       injectedClock_(static_cast<bool>(options_.clock)) {
     simulator_.note = [this](const QString& text) {
         log(QStringLiteral("%1 !! %2").arg(now(), 0, 'f', 3).arg(text));

@@ -46,6 +46,7 @@ public:
         // [s]; default: a monotonic clock started by open(). An injected clock may jump: the
         // transport looks at it at least every 20 ms, and poll() serves it at once.
         std::function<double()> clock;
+        double bitsPerByte = 11;  // a byte's frame on the line: start, 8 data, parity, stop
     };
 
     explicit PtyTransport(Scenario scenario, QObject* parent = nullptr);

@@ -1,5 +1,7 @@
 #include "sim_options.h"
 
+#include "line_pacer.h"
+
 #include <QCommandLineParser>
 
 #include <functional>
@@ -175,9 +177,15 @@ ParsedArguments parseArguments(const QStringList& arguments) {
           QStringLiteral("Counting and mechanics run FACTOR times faster than the instrument's "
                          "(default 1)."),
           QStringLiteral("FACTOR"));
+    p.add(QStringLiteral("line"),
+          QStringLiteral("The line's settings as the program's port dialog writes them (default "
+                         "9600,O,8,1): answers leave no faster than its baud rate, each byte "
+                         "taking a start bit, the data bits, the parity bit unless N and the "
+                         "stop bits (11 bits at 9600,O,8,1)."),
+          QStringLiteral("SETTINGS"));
     p.add(QStringLiteral("baud"),
-          QStringLiteral("Answers leave no faster than N baud, 10 bits a byte (default 9600; 0: "
-                         "at once)."),
+          QStringLiteral("Answers leave no faster than N baud, whatever --line says (default "
+                         "9600; 0: at once)."),
           QStringLiteral("N"));
     p.add(QStringLiteral("link"),
           QStringLiteral("Also make a symbolic link PATH to the serial line, removed at the end."),
@@ -293,6 +301,15 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         }
     }
     p.real(QStringLiteral("speed"), false, s.timing.speed);
+    if (cli.isSet(QStringLiteral("line"))) {
+        const QString text = cli.value(QStringLiteral("line"));
+        if (const auto frame = parseLineFrame(text)) {
+            options.baud = frame->baud;
+            options.bitsPerByte = frame->bitsPerByte;
+        } else {
+            p.fail(QStringLiteral("--line: bad value \"%1\"").arg(text));
+        }
+    }
     p.integer(QStringLiteral("baud"), 0, 4'000'000, options.baud);
     options.linkPath = cli.value(QStringLiteral("link"));
     options.verbose = cli.isSet(QStringLiteral("verbose"));
