@@ -301,6 +301,10 @@ CommandEnd runCommand(CommandCall& call) {
         ShowLinkPictures(true);
         if (p.run.RunState == 2) {
             setPanel1(QStringLiteral("STOP !"));
+            // The bar lies over panel 1: left up, it would hide every status text to come.
+            if (call.row != nullptr && call.row->rule == AnswerRule::WholeRecord) {
+                p.progressBar.setVisible(false);
+            }
             link.AnswerBuffer += line.readAll();
             qCDebug(lcLink).noquote()
                 << "command" << call.code << "stopped, read:" << link.AnswerBuffer.toHex(' ');

@@ -318,6 +318,7 @@ TEST(CommandExecutor, AStopDuringTheAnswerWaitEndsTheCall) {
         EXPECT_TRUE(r.p.serial.isOpen()) << name << ": the port stays open";
         EXPECT_TRUE(r.p.desktop.waitPointer()) << name << ": the pointer is not reset";
         EXPECT_EQ(r.logLinesStarting("AUTOMAT -> PC :"), 0) << name;
+        EXPECT_FALSE(r.p->progressBar.isVisible()) << name << ": panel 1 is not left covered";
         EXPECT_LT(r.p.clock.elapsed(), 1.05) << name << ": ends at the next poll";
         EXPECT_TRUE(r.p.dialogs.messages().empty()) << name;
     }

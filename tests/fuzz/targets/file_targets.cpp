@@ -9,8 +9,10 @@
 #include "detector/evaluate_plateau.h"
 #include "detector/plateau_file.h"
 #include "detector/plateau_file_io.h"
+#include "detector/repetition_review.h"
 #include "platform/whole_file.h"
 #include "results/alpha_beta_record_file.h"
+#include "results/dish_spectrum_file.h"
 #include "results/grid_file.h"
 #include "results/mass_correction_file.h"
 #include "results/record_files.h"
@@ -139,4 +141,25 @@ void FuzzMassCorrection(QByteArrayView input) {
     }
     FuzzProgram p;
     MassCorrectionFileIO(p.writeFile(QStringLiteral("KOREKCE.KOR"), input), 1);
+}
+
+// A dish's spectrum file as the repetition review's "Spektrá" reads it beside the BETA window's
+// result file: a whole file must decode to what it holds and be shown, a short one refused.
+void FuzzDishSpectrum(QByteArrayView input) {
+    const std::optional<DishSpectrum> spectrum = DecodeDishSpectrum(input);
+    if (spectrum.has_value() != (input.size() >= kSpectrumFileSize)) {
+        FuzzPropertyFailed("a spectrum file was judged whole by other than its size");
+    }
+    if (spectrum && spectrumFileBytes(spectrum->measuringTime, spectrum->received) !=
+                        input.first(kSpectrumFileSize)) {
+        FuzzPropertyFailed("a spectrum file read and written back differs");
+    }
+    FuzzProgram p;
+    MethodWindow& window = p->methodWindows.get(QStringLiteral("Mereni4"));
+    window.grid().setRows(3);
+    window.setResultFile(p.path(QStringLiteral("fuzz.BET")));
+    p.writeFile(QStringLiteral("fuzz_01.SPK"), input);
+    if (ShowDishSpectra({QStringLiteral("Mereni4"), 1}) != spectrum.has_value()) {
+        FuzzPropertyFailed("the review's spectra disagree with the decoder");
+    }
 }

@@ -9,6 +9,7 @@
 #include "core/method_windows.h"
 #include "detector/plateau_file.h"
 #include "link/measured_data.h"
+#include "results/dish_spectrum_file.h"
 #include "results/grid_file.h"
 #include "results/mass_correction_file.h"
 #include "results/record_files.h"
@@ -177,6 +178,17 @@ void WriteFuzzSeeds(const QString& root) {
             {{1.0F, 90.0F}, {20.0F, 70.5F}, {55.0F, 40.0F}}, 4.5F, -0.01F};
         seed("three", std::get<QByteArray>(EncodeMassCorrectionFile(curve)));
         seed("empty", std::get<QByteArray>(EncodeMassCorrectionFile({})));
+    }
+    {
+        const SeedWriter seed(root, "dish_spectrum");
+        RepetitionSpectra received(kSpectrumRepetitions);
+        for (int channel = 0; channel < kSpectrumChannels; ++channel) {
+            received[0][channel] = channel % 7;
+            received[4][channel] = channel < 100 ? 2147483647 : -1;
+        }
+        const QByteArray whole = spectrumFileBytes(60, received);
+        seed("whole", whole);
+        seed("short", whole.first(kSpectrumFileSize - 1));
     }
     {
         const SeedWriter seed(root, "numbers");

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::array<FuzzTarget, 8> kTargets{{
+constexpr std::array<FuzzTarget, 9> kTargets{{
     {"measured_record", FuzzMeasuredRecord},
     {"answer_checks", FuzzAnswerChecks},
     {"automat_cfg", FuzzAutomatConfig},
@@ -16,6 +16,7 @@ constexpr std::array<FuzzTarget, 8> kTargets{{
     {"plateau_file", FuzzPlateauFile},
     {"mass_correction", FuzzMassCorrection},
     {"numbers", FuzzNumbers},
+    {"dish_spectrum", FuzzDishSpectrum},
 }};
 
 }  // namespace

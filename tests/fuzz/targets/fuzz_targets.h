@@ -32,6 +32,7 @@ void FuzzRecordFiles(QByteArrayView input);
 void FuzzPlateauFile(QByteArrayView input);
 void FuzzMassCorrection(QByteArrayView input);
 void FuzzNumbers(QByteArrayView input);
+void FuzzDishSpectrum(QByteArrayView input);
 
 // Writes each target's seeds, made with the program's own encoders, under `root`/<name>/.
 void WriteFuzzSeeds(const QString& root);
