@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -146,7 +147,17 @@ void MDIautomat::installHooks() {
                                    const WindowRequests::PageDrawer& draw) {
         return printPages(document, draw);
     };
-    p.methodWindows.setArrange([this] { Arrange(Arrangement::TileHorizontal); });
+    // A method window's own change of size or state tiles the windows again, but not over the
+    // spectrum window, which a transfer or a review shows maximised.
+    p.methodWindows.setArrange([this] {
+        const QList<QMdiSubWindow*> subs = area_->subWindowList();
+        if (std::none_of(subs.begin(), subs.end(), [](const QMdiSubWindow* sub) {
+                return sub->isVisible() && sub->isMaximized() &&
+                       qobject_cast<const mca01*>(sub->widget()) != nullptr;
+            })) {
+            Arrange(Arrangement::TileHorizontal);
+        }
+    });
     InstallSpectrumWindow(*area_);
     connect(&p.plateau.view, &PlateauView::windowRequested, this,
             &MDIautomat::followWorkingPointWindow);

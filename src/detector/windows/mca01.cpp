@@ -389,7 +389,14 @@ void InstallSpectrumWindow(QMdiArea& area) {
         area.setActiveSubWindow(sub);
     };
     requests.DrawSpectrum = [&area](const WindowRequests::SpectrumLabels& labels) {
-        auto* window = qobject_cast<mca01*>(spectrumSubWindow(area)->widget());
+        QMdiSubWindow* sub = spectrumSubWindow(area);
+        auto* window = qobject_cast<mca01*>(sub->widget());
+        // The loaders draw after the method windows made room; the area may have restored the
+        // window meanwhile, when another became active.
+        if (sub->isVisible() && !sub->isMaximized()) {
+            sub->showMaximized();
+            area.setActiveSubWindow(sub);
+        }
         window->showLabels(labels);
         window->DrawSpectrum();
         window->ShowSpectrumCursor();

@@ -228,6 +228,19 @@ TEST_F(Mca01Test, CloseUnloadsAndTheNextRequestLoadsItAgain) {
     EXPECT_EQ(window().graf_sp->log_LIN->text(), QStringLiteral("LOG  7"));
 }
 
+// A transfer shows the window, then the method windows make room; the area restores the
+// spectrum when another window becomes active meanwhile, and the drawing maximises it again.
+TEST_F(Mca01Test, TheLoadersDrawingShowsTheWindowMaximisedAgain) {
+    QMdiSubWindow* other = area->addSubWindow(new QWidget);
+    other->show();
+    area->setActiveSubWindow(other);
+    frame()->showNormal();
+    ASSERT_FALSE(frame()->isMaximized());
+    Ask(t->requests.DrawSpectrum, WindowRequests::SpectrumLabels{});
+    EXPECT_TRUE(frame()->isMaximized());
+    EXPECT_EQ(area->activeSubWindow(), frame());
+}
+
 TEST_F(Mca01Test, ExportKeyWritesTheFile) {
     t.dialogs.answerInput(QStringLiteral("spektrum.1"));
     window().Command3->click();
