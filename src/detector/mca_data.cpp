@@ -1,7 +1,7 @@
 #include "detector/mca_data.h"
 
 #include "core/program.h"
-#include "detector/spectrum_drawing.h"
+#include "detector/mca_drawing.h"
 
 #include <algorithm>
 

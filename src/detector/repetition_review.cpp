@@ -8,7 +8,7 @@
 #include "detector/mca_data.h"
 #include "platform/dialogs.h"
 #include "platform/whole_file.h"
-#include "results/dish_spectrum_file.h"
+#include "results/dish_mca_file.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/program.h"
-#include "detector/spectrum_window_ops.h"
+#include "detector/mca_window_ops.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/window_requests.h"
-#include "detector/spectrum_drawing.h"
+#include "detector/mca_drawing.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/dish_spectrum_file.h"
+#include "results/dish_mca_file.h"
 
 #include <QByteArray>
 #include <QString>

@@ -12,7 +12,7 @@
 #include "detector/repetition_review.h"
 #include "platform/whole_file.h"
 #include "results/alpha_beta_record_file.h"
-#include "results/dish_spectrum_file.h"
+#include "results/dish_mca_file.h"
 #include "results/grid_file.h"
 #include "results/mass_correction_file.h"
 #include "results/record_files.h"

@@ -9,7 +9,7 @@
 #include "core/method_windows.h"
 #include "detector/plateau_file.h"
 #include "link/measured_data.h"
-#include "results/dish_spectrum_file.h"
+#include "results/dish_mca_file.h"
 #include "results/grid_file.h"
 #include "results/mass_correction_file.h"
 #include "results/record_files.h"
@@ -180,7 +180,7 @@ void WriteFuzzSeeds(const QString& root) {
         seed("empty", std::get<QByteArray>(EncodeMassCorrectionFile({})));
     }
     {
-        const SeedWriter seed(root, "dish_spectrum");
+        const SeedWriter seed(root, "dish_mca");
         RepetitionSpectra received(kSpectrumRepetitions);
         for (int channel = 0; channel < kSpectrumChannels; ++channel) {
             received[0][channel] = channel % 7;

@@ -16,7 +16,7 @@ constexpr std::array<FuzzTarget, 9> kTargets{{
     {"plateau_file", FuzzPlateauFile},
     {"mass_correction", FuzzMassCorrection},
     {"numbers", FuzzNumbers},
-    {"dish_spectrum", FuzzDishSpectrum},
+    {"dish_mca", FuzzDishSpectrum},
 }};
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Drawing a spectrum into the spectrum window's plot box: five curves of 4096 channels over a
 // box of a maximised window, linear and logarithmic. Not a test: the target is under 10 ms.
 // The drawing paints no text, so it needs no application object.
-#include "detector/spectrum_drawing.h"
+#include "detector/mca_drawing.h"
 
 #include <QImage>
 #include <QPainter>

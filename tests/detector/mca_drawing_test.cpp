@@ -1,4 +1,4 @@
-#include "detector/spectrum_drawing.h"
+#include "detector/mca_drawing.h"
 
 #include "core/program.h"
 #include "detector/mca_data.h"

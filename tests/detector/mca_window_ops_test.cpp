@@ -1,7 +1,7 @@
-#include "detector/spectrum_window_ops.h"
+#include "detector/mca_window_ops.h"
 
 #include "core/program.h"
-#include "detector/spectrum_drawing.h"
+#include "detector/mca_drawing.h"
 #include "test_program.h"
 
 #include <QDir>

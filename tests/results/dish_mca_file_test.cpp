@@ -1,6 +1,6 @@
 // The dish spectrum file as the runs write and the repetition review reads it: golden bytes from
 // the layout's offsets, the short files it refuses, and random lengths and bytes.
-#include "results/dish_spectrum_file.h"
+#include "results/dish_mca_file.h"
 
 #include <QtEndian>
 

@@ -1,9 +1,9 @@
-#include "detector/spectrum_window_ops.h"
+#include "detector/mca_window_ops.h"
 
 #include "core/numbers.h"
 #include "core/program.h"
 #include "core/sanitize_name.h"
-#include "detector/spectrum_drawing.h"
+#include "detector/mca_drawing.h"
 #include "platform/cp1250.h"
 #include "platform/whole_file.h"
 

@@ -1,4 +1,4 @@
-#include "results/dish_spectrum_file.h"
+#include "results/dish_mca_file.h"
 
 #include <QtEndian>
 
