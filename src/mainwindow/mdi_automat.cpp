@@ -147,17 +147,7 @@ void MDIautomat::installHooks() {
                                    const WindowRequests::PageDrawer& draw) {
         return printPages(document, draw);
     };
-    // A method window's own change of size or state tiles the windows again, but not over the
-    // spectrum window, which a transfer or a review shows maximised.
-    p.methodWindows.setArrange([this] {
-        const QList<QMdiSubWindow*> subs = area_->subWindowList();
-        if (std::none_of(subs.begin(), subs.end(), [](const QMdiSubWindow* sub) {
-                return sub->isVisible() && sub->isMaximized() &&
-                       qobject_cast<const mca01*>(sub->widget()) != nullptr;
-            })) {
-            Arrange(Arrangement::TileHorizontal);
-        }
-    });
+    p.methodWindows.setArrange([this] { Arrange(Arrangement::TileHorizontal); });
     InstallSpectrumWindow(*area_);
     connect(&p.plateau.view, &PlateauView::windowRequested, this,
             &MDIautomat::followWorkingPointWindow);
