@@ -48,8 +48,8 @@ qint16 CursorAfterKey(qint16 cursor, int keyCode, int modifiers, int channels) {
     return static_cast<qint16>(moved);
 }
 
-ChannelRange IntegralRange(QStringView from, QStringView to, int channels) {
-    ChannelRange range{typedChannel(from, channels), typedChannel(to, channels)};
+IntegralChannels IntegralRange(QStringView from, QStringView to, int channels) {
+    IntegralChannels range{typedChannel(from, channels), typedChannel(to, channels)};
     range.first = std::max(range.first, 1);
     range.last = std::min(range.last, channels);
     if (range.last < range.first) {
@@ -58,7 +58,7 @@ ChannelRange IntegralRange(QStringView from, QStringView to, int channels) {
     return range;
 }
 
-std::array<QString, 5> SpectrumIntegrals(const SpectrumPlot& plot, ChannelRange range) {
+std::array<QString, 5> SpectrumIntegrals(const SpectrumPlot& plot, IntegralChannels range) {
     std::array<QString, 5> labels;
     for (int k = 1; k <= kSpectrumCurves; ++k) {
         qint64 sum = 0;

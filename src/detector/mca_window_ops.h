@@ -27,15 +27,15 @@ qint16 CursorAfterKey(qint16 cursor, int keyCode, int modifiers, int channels);
 // The channels of "Integrál" from the texts of "Od:" and "Do:" (leading numbers, halves to even):
 // the first at least 1, the last at most the held `channels`, a last below the first makes one
 // channel of it. A last of 0 or less sums nothing.
-struct ChannelRange {
+struct IntegralChannels {
     int first = 1;
     int last = 0;
 };
-ChannelRange IntegralRange(QStringView from, QStringView to, int channels);
+IntegralChannels IntegralRange(QStringView from, QStringView to, int channels);
 
 // The integral of each curve over the range, as its label shows it ("########0"), or "OVERFLOW"
 // for a sum beyond the 32-bit counts.
-std::array<QString, 5> SpectrumIntegrals(const SpectrumPlot& plot, ChannelRange range);
+std::array<QString, 5> SpectrumIntegrals(const SpectrumPlot& plot, IntegralChannels range);
 
 // The export file's bytes (Windows-1250, CR LF): its own path, the counting time, both HVs and
 // the three counts of the program as they stand, then one line per held channel with the five

@@ -138,8 +138,9 @@ CountsCurve foldToCurve(std::span<const qint32> channels) {
     return curve;
 }
 
-ChannelRange methodChannelWindow(qint16 methodId, bool longRecord, const ChannelWindows& windows) {
-    const ChannelRange all{1, longRecord ? kCurveChannels : layout::kShortChannels};
+CurveChannelRange methodChannelWindow(qint16 methodId, bool longRecord,
+                                      const ChannelWindows& windows) {
+    const CurveChannelRange all{1, longRecord ? kCurveChannels : layout::kShortChannels};
     const ChannelPairs pairs = ChannelPairsOfMethodId(methodId);
     const int pair = longRecord ? pairs.longRecord : pairs.shortRecord;
     if (pair == 0) {
@@ -149,7 +150,7 @@ ChannelRange methodChannelWindow(qint16 methodId, bool longRecord, const Channel
     return {bounds[0], bounds[1]};
 }
 
-qint32 channelWindowSum(const CountsCurve& curve, ChannelRange range) {
+qint32 channelWindowSum(const CountsCurve& curve, CurveChannelRange range) {
     // A window from a damaged configuration may reach far beyond the curve.
     const int low = std::max(range.low, 1);
     const int high = std::min(range.high, kCurveChannels);

@@ -79,19 +79,20 @@ RecordResult decodeMeasuredRecord(QByteArrayView bytes, int channelCount);
 CountsCurve foldToCurve(std::span<const qint32> channels);
 
 // A channel window in curve channels, both ends included; low above high is empty.
-struct ChannelRange {
+struct CurveChannelRange {
     int low = 1;
     int high = kCurveChannels;
-    bool operator==(const ChannelRange&) const = default;
+    bool operator==(const CurveChannelRange&) const = default;
 };
 
 // The window whose sum is Imp_ACO, by MethodId and record size: one of the eight pairs, or all
 // channels (1 to 256 short, 1 to 1024 long) where the method has none.
-ChannelRange methodChannelWindow(qint16 methodId, bool longRecord, const ChannelWindows& windows);
+CurveChannelRange methodChannelWindow(qint16 methodId, bool longRecord,
+                                      const ChannelWindows& windows);
 
 // The sum of curve channels low to high; channels outside 1 to 1024 add nothing, and an addition
 // that would pass 2147483647 is passed over (the sum keeps its value).
-qint32 channelWindowSum(const CountsCurve& curve, ChannelRange range);
+qint32 channelWindowSum(const CountsCurve& curve, CurveChannelRange range);
 
 // The counted time in whole seconds: quarter seconds / 4, a half to the even neighbour.
 qint16 countedSeconds(quint16 quarterSeconds);

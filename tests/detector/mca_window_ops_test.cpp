@@ -61,7 +61,7 @@ TEST(SpectrumWindowOps, IntegralRangeIsClampedToTheChannels) {
         {"abc", "0", 256, 0, 0},      {"9999", "9999", 256, 256, 256}, {"1", "1e300", 256, 1, 256},
     };
     for (const Case& c : cases) {
-        const ChannelRange range =
+        const IntegralChannels range =
             IntegralRange(QString::fromUtf8(c.from), QString::fromUtf8(c.to), c.channels);
         EXPECT_EQ(range.first, c.first) << c.from << ".." << c.to;
         EXPECT_EQ(range.last, c.last) << c.from << ".." << c.to;

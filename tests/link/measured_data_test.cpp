@@ -185,16 +185,16 @@ TEST(MeasuredRecord, TheWindowOfEachMethod) {
         windows[static_cast<std::size_t>(pair - 1)] = {static_cast<qint16>(10 * pair),
                                                        static_cast<qint16>(10 * pair + 5)};
     }
-    const ChannelRange allShort{1, 256};
-    const ChannelRange allLong{1, 1024};
+    const CurveChannelRange allShort{1, 256};
+    const CurveChannelRange allLong{1, 1024};
     const auto pair = [&](int n) {
-        return ChannelRange{windows[static_cast<std::size_t>(n - 1)][0],
-                            windows[static_cast<std::size_t>(n - 1)][1]};
+        return CurveChannelRange{windows[static_cast<std::size_t>(n - 1)][0],
+                                 windows[static_cast<std::size_t>(n - 1)][1]};
     };
     const struct {
         qint16 methodId;
-        ChannelRange shortRange;
-        ChannelRange longRange;
+        CurveChannelRange shortRange;
+        CurveChannelRange longRange;
     } cases[] = {
         {1, pair(1), pair(1)},   {2, pair(2), pair(3)},   {3, pair(3), pair(3)},
         {4, pair(2), pair(2)},   {5, pair(4), pair(4)},   {6, allShort, pair(2)},
@@ -219,7 +219,7 @@ TEST(MeasuredRecord, WindowSums) {
     }
     const auto sumOf = [](int a, int b) { return (a + b) * (b - a + 1) / 2; };
     const struct {
-        ChannelRange range;
+        CurveChannelRange range;
         qint32 sum;
     } cases[] = {
         {{10, 20}, sumOf(10, 20)},

@@ -345,7 +345,7 @@ bool mca01::eventFilter(QObject* watched, QEvent* event) {
 
 void mca01::Command2_Click() {
     const SpectrumPlot plot = SpectrumPlotOf(program());
-    const ChannelRange range = IntegralRange(Text3->text(), Text4->text(), plot.channels);
+    const IntegralChannels range = IntegralRange(Text3->text(), Text4->text(), plot.channels);
     const std::array<QString, 5> sums = SpectrumIntegrals(plot, range);
     for (int k = 0; k < kSpectrumCurves; ++k) {
         Label6[k]->setText(sums[k]);

@@ -77,7 +77,7 @@ constinit const EvaluationDescription kAerosolEvaluation{
     .currentColumnAfterSample = kActivity,
     .clampActivity = true,
     .configuredEfficiency = [](const AutomatConfig& c) { return c.ConfiguredAlphaPar5Efficiency; },
-    .efficiencyColumn = EfficiencyColumn{kEfficiency, u"0.0000", CodeMatch::WholeText},
+    .efficiencyColumn = EfficiencyColumn{kEfficiency, u"0.0000", EfficiencyRowMatch::WholeText},
     .refusal = EfficiencyRefusal{{u"Pozor, změřená hodnota účinnosti pro standard UCA = ",
                                   u"Kritická chyba", MsgIcon::Critical},
                                  false,

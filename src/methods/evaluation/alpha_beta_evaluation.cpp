@@ -71,7 +71,7 @@ constinit const EvaluationDescription kAlphaBetaBetaEvaluation{
     .efficiencyCarrier = [](Program& p) -> float& { return p.config.MeasuredEfficiency; },
     .configuredEfficiency = [](const AutomatConfig& c) { return c.ConfiguredBetaEfficiency; },
     .efficiencyColumn =
-        EfficiencyColumn{kEfficiency, kEfficiencyPattern, CodeMatch::FirstThreeAsTyped},
+        EfficiencyColumn{kEfficiency, kEfficiencyPattern, EfficiencyRowMatch::FirstThreeAsTyped},
     .refusal = EfficiencyRefusal{{u"Pozor, hodnota účinnosti pre BETA = 0 !", u"Kritická chyba",
                                   MsgIcon::Critical},
                                  true},
@@ -98,7 +98,8 @@ constinit const EvaluationDescription kAlphaBetaAlphaEvaluation{
     .currentColumnAfterSample = 11,
     .clampActivity = true,
     .configuredEfficiency = [](const AutomatConfig& c) { return c.ConfiguredAlphaPar5Efficiency; },
-    .efficiencyColumn = EfficiencyColumn{kEfficiency, u"0.0000", CodeMatch::FirstThreeAsTyped},
+    .efficiencyColumn =
+        EfficiencyColumn{kEfficiency, u"0.0000", EfficiencyRowMatch::FirstThreeAsTyped},
     .refusal = EfficiencyRefusal{{u"Pozor, zmeraná hodnota účinnosti pre STN 75 7611 = ",
                                   u"Kritická chyba", MsgIcon::Critical},
                                  false,

@@ -94,7 +94,7 @@ constinit const EvaluationDescription kAlphaPar5Evaluation{
     .currentColumnAfterSample = 11,
     .clampActivity = true,
     .configuredEfficiency = [](const AutomatConfig& c) { return c.ConfiguredAlphaPar5Efficiency; },
-    .efficiencyColumn = EfficiencyColumn{kEfficiency, u"0.0000", CodeMatch::WholeText},
+    .efficiencyColumn = EfficiencyColumn{kEfficiency, u"0.0000", EfficiencyRowMatch::WholeText},
     .refusal = EfficiencyRefusal{{u"Pozor, zmeraná hodnota účinnosti pre STN 75 7611 = ",
                                   u"Kritická chyba", MsgIcon::Critical},
                                  false,

@@ -82,7 +82,8 @@ constinit const EvaluationDescription kBetaEvaluation{
     .results = {.columns = {11, 12, 13, 14}, .belowLimit = BelowLimitText::DetectionLimit},
     .efficiencyCarrier = [](Program& p) -> float& { return p.config.MeasuredEfficiency; },
     .configuredEfficiency = [](const AutomatConfig& c) { return c.ConfiguredBetaEfficiency; },
-    .efficiencyColumn = EfficiencyColumn{kEfficiency, kEfficiencyPattern, CodeMatch::WholeText},
+    .efficiencyColumn =
+        EfficiencyColumn{kEfficiency, kEfficiencyPattern, EfficiencyRowMatch::WholeText},
     .refusal = EfficiencyRefusal{{u"Pozor, hodnota účinnosti pre BETA = 0 !", u"Kritická chyba",
                                   MsgIcon::Critical},
                                  true},

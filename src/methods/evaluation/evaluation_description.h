@@ -39,7 +39,7 @@ enum class RepetitionRule { ZeroStays, BelowOneIsOne, Bracketed };
 
 // How the efficiency column after a standard finds the sample and standard rows: the whole code
 // cell as typed, or its first three characters as typed (BETA-ALFA). Other rows are cleared.
-enum class CodeMatch { WholeText, FirstThreeAsTyped };
+enum class EfficiencyRowMatch { WholeText, FirstThreeAsTyped };
 
 // GoOn; End the evaluation (after a box of the hook's own); PassOver: a standard that gave no
 // efficiency (its box shown), passed over with the efficiency in force kept.
@@ -72,7 +72,7 @@ struct EvaluationCodes {
 struct EfficiencyColumn {
     int column{};
     QStringView pattern{};
-    CodeMatch match{};
+    EfficiencyRowMatch match{};
 };
 
 // A measured efficiency not above 0 would give negative activities; it is refused with this box

@@ -165,12 +165,12 @@ bool refused(const EvaluationContext& x) {
     return (refusal->configuredToo && !(x.d.configuredEfficiency(x.c) > 0)) || !(x.efficiency > 0);
 }
 
-bool hasCode(const QString& cell, QStringView code, CodeMatch match) {
+bool hasCode(const QString& cell, QStringView code, EfficiencyRowMatch match) {
     if (code.isEmpty()) {
         return false;
     }
-    return match == CodeMatch::WholeText ? cell == code
-                                         : QStringView(cell).left(kCodeLength) == code;
+    return match == EfficiencyRowMatch::WholeText ? cell == code
+                                                  : QStringView(cell).left(kCodeLength) == code;
 }
 
 // E4 step 6: the sample and standard rows show the efficiency, the other rows nothing.

@@ -58,7 +58,8 @@ constinit const EvaluationDescription kPb210Evaluation{
     .results = {.columns = {11, 12, 13, 14}, .belowLimit = BelowLimitText::DetectionLimit},
     .efficiencyCarrier = [](Program& p) -> float& { return p.evaluation.MeasuredPb210Efficiency; },
     .configuredEfficiency = [](const AutomatConfig& c) { return c.Pb210Constants[0]; },
-    .efficiencyColumn = EfficiencyColumn{kEfficiency, kEfficiencyPattern, CodeMatch::WholeText},
+    .efficiencyColumn =
+        EfficiencyColumn{kEfficiency, kEfficiencyPattern, EfficiencyRowMatch::WholeText},
     .refusal = EfficiencyRefusal{{u"Pozor, změřená hodnota účinnosti pro Pb210 = ",
                                   u"Kritická chyba", MsgIcon::Critical},
                                  false,

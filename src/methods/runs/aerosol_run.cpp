@@ -31,7 +31,7 @@ constinit const RunVariant kAerosolRun{
     .methodId = 10,
     .standardPhaseId = 20,
     .reentryLine = u"Opakovani inic ",
-    .codeMatch = CodeMatch::FirstThree,
+    .codeReading = CodeReading::FirstThree,
     .counted = {u"UCA", u"POZ", u"VZO"},
     .efficiencyCodes = {u"UCA"},
     .plateauCode = u"STA",

@@ -60,7 +60,7 @@ constinit const RunVariant kAlphaPar4Run{
     .methodId = 1,
     .standardPhaseId = 11,
     .reentryLine = u"Opakovanie inic ",
-    .codeMatch = CodeMatch::FirstThree,
+    .codeReading = CodeReading::FirstThree,
     .counted = {u"POZ", u"VZO", u"VZP"},
     .serviceDish = {.code = u"SER", .status = u"Servisné meranie misky č.:"},
     .plateauCode = u"STA",

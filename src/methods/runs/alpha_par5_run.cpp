@@ -48,7 +48,7 @@ constexpr RunTexts kPar5Texts = [] {
 constinit const RunVariant kAlphaPar5Run{
     .methodId = 3,
     .standardPhaseId = 13,
-    .codeMatch = CodeMatch::FirstThree,
+    .codeReading = CodeReading::FirstThree,
     .counted = {u"POZ", u"VZO", u"URA"},
     .efficiencyCodes = {u"URA"},
     .serviceDish = {.code = u"SER",

@@ -30,7 +30,7 @@ constinit const RunVariant kBetaAlphaRun{
     .standardPhaseId = 0,
     .selectsStandard = false,
     .reentryLine = u"Opakovanie inic ",
-    .codeMatch = CodeMatch::FirstThree,
+    .codeReading = CodeReading::FirstThree,
     .counted = {u"POZ", u"VZO", u"KCL", u"URA"},
     .efficiencyCodes = {u"KCL", u"URA"},
     .setUp = {.onResume = false, .atDishOne = false},

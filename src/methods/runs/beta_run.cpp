@@ -7,7 +7,7 @@ constinit const RunVariant kBetaRun{
     .methodId = 5,
     .standardPhaseId = 15,
     .reentryLine = u"Opakovanie inic ",
-    .codeMatch = CodeMatch::WholeCell,
+    .codeReading = CodeReading::WholeCell,
     .counted = {u"POZ", u"VZO", u"KCL"},
     .efficiencyCodes = {u"KCL"},
     .plateauCode = u"STB",

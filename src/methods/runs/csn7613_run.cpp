@@ -27,7 +27,7 @@ constinit const RunVariant kCsn7613Run{
     .methodId = 12,
     .standardPhaseId = 0,
     .reentryLine = u"Opakovani inic ",
-    .codeMatch = CodeMatch::FirstThree,
+    .codeReading = CodeReading::FirstThree,
     .counted = {u"POZ", u"VZO"},
     .setUp = {.unless = u"STB"},
     .hvSetUp = &kCsn7613HvSetUp,

@@ -39,7 +39,7 @@ constexpr RunTexts kGeamTexts = [] {
 constinit const RunVariant kGeamRun{
     .methodId = 6,
     .standardPhaseId = 16,
-    .codeMatch = CodeMatch::FirstThree,
+    .codeReading = CodeReading::FirstThree,
     .counted = {u"POZ", u"VZO"},
     .serviceDish = {.code = u"SER",
                     .status = u"Servisní měření misky č.:",

@@ -84,7 +84,7 @@ void writeVzoRows(DishGrid& grid, const RunVariant& v, const VzoColumnWrite& wri
         return;
     }
     for (int row = 1; row <= c.DishCount && row < grid.rows(); ++row) {
-        if (CodeOfCell(grid.cell(row, v.columns.code), v.codeMatch) == QStringLiteral("VZO")) {
+        if (CodeOfCell(grid.cell(row, v.columns.code), v.codeReading) == QStringLiteral("VZO")) {
             grid.setCell(row, write.column, FormatNumber(c.*write.value, write.pattern));
         }
     }

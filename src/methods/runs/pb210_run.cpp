@@ -17,7 +17,7 @@ constinit const RunVariant kPb210Run{
     .methodId = 7,
     .standardPhaseId = 17,
     .reentryLine = u"Opakovani inic ",
-    .codeMatch = CodeMatch::WholeCell,
+    .codeReading = CodeReading::WholeCell,
     .counted = {u"POZ", u"VZO", u"PBB"},
     .efficiencyCodes = {u"PBB"},
     .plateauCode = u"STB",

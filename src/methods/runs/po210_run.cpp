@@ -57,7 +57,7 @@ constexpr RunTexts kPo210Texts = [] {
 constinit const RunVariant kPo210Run{
     .methodId = 9,
     .standardPhaseId = 19,
-    .codeMatch = CodeMatch::FirstThree,
+    .codeReading = CodeReading::FirstThree,
     .counted = {u"POZ", u"VZO", u"VZP"},
     .plateauCode = u"STA",
     .standard = &kPo210Standard,

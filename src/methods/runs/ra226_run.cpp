@@ -26,7 +26,7 @@ constexpr RunTexts kRa226Texts = [] {
 constinit const RunVariant kRa226Run{
     .methodId = 2,
     .standardPhaseId = 0,
-    .codeMatch = CodeMatch::FirstThree,
+    .codeReading = CodeReading::FirstThree,
     .counted = {u"POZ", u"VZO", u"URA"},
     .hvSetUp = &kRa226HvSetUp,
     .afterResumeSetUp = kCzechProposedHvStatus,

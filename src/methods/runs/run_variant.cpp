@@ -1,6 +1,6 @@
 #include "methods/runs/run_variant.h"
 
-QString CodeOfCell(const QString& text, CodeMatch match) {
+QString CodeOfCell(const QString& text, CodeReading match) {
     const QString code = text.toUpper();
-    return match == CodeMatch::FirstThree ? code.left(3) : code;
+    return match == CodeReading::FirstThree ? code.left(3) : code;
 }

@@ -23,7 +23,7 @@ enum class HvCommand : quint8 {
 };
 
 // How the code in a dish's code cell is read.
-enum class CodeMatch : quint8 {
+enum class CodeReading : quint8 {
     WholeCell,   // the whole text, upper-cased
     FirstThree,  // its first three characters, upper-cased
 };
@@ -150,7 +150,7 @@ struct RunVariant {
     qint16 standardPhaseId;        // MethodId while the working-point standard is measured
     bool selectsStandard = true;   // SelectStandardForMethod at the entry
     QStringView reentryLine = {};  // the journal line of a run entered again; empty: none
-    CodeMatch codeMatch = CodeMatch::WholeCell;
+    CodeReading codeReading = CodeReading::WholeCell;
     std::array<QStringView, 4> counted = {};  // the codes counted, efficiency standards included
     // Counted codes whose count the method's evaluation turns into an efficiency at once.
     std::array<QStringView, 2> efficiencyCodes = {};
@@ -179,4 +179,4 @@ struct RunVariant {
 };
 
 // The code of a dish as `match` reads it from the text of its code cell.
-QString CodeOfCell(const QString& text, CodeMatch match);
+QString CodeOfCell(const QString& text, CodeReading match);

@@ -65,7 +65,7 @@ bool SeriesRun::stopped() const {
 }
 
 QString SeriesRun::codeOf(int row) const {
-    return CodeOfCell(grid_.cell(row, v_.columns.code), v_.codeMatch);
+    return CodeOfCell(grid_.cell(row, v_.columns.code), v_.codeReading);
 }
 
 bool SeriesRun::isPlateauCode(const QString& code) const {

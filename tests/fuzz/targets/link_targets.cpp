@@ -31,7 +31,7 @@ void FuzzMeasuredRecord(QByteArrayView input) {
             windows[i] = {static_cast<qint16>(record->channels[i] % 2000 - 500),
                           static_cast<qint16>(record->channels[i + 8] % 2000)};
         }
-        const ChannelRange range = methodChannelWindow(methodId, record->isLong(), windows);
+        const CurveChannelRange range = methodChannelWindow(methodId, record->isLong(), windows);
         if (channelWindowSum(curve, range) < 0) {
             FuzzPropertyFailed("a channel window sum below zero");
         }

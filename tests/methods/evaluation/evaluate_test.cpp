@@ -278,7 +278,8 @@ TEST(Evaluate, BetaHalfReadsOnlyItsRows) {
     TestProgram t;
     EvaluationDescription d = madeUp();
     d.rows = RowRange::BetaHalf;
-    d.efficiencyColumn = EfficiencyColumn{kEfficiency, u"0.0000", CodeMatch::FirstThreeAsTyped};
+    d.efficiencyColumn =
+        EfficiencyColumn{kEfficiency, u"0.0000", EfficiencyRowMatch::FirstThreeAsTyped};
     DishGrid grid = makeGrid({{"POZ", "100", "1", "100000", ""},  // alpha: not in the background
                               kSample,
                               {"", "", "", "", ""},

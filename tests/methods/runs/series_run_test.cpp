@@ -11,12 +11,12 @@
 TEST(CodeOfCell, ByMatch) {
     const struct {
         const char* cell;
-        CodeMatch match;
+        CodeReading match;
         const char* code;
     } cases[] = {
-        {"kcl", CodeMatch::WholeCell, "KCL"},   {"KCL1", CodeMatch::WholeCell, "KCL1"},
-        {"ura1", CodeMatch::FirstThree, "URA"}, {"Ur", CodeMatch::FirstThree, "UR"},
-        {"", CodeMatch::FirstThree, ""},
+        {"kcl", CodeReading::WholeCell, "KCL"},   {"KCL1", CodeReading::WholeCell, "KCL1"},
+        {"ura1", CodeReading::FirstThree, "URA"}, {"Ur", CodeReading::FirstThree, "UR"},
+        {"", CodeReading::FirstThree, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CodeOfCell(QString::fromLatin1(c.cell), c.match), QLatin1String(c.code))
