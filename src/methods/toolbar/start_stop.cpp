@@ -113,21 +113,25 @@ std::optional<QString> tooLongNameRefusal(const QString& fileName, QStringView e
 QString askResultPath(MethodWindow& window, const MethodRow& method) {
     const StartStopRule& rule = *method.startStop;
     const QString folder = QDir(program().dataFolder).filePath(method.folder.toString());
+    QString refused;  // a name too long, offered again to be shortened
     for (;;) {
         if (rule.selectsFirstDish) {
             window.grid().setRow(1);
             window.grid().setCol(1);
         }
-        const QString typed = AskText(rule.prompt.prompt.toString(), rule.prompt.title.toString(),
-                                      DefaultResultName(window.name(), appClock().now()));
+        const QString typed = AskText(
+            rule.prompt.prompt.toString(), rule.prompt.title.toString(),
+            refused.isEmpty() ? DefaultResultName(window.name(), appClock().now()) : refused);
         if (typed.isEmpty()) {
             return {};
         }
         const QString name = SafeFileName(ResultFileNameForWindow(window.name(), typed));
         if (const auto refusal = tooLongNameRefusal(name, method.extension)) {
             appDialogs().message(*refusal, QStringLiteral("Pozor ..."), MsgIcon::Exclamation);
+            refused = typed;
             continue;
         }
+        refused.clear();
         const QString path = QDir(folder).filePath(name);
         if (!QFileInfo::exists(path) ||
             appDialogs().message(rule.overwriteQuestion.toString(), QStringLiteral("Pozor ..."),

@@ -3,8 +3,10 @@
 #include "methods/evaluation/beta_series.h"
 #include "run_rig.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -147,8 +149,14 @@ TEST(StartKeys, ANameTooLongForAFileIsRefusedAtThePrompt) {
         if (!c.refused) {
             rig.t.dialogs.answer(MsgAnswer::No);
         }
-        rig.t.dialogs.closeModal();
+        QString offeredAgain;
+        rig.t.dialogs.answerModal([&offeredAgain](QDialog& d) {
+            offeredAgain = d.findChild<QLineEdit*>(QStringLiteral("Text1"))->text();
+            d.close();
+        });
         rig.window->clickToolKey(QStringLiteral("start"));
+        // A refused name is offered again to be shortened; otherwise the default name.
+        EXPECT_EQ(offeredAgain, c.refused ? c.typed : QStringLiteral("12121000")) << c.what;
         const auto messages = rig.t.dialogs.messages();
         ASSERT_EQ(messages.size(), 1u) << c.what;
         if (c.refused) {
