@@ -2,11 +2,13 @@
 
 #include "app/startup.h"
 #include "core/config_file.h"
+#include "core/numbers.h"
 #include "core/service_mode.h"
 #include "platform/whole_file.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -71,6 +73,32 @@ AutomatConfig StartingConfiguration() {
     return c;
 }
 
+QString StartingValuesNotice() {
+    const AutomatConfig c = StartingConfiguration();
+    QStringList points;
+    for (std::size_t slot = 0; slot < 4; ++slot) {
+        points << QStringLiteral("%1/%2").arg(c.MainHvTable[slot]).arg(c.SecondaryHvTable[slot]);
+    }
+    const auto range = [](const AutomatConfig::HvRange& r) {
+        return QStringLiteral("%1–%2").arg(r.min).arg(r.max);
+    };
+    const auto& limits = c.HvLimits;
+    return QStringLiteral(
+               "AUTOMAT.CFG bol vytvorený so začiatočnými hodnotami. Sú len zástupné: kým ich "
+               "nenahradíte hodnotami laboratória, vyhodnotenie bez vlastného štandardu dá "
+               "nesprávne aktivity.\n\n"
+               "Systém → Konfigurácia automatu:\n"
+               "   pracovné body etalónov 1 až 4, hlavné/vedľajšie VN [V]: %1\n\n"
+               "Metódy merania → Servis → N-konštanty pre rôzne metódy:\n"
+               "   STN 75 7612: účinnosť %2 1/(s.Bq), štandard KCl %3 g so %4 Bq/g\n\n"
+               "Metódy merania → Servis → Hranice VN (v servisnom režime):\n"
+               "   scintilačný detektor %5 V, proporcionálny %6 V (Alfa 5) a %7 V (Beta), "
+               "vedľajší kanál %8 V")
+        .arg(points.join(QStringLiteral(", ")), GeneralText(c.ConfiguredBetaEfficiency),
+             GeneralText(c.KclMass), GeneralText(c.KclSpecificActivity), range(limits.scintAlfa4),
+             range(limits.propAlfa5), range(limits.propBeta), range(limits.secondary));
+}
+
 bool IsNewProgramFolder(const QString& folder) {
     const QFileInfo info(folder);
     if (!info.exists() && !info.isSymLink()) {
@@ -94,7 +122,8 @@ bool PrepareNewProgramFolder(const QString& folder) {
         throw StartupError(kErrPathAccess, folder);
     }
     const QString path = QDir(folder).filePath(QStringLiteral("AUTOMAT.CFG"));
-    if (const auto fault = WriteWholeFile(path, encodeConfig(StartingConfiguration()))) {
+    if (const auto fault =
+            WriteWholeFile(path, encodeConfig(StartingConfiguration()), FileAccess::OwnerOnly)) {
         throw StartupError(kErrPathAccess, path + QStringLiteral(": ") + fault->description);
     }
     return true;

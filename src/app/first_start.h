@@ -17,6 +17,12 @@
 // 0.5 1/(s.Bq).
 AutomatConfig StartingConfiguration();
 
+// The notice the first start shows once, after it wrote the starting configuration: which of
+// its values are placeholders and where the laboratory sets its own. An evaluation takes them
+// without a word, so a series without its own standard would give plausible but wrong results.
+QString StartingValuesNotice();
+inline constexpr char16_t kStartingValuesTitle[] = u"Prvé spustenie";
+
 // A program folder is new when it does not exist, or holds nothing but the service code file
 // (which the operator may lay there before the first start). A folder with anything else in it
 // and no AUTOMAT.CFG is an installation whose configuration went missing: the configuration

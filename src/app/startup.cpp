@@ -14,6 +14,7 @@
 #include "mainwindow/frm_splash.h"
 #include "mainwindow/mdi_automat.h"
 #include "methods/grid/install_method_windows.h"
+#include "platform/logging.h"
 #include "platform/whole_file.h"
 #include "power/power_failure.h"
 
@@ -226,6 +227,9 @@ void startProgram(MDIautomat& window) {
     if (newFolder) {
         // The magazine size just asked goes into the file, or every start would ask again.
         ConfigFileIO(kConfigWrite);
+        window.closeSplash();
+        appDialogs().message(StartingValuesNotice(), QString::fromUtf16(kStartingValuesTitle),
+                             MsgIcon::Information);
     }
 
     // The whole screen also where no window manager maximises.
@@ -243,7 +247,12 @@ void startProgram(MDIautomat& window) {
     window.SetMenuState(0);
     probeAndIdentify(window);
     window.ShowDetectorCaption();
-    p.statusBar.setText(1, lineWarning);
+    // A service code that can never turn service mode on is told once here, not at every check.
+    const std::optional<QString> codeProblem = ServiceCodeProblem();
+    if (codeProblem) {
+        qCWarning(lcFiles).noquote() << *codeProblem;
+    }
+    p.statusBar.setText(1, lineWarning.isEmpty() ? codeProblem.value_or(QString()) : lineWarning);
     window.SetServiceMenuMode(IsServiceMode() ? 0 : 1);
     setMenusByFlags(window);
     CreateResultFolders(p.dataFolder);

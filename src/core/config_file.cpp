@@ -411,7 +411,9 @@ bool writeConfig(const QString& path) {
         }
         previous = std::get<QByteArray>(std::move(read));
     }
-    if (const auto fault = WriteWholeFile(path, encodeConfig(p.config, previous))) {
+    // The code field holds the service code in the clear: the file is the owner's alone.
+    if (const auto fault =
+            WriteWholeFile(path, encodeConfig(p.config, previous), FileAccess::OwnerOnly)) {
         reportFileError(fault->description);
         return false;
     }

@@ -100,18 +100,14 @@ constexpr std::array<QStringView, 10> kMereni9Prompts{
     u"hmotnost vzorku zbytku po žíhání pro měření [g]",
     u"účinnost detekce [1/(s.Bq)]"};
 constexpr std::array<QStringView, 12> kMereni10Prompts{
-    u"",
-    u"",
-    u"číslo vzorku\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |",
-    u"popis vzorku",
-    u"čas měření [s]",
-    u"počet opakování měření",
-    u"objem prosátého vzduchu [m3]",
+    u"", u"", u"číslo vzorku\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |",
+    u"popis vzorku", u"čas měření [s]", u"počet opakování měření", u"objem prosátého vzduchu [m3]",
     u"hmotnost vzorku zbytku po žíhání odpovídající objemu V [g]",
-    u"hmotnost vzorku zbytku po žíhání pro měření [g]",
-    u"účinnost detekce [1/(s.Bq)]",
-    u"",
-    u"aktivita vzorku [Bq/m3] \rvzorek STD A [kBq]"};
+    u"hmotnost vzorku zbytku po žíhání pro měření [g]", u"účinnost detekce [1/(s.Bq)]", u"",
+    // The standard's activity in Bq, as the evaluation divides by it: the efficiency column is in
+    // 1/(s.Bq). The old prompt said kBq, and a value typed so gave efficiencies 1000 times too
+    // large.
+    u"aktivita vzorku [Bq/m3] \rvzorek STD A [Bq]"};
 constexpr std::array<QStringView, 12> kTrasa01Prompts{
     u"",
     u"",

@@ -5,10 +5,22 @@ namespace {
 constexpr QStringView kForbidden = u"<>.,/\\+-%^&@#!?;:*=|'";
 
 bool isForbidden(QChar c) {
-    return kForbidden.contains(c) || c.category() == QChar::Other_Control;
+    return kForbidden.contains(c) || IsHiddenCharacter(c);
 }
 
 }  // namespace
+
+bool IsHiddenCharacter(QChar c) {
+    switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return true;
+        default:
+            return false;
+    }
+}
 
 void SanitizeName(QString& name) {
     for (QChar& c : name) {

@@ -8,12 +8,17 @@
 #include "dialogs/dialog_keys.h"
 #include "dialogs/dialog_placement.h"
 #include "methods/grid/dish_grid_view.h"
+#include "service/service_menu.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -54,6 +59,19 @@ constexpr StandardColumn kColumns[cfgauto::kGridColumns] = {
 constexpr QStringView kSlotLabels[cfgauto::kSlotsShown] = {
     u"Am-241 - ALFA č.5", u"Am-ZnS - ALFA č.4, Po-210", u"Sr-90  - BETA, Pb-210", u"Am-241 - GEAM"};
 constexpr int kGeamSlot = 3;
+// The detector each slot's standard is measured with, whose "Hranice VN" bound its main HV:
+// the proportional detector for the ALFA č.5 and the beta standards, the scintillation detector
+// for the ALFA č.4 and the GEAM standards.
+constexpr ServiceValue kSlotDetectors[cfgauto::kSlotsShown] = {
+    ServiceValue::ProportionalHv, ServiceValue::ScintillationHv, ServiceValue::ProportionalHv,
+    ServiceValue::ScintillationHv};
+// What the configuration write keeps [V]: beyond it a voltage is set to 0. The bounds where no
+// limits are set.
+constexpr TypedRange kMainHvWithoutLimits{0, 4500, false, TypedStorage::Whole};
+constexpr TypedRange kSecondaryHvWithoutLimits{0, 1500, false, TypedStorage::Whole};
+constexpr int kActivityColumn = 3;
+constexpr int kMainHvColumn = 7;
+constexpr int kSecondaryHvColumn = 8;
 
 constexpr const char* kLabels[] = {
     "Počet misiek :", "Detektor", "[400-600] Imp/min",    "Vedl.kanál :", "Heslo :",
@@ -71,10 +89,28 @@ constexpr qint16 kShortRecordChannels = 256;
 constexpr qint16 kLongRecordChannels = 4096;
 constexpr int kCodeLength = 5;
 
-// A number the operator typed into the grid: a decimal comma counts as the point.
-double typedNumber(QString text) {
-    CommaToPoint(text);
-    return LeadingNumber(text);
+// The values a cell of the standards grid takes. The columns the grid does not open (4 to 6)
+// always come back as shown.
+TypedRange cellRange(int col, int slot, const AutomatConfig& config) {
+    // The limits, within what the write keeps.
+    const auto hvRange = [](std::optional<ValueRange> limits, const TypedRange& kept) {
+        return limits ? TypedRange{std::max(kept.low, double(limits->min)),
+                                   std::min(kept.high, double(limits->max)), false,
+                                   TypedStorage::Whole}
+                      : kept;
+    };
+    switch (col) {
+        case kActivityColumn:
+            return {0, std::numeric_limits<double>::infinity(), true, TypedStorage::Single};
+        case kMainHvColumn:
+            return hvRange(AllowedRange(kSlotDetectors[slot], config), kMainHvWithoutLimits);
+        case kSecondaryHvColumn:
+            return hvRange(AllowedRange(ServiceValue::SecondaryHv, config),
+                           kSecondaryHvWithoutLimits);
+        default:
+            return {-std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), false,
+                    TypedStorage::Single};
+    }
 }
 
 bool isDigitCharacter(QChar c) {
@@ -345,22 +381,42 @@ void cfgauto::save() {
     closeCellEditor(true);
     AutomatConfig& c = program().config;
 
-    // The voltages first: a number no 16-bit field holds is refused before anything is taken
-    // over, and the dialog stays open for editing.
-    std::array<Wholes, 2> voltages{};
+    // Every typed number is read before anything is taken over: a refused one is named in a
+    // message, gets the focus, and the dialog stays open for editing with nothing stored.
+    std::array<std::array<double, kGridColumns>, kSlotsShown> numbers{};
     for (int row = 0; row < kSlotsShown; ++row) {
-        for (int col = 7; col <= 8; ++col) {
-            const QString text = Grid1->item(row, col)->text();
-            const std::optional<qint16> volts = SixteenBitValue(
-                text, shown_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].takeBack(
-                          text, &typedNumber));
-            if (!volts) {
+        for (int col = 1; col < kGridColumns; ++col) {
+            if (kColumns[col].text != nullptr) {
+                continue;
+            }
+            const QString field = kColumns[col].header.toString() + QStringLiteral(" (") +
+                                  kSlotLabels[row].toString() + u')';
+            const std::optional<double> value =
+                TakeBackTyped(shown_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)],
+                              Grid1->item(row, col)->text(), field, cellRange(col, row, c));
+            if (!value) {
                 Grid1->setCurrentCell(row, col);
                 Grid1->setFocus();
                 return;
             }
-            voltages[static_cast<std::size_t>(col - 7)][static_cast<std::size_t>(row)] = *volts;
+            numbers[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = *value;
         }
+    }
+    // The threshold box takes digits only; pasted text must still be a number. An empty box
+    // gives the lowest threshold, and a number beyond 400 to 600 the nearer end.
+    qint16 threshold = kLowestThreshold;
+    if (!Text1[1]->text().trimmed().isEmpty()) {
+        const std::optional<double> typed = ReadTypedNumber(Text1[1]->text());
+        if (!typed) {
+            appDialogs().message(QStringLiteral("Vedl.kanál [400-600] Imp/min: „%1“ nie je číslo.")
+                                     .arg(Text1[1]->text().trimmed()),
+                                 QStringLiteral("Pozor"), MsgIcon::Exclamation);
+            Text1[1]->setFocus();
+            Text1[1]->selectAll();
+            return;
+        }
+        threshold = static_cast<qint16>(
+            std::clamp(RoundHalfEven(*typed), double{kLowestThreshold}, double{kHighestThreshold}));
     }
 
     editing_ = false;
@@ -384,10 +440,7 @@ void cfgauto::save() {
     }
     Command1[0]->setEnabled(true);
 
-    // At most three digits: the number always fits.
-    const qint16 threshold =
-        ToWholeNumber<qint16>(LeadingNumber(Text1[1]->text())).value_or(kLowestThreshold);
-    c.SecondaryThreshold = std::clamp(threshold, kLowestThreshold, kHighestThreshold);
+    c.SecondaryThreshold = threshold;
     Text1[1]->setText(QString::number(c.SecondaryThreshold));
     for (int i = 0; i < static_cast<int>(Label1.size()); ++i) {
         setLabelUnlocked(i, false);
@@ -412,17 +465,17 @@ void cfgauto::save() {
         const auto slot = static_cast<std::size_t>(row);
         for (int col = 1; col < kGridColumns; ++col) {
             const StandardColumn& column = kColumns[col];
-            const QString text = Grid1->item(row, col)->text();
+            const double number = numbers[slot][static_cast<std::size_t>(col)];
             if (column.text != nullptr) {
-                (c.*column.text)[slot] =
-                    text.leftJustified(column.textWidth, QLatin1Char(' '), true);
+                (c.*column.text)[slot] = Grid1->item(row, col)->text().leftJustified(
+                    column.textWidth, QLatin1Char(' '), true);
             } else if (column.single != nullptr) {
-                (c.*column.single)[slot] = static_cast<float>(
-                    shown_[slot][static_cast<std::size_t>(col)].takeBack(text, &typedNumber));
+                (c.*column.single)[slot] = static_cast<float>(number);
+            } else {
+                // Within 0 to 4500 V at most, so the 16-bit field holds it.
+                (c.*column.whole)[slot] = static_cast<qint16>(number);
             }
         }
-        c.MainHvTable[slot] = voltages[0][slot];
-        c.SecondaryHvTable[slot] = voltages[1][slot];
     }
 
     c.ShowBelowLimit = Check1->isChecked() ? qint16{0} : qint16{-1};

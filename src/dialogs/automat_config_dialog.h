@@ -23,7 +23,11 @@
 //
 // The code box "Heslo :" starts empty and never shows the stored code; only what the operator
 // types into it replaces the code. Numbers left as shown keep their stored values unrounded; a
-// list without a selection keeps its stored value.
+// list without a selection keeps its stored value. A typed number must be one number within its
+// cell's range, else "&Uložiť" names the cell in a message and takes nothing over: an activity
+// above 0, a main HV within the "Hranice VN" of the detector the slot's standard is measured
+// with (proportional for slots 1 and 3, scintillation for 2 and 4), a secondary HV within the
+// secondary limits, each where set and within what the write keeps (0 to 4500 V, 0 to 1500 V).
 class cfgauto : public QDialog {
     Q_OBJECT
 public:

@@ -11,6 +11,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <algorithm>
+#include <array>
+#include <optional>
+
 namespace {
 
 enum class BoxArray { Text2, Text3, Text4, Text5 };
@@ -23,8 +27,21 @@ struct ConstantBox {
     QStringView unit;
     float& (*field)(AutomatConfig&);
     QStringView pattern;
+    TypedRange range;
     bool shown = true;
 };
+
+// What an eight-character box shows.
+constexpr double kLargestShown = 99999999;
+constexpr double kSmallestShown = -9999999;
+// Efficiencies, masses and activities: the evaluations divide by them.
+constexpr TypedRange kPositive{0, kLargestShown, true, TypedStorage::Single};
+// Counts, times and rates of a background.
+constexpr TypedRange kNotNegative{0, kLargestShown, false, TypedStorage::Single};
+// The uncertainties s: any number (0 titles the column NMP).
+constexpr TypedRange kAnyShown{kSmallestShown, kLargestShown, false, TypedStorage::Single};
+// Every read of AUTOMAT.CFG sets a Pb-210 efficiency above 1000 to 0.
+constexpr TypedRange kPb210Efficiency{0, 1000, true, TypedStorage::Single};
 
 constexpr QStringView kFrames[] = {u" STN 7611 odsek č.4 ",
                                    u" STN 7611 odsek č.5 ",
@@ -42,47 +59,50 @@ float& uncertainty(AutomatConfig& c) {
 // Frame by frame, as the tab order runs.
 constexpr ConstantBox kBoxes[] = {
     {0, u"m(U) =", BoxArray::Text2, 1, u"[g ]",
-     [](AutomatConfig& c) -> float& { return c.UraniumMassPar4; }, u"#0.####"},
+     [](AutomatConfig& c) -> float& { return c.UraniumMassPar4; }, u"#0.####", kPositive},
     {0, u"a(U) =", BoxArray::Text2, 2, u"[ Bq/g ]",
-     [](AutomatConfig& c) -> float& { return c.UraniumSpecificActivity; }, u"#0.####"},
-    {0, u"s =", BoxArray::Text5, 4, u"", &uncertainty<1>, u"###0.000"},
+     [](AutomatConfig& c) -> float& { return c.UraniumSpecificActivity; }, u"#0.####", kPositive},
+    {0, u"s =", BoxArray::Text5, 4, u"", &uncertainty<1>, u"###0.000", kAnyShown},
     {0, u"", BoxArray::Text2, 0, u"",
-     [](AutomatConfig& c) -> float& { return c.UraniumAdditionVolume; }, u"#0.######", false},
+     [](AutomatConfig& c) -> float& { return c.UraniumAdditionVolume; }, u"#0.######", kAnyShown,
+     false},
     {1, u"Ucin =", BoxArray::Text3, 0, u"[1/(s.Bq)]",
-     [](AutomatConfig& c) -> float& { return c.ConfiguredAlphaPar5Efficiency; }, u"#0.####"},
+     [](AutomatConfig& c) -> float& { return c.ConfiguredAlphaPar5Efficiency; }, u"#0.####",
+     kPositive},
     {1, u"m(U)=", BoxArray::Text3, 1, u"[ g ]",
-     [](AutomatConfig& c) -> float& { return c.UraniumStandardMass; }, u"#0.####"},
+     [](AutomatConfig& c) -> float& { return c.UraniumStandardMass; }, u"#0.####", kPositive},
     {1, u"a(U)=", BoxArray::Text3, 2, u"[ Bq/g ]",
-     [](AutomatConfig& c) -> float& { return c.UraniumStandardSpecificActivity; }, u"#0.####"},
-    {1, u"s =", BoxArray::Text5, 8, u"", &uncertainty<2>, u"###0.000"},
+     [](AutomatConfig& c) -> float& { return c.UraniumStandardSpecificActivity; }, u"#0.####",
+     kPositive},
+    {1, u"s =", BoxArray::Text5, 8, u"", &uncertainty<2>, u"###0.000", kAnyShown},
     {1, u"", BoxArray::Text4, 0, u"", [](AutomatConfig& c) -> float& { return c.AlphaPar5Spare; },
-     u"#0.####", false},
+     u"#0.####", kAnyShown, false},
     {2, u"Učin =", BoxArray::Text2, 4, u"[ % ]",
-     [](AutomatConfig& c) -> float& { return c.GeamEfficiency; }, u"#0.####"},
+     [](AutomatConfig& c) -> float& { return c.GeamEfficiency; }, u"#0.####", kPositive},
     {2, u"N =", BoxArray::Text2, 5, u"[ Imp ]",
-     [](AutomatConfig& c) -> float& { return c.GeamBackgroundCounts; }, u"#0"},
+     [](AutomatConfig& c) -> float& { return c.GeamBackgroundCounts; }, u"#0", kNotNegative},
     {2, u"t =", BoxArray::Text2, 3, u"[ s ]",
-     [](AutomatConfig& c) -> float& { return c.GeamBackgroundTime; }, u"#0"},
-    {2, u"s =", BoxArray::Text5, 5, u"", &uncertainty<4>, u"###0.000"},
+     [](AutomatConfig& c) -> float& { return c.GeamBackgroundTime; }, u"#0", kNotNegative},
+    {2, u"s =", BoxArray::Text5, 5, u"", &uncertainty<4>, u"###0.000", kAnyShown},
     {3, u"Ucin =", BoxArray::Text5, 0, u"[1/(s.Bq)]",
-     [](AutomatConfig& c) -> float& { return c.ConfiguredBetaEfficiency; }, u"#0.####"},
+     [](AutomatConfig& c) -> float& { return c.ConfiguredBetaEfficiency; }, u"#0.####", kPositive},
     {3, u"m(z) =", BoxArray::Text5, 1, u"[ g ]",
-     [](AutomatConfig& c) -> float& { return c.KclMass; }, u"###0.000"},
+     [](AutomatConfig& c) -> float& { return c.KclMass; }, u"###0.000", kPositive},
     {3, u"KCl =", BoxArray::Text5, 2, u"[ Bq/g ]",
-     [](AutomatConfig& c) -> float& { return c.KclSpecificActivity; }, u"###0.##"},
-    {3, u"s =", BoxArray::Text5, 6, u"", &uncertainty<3>, u"###0.000"},
+     [](AutomatConfig& c) -> float& { return c.KclSpecificActivity; }, u"###0.##", kPositive},
+    {3, u"s =", BoxArray::Text5, 6, u"", &uncertainty<3>, u"###0.000", kAnyShown},
     {4, u"Učin =", BoxArray::Text5, 3, u"[1/(s.Bq)]",
-     [](AutomatConfig& c) -> float& { return c.Pb210Constants[0]; }, u"###0.##"},
-    {4, u"s =", BoxArray::Text5, 7, u"", &uncertainty<5>, u"###0.000"},
+     [](AutomatConfig& c) -> float& { return c.Pb210Constants[0]; }, u"###0.##", kPb210Efficiency},
+    {4, u"s =", BoxArray::Text5, 7, u"", &uncertainty<5>, u"###0.000", kAnyShown},
     {5, u"A(z) =", BoxArray::Text5, 10, u"[Bq]",
-     [](AutomatConfig& c) -> float& { return c.Po210SpikeActivity; }, u"###0.##"},
-    {5, u"s =", BoxArray::Text5, 9, u"", &uncertainty<6>, u"###0.000"},
+     [](AutomatConfig& c) -> float& { return c.Po210SpikeActivity; }, u"###0.##", kPositive},
+    {5, u"s =", BoxArray::Text5, 9, u"", &uncertainty<6>, u"###0.000", kAnyShown},
     {6, u"Ucin =", BoxArray::Text5, 12, u"[1/(s.Bq)]",
-     [](AutomatConfig& c) -> float& { return c.Ra226Efficiency; }, u"#0.000"},
+     [](AutomatConfig& c) -> float& { return c.Ra226Efficiency; }, u"#0.000", kPositive},
     {6, u"Np =", BoxArray::Text5, 11, u"[ 1/s]",
-     [](AutomatConfig& c) -> float& { return c.Ra226BackgroundRate; }, u"#0.00"},
+     [](AutomatConfig& c) -> float& { return c.Ra226BackgroundRate; }, u"#0.00", kNotNegative},
     {6, u"tp =", BoxArray::Text5, 13, u"[s]",
-     [](AutomatConfig& c) -> float& { return c.Ra226BackgroundTime; }, u"#0"},
+     [](AutomatConfig& c) -> float& { return c.Ra226BackgroundTime; }, u"#0", kNotNegative},
 };
 static_assert(std::size(kBoxes) == 24);
 
@@ -100,6 +120,18 @@ const char* arrayName(BoxArray array) {
             return "Text5";
     }
     return "";
+}
+
+// The box as the operator finds it: its frame, its label and its unit ("STN 75 7612, Ucin
+// [1/(s.Bq)]").
+QString fieldName(const ConstantBox& row) {
+    QString label = row.label.toString();
+    label.remove(u'=');
+    QString name = kFrames[row.frame].trimmed().toString() + QStringLiteral(", ") + label.trimmed();
+    if (!row.unit.isEmpty()) {
+        name += u' ' + row.unit.toString();
+    }
+    return name;
 }
 
 }  // namespace
@@ -145,7 +177,8 @@ Kon_m::Kon_m(QWidget* parent) : QDialog(parent, kToolWindowFlags) {
             box->hide();
             continue;
         }
-        box->setMaxLength(kLongestEntry);
+        // A stored value longer than the box takes is shown whole, never cut to another number.
+        box->setMaxLength(std::max<int>(kLongestEntry, static_cast<int>(text.size())));
         box->setFixedWidth(boxWidth);
         SelectAllOnFocus(*box);
         QGridLayout* grid = frameGrids[static_cast<std::size_t>(row.frame)];
@@ -183,11 +216,20 @@ Kon_m::Kon_m(QWidget* parent) : QDialog(parent, kToolWindowFlags) {
 }
 
 void Kon_m::confirm() {
-    AutomatConfig& c = program().config;
+    // Every box is read before anything is stored: one refused box stores nothing.
+    std::array<float, std::size(kBoxes)> values{};
     for (std::size_t i = 0; i < std::size(kBoxes); ++i) {
         const Box& box = boxes_[i];
-        kBoxes[i].field(c) = static_cast<float>(
-            box.shown.takeBack(box.edit->text(), [](QString typed) { return ParseSingle(typed); }));
+        const std::optional<double> value =
+            TakeBackTyped(box.shown, *box.edit, fieldName(kBoxes[i]), kBoxes[i].range);
+        if (!value) {
+            return;
+        }
+        values[i] = static_cast<float>(*value);
+    }
+    AutomatConfig& c = program().config;
+    for (std::size_t i = 0; i < std::size(kBoxes); ++i) {
+        kBoxes[i].field(c) = values[i];
     }
     SetUncertaintyHeaders(c);
     ConfigFileIO(kConfigWrite);

@@ -11,9 +11,12 @@
 
 // "Parametre pro jednotlivé metódy merania" (Kon_m): the constants the evaluations read, in
 // seven frames, and the relative uncertainty s of six methods. "&Ok" or Enter takes every box
-// back (a decimal comma is a point; a text without a number is 0), titles the uncertainty
-// columns of the method windows "KSN" or "NMP" and writes AUTOMAT.CFG; "&Zavrieť", Esc and the
-// close box take nothing. A box left as shown keeps its stored value unrounded.
+// back, titles the uncertainty columns of the method windows "KSN" or "NMP" and writes
+// AUTOMAT.CFG; "&Zavrieť", Esc and the close box take nothing. A box left as shown keeps its
+// stored value unrounded. A typed text must be one number (a decimal comma is a point) within
+// the box's range: efficiencies, masses and activities above 0, background counts, times and
+// rates not below 0, and no more than the eight-character box shows. A box that is not so is
+// named in a message, gets the focus, and nothing is stored.
 class Kon_m : public QDialog {
     Q_OBJECT
 public:

@@ -85,6 +85,29 @@ void KeepTypedCharacters(QLineEdit& box, bool (*accepts)(QChar)) {
     box.installEventFilter(new TypedCharacters(&box, accepts));
 }
 
+std::optional<double> TakeBackTyped(const ShownNumber& shown, const QString& text,
+                                    QStringView field, const TypedRange& range) {
+    if (text == shown.shown()) {
+        return shown.stored();
+    }
+    auto value = ReadTypedValue(text, field, range);
+    if (const auto* refusal = std::get_if<QString>(&value)) {
+        appDialogs().message(*refusal, QStringLiteral("Pozor"), MsgIcon::Exclamation);
+        return std::nullopt;
+    }
+    return std::get<double>(value);
+}
+
+std::optional<double> TakeBackTyped(const ShownNumber& shown, QLineEdit& box, QStringView field,
+                                    const TypedRange& range) {
+    const std::optional<double> value = TakeBackTyped(shown, box.text(), field, range);
+    if (!value) {
+        box.setFocus();
+        box.selectAll();
+    }
+    return value;
+}
+
 std::optional<qint16> SixteenBitValue(const QString& typed, double value) {
     const std::optional<qint16> whole = ToWholeNumber<qint16>(value);
     if (!whole) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/typed_value.h"
+
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 #include <functional>
@@ -10,8 +13,9 @@
 class QDialog;
 class QLineEdit;
 
-// What the settings dialogs share about their boxes: how a stored number is taken back, the
-// focus and key rules of the old boxes, and the refusal of a number a 16-bit field cannot hold.
+// What the settings dialogs share about their boxes: how a stored number is taken back and a
+// typed one refused, the focus and key rules of the old boxes, and the refusal of a number a
+// 16-bit field cannot hold.
 
 // A stored number as a box shows it. While the box still holds the text it was filled with, the
 // dialog takes back the stored value itself, so confirming never rounds a value the operator
@@ -23,6 +27,7 @@ public:
     ShownNumber(double stored, QString shown) : stored_(stored), shown_(std::move(shown)) {}
 
     const QString& shown() const { return shown_; }
+    double stored() const { return stored_; }
 
     // The stored value while `text` is the shown one, else read(text).
     template <class Read>
@@ -34,6 +39,17 @@ private:
     double stored_ = 0;
     QString shown_;
 };
+
+// A box's number on confirming: the stored value while the box shows what it was filled with,
+// else the typed text by the one rule for typed values (ReadTypedValue) within `range`. A
+// refused text is shown to the operator in a box naming `field` and the range, the box gets the
+// focus with its text selected, and nothing comes back; the caller then stores nothing.
+std::optional<double> TakeBackTyped(const ShownNumber& shown, QLineEdit& box, QStringView field,
+                                    const TypedRange& range);
+// The same rule for a text that is not a box of its own (a grid cell): the message, nothing
+// focused.
+std::optional<double> TakeBackTyped(const ShownNumber& shown, const QString& text,
+                                    QStringView field, const TypedRange& range);
 
 // The box's whole text is selected whenever it gets the focus, so typing replaces it.
 void SelectAllOnFocus(QLineEdit& box);

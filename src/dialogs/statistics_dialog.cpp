@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -132,20 +134,17 @@ void Stati::showQuantiles() {
 }
 
 void Stati::save() {
-    const auto yield = static_cast<float>(
-        yield_.takeBack(Text1->text(), [](QString typed) { return ParseSingle(typed); }));
     // The evaluations divide by it.
-    if (!(yield > 0.0f)) {
-        appDialogs().message(QStringLiteral("Chemický výťažok musí byť väčší ako 0."),
-                             QStringLiteral("Pozor"), MsgIcon::Exclamation);
-        Text1->setFocus();
-        Text1->selectAll();
+    constexpr TypedRange kYield{0, std::numeric_limits<double>::infinity(), true,
+                                TypedStorage::Single};
+    const std::optional<double> yield = TakeBackTyped(yield_, *Text1, u"Chemický výťažok", kYield);
+    if (!yield) {
         return;
     }
     AutomatConfig& c = program().config;
     c.QuantileAlpha = quantile(0);
     c.QuantileBeta = quantile(1);
-    c.ChemicalYield = yield;
+    c.ChemicalYield = static_cast<float>(*yield);
     ConfigFileIO(kConfigWrite);
     accept();
 }

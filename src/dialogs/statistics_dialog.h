@@ -17,7 +17,8 @@
 // "Zavrieť", Esc and the close box store nothing.
 //
 // A list the operator has not moved keeps the stored quantile, also one that is none of the
-// three levels; a chemical yield of 0 or below is refused with a message.
+// three levels; a typed chemical yield must be one number above 0, else a message refuses it
+// and nothing is stored.
 class Stati : public QDialog {
     Q_OBJECT
 public:

@@ -25,6 +25,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -107,6 +109,8 @@ MDIautomat::MDIautomat(QWidget* parent) : QMainWindow(parent) {
 
     buildMenus();
     buildStatusBar();
+    // The menu items' shortcuts are offered to every control of the frame first (below).
+    qApp->installEventFilter(this);
 
     quitTimer_ = new QTimer(this);
     quitTimer_->setObjectName(QStringLiteral("MAIN_Timer1"));
@@ -822,7 +826,26 @@ void MDIautomat::MAIN_Timer1_Timer() {
     appDesktop().endProcess(0);
 }
 
+bool MDIautomat::isMenuShortcut(const QKeyEvent& key) const {
+    const QKeySequence pressed(
+        QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+    return std::any_of(items_.begin(), items_.end(), [&pressed](const auto& item) {
+        return !item.second->shortcut().isEmpty() && item.second->shortcut() == pressed;
+    });
+}
+
 bool MDIautomat::eventFilter(QObject* watched, QEvent* event) {
+    // A control in the frame that claims a menu item's key for itself (a line edit's Ctrl+A or
+    // Ctrl+X) is not asked: the item's shortcut wins everywhere, as the old menu accelerators
+    // did before any control saw the key. Dialogs are windows of their own and keep their keys.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this &&
+            isMenuShortcut(*static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
+        }
+    }
     if (event->type() == QEvent::Resize) {
         if (watched == area_->viewport()) {
             Arrange(Arrangement::TileHorizontal);

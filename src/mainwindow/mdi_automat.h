@@ -15,6 +15,7 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -140,6 +141,8 @@ private:
     QAction* addItem(QMenu* menu, const QString& topName, const char* name, const char* caption,
                      int shortcut, std::function<void()> handler = {});
     QMenu* addTopMenu(const char* name, const char* caption);
+    // Whether `key` is the shortcut of one of the menu items.
+    bool isMenuShortcut(const QKeyEvent& key) const;
     void buildMenus();
     void buildStatusBar();
     void showPanel(int panel);

@@ -15,10 +15,18 @@ std::variant<QByteArray, FileFault> ReadWholeFile(const QString& path) {
     return bytes;
 }
 
-std::optional<FileFault> WriteWholeFile(const QString& path, QByteArrayView bytes) {
+std::optional<FileFault> WriteWholeFile(const QString& path, QByteArrayView bytes,
+                                        FileAccess access) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), bytes.size()) != bytes.size() ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly)) {
+        return FileFault{file.errorString()};
+    }
+    // The temporary file takes the old file's mode; the rename gives it to the file.
+    if (access == FileAccess::OwnerOnly &&
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        return FileFault{file.errorString()};
+    }
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.commit()) {
         return FileFault{file.errorString()};
     }
     return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include "results/positional_record_file.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kNewerMark = 1024;
@@ -51,11 +53,9 @@ GridFileRead decodeNewer(QByteArrayView bytes, int rows) {
     if (bytes.size() < nameOffset) {
         return newerFault(ShortRecordFile(bytes.size(), nameOffset));
     }
-    const int nameLength = GetI16(bytes, nameLengthOffset);
-    if (nameLength < 0) {
-        return newerFault({QStringLiteral("Neplatná dĺžka mena súboru korekcie: ") +
-                           QString::number(nameLength) + u'.'});
-    }
+    // The name is read only when its length is above 0; it was emptied before, so a length of 0
+    // or below names no file and the series still loads.
+    const int nameLength = std::max<int>(0, GetI16(bytes, nameLengthOffset));
     if (bytes.size() < nameOffset + nameLength) {
         return newerFault(ShortRecordFile(bytes.size(), nameOffset + nameLength));
     }

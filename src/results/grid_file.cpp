@@ -9,6 +9,7 @@
 #include "core/wait_pointer.h"
 #include "platform/cp1250.h"
 #include "platform/whole_file.h"
+#include "results/grid_file_kind.h"
 #include "results/record_files.h"
 
 #include <QDir>
@@ -252,7 +253,8 @@ bool readGridFile(MethodWindow& window, const QString& path) {
 
     const MethodRow* method = MethodByWindow(window.name());
     const bool halves = method != nullptr && method->layout->labels == RowLabels::AlphaBetaBlocks;
-    GridFileRead read = DecodeGridFile(bytes, halves);
+    GridFileRead read =
+        IsRecordFile(bytes) ? GridFileRead{NotAGridFile{}} : DecodeGridFile(bytes, halves);
     if (std::holds_alternative<NotAGridFile>(read)) {
         if (method == nullptr || !method->hasRecordFiles) {
             // This method never had record files: nothing to read, as before.

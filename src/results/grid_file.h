@@ -40,7 +40,8 @@ struct GridFileImage {
     std::shared_ptr<const GridFileImage> combinedBeta;
 };
 
-// A file whose first number is 0 or below: one of the older binary record files.
+// A file whose first number is 0 or below, or one IsRecordFile tells apart by its first bytes:
+// one of the older binary record files.
 struct NotAGridFile {
     qint16 leadingCount = 0;
 };

@@ -5,11 +5,10 @@
 #include "core/method_layout.h"
 #include "core/numbers.h"
 #include "core/program.h"
+#include "core/typed_value.h"
 #include "detector/mca_data.h"
 #include "link/link_probe.h"
 #include "link/measured_data.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <initializer_list>
@@ -222,14 +221,9 @@ std::optional<ValueRange> AllowedRange(ServiceValue value, const AutomatConfig& 
 
 std::variant<qint16, QString> ReadServiceValue(const QString& answer, ServiceValue value,
                                                const AutomatConfig& config) {
-    static const QRegularExpression kNumber(
-        QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
-    QString text = answer;
-    text.remove(QLatin1Char(' '));
-    text.remove(QLatin1Char('\t'));
-    CommaToPoint(text);
     const QString shown = answer.trimmed();
-    if (!kNumber.match(text).hasMatch()) {
+    const std::optional<double> number = ReadTypedNumber(answer);
+    if (!number) {
         return QStringLiteral("Zadaná hodnota \"%1\" nie je číslo").arg(shown) + kNotSent;
     }
     const bool time = value == ServiceValue::MeasuringTime;
@@ -243,7 +237,7 @@ std::variant<qint16, QString> ReadServiceValue(const QString& answer, ServiceVal
                    .arg(whose) +
                kNotSent;
     }
-    const double rounded = RoundHalfEven(LeadingNumber(text));
+    const double rounded = RoundHalfEven(*number);
     if (!(rounded >= range->min && rounded <= range->max)) {
         return (time ? QStringLiteral("Čas merania %1 s je mimo rozsahu %2 až %3 s")
                      : QStringLiteral("Vysoké napätie %1 V je mimo hraníc %2 až %3 V (Servis - "

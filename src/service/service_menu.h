@@ -46,8 +46,8 @@ inline constexpr ValueRange kServiceTimeRange{1, 16382};  // counting time [s]
 std::optional<ValueRange> AllowedRange(ServiceValue value, const AutomatConfig& config);
 
 // The operator's answer as the value to store and send, or the message that refuses it. The
-// whole answer must be one number (blanks ignored, "," or "." as the decimal mark), rounded
-// halves to even, within AllowedRange.
+// answer must be one number by the settings dialogs' rule (ReadTypedNumber), rounded halves to
+// even, within AllowedRange.
 std::variant<qint16, QString> ReadServiceValue(const QString& answer, ServiceValue value,
                                                const AutomatConfig& config);
 

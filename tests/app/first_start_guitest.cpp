@@ -49,6 +49,10 @@ void makeFolder(TestProgram& t, Folder kind) {
     }
 }
 
+constexpr QFile::Permissions kModeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                         QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                         QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
 QString configPath(TestProgram& t) {
     return QDir(t->dataFolder).filePath(QStringLiteral("AUTOMAT.CFG"));
 }
@@ -71,8 +75,26 @@ TEST(FirstStart, ANewFolderGetsAConfigurationForAProportionalDetectorAndTheBetaM
         MDIautomat window;
         ASSERT_EQ(RunStartup(window), 0);
 
-        ASSERT_EQ(t.dialogs.calls.size(), 1u) << "only the magazine size is asked";
+        ASSERT_EQ(t.dialogs.calls.size(), 2u) << "only the magazine size is asked";
         EXPECT_EQ(t.dialogs.calls[0].title, QStringLiteral("Celkový počet misiek"));
+        // Then the placeholders are named once, with where to set them.
+        const auto& notice = t.dialogs.calls[1];
+        EXPECT_EQ(notice.title, QStringLiteral("Prvé spustenie"));
+        EXPECT_EQ(notice.icon, MsgIcon::Information);
+        EXPECT_EQ(notice.buttons, MsgButtons::Ok);
+        for (const char* part :
+             {"Systém → Konfigurácia automatu:\n"
+              "   pracovné body etalónov 1 až 4, hlavné/vedľajšie VN [V]: 1500/800, 750/800, "
+              "1700/800, 750/800\n",
+              "Metódy merania → Servis → N-konštanty pre rôzne metódy:\n"
+              "   STN 75 7612: účinnosť 0.5 1/(s.Bq), štandard KCl 1 g so 16 Bq/g\n",
+              "scintilačný detektor 500–1000 V, proporcionálny 1000–2000 V (Alfa 5) a "
+              "1200–2200 V (Beta), vedľajší kanál 300–1500 V"}) {
+            EXPECT_TRUE(notice.text.contains(QString::fromUtf8(part))) << notice.text.toStdString();
+        }
+        // The code field may hold the service code: the file is its owner's alone.
+        EXPECT_EQ(QFileInfo(configPath(t)).permissions() & kModeBits,
+                  QFile::ReadOwner | QFile::WriteOwner);
         QFile file(configPath(t));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const AutomatConfig stored = decodeConfig(file.readAll());
@@ -91,6 +113,20 @@ TEST(FirstStart, ANewFolderGetsAConfigurationForAProportionalDetectorAndTheBetaM
         EXPECT_TRUE(QFileInfo(QDir(t->dataFolder).filePath(QStringLiteral("BETA"))).isDir());
         EXPECT_TRUE(window.menuItem(QStringLiteral("m2_6"))->isEnabled());
     }
+}
+
+// The notice belongs to the start that writes the placeholders: the next start is quiet.
+TEST(FirstStart, TheNextStartNamesNoPlaceholders) {
+    TestProgram t;
+    t.dialogs.answerInput(QStringLiteral("16"));
+    {
+        MDIautomat first;
+        ASSERT_EQ(RunStartup(first), 0);
+    }
+    ASSERT_EQ(t.dialogs.calls.size(), 2u);
+    MDIautomat second;
+    ASSERT_EQ(RunStartup(second), 0);
+    EXPECT_EQ(t.dialogs.calls.size(), 2u) << "nothing asked or told again";
 }
 
 TEST(FirstStart, TheStartingValuesNeedNoRepairAndTheWorkingPointsLieWithinTheirLimits) {
@@ -184,9 +220,10 @@ TEST(FirstStart, ADemonstrationBetaSeriesIsEvaluatedWithoutAHandEdit) {
 
         EXPECT_EQ(t.dialogs.scriptLeft(), 0u);
         const auto messages = t.dialogs.messages();
-        ASSERT_EQ(messages.size(), 1u) << messages.back().text.toStdString();
-        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("U = 1700")))
-            << messages[0].text.toStdString();
+        ASSERT_EQ(messages.size(), 2u) << messages.back().text.toStdString();
+        EXPECT_EQ(messages[0].title, QStringLiteral("Prvé spustenie"));
+        EXPECT_TRUE(messages[1].text.contains(QStringLiteral("U = 1700")))
+            << messages[1].text.toStdString();
         EXPECT_EQ(t->statusBar.text(1), QStringLiteral("Výsledky sú vyhodnotené"));
         const double efficiency = grid.cell(2, 9).toDouble();
         EXPECT_GE(efficiency, 5.875) << grid.cell(2, 9).toStdString();

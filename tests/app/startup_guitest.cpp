@@ -4,15 +4,22 @@
 #include "automat_double.h"
 #include "core/method_catalogue.h"
 #include "core/program.h"
+#include "core/service_mode.h"
+#include "expect_warnings.h"
 #include "mainwindow/frm_splash.h"
 #include "mainwindow/mdi_automat.h"
+#include "service_code_variable.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -311,6 +318,59 @@ TEST(Startup, TheServiceMenuIsFullOnlyForTheExactServiceCode) {
         EXPECT_TRUE(w.menuItem(QStringLiteral("m21(0)"))->isVisible()) << c.field;
     }
     qunsetenv("QRV3_SERVICE_CODE");
+}
+
+// A service code that can never turn service mode on is told once, at start-up, in panel 1 and
+// the log; the checks after it stay silent (a warning there would fail this test).
+TEST(Startup, AServiceCodeThatCanNeverMatchIsToldOnceInPanel1) {
+    const QString tooLong = QStringLiteral(
+        "Servisný kód má viac ako 5 znakov, ktoré pole „Heslo :“ uloží: servisný režim sa "
+        "nezapne.");
+    const struct {
+        const char* what;
+        std::optional<QByteArray> variable;
+        QByteArray file;  // empty: none
+        QFile::Permissions permissions;
+        const char* panel1;  // "%1": the file's path; "long": the code's length
+    } cases[] = {
+        {"a code of five", std::nullopt, "ABCDE\n", QFile::ReadOwner | QFile::WriteOwner, ""},
+        {"a code of six", std::nullopt, "ABCDEF\n", QFile::ReadOwner | QFile::WriteOwner, "long"},
+        {"six from the environment", QByteArray("ABCDEF"), "", {}, "long"},
+        {"a file others can read", std::nullopt, "ABCDE\n",
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther,
+         "Súbor %1 sa nepoužije: môžu ho čítať alebo meniť aj iní používatelia (chmod 600)."},
+    };
+    for (const auto& c : cases) {
+        TestProgram t;
+        ServiceCodeVariable variable(c.variable);
+        const QString codeFile =
+            QDir(t.dataFolder()).filePath(QString::fromLatin1(kServiceCodeFileName));
+        if (!c.file.isEmpty()) {
+            QFile f(codeFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.file);
+            f.close();
+            ASSERT_TRUE(f.setPermissions(c.permissions));
+        }
+        AutomatConfig config = StartConfig(0, 1, 5);
+        config.ServiceCodeField = QStringLiteral("ABCDE");
+        WriteConfigFile(t, config);
+        MDIautomat w;
+        {
+            const bool told = qstrlen(c.panel1) > 0;
+            std::optional<ExpectWarnings> warning;
+            if (told) {
+                warning.emplace();
+            }
+            ASSERT_EQ(RunStartup(w), 0) << c.what;
+        }
+        const QString expected =
+            qstrcmp(c.panel1, "long") == 0 ? tooLong : QString::fromUtf8(c.panel1).arg(codeFile);
+        EXPECT_EQ(t->statusBar.text(1), expected) << c.what;
+        for (int check = 0; check < 3; ++check) {
+            EXPECT_EQ(IsServiceMode(), qstrcmp(c.what, "a code of five") == 0) << c.what;
+        }
+    }
 }
 
 TEST(Startup, UpsMinutesAndLineSettingsGetTheirBounds) {

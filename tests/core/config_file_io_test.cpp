@@ -328,19 +328,38 @@ TEST(ConfigFileIO, WritesTheGoldenBytesOverTheOldFile) {
     }
 }
 
-TEST(ConfigFileIO, WriteKeepsTheFilePermissions) {
-    Harness h;
-    writeFile(h.configPath(), QByteArray(4097, '\0'));
-    const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
-    ASSERT_TRUE(QFile::setPermissions(h.configPath(), permissions));
-    h.t->config = knownConfig(kSettings10);
-    ConfigFileIO(kConfigWrite);
-    EXPECT_EQ(readFile(h.configPath()), knownFile(kSettings10));
+// The code field holds the service code in the clear: every write leaves the file readable and
+// writable by its owner alone (mode 600), also where it was readable by others. Its bytes stay
+// those of the layout.
+TEST(ConfigFileIO, EveryWriteLeavesTheFileToItsOwnerAlone) {
     constexpr QFile::Permissions kModeBits = QFile::ReadOwner | QFile::WriteOwner |
                                              QFile::ExeOwner | QFile::ReadGroup |
                                              QFile::WriteGroup | QFile::ExeGroup |
                                              QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-    EXPECT_EQ(QFileInfo(h.configPath()).permissions() & kModeBits, permissions);
+    constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    const struct {
+        const char* name;
+        std::optional<QFile::Permissions> old;  // none: no file yet
+    } cases[] = {
+        {"no file yet", std::nullopt},
+        {"644", kOwnerOnly | QFile::ReadGroup | QFile::ReadOther},
+        {"640", kOwnerOnly | QFile::ReadGroup},
+        {"666",
+         kOwnerOnly | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther},
+        {"600", kOwnerOnly},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        if (c.old) {
+            writeFile(h.configPath(), QByteArray(4097, '\0'));
+            ASSERT_TRUE(QFile::setPermissions(h.configPath(), *c.old));
+        }
+        h.t->config = knownConfig(kSettings10);
+        ConfigFileIO(kConfigWrite);
+        EXPECT_EQ(readFile(h.configPath()), knownFile(kSettings10));
+        EXPECT_EQ(QFileInfo(h.configPath()).permissions() & kModeBits, kOwnerOnly);
+    }
 }
 
 TEST(ConfigFileIO, WriteClampsTheHvTablesAndCorrectsOnlyMemoryAfterwards) {

@@ -16,6 +16,11 @@ TEST(SanitizeName, ReplacesForbiddenAndControlCharactersKeepingTheLength) {
         {u"x\ny\tz\r"_qs, u"x_y_z_"_qs},
         {u"Vzorka (A) \"1\" _ž"_qs, u"Vzorka (A) \"1\" _ž"_qs},
         {u"Meranie2026"_qs, u"Meranie2026"_qs},
+        // A right-to-left override shows "abc\u202Etxt.exe" as "abcexe.txt"; separators break
+        // a line.
+        {u"abc\u202Etxt"_qs, u"abc_txt"_qs},
+        {u"a\u2028b\u2029c"_qs, u"a_b_c"_qs},
+        {u"a\u200Bb\u00ADc\u0085d"_qs, u"a_b_c_d"_qs},
     };
     for (const Case& c : cases) {
         QString name = c.typed;

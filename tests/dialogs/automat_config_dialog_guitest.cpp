@@ -221,12 +221,13 @@ TEST(cfgauto, UlozitTakesTheEditedFields) {
     d.Check3->click();
     setCell(d, 0, 1, "Sr 90");
     setCell(d, 0, 2, "2024-01-01 10:00");
-    setCell(d, 0, 3, "1,234,5");
+    setCell(d, 0, 3, "1,234");
     setCell(d, 1, 3, "1,5");
-    setCell(d, 0, 7, "4600");
+    setCell(d, 0, 7, "4500");
     setCell(d, 0, 8, "1499,5");
-    setCell(d, 1, 7, "-3");
+    setCell(d, 1, 7, "0");
     d.Command1[2]->click();
+    EXPECT_TRUE(rig.t.dialogs.messages().empty());
 
     const auto stored = StoredConfig(rig.t);
     ASSERT_TRUE(stored);
@@ -240,11 +241,11 @@ TEST(cfgauto, UlozitTakesTheEditedFields) {
     EXPECT_EQ(stored->StandardRefDate[0], QStringLiteral("2024-01-01"));
     EXPECT_EQ(stored->StandardActivity[0], 1.234f);
     EXPECT_EQ(stored->StandardActivity[1], 1.5f);
-    EXPECT_EQ(stored->MainHvTable[0], 0) << "beyond what the supply gives";
+    EXPECT_EQ(stored->MainHvTable[0], 4500) << "the most the supply gives";
     EXPECT_EQ(stored->SecondaryHvTable[0], 1500) << "halves to even";
     EXPECT_EQ(stored->MainHvTable[1], 0);
     EXPECT_EQ(stored->EfficiencyTable[0], 0.0123456f) << "untouched";
-    EXPECT_EQ(cell(d, 0, 7), QStringLiteral("0")) << "the grid shows what is stored";
+    EXPECT_EQ(cell(d, 0, 7), QStringLiteral("4500")) << "the grid shows what is stored";
     EXPECT_EQ(cell(d, 0, 3), QStringLiteral("1.2340"));
     EXPECT_TRUE(d.Check2[1]->isChecked());
 }
@@ -360,20 +361,94 @@ TEST(cfgauto, TheCellEditorOpensOnEditableCellsWhileEditing) {
     EXPECT_EQ(StoredConfig(rig.t)->StandardActivity[1], 7.25f);
 }
 
-TEST(cfgauto, AVoltageBeyondSixteenBitsIsRefusedAndEditingGoesOn) {
+// A typed number must be one number within its cell's range: otherwise the cell is named with
+// its range, it becomes the current cell, editing goes on, and nothing is taken over (the
+// activity typed into another cell included). The HV limits of this rig: proportional "Alfa 5"
+// 1000-2000 and "Beta" 1200-2200, scintillation "Alfa 4" 500-900, "GEAN" unset, secondary unset.
+TEST(cfgauto, ATypedNumberOutsideItsCellsRangeIsRefusedAndNothingIsStored) {
+    const struct {
+        int slot;
+        int column;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {0, 7, "abc", "Hlavný U[V) (Am-241 - ALFA č.5): „abc“ nie je číslo."},
+        {0, 7, "15OO", "Hlavný U[V) (Am-241 - ALFA č.5): „15OO“ nie je číslo."},
+        {0, 7, "99999", "Hlavný U[V) (Am-241 - ALFA č.5): hodnota 99999 musí byť od 1000 do 2200."},
+        {2, 7, "999", "Hlavný U[V) (Sr-90  - BETA, Pb-210): hodnota 999 musí byť od 1000 do 2200."},
+        {1, 7, "1200",
+         "Hlavný U[V) (Am-ZnS - ALFA č.4, Po-210): hodnota 1200 musí byť od 500 do 900."},
+        {3, 7, "-3", "Hlavný U[V) (Am-241 - GEAM): hodnota -3 musí byť od 500 do 900."},
+        {1, 8, "40000",
+         "Vedlajší U[V) (Am-ZnS - ALFA č.4, Po-210): hodnota 40000 musí byť od 0 do 1500."},
+        {1, 8, "", "Vedlajší U[V) (Am-ZnS - ALFA č.4, Po-210): „“ nie je číslo."},
+        {0, 3, "0", "A [kBq] (Am-241 - ALFA č.5): hodnota 0 musí byť väčšia ako 0."},
+        {0, 3, "1,234,5", "A [kBq] (Am-241 - ALFA č.5): „1,234,5“ nie je číslo."},
+        {0, 3, "1e40", "A [kBq] (Am-241 - ALFA č.5): hodnota 1e40 je príliš veľká."},
+    };
+    for (const auto& c : cases) {
+        Rig rig(false);
+        AutomatConfig& config = rig.t->config;
+        config.HvLimits.propAlfa5 = {1000, 2000};
+        config.HvLimits.propBeta = {1200, 2200};
+        config.HvLimits.scintAlfa4 = {500, 900};
+        cfgauto d;
+        d.Command1[2]->click();
+        setCell(d, c.slot, c.column, c.typed);
+        setCell(d, 1, 3, "9");
+        d.Command1[2]->click();
+        ASSERT_EQ(rig.t.dialogs.messages().size(), 1u) << c.typed;
+        EXPECT_EQ(rig.t.dialogs.messages()[0].text, QString::fromUtf8(c.message)) << c.typed;
+        EXPECT_TRUE(d.isEditing()) << c.typed;
+        EXPECT_EQ(d.Grid1->currentRow(), c.slot) << c.typed;
+        EXPECT_EQ(d.Grid1->currentColumn(), c.column) << c.typed;
+        EXPECT_EQ(config.StandardActivity[1], 0.0f) << c.typed;
+        EXPECT_EQ(config.MainHvTable[0], 1500) << c.typed;
+        EXPECT_FALSE(StoredConfig(rig.t)) << c.typed;
+    }
+}
+
+// Within the limits where they are set (the scintillation standards by "Alfa 4" alone, "GEAN"
+// being unset), and within what the write keeps where not (the secondary HV).
+TEST(cfgauto, VoltagesWithinTheirLimitsAreStoredAsTyped) {
+    const struct {
+        int slot;
+        int column;
+        const char* typed;
+        qint16 stored;
+    } cases[] = {
+        {0, 7, "1000", 1000}, {0, 7, "2200", 2200}, {2, 7, " 1 750 ", 1750}, {1, 7, "500", 500},
+        {3, 7, "900", 900},   {1, 8, "0", 0},       {1, 8, "1500", 1500},    {1, 8, "1499,5", 1500},
+    };
+    for (const auto& c : cases) {
+        Rig rig(false);
+        AutomatConfig& config = rig.t->config;
+        config.HvLimits.propAlfa5 = {1000, 2000};
+        config.HvLimits.propBeta = {1200, 2200};
+        config.HvLimits.scintAlfa4 = {500, 900};
+        cfgauto d;
+        d.Command1[2]->click();
+        setCell(d, c.slot, c.column, c.typed);
+        d.Command1[2]->click();
+        EXPECT_TRUE(rig.t.dialogs.messages().empty()) << c.typed;
+        const auto stored = StoredConfig(rig.t);
+        ASSERT_TRUE(stored) << c.typed;
+        const auto& table = c.column == 7 ? stored->MainHvTable : stored->SecondaryHvTable;
+        EXPECT_EQ(table[static_cast<std::size_t>(c.slot)], c.stored) << c.typed;
+    }
+}
+
+// The threshold box takes digits only, but a pasted text must still be a number.
+TEST(cfgauto, APastedThresholdThatIsNoNumberIsRefused) {
     Rig rig(false);
     cfgauto d;
     d.Command1[2]->click();
-    setCell(d, 1, 8, "40000");
-    setCell(d, 0, 3, "9");
+    d.Text1[1]->setText(QStringLiteral("4a5"));
     d.Command1[2]->click();
     ASSERT_EQ(rig.t.dialogs.messages().size(), 1u);
     EXPECT_EQ(rig.t.dialogs.messages()[0].text,
-              QStringLiteral("Hodnota 40000 je mimo rozsahu -32768 až 32767."));
+              QStringLiteral("Vedl.kanál [400-600] Imp/min: „4a5“ nie je číslo."));
     EXPECT_TRUE(d.isEditing());
-    EXPECT_EQ(d.Grid1->currentRow(), 1);
-    EXPECT_EQ(d.Grid1->currentColumn(), 8);
-    EXPECT_EQ(rig.t->config.StandardActivity[0], 1.23456f);
     EXPECT_FALSE(StoredConfig(rig.t));
 }
 

@@ -94,32 +94,119 @@ TEST(Kon_m, ShowsEveryFieldInItsPatternAndOkKeepsTheValuesLeftAlone) {
     }
 }
 
-TEST(Kon_m, OkReadsTypedTextsByTheirLeadingNumber) {
+TEST(Kon_m, OkTakesTypedNumbersWithADecimalComma) {
     const struct {
         const char* box;
         const char* typed;
         float stored;
     } cases[] = {
-        {"Text5_3", "0,0287", 0.0287f}, {"Text5_0", "12,5 kBq", 12.5f},
-        {"Text5_1", "x1", 0.0f},        {"Text5_13", " 7200", 7200.0f},
-        {"Text2_5", "1.5e2", 150.0f},   {"Text5_11", "0.004", 0.004f},
+        {"Text5_3", "0,0287", 0.0287f}, {"Text5_0", "12,5", 12.5f},   {"Text5_1", " 2 ", 2.0f},
+        {"Text5_13", " 7200", 7200.0f}, {"Text2_5", "1.5e2", 150.0f}, {"Text5_11", "0.004", 0.004f},
+        {"Text5_11", "0", 0.0f},        {"Text5_5", "-0,1", -0.1f},   {"Text5_3", "1000", 1000.0f},
     };
-    TestProgram t;
-    Kon_m dialog;
     for (const auto& c : cases) {
+        TestProgram t;
+        Kon_m dialog;
         box(dialog, c.box)->setText(QLatin1String(c.typed));
-    }
-    dialog.MyButton1->click();
-    const auto stored = StoredConfig(t);
-    ASSERT_TRUE(stored);
-    AutomatConfig fromFile = *stored;
-    for (const auto& c : cases) {
+        dialog.MyButton1->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.typed;
+        EXPECT_TRUE(t.dialogs.messages().empty()) << c.typed;
+        const auto stored = StoredConfig(t);
+        ASSERT_TRUE(stored) << c.typed;
+        AutomatConfig fromFile = *stored;
         const auto found =
             std::find_if(std::begin(kBoxCases), std::end(kBoxCases),
                          [&c](const BoxCase& b) { return qstrcmp(b.box, c.box) == 0; });
         ASSERT_NE(found, std::end(kBoxCases));
         EXPECT_EQ(found->field(fromFile), c.stored) << c.typed;
     }
+}
+
+// A typed text that is no number, or a number outside the box's range, is named with the range;
+// the box gets the focus, the dialog stays open and nothing is stored, the other box typed
+// into included. (A text equal to the one shown is the stored value, not a typed one.)
+TEST(Kon_m, OkRefusesATypedTextOutsideTheBoxsRangeAndStoresNothing) {
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"Text5_0", "abc", "STN 75 7612, Ucin [1/(s.Bq)]: „abc“ nie je číslo."},
+        {"Text5_0", "12,5 kBq", "STN 75 7612, Ucin [1/(s.Bq)]: „12,5 kBq“ nie je číslo."},
+        {"Text5_0", "0",
+         "STN 75 7612, Ucin [1/(s.Bq)]: hodnota 0 musí byť väčšia ako 0 a najviac "
+         "99999999."},
+        {"Text5_0", "1e30",
+         "STN 75 7612, Ucin [1/(s.Bq)]: hodnota 1e30 musí byť väčšia ako 0 a "
+         "najviac 99999999."},
+        {"Text5_1", "x1", "STN 75 7612, m(z) [ g ]: „x1“ nie je číslo."},
+        {"Text5_2", "-16",
+         "STN 75 7612, KCl [ Bq/g ]: hodnota -16 musí byť väčšia ako 0 a najviac "
+         "99999999."},
+        {"Text3_0", "", "STN 7611 odsek č.5, Ucin [1/(s.Bq)]: „“ nie je číslo."},
+        {"Text3_1", "0,0",
+         "STN 7611 odsek č.5, m(U) [ g ]: hodnota 0,0 musí byť väčšia ako 0 a "
+         "najviac 99999999."},
+        {"Text2_1", "-1",
+         "STN 7611 odsek č.4, m(U) [g ]: hodnota -1 musí byť väčšia ako 0 a "
+         "najviac 99999999."},
+        {"Text2_4", "-5",
+         "GEAM DIAMO, Učin [ % ]: hodnota -5 musí byť väčšia ako 0 a najviac "
+         "99999999."},
+        {"Text2_3", "-1", "GEAM DIAMO, t [ s ]: hodnota -1 musí byť od 0 do 99999999."},
+        {"Text5_3", "1001",
+         "Pb-210, Učin [1/(s.Bq)]: hodnota 1001 musí byť väčšia ako 0 a najviac "
+         "1000."},
+        {"Text5_10", "0,0",
+         "Po-210, A(z) [Bq]: hodnota 0,0 musí byť väčšia ako 0 a najviac "
+         "99999999."},
+        {"Text5_12", "-0,5",
+         "Ra-226, Ucin [1/(s.Bq)]: hodnota -0,5 musí byť väčšia ako 0 a "
+         "najviac 99999999."},
+        {"Text5_11", "-0,5", "Ra-226, Np [ 1/s]: hodnota -0,5 musí byť od 0 do 99999999."},
+        {"Text5_6", "1,2,3", "STN 75 7612, s: „1,2,3“ nie je číslo."},
+    };
+    for (const auto& c : cases) {
+        TestProgram t;
+        InstallWidgetFreeMethodWindows();
+        t->config.ConfiguredBetaEfficiency = 0.5f;
+        t->config.KclMass = 1.0f;
+        Kon_m dialog;
+        dialog.show();
+        box(dialog, "Text5_6")->setText(QStringLiteral("0,2"));
+        if (qstrcmp(c.box, "Text5_1") != 0) {
+            box(dialog, "Text5_1")->setText(QStringLiteral("2"));
+        }
+        QLineEdit* refused = box(dialog, c.box);
+        refused->setText(QString::fromUtf8(c.typed));
+        dialog.MyButton1->click();
+        ASSERT_EQ(t.dialogs.messages().size(), 1u) << c.box << " " << c.typed;
+        EXPECT_EQ(t.dialogs.messages()[0].text, QString::fromUtf8(c.message)) << c.typed;
+        EXPECT_EQ(t.dialogs.messages()[0].title, QStringLiteral("Pozor"));
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << c.typed;
+        EXPECT_TRUE(dialog.isVisible()) << c.typed;
+        EXPECT_EQ(refused->selectedText(), refused->text()) << c.typed;
+        EXPECT_EQ(t->config.KclMass, 1.0f) << c.typed;
+        EXPECT_EQ(t->config.ConfiguredBetaEfficiency, 0.5f) << c.typed;
+        EXPECT_EQ(t->config.MethodUncertainty[2], 0.0f) << c.typed;
+        EXPECT_EQ(t->methodWindows.get(QStringLiteral("Mereni4")).grid().cell(0, 14),
+                  QStringLiteral("NMP [Bq/l]"))
+            << c.typed;
+        EXPECT_FALSE(StoredConfig(t)) << c.typed;
+    }
+}
+
+// A stored value longer than the box's eight characters is shown whole, and Ok keeps it.
+TEST(Kon_m, AStoredValueLongerThanTheBoxIsShownWholeAndKept) {
+    TestProgram t;
+    t->config.ConfiguredBetaEfficiency = 1e30f;
+    Kon_m dialog;
+    EXPECT_EQ(box(dialog, "Text5_0")->text(), QStringLiteral("1000000000000000000000000000000"));
+    dialog.MyButton1->click();
+    EXPECT_TRUE(t.dialogs.messages().empty());
+    const auto stored = StoredConfig(t);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->ConfiguredBetaEfficiency, 1e30f);
 }
 
 // Each uncertainty box titles the uncertainty column of its method's window.
@@ -137,7 +224,7 @@ TEST(Kon_m, UncertaintiesTitleTheColumnsOfAllSixMethodWindows) {
     const struct {
         const char* typed;
         const char* kind;
-    } values[] = {{"0,1", "KSN "}, {"0,000", "NMP "}, {"-1", "KSN "}, {"abc", "NMP "}};
+    } values[] = {{"0,1", "KSN "}, {"0,000", "NMP "}, {"-1", "KSN "}, {"0", "NMP "}};
     for (const auto& v : values) {
         TestProgram t;
         InstallWidgetFreeMethodWindows();

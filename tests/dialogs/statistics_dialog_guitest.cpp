@@ -78,17 +78,26 @@ TEST(Stati, TheOperatorsRowChoosesTheQuantileAndTheTitleChoosesNothing) {
     EXPECT_EQ(stored->QuantileBeta, 1.645f);
 }
 
-TEST(Stati, TheChemicalYieldIsTakenWithACommaAndRefusedAtZeroOrBelow) {
+TEST(Stati, TheChemicalYieldIsOneNumberAboveZero) {
     const LocaleScope slovak(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    const char* const notANumber = "Chemický výťažok: „%1“ nie je číslo.";
+    const char* const notAboveZero = "Chemický výťažok: hodnota %1 musí byť väčšia ako 0.";
     const struct {
         float stored;
         const char* shown;
         const char* typed;  // nullptr: left as shown
         std::optional<float> saved;
+        const char* refusal = nullptr;  // %1: the typed text without its outer blanks
     } cases[] = {
-        {1.0f, "1", "0,85", 0.85f},       {0.123456789f, "0,1234568", nullptr, 0.123456789f},
-        {1.0f, "1", "0", std::nullopt},   {1.0f, "1", "-1,5", std::nullopt},
-        {1.0f, "1", "abc", std::nullopt},
+        {1.0f, "1", "0,85", 0.85f},
+        {0.123456789f, "0,1234568", nullptr, 0.123456789f},
+        {1.0f, "1", " 0.9 ", 0.9f},
+        {1.0f, "1", "0", std::nullopt, notAboveZero},
+        {1.0f, "1", "-1,5", std::nullopt, notAboveZero},
+        {1.0f, "1", "1E-50", std::nullopt, notAboveZero},  // 0 as a single
+        {1.0f, "1", "abc", std::nullopt, notANumber},
+        {1.0f, "1", "0,85abc", std::nullopt, notANumber},
+        {1.0f, "1", "", std::nullopt, notANumber},
     };
     for (const auto& c : cases) {
         TestProgram t;
@@ -114,7 +123,8 @@ TEST(Stati, TheChemicalYieldIsTakenWithACommaAndRefusedAtZeroOrBelow) {
             EXPECT_EQ(t->config.ChemicalYield, c.stored) << c.typed;
             ASSERT_EQ(t.dialogs.messages().size(), 1u) << c.typed;
             EXPECT_EQ(t.dialogs.messages()[0].text,
-                      QStringLiteral("Chemický výťažok musí byť väčší ako 0."));
+                      QString::fromUtf8(c.refusal).arg(QString::fromLatin1(c.typed).trimmed()))
+                << c.typed;
             EXPECT_EQ(t.dialogs.messages()[0].title, QStringLiteral("Pozor"));
         }
     }

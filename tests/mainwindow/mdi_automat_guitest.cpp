@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -27,6 +28,8 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -257,18 +260,37 @@ TEST_F(MainWindowTest, CtrlXInAMethodGridAsksTheExitQuestion) {
     EXPECT_EQ(questions(), 1u);
 }
 
-// The item's shortcut wins over the grid's "select all".
-TEST_F(MainWindowTest, CtrlAInAMethodGridOpensTheAutomatConfiguration) {
-    window->m2_Click(6);
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    auto* grid = window->findChild<DishGridView*>();
-    ASSERT_NE(grid, nullptr);
-    grid->setFocus();
-    p.dialogs.closeModal();
-    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
-    ASSERT_EQ(p.dialogs.calls.size(), 1u);
-    EXPECT_EQ(p.dialogs.calls[0].objectName, QStringLiteral("cfgauto"));
+// The item's shortcut wins over what the focused control would do with Ctrl+A (a grid's or a
+// line edit's "select all") in every window of the frame.
+TEST(MainWindowShortcuts, CtrlAOpensTheAutomatConfigurationWhereverTheFocusIs) {
+    const struct {
+        const char* where;
+        std::function<QWidget*(MDIautomat&)> focus;
+    } cases[] = {
+        {"a method grid",
+         [](MDIautomat& w) {
+             w.m2_Click(6);
+             return static_cast<QWidget*>(w.findChild<DishGridView*>());
+         }},
+        {"the spectrum window's channel box",
+         [](MDIautomat& w) {
+             program().requests.ShowSpectrumWindow();
+             return static_cast<QWidget*>(w.findChild<QLineEdit*>(QStringLiteral("Text3")));
+         }},
+    };
+    for (const auto& c : cases) {
+        WindowRig rig;
+        QApplication::setActiveWindow(rig.window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(rig.window.get()));
+        QWidget* focused = c.focus(*rig.window);
+        ASSERT_NE(focused, nullptr) << c.where;
+        focused->setFocus();
+        ASSERT_TRUE(focused->hasFocus()) << c.where;
+        rig.p.dialogs.closeModal();
+        QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(rig.p.dialogs.calls.size(), 1u) << c.where;
+        EXPECT_EQ(rig.p.dialogs.calls[0].objectName, QStringLiteral("cfgauto")) << c.where;
+    }
 }
 
 TEST_F(MainWindowTest, YesEndsTheProcessAtTheQuitTimersTickWithTwoBeeps) {

@@ -257,6 +257,47 @@ TEST(OlderRecordFiles, GridFileLoadRoutesByTheFirstNumber) {
     }
 }
 
+// A count word whose first byte is a digit (49 to 57, or a mark plus 49) is no text grid file:
+// the second byte is a 0 byte or a mark, where a text file has another digit or its line end.
+// Every such word reaches the window's record reader. Sizes and dates from the offset tables.
+TEST(OlderRecordFiles, CountWordsThatBeginWithADigitReachTheRecordReader) {
+    struct Case {
+        const char* word;  // little-endian, as the file holds it
+        const char* window;
+        int size;
+        int dateOffset;
+        int dishes;
+    };
+    const Case cases[] = {
+        // BETA, older layout: the date at 151 + 150 n.
+        {"3100", "Mereni4", 7517, 7501, 49},
+        {"3200", "Mereni4", 7667, 7651, 50},
+        {"3500", "Mereni4", 8117, 8101, 53},
+        {"3900", "Mereni4", 8717, 8701, 57},
+        // Pb-210, 1073 = 1024 + 49: the date at 159 + 152 × 49.
+        {"3104", "Mereni7", 7623, 7607, 49},
+        // BETA, newer layout 1073: the date at 7607, the flag and a name length of 0 after it.
+        {"3104", "Mereni4", 7627, 7607, 49},
+        // Paragraph 4, sequential 2097 = 2048 + 49: the date at 4, 159-byte rows from 20.
+        {"3108", "Mereni1", 7811, 4, 49},
+        // GEAM 305 (0x131): 147-byte rows from 4, the date after them.
+        {"3101", "Mereni6", 44855, 44839, 305},
+    };
+    for (const Case& c : cases) {
+        TestProgram t;
+        InstallWidgetFreeMethodWindows();
+        MethodWindow& window = t->methodWindows.get(QString::fromLatin1(c.window));
+        const QString name = QStringLiteral("%1 in %2").arg(c.word, c.window);
+        const QString file = path(t, "SERIA.DAT");
+        writeFile(file, RecordBytes(c.size).hex(0, c.word).text(c.dateOffset, kDate));
+        EXPECT_TRUE(GridFileIO(window, file, 1)) << name.toStdString();
+        EXPECT_TRUE(t.dialogs.messages().empty()) << name.toStdString();
+        EXPECT_EQ(window.grid().rows(), c.dishes + 1) << name.toStdString();
+        EXPECT_EQ(t->config.DishCount, c.dishes) << name.toStdString();
+        EXPECT_EQ(t->files.FileDateText, QString::fromLatin1(kDate)) << name.toStdString();
+    }
+}
+
 // The newer BETA file names a mass-correction file; its flag is never taken over.
 TEST(OlderRecordFiles, BetaFileTakesTheCorrectionNameButNotItsFlag) {
     TestProgram t;
@@ -270,6 +311,35 @@ TEST(OlderRecordFiles, BetaFileTakesTheCorrectionNameButNotItsFlag) {
     EXPECT_EQ(t->files.MassCorrectionFlag, 0);
     EXPECT_EQ(t->run.ResumeDish, 3);
     EXPECT_EQ(t->files.LastFilePath, file);
+}
+
+// The name is read only when its length is above 0: a length of 0 or below names no file, and
+// the series loads all the same.
+TEST(OlderRecordFiles, BetaFileNameLengthNotAboveZeroNamesNoFile) {
+    struct Case {
+        const char* length;  // little-endian I2 at 329
+        const char* name;
+    };
+    const Case cases[] = {
+        {"0c00", "KOREKCE1.KOR"},
+        {"0400", "KORE"},
+        {"0000", ""},
+        {"ffff", ""},
+        {"0080", ""},  // -32768
+    };
+    for (const Case& c : cases) {
+        TestProgram t;
+        InstallWidgetFreeMethodWindows();
+        MethodWindow& window = t->methodWindows.get(QStringLiteral("Mereni4"));
+        t->files.MassCorrectionFile = QStringLiteral("A.KOR");
+        const QString file = path(t, "SERIA.BET");
+        writeFile(file, RecordBytes(newerBetaFile()).hex(329, c.length));
+        EXPECT_TRUE(GridFileIO(window, file, 1)) << c.length;
+        EXPECT_TRUE(t.dialogs.messages().empty()) << c.length;
+        EXPECT_EQ(window.grid().rows(), 2) << c.length;
+        EXPECT_EQ(window.grid().cell(1, 1), QStringLiteral("KAL")) << c.length;
+        EXPECT_EQ(t->files.MassCorrectionFile, QString::fromLatin1(c.name)) << c.length;
+    }
 }
 
 // A missing, short or damaged file is named in the window's box; grid and values stay.
@@ -293,8 +363,6 @@ TEST(OlderRecordFiles, UnreadableFilesLeaveTheGrid) {
         {"BETA older short", "Mereni4", olderBetaFile().left(316), czech},
         {"BETA newer short", "Mereni4", newerBetaFile().left(342), slovak},
         {"BETA no name length", "Mereni4", newerBetaFile().left(330), slovak},
-        {"BETA negative name", "Mereni4", RecordBytes(newerBetaFile()).hex(329, "ffff").bytes(),
-         slovak},
         {"BETA name past the end", "Mereni4", RecordBytes(newerBetaFile()).hex(329, "ff7f").bytes(),
          slovak},
     };

@@ -35,7 +35,8 @@ Verdict readInputs(EvaluationContext& x, int row, RowValues& r) {
 }
 
 // E4: the standard's net count rate per Bq of the activity typed into its row (the cell keeps
-// its decimal comma).
+// its decimal comma). The editor asks for that activity in Bq, the unit of the efficiency
+// 1/(s.Bq).
 Verdict measureStandard(EvaluationContext& x, int row, const RowValues& r) {
     const float activity = ReadDecimalCommaNumber(x.grid, row, kActivity);
     if (!(activity > 0)) {

@@ -6,6 +6,7 @@
 #include "core/method_windows.h"
 #include "core/program.h"
 #include "core/row_colouring.h"
+#include "core/sanitize_name.h"
 #include "core/wait_pointer.h"
 #include "methods/evaluation/evaluations.h"
 #include "platform/desktop.h"
@@ -175,9 +176,7 @@ QString SafeFileName(QStringView typed) {
     QString name;
     name.reserve(typed.size());
     for (QChar c : typed) {
-        const bool control =
-            c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control;
-        name += (c == u'/' || c == u'\\' || control) ? u'_' : c;
+        name += (c == u'/' || c == u'\\' || IsHiddenCharacter(c)) ? u'_' : c;
     }
     name.replace(QStringLiteral(".."), QStringLiteral("__"));
     return name;

@@ -35,8 +35,9 @@ QString ExportSeries(MethodWindow& window);
 // a window without a row in the tables keeps its keys as they were.
 void ConnectFileKeys(MethodWindow& window);
 
-// The typed name as a plain file name: path separators, ".." and control characters become "_",
-// so the file stays in the folder it is meant for.
+// The typed name as a plain file name: path separators, ".." and hidden characters (controls,
+// format characters such as U+202E, line separators; IsHiddenCharacter) become "_", so the file
+// stays in the folder it is meant for and shows as it is named.
 QString SafeFileName(QStringView typed);
 // The file a dialog answered: a whole path as it stands, in whatever folder the operator chose;
 // a bare name (typed without a folder) as its safe form in `folder`. Empty when no file is

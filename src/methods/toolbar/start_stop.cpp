@@ -22,10 +22,12 @@
 #include "methods/toolbar/file_keys.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -87,22 +89,50 @@ void setDishCount(MethodWindow& window, CountRule rule) {
     }
 }
 
+// The longest file name Linux file systems keep [bytes, UTF-8]. The communication log (".KOM")
+// and the dishes' spectrum files ("_" and the row, up to four digits, before ".SPK" in place of
+// the extension) are named after the result file and may be up to five bytes longer.
+constexpr qsizetype kLongestFileName = 255;
+constexpr qsizetype kLongestNameGrowth = 5;
+
+// A result file name the run could not write, nor its log and spectra beside it, is refused at
+// the prompt; nothing when the name fits.
+std::optional<QString> tooLongNameRefusal(const QString& fileName, QStringView extension) {
+    const qsizetype longest = kLongestFileName - kLongestNameGrowth;
+    if (QFile::encodeName(fileName).size() <= longest) {
+        return std::nullopt;
+    }
+    return QStringLiteral(
+               "Názov série je príliš dlhý: názov súboru môže mať najviac %1 znakov "
+               "vrátane prípony %2 (písmeno s diakritikou sa ráta za dva).")
+        .arg(longest)
+        .arg(extension);
+}
+
 // The name prompt until a name is accepted; empty when the operator cancelled.
 QString askResultPath(MethodWindow& window, const MethodRow& method) {
     const StartStopRule& rule = *method.startStop;
     const QString folder = QDir(program().dataFolder).filePath(method.folder.toString());
+    QString refused;  // a name too long, offered again to be shortened
     for (;;) {
         if (rule.selectsFirstDish) {
             window.grid().setRow(1);
             window.grid().setCol(1);
         }
-        const QString typed = AskText(rule.prompt.prompt.toString(), rule.prompt.title.toString(),
-                                      DefaultResultName(window.name(), appClock().now()));
+        const QString typed = AskText(
+            rule.prompt.prompt.toString(), rule.prompt.title.toString(),
+            refused.isEmpty() ? DefaultResultName(window.name(), appClock().now()) : refused);
         if (typed.isEmpty()) {
             return {};
         }
-        const QString path =
-            QDir(folder).filePath(SafeFileName(ResultFileNameForWindow(window.name(), typed)));
+        const QString name = SafeFileName(ResultFileNameForWindow(window.name(), typed));
+        if (const auto refusal = tooLongNameRefusal(name, method.extension)) {
+            appDialogs().message(*refusal, QStringLiteral("Pozor ..."), MsgIcon::Exclamation);
+            refused = typed;
+            continue;
+        }
+        refused.clear();
+        const QString path = QDir(folder).filePath(name);
         if (!QFileInfo::exists(path) ||
             appDialogs().message(rule.overwriteQuestion.toString(), QStringLiteral("Pozor ..."),
                                  MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes) {

@@ -359,7 +359,7 @@ TEST(DishCellEditor, EveryTextColumnShowsItsPromptAndTheDishTitle) {
         {"Mereni10", 7, u"hmotnost vzorku zbytku po žíhání odpovídající objemu V [g]"_qs},
         {"Mereni10", 8, u"hmotnost vzorku zbytku po žíhání pro měření [g]"_qs},
         {"Mereni10", 9, u"účinnost detekce [1/(s.Bq)]"_qs},
-        {"Mereni10", 11, u"aktivita vzorku [Bq/m3] \rvzorek STD A [kBq]"_qs},
+        {"Mereni10", 11, u"aktivita vzorku [Bq/m3] \rvzorek STD A [Bq]"_qs},
 
         {"trasa01", 2, u"číslo vzorku"_qs + chars},
         {"trasa01", 3, u"popis vzorku"_qs},
@@ -660,6 +660,6 @@ TEST(DishCellEditor, AerosolRefusalComesBeforeTheTextDialogAndColumnElevenIsText
         dialog.MyButton1->click();
     });
     rig.edit("Mereni10", 2, 11);
-    EXPECT_EQ(prompt, u"aktivita vzorku [Bq/m3] \rvzorek STD A [kBq]"_qs);
+    EXPECT_EQ(prompt, u"aktivita vzorku [Bq/m3] \rvzorek STD A [Bq]"_qs);
     EXPECT_EQ(rig.grid("Mereni10").cell(2, 11), u"3,7"_qs);
 }

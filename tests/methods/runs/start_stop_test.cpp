@@ -3,8 +3,10 @@
 #include "methods/evaluation/beta_series.h"
 #include "run_rig.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,60 @@ TEST_F(StartStop, AnExistingFileIsOverwrittenOnlyOnYes) {
               QStringLiteral("Súbor s týmto menom už existuje. Chcete ho prepísať ?"));
     EXPECT_EQ(messages[0].title, QStringLiteral("Pozor ..."));
     EXPECT_EQ(rig.t->run.ResultFilePath, betaPath("old.BET"));
+}
+
+// A result file name must leave room for the log and the spectra named after it: at most 250
+// bytes of UTF-8 with ".BET". A longer name is refused at the prompt and asked again; a name
+// that fits goes on to the overwrite question of the file laid there.
+TEST(StartKeys, ANameTooLongForAFileIsRefusedAtThePrompt) {
+    const QString refusal = QStringLiteral(
+        "Názov série je príliš dlhý: názov súboru môže mať najviac 250 znakov vrátane prípony "
+        ".BET (písmeno s diakritikou sa ráta za dva).");
+    const struct {
+        const char* what;
+        QString typed;
+        bool refused;
+    } cases[] = {
+        {"300 letters", QString(300, u'A'), true},
+        {"246 letters and .BET", QString(246, u'A'), false},
+        {"247 letters and .BET", QString(247, u'A'), true},
+        {"123 two-byte letters and .BET", QString(123, u'š'), false},
+        {"124 two-byte letters and .BET", QString(124, u'š'), true},
+    };
+    for (const auto& c : cases) {
+        RunRig rig;
+        SetBetaSettings(rig.t->config);
+        rig.fill({{"VZO", "10", "1"}});
+        const QString folder = QDir(rig.t.dataFolder()).filePath(QStringLiteral("BETA"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (!c.refused) {
+            QFile existing(QDir(folder).filePath(c.typed + QStringLiteral(".BET")));
+            ASSERT_TRUE(existing.open(QIODevice::WriteOnly)) << c.what;
+        }
+        rig.t.dialogs.answerText(c.typed);
+        if (!c.refused) {
+            rig.t.dialogs.answer(MsgAnswer::No);
+        }
+        QString offeredAgain;
+        rig.t.dialogs.answerModal([&offeredAgain](QDialog& d) {
+            offeredAgain = d.findChild<QLineEdit*>(QStringLiteral("Text1"))->text();
+            d.close();
+        });
+        rig.window->clickToolKey(QStringLiteral("start"));
+        // A refused name is offered again to be shortened; otherwise the default name.
+        EXPECT_EQ(offeredAgain, c.refused ? c.typed : QStringLiteral("12121000")) << c.what;
+        const auto messages = rig.t.dialogs.messages();
+        ASSERT_EQ(messages.size(), 1u) << c.what;
+        if (c.refused) {
+            EXPECT_EQ(messages[0].text, refusal) << c.what;
+            EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation) << c.what;
+        } else {
+            EXPECT_EQ(messages[0].buttons, MsgButtons::YesNo) << c.what;
+        }
+        EXPECT_TRUE(rig.line.requests.empty()) << c.what;
+        EXPECT_TRUE(rig.t->run.ResultFilePath.isEmpty()) << c.what;
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), c.refused ? 0 : 1) << c.what;
+    }
 }
 
 TEST_F(StartStop, AChangedDetectorEndsTheStartBeforeTheMechanics) {

@@ -286,6 +286,9 @@ TEST(SafeFileName, TypedNamesStayInTheirFolder) {
          "b\tc",
          "a_b_c"},
         {"12.12.bet", "12.12.bet"},
+        {"abc\u202Etxt.bet", "abc_txt.bet"},
+        {"a\u2028b\u2029c", "a_b_c"},
+        {"a\u200Eb", "a_b"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SafeFileName(QString::fromUtf8(c.typed)), QString::fromUtf8(c.safe)) << c.typed;

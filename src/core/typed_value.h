@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <variant>
+
+// The one rule for a number the operator types into a settings dialog or a service prompt. The
+// whole text must be one number: blanks ignored, "," or "." as the decimal mark, an optional
+// sign and exponent. A text with letters or a second number in it ("abc", "12 V", "1,2,3") is
+// no number; it never reads as 0 or as its leading digits.
+std::optional<double> ReadTypedNumber(const QString& typed);
+
+// How the field keeps its value, which is what the range is checked on: a single rounds (1E-50
+// becomes 0, 1E+39 infinity), a whole number rounds halves to even.
+enum class TypedStorage { Double, Single, Whole };
+
+// The values a field takes: low to high, or above low (not low itself) for the quantities that
+// must be positive; an infinite high is no upper bound (infinity itself is never taken).
+struct TypedRange {
+    double low = 0;
+    double high = 0;
+    bool aboveLow = false;
+    TypedStorage storage = TypedStorage::Double;
+};
+
+// The value to store, or the message that refuses the typed text; the message names the field
+// and the range. `field` is how the dialog labels the box.
+std::variant<double, QString> ReadTypedValue(const QString& typed, QStringView field,
+                                             const TypedRange& range);

@@ -1,0 +1,90 @@
+#include "core/typed_value.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+
+// The whole text is one number; a leading number followed by anything else is none.
+TEST(TypedValue, TheWholeTextIsOneNumber) {
+    const struct {
+        const char* typed;
+        std::optional<double> number;
+    } cases[] = {
+        {"12", 12.0},
+        {" 1 500 ", 1500.0},
+        {"0,85", 0.85},
+        {"-1.5", -1.5},
+        {"+2", 2.0},
+        {".5", 0.5},
+        {"3.", 3.0},
+        {"1.5e2", 150.0},
+        {"2E-3", 0.002},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"abc", std::nullopt},
+        {"x1", std::nullopt},
+        {"12 V", std::nullopt},
+        {"12,5 kBq", std::nullopt},
+        {"1,234,5", std::nullopt},
+        {"1e", std::nullopt},
+        {"--1", std::nullopt},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {".", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadTypedNumber(QString::fromLatin1(c.typed)), c.number) << c.typed;
+    }
+}
+
+// The range is checked on the value the field keeps; the message names field and range.
+TEST(TypedValue, TheRangeIsCheckedOnTheStoredValue) {
+    const double kNoEnd = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* typed;
+        TypedRange range;
+        std::optional<double> value;
+        const char* message;
+    } cases[] = {
+        {"0,5", {0, kNoEnd, true, TypedStorage::Single}, 0.5, ""},
+        {"0",
+         {0, kNoEnd, true, TypedStorage::Single},
+         std::nullopt,
+         "Pole: hodnota 0 musí byť väčšia ako 0."},
+        {"1E-50",
+         {0, kNoEnd, true, TypedStorage::Single},
+         std::nullopt,
+         "Pole: hodnota 1E-50 musí byť väčšia ako 0."},
+        {"1E-50", {0, kNoEnd, true, TypedStorage::Double}, 1e-50, ""},
+        {"1e39",
+         {0, kNoEnd, true, TypedStorage::Single},
+         std::nullopt,
+         "Pole: hodnota 1e39 je príliš veľká."},
+        {"1e30",
+         {0, 99999999, true, TypedStorage::Single},
+         std::nullopt,
+         "Pole: hodnota 1e30 musí byť väčšia ako 0 a najviac 99999999."},
+        {"1000,5", {0, 1000, false, TypedStorage::Whole}, 1000.0, ""},
+        {"1001,5",
+         {0, 1000, false, TypedStorage::Whole},
+         std::nullopt,
+         "Pole: hodnota 1001,5 musí byť od 0 do 1000."},
+        {"-0,4", {0, 1000, false, TypedStorage::Whole}, 0.0, ""},
+        {"-1",
+         {0, kNoEnd, false, TypedStorage::Double},
+         std::nullopt,
+         "Pole: hodnota -1 nesmie byť menšia ako 0."},
+        {"a1", {0, 1000, false, TypedStorage::Whole}, std::nullopt, "Pole: „a1“ nie je číslo."},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadTypedValue(QString::fromLatin1(c.typed), u"Pole", c.range);
+        if (c.value) {
+            ASSERT_TRUE(std::holds_alternative<double>(read)) << c.typed;
+            EXPECT_EQ(std::get<double>(read), *c.value) << c.typed;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<QString>(read)) << c.typed;
+            EXPECT_EQ(std::get<QString>(read), QString::fromUtf8(c.message)) << c.typed;
+        }
+    }
+}
