@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -44,8 +46,10 @@ public:
     explicit Reader(QString text) : text_(std::move(text)) {}
 
     // Leading blanks and line ends skipped; the field ends at a blank, a comma or the line end,
-    // and the rest of the field up to its comma or line end is passed over.
-    qint16 numberField() {
+    // and the rest of the field up to its comma or line end is passed over. `plainLine` tells
+    // whether the field was one whole number with nothing but blanks after it on its line, as
+    // the result file's first three lines are written.
+    qint16 numberField(bool* plainLine = nullptr) {
         while (pos_ < text_.size() && isBlankOrEnd(text_[pos_])) {
             ++pos_;
         }
@@ -57,8 +61,14 @@ public:
             ++pos_;
         }
         const QStringView token = QStringView(text_).mid(start, pos_ - start);
+        bool onlyBlanks = true;
         while (pos_ < text_.size() && text_[pos_] != u',' && !isLineEnd(text_[pos_])) {
+            onlyBlanks = onlyBlanks && (text_[pos_] == u' ' || text_[pos_] == u'\t');
             ++pos_;
+        }
+        if (plainLine != nullptr) {
+            *plainLine = onlyBlanks && isWholeNumber(token) &&
+                         (pos_ >= text_.size() || isLineEnd(text_[pos_]));
         }
         if (pos_ < text_.size() && text_[pos_] == u',') {
             ++pos_;
@@ -87,6 +97,11 @@ public:
     }
 
 private:
+    static bool isWholeNumber(QStringView token) {
+        const QStringView digits = token.startsWith(u'-') ? token.mid(1) : token;
+        return !digits.isEmpty() &&
+               std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
+    }
     static bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
     static bool isBlankOrEnd(QChar c) { return c == u' ' || c == u'\t' || isLineEnd(c); }
     static bool isFieldEnd(QChar c) { return c == u' ' || c == u',' || isLineEnd(c); }
@@ -148,14 +163,15 @@ bool writeGridFile(MethodWindow& window, const QString& path) {
     const RecordFileMember* record = ownRecordFile(window);
     QByteArray bytes;
     if (record != nullptr) {
-        auto encoded = record->encode(window.grid(), p.run.ResumeDish, date);
+        auto encoded = record->encode(window.grid(), window.resumeDish(), date);
         if (const auto* fault = std::get_if<GridFileFault>(&encoded)) {
             reportRecordFileFailure(window, *record, path, *fault);
             return false;
         }
         bytes = std::get<QByteArray>(std::move(encoded));
     } else {
-        bytes = EncodeGridFile(window.grid(), p.config.DishCount, p.run.ResumeDish, date);
+        bytes = EncodeGridFile(window.grid(), static_cast<qint16>(SeriesDishCount(window)),
+                               window.resumeDish(), date);
     }
     if (const auto fault = WriteWholeFile(path, bytes)) {
         if (record != nullptr) {
@@ -180,8 +196,8 @@ void applyImage(MethodWindow& window, const GridFileImage& image) {
     grid.setVisible(false);
     ApplyGridFile(grid, image);
     grid.setVisible(true);
+    window.setResumeDish(image.resumeDish);
     p.config.DishCount = image.dishCount;
-    p.run.ResumeDish = image.resumeDish;
     p.files.FileDateText = FixedDateText(image.date);
     if (image.massCorrectionFile) {
         // The BETA file's flag is never taken: the efficiency stays the window's own.
@@ -196,6 +212,9 @@ void applyImage(MethodWindow& window, const GridFileImage& image) {
         beta.grid().setVisible(false);
         ApplyGridFile(beta.grid(), *image.combinedBeta);
         beta.grid().setVisible(true);
+        // Its series now is the one of this file, which is no BETA result file.
+        beta.setResumeDish(image.combinedBeta->resumeDish);
+        beta.setResultFile(QString());
         // Both series are shown side by side.
         beta.showNormal();
         window.showNormal();
@@ -253,10 +272,16 @@ bool readGridFile(MethodWindow& window, const QString& path) {
     const MethodRow* method = MethodByWindow(window.name());
     const bool halves = method != nullptr && method->layout->labels == RowLabels::AlphaBetaBlocks;
     GridFileRead read = DecodeGridFile(bytes, halves);
+    // Said as it is, rather than by what of it the reader stumbled over.
+    const auto notOfThisWindow = [&path] {
+        reportFailure(QStringLiteral("Súbor ") + path +
+                      QStringLiteral(" nie je súbor výsledkov tejto metódy."));
+        return false;
+    };
     if (std::holds_alternative<NotAGridFile>(read)) {
         if (method == nullptr || !method->hasRecordFiles) {
-            // This method never had record files: nothing to read, as before.
-            return false;
+            // This method never had record files.
+            return notOfThisWindow();
         }
         const RecordFileMember* member = RecordFileMemberOf(method->id);
         if (member == nullptr) {
@@ -269,14 +294,23 @@ bool readGridFile(MethodWindow& window, const QString& path) {
         return takeRecordFile(window, *member, path, bytes);
     }
     if (const auto* fault = std::get_if<GridFileFault>(&read)) {
+        if (fault->notAResultFile) {
+            return notOfThisWindow();
+        }
         reportFailure(QStringLiteral("Súbor ") + path + QStringLiteral(" nie je možné načítať.\n") +
                       fault->description);
         return false;
     }
-    if (!std::holds_alternative<GridFileImage>(read)) {
+    const auto* image = std::get_if<GridFileImage>(&read);
+    if (image == nullptr) {
         return false;
     }
-    applyImage(window, std::get<GridFileImage>(read));
+    // Every file a window writes has its layout's columns; another method's would land in the
+    // wrong columns.
+    if (method != nullptr && image->cols != method->layout->cols()) {
+        return notOfThisWindow();
+    }
+    applyImage(window, *image);
     return true;
 }
 
@@ -300,25 +334,37 @@ QByteArray EncodeGridFile(const DishGrid& grid, qint16 dishCount, qint16 resumeD
 
 GridFileRead DecodeGridFile(QByteArrayView bytes, bool alphaBetaHalves) {
     Reader reader(cp1250::decode(bytes));
+    GridFileImage image;
+    const auto notAResultFile = [](QString description) {
+        return GridFileFault{std::move(description), {}, true};
+    };
     try {
-        GridFileImage image;
-        image.dishCount = reader.numberField();
+        std::array<bool, 3> plainLines{};
+        image.dishCount = reader.numberField(&plainLines[0]);
         if (image.dishCount <= 0) {
             return NotAGridFile{image.dishCount};
         }
         if (image.dishCount > kMostDishes) {
-            return GridFileFault{QStringLiteral("Neplatný počet misiek: ") +
-                                 QString::number(image.dishCount) + u'.'};
+            return notAResultFile(QStringLiteral("Neplatný počet misiek: ") +
+                                  QString::number(image.dishCount) + u'.');
         }
         image.gridRows = alphaBetaHalves ? 2 * image.dishCount + 2 : image.dishCount + 1;
-        const qint16 cols = reader.numberField();
+        const qint16 cols = reader.numberField(&plainLines[1]);
         if (cols < 1 || cols > kMostColumns) {
-            return GridFileFault{QStringLiteral("Neplatný počet stĺpcov: ") +
-                                 QString::number(cols) + u'.'};
+            return notAResultFile(QStringLiteral("Neplatný počet stĺpcov: ") +
+                                  QString::number(cols) + u'.');
         }
         image.cols = cols;
-        image.resumeDish = reader.numberField();
+        image.resumeDish = reader.numberField(&plainLines[2]);
+        if (std::ranges::find(plainLines, false) != plainLines.end()) {
+            return notAResultFile(
+                QStringLiteral("Prvé tri riadky nie sú počty misiek a stĺpcov a miska."));
+        }
         image.date = reader.line();
+    } catch (const Fault& fault) {
+        return notAResultFile(fault.description);
+    }
+    try {
         for (int row = 1; row < image.gridRows; ++row) {
             QStringList cells = reader.line().split(u'\t');
             if (cells.size() > image.cols) {

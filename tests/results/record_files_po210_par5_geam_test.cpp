@@ -128,7 +128,7 @@ TEST_F(OlderRecordFile, Po210FillsTheGridAndClearsWhatTheFileDoesNotHold) {
         EXPECT_EQ(g.cell(2, col), row2[col]) << "row 2, column " << col;
     }
     EXPECT_EQ(t->config.DishCount, 2);
-    EXPECT_EQ(t->run.ResumeDish, 3);
+    EXPECT_EQ(w.resumeDish(), 3);
     EXPECT_EQ(t->files.FileDateText, QStringLiteral("12.11.2001 08:30"));
     EXPECT_EQ(t->files.LastFilePath, file);
     // This reader leaves automat.pro as it was.
@@ -270,7 +270,8 @@ TEST_F(OlderRecordFile, Par5FillsItsGridAndTheBetaGrid) {
     }
     EXPECT_EQ(t->config.CombinedAlphaBetaFlag, 1);
     EXPECT_EQ(t->config.DishCount, 2);
-    EXPECT_EQ(t->run.ResumeDish, 1);
+    EXPECT_EQ(alpha.resumeDish(), 1);
+    EXPECT_EQ(beta.resumeDish(), 1);
     EXPECT_EQ(t->files.LastFilePath, file);
     QFile note(path("automat.pro"));
     ASSERT_TRUE(note.open(QIODevice::ReadOnly));
@@ -423,7 +424,7 @@ TEST_F(OlderRecordFile, GeamFillsTheGridAndClearsWhatTheFileDoesNotHold) {
         EXPECT_EQ(g.cell(2, col), row2[col]) << "row 2, column " << col;
     }
     EXPECT_EQ(t->config.DishCount, 2);
-    EXPECT_EQ(t->run.ResumeDish, 5);
+    EXPECT_EQ(w.resumeDish(), 5);
     EXPECT_EQ(t->files.FileDateText, QStringLiteral("24.06.1999 07:15"));
     EXPECT_EQ(t->files.LastFilePath, file);
     EXPECT_TRUE(QFile::exists(path("automat.pro")));
@@ -518,7 +519,7 @@ TEST_F(OlderRecordFile, UnreadableFilesAreReportedAndChangeNothing) {
             MethodWindow& w = window(layout.window);
             fillStale(w.grid(), 6, layout.columns);
             t->config.DishCount = 5;
-            t->run.ResumeDish = 4;
+            w.setResumeDish(4);
             t->files.FileDateText = QStringLiteral("earlier");
             const QString what = QString::fromLatin1(layout.window) + u' ' + d.name;
 
@@ -542,7 +543,7 @@ TEST_F(OlderRecordFile, UnreadableFilesAreReportedAndChangeNothing) {
             EXPECT_EQ(w.grid().rows(), 6) << what.toStdString();
             EXPECT_EQ(w.grid().cell(5, layout.columns - 1), QStringLiteral("stale"));
             EXPECT_EQ(t->config.DishCount, 5) << what.toStdString();
-            EXPECT_EQ(t->run.ResumeDish, 4) << what.toStdString();
+            EXPECT_EQ(w.resumeDish(), 4) << what.toStdString();
             EXPECT_EQ(t->files.FileDateText, QStringLiteral("earlier")) << what.toStdString();
             EXPECT_TRUE(w.grid().visible) << what.toStdString();
         }

@@ -9,15 +9,16 @@ class MethodWindow;
 
 // "novy": asks the dish count (preset: the window's count; a count not above 0 keeps it, one
 // that rounds below 1 is refused with a message and becomes 16, or MagazineSize in Mereni1; one
-// above MagazineSize is cut to it), sets DishCount and ResumeDish 1 and rebuilds the grid empty
-// with the window's numbering and placeholders. A cancelled prompt changes no grid.
+// above MagazineSize is cut to it), sets DishCount and the window's resume dish 1 and rebuilds
+// the grid empty with the window's numbering and placeholders. A cancelled prompt changes no
+// grid.
 void NewSeries(MethodWindow& window);
 
 enum class Clearing {
     NewMeasurement,      // "nov": every cell of the dish rows emptied, the rows renumbered
     RepeatedMeasurement  // "opa": only the measured and evaluated cells emptied
 };
-// "nov" or "opa" on the window's dish rows; ResumeDish 1, the first dish's code current.
+// "nov" or "opa" on the window's dish rows; its resume dish 1, the first dish's code current.
 void ClearSeries(MethodWindow& window, Clearing clearing);
 
 // The BETA window (Mereni4) made ready for a series combined with a par. 5 series of
