@@ -109,7 +109,9 @@ void NewSeries(MethodWindow& window) {
     }
     const int dishes = settledCount(answer, current, rule);
     p.config.DishCount = static_cast<qint16>(dishes);
+    // A new series has no file yet, as its caption says.
     window.setResumeDish(1);
+    window.setResultFile(QString());
 
     grid.setVisible(false);
     rebuildRows(grid, *method->layout, rule, dishes);
@@ -176,6 +178,8 @@ void PrepareCombinedBetaWindow(MethodWindow& beta, int dishCount) {
         return;
     }
     beta.setCaption(QStringLiteral("Stanovenie celkovej objemovej aktivity BETA"));
+    beta.setResumeDish(1);
+    beta.setResultFile(QString());
     DishGrid& grid = beta.grid();
     rebuildRows(grid, *method->layout, *method->newSeries, dishCount);
     const QString efficiency =

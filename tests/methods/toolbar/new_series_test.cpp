@@ -133,6 +133,7 @@ TEST_F(NewSeriesKeys, NewSeriesInEveryWindow) {
         MethodWindow& w = window(c.window);
         fill(w);
         w.setResumeDish(7);
+        w.setResultFile(QStringLiteral("/series/old"));
         t.desktop.sentKeys.clear();
         asked.clear();
         answer = QStringLiteral("3");
@@ -151,6 +152,7 @@ TEST_F(NewSeriesKeys, NewSeriesInEveryWindow) {
             EXPECT_EQ(w.grid().cell(3, col), QString()) << "column " << col;
         }
         EXPECT_EQ(w.resumeDish(), 1);
+        EXPECT_EQ(w.resultFile(), QString()) << "the new series has no file yet";
         EXPECT_EQ(w.statusText(), c.estimate ? QString() : QStringLiteral("stale"));
         EXPECT_EQ(w.grid().row(), 1);
         EXPECT_EQ(w.grid().col(), 1);
@@ -172,9 +174,11 @@ TEST_F(NewSeriesKeys, CancelledPromptKeepsTheSeries) {
         MethodWindow& w = window(name);
         fill(w);
         w.setResumeDish(0);
+        w.setResultFile(QStringLiteral("/series/old"));
         answer.clear();
         w.clickToolKey(QStringLiteral("novy"));
         EXPECT_EQ(w.grid().rows(), 4);
+        EXPECT_EQ(w.resultFile(), QStringLiteral("/series/old"));
         EXPECT_EQ(w.grid().cell(2, 1), QStringLiteral("x"));
         EXPECT_EQ(w.resumeDish(), resume);
         EXPECT_EQ(w.statusText(), QStringLiteral("stale"));
@@ -256,6 +260,7 @@ TEST_F(NewSeriesKeys, CombinedBetaPreparation) {
         beta.grid().setRows(8);
         fill(beta);
         beta.setCaption(QStringLiteral("earlier"));
+        beta.setResumeDish(4);
         t->config.ConfiguredBetaEfficiency = 0.25f;
         t->config.CombinedAlphaBetaFlag = c.flag;
         if (c.loadMereni9) {
@@ -269,8 +274,10 @@ TEST_F(NewSeriesKeys, CombinedBetaPreparation) {
             EXPECT_EQ(beta.grid().rows(), 8);
             EXPECT_EQ(beta.caption(), QStringLiteral("earlier"));
             EXPECT_EQ(beta.grid().cell(2, 1), QStringLiteral("x"));
+            EXPECT_EQ(beta.resumeDish(), 4);
             continue;
         }
+        EXPECT_EQ(beta.resumeDish(), 1) << "a new series";
         EXPECT_EQ(beta.caption(), QStringLiteral("Stanovenie celkovej objemovej aktivity BETA"));
         EXPECT_EQ(beta.grid().rows(), 6);
         EXPECT_EQ(column(beta, 0).join(u'|'), QStringLiteral("1|2|3|4|5"));
