@@ -105,7 +105,7 @@ bool saveOrLoad(MethodWindow& window, const MethodRow& method, FileKey key) {
     const std::optional<QString> chosen =
         key == FileKey::Load ? appDialogs().openFile(request) : appDialogs().saveFile(request);
     const QString path = chosen ? ChosenPath(request.folder, *chosen) : QString();
-    if (key == FileKey::Save && RefusedOverRunningFile(path)) {
+    if (key == FileKey::Save && RefusedOverRunningFile(window, path)) {
         window.setCaption(oldCaption);
         return false;
     }

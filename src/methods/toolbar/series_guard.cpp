@@ -19,8 +19,9 @@ bool sameFile(const QString& a, const QString& b) {
            (!canonical.isEmpty() && canonical == second.canonicalFilePath());
 }
 
-bool refuse(const QString& reason) {
+bool refuse(MethodWindow& window, const QString& reason) {
     program().statusBar.setText(1, reason);
+    window.setStatusText(reason);
     return true;
 }
 
@@ -31,22 +32,23 @@ bool SeriesBeingMeasured() {
     return run.RunActive || run.StartActive;
 }
 
-bool RefusedDuringRun(const MethodWindow& window, SeriesKey key) {
+bool RefusedDuringRun(MethodWindow& window, SeriesKey key) {
     if (!SeriesBeingMeasured()) {
         return false;
     }
     const bool ownRun = window.name() == program().run.SeriesWindow;
     const bool refused = key == SeriesKey::NewSeries || key == SeriesKey::Clearing ||
                          key == SeriesKey::Load || ownRun;
-    return refused && refuse(QStringLiteral("Počas merania nie je možné meniť sériu."));
+    return refused && refuse(window, QStringLiteral("Počas merania nie je možné meniť sériu."));
 }
 
-bool RefusedOverRunningFile(const QString& path) {
+bool RefusedOverRunningFile(MethodWindow& window, const QString& path) {
     Program& p = program();
     if (!SeriesBeingMeasured() || !p.methodWindows.isLoaded(p.run.SeriesWindow)) {
         return false;
     }
     const QString& running = p.methodWindows.get(p.run.SeriesWindow).resultFile();
     return sameFile(path, running) &&
-           refuse(QStringLiteral("Súbor meranej série nie je možné počas merania prepísať."));
+           refuse(window,
+                  QStringLiteral("Súbor meranej série nie je možné počas merania prepísať."));
 }

@@ -13,14 +13,16 @@ class MethodWindow;
 //   before the run has ended); in any other window "anal" works on that window's own series, and
 //   "save" writes any file but the running series' own;
 // - "start" refuses a second start itself; "stop", "tisk" and "exel" stay usable.
-// A refused key changes nothing and says why in panel 1.
+// A refused key changes nothing and says why in panel 1 and in the window's own status bar (the
+// run rewrites panel 1 every second; the window's bar keeps the reason until its next estimate).
 enum class SeriesKey { NewSeries, Clearing, Load, Save, Evaluate };
 
-// True (panel 1 then says why) when `key` of `window` may not act while a series is measured.
-bool RefusedDuringRun(const MethodWindow& window, SeriesKey key);
+// True (and the reason shown) when `key` of `window` may not act while a series is measured.
+bool RefusedDuringRun(MethodWindow& window, SeriesKey key);
 
-// True (panel 1 then says why) when `path` is the result file of the series being measured.
-bool RefusedOverRunningFile(const QString& path);
+// True (and the reason shown) when `path`, chosen in `window`, is the result file of the series
+// being measured.
+bool RefusedOverRunningFile(MethodWindow& window, const QString& path);
 
 // Whether a start key or a run is active.
 bool SeriesBeingMeasured();

@@ -114,9 +114,14 @@ TEST(RunningSeriesKeys, OtherWindowsLeaveTheRunningSeriesAlone) {
             pb.clickToolKey(QString::fromLatin1(c.key));
             panel = s.rig.t->statusBar.text(1);
         });
+        pb.setStatusText(QString());
         s.rig.window->clickToolKey(QStringLiteral("start"));
 
         EXPECT_EQ(panel, c.refusal != nullptr ? QString::fromUtf8(c.refusal) : QString());
+        if (c.refusal != nullptr) {
+            EXPECT_EQ(pb.statusText(), QString::fromUtf8(c.refusal))
+                << "kept in the window's own bar, which the run does not rewrite";
+        }
         const auto running = savedSeries(s.path("BETA/serie.BET"));
         ASSERT_TRUE(running.has_value());
         ASSERT_EQ(running->rowCells.size(), 3u);
