@@ -55,8 +55,8 @@ struct RunVariables {
     bool RunActive = false;
     // True from a start key's first step to its end: one start or run at a time in the program.
     bool StartActive = false;
-    // The method window whose start key or run is active (empty while none is): its series and
-    // its result file are not to be changed from anywhere else meanwhile.
+    // The method window whose start key or run is active (meaningful only while one is): its
+    // series and its result file are not to be changed from anywhere else meanwhile.
     QString SeriesWindow;
     float CountSum = 0;         // counts of the current dish over its completed repetitions
     qint16 CountPartCount = 0;  // full 15000-s parts of a long count
