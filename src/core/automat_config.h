@@ -14,6 +14,8 @@ inline constexpr int kStandardSlots = 5;
 struct AutomatConfig {
     qint16 CommPortNumber = 0;  // 0: no port, demonstration mode
     qint16 DetectorType = 0;    // 0 none, 1 scintillation, 2 proportional
+    // The dishes of the series last started, made, loaded or cut to the magazine: the field the
+    // file keeps. No window sizes a series by it; each counts its own grid (SeriesDishCount).
     qint16 DishCount = 16;
     qint16 SecondaryThreshold = 0;  // [Imp/min]
     qint16 SecondaryTime = 0;       // [s]

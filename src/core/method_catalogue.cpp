@@ -1,6 +1,7 @@
 #include "core/method_catalogue.h"
 
 #include "core/method_editors.h"
+#include "core/method_windows.h"
 
 #include <algorithm>
 #include <array>
@@ -304,6 +305,12 @@ const MethodRow* MethodByWindow(QStringView window) {
     const auto* found = std::find_if(
         all.begin(), all.end(), [window](const MethodRow& row) { return row.window == window; });
     return found != all.end() ? found : nullptr;
+}
+
+int SeriesDishCount(MethodWindow& window) {
+    const MethodRow* method = MethodByWindow(window.name());
+    return DishesInGrid(window.grid(),
+                        method != nullptr ? method->layout->labels : RowLabels::RowNumber);
 }
 
 ChannelPairs ChannelPairsOfMethodId(qint16 methodId) {

@@ -151,6 +151,10 @@ std::span<const MethodRow> MethodCatalogue();
 const MethodRow* MethodById(qint16 id);
 // The row of a method window by its name; nullptr for another name.
 const MethodRow* MethodByWindow(QStringView window);
+class MethodWindow;
+// The dishes of the series a method window shows: the dish rows of its own grid by its layout
+// (the BETA-ALFA grid holds each dish twice), never the program-wide DishCount.
+int SeriesDishCount(MethodWindow& window);
 // The row of a MethodId, a plateau phase (id + 10 of a method) included; nullptr for none.
 const MethodRow* MethodOfRunningId(qint16 methodId);
 // The channel window of a MethodId, a plateau phase included (id + 10 of a method).

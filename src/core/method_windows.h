@@ -48,14 +48,21 @@ public:
     // "opa" follow "novy").
     virtual void clickToolKey(const QString& key) = 0;
 
-    // The result file of the series the window shows: the one its last run was started on or
-    // that it loaded last. ResultFilePath follows whichever window did so last; the dishes'
-    // spectrum files lie beside this one.
+    // The series the window shows is its own, whatever other windows do: its dishes are those
+    // of its grid (SeriesDishCount), and it keeps its result file and its resume dish here.
+    // The result file is the one its last run was started on or that it loaded last (its run
+    // autosaves there; the dishes' spectrum and plateau files lie beside it). ResultFilePath
+    // follows whichever window did so last and names the communication log.
     const QString& resultFile() const { return resultFile_; }
     void setResultFile(const QString& path) { resultFile_ = path; }
+    // The dish a new run of the series offers to start at (1: from the beginning); the run moves
+    // it on, a save stores it in the file and a load takes it from there.
+    qint16 resumeDish() const { return resumeDish_; }
+    void setResumeDish(qint16 dish) { resumeDish_ = dish; }
 
 private:
     QString resultFile_;
+    qint16 resumeDish_ = 1;
 };
 
 // The tool bar keys in button order (index 1 to 8) and the drop-down items of "novy".

@@ -43,9 +43,10 @@ struct RunVariables {
     qint16 CurrentDishNo = 0;
     qint16 RepetitionIndex = 0;
     QString SampleCode;
+    // The result file of the series last started or loaded; the communication log is named
+    // after it. Each window keeps its own (MethodWindow::resultFile), which its run writes.
     QString ResultFilePath;
     qint16 FirstEntryFlag = 0;
-    qint16 ResumeDish = 0;
     qint16 RepetitionCount = 0;   // repetitions of the current dish (grid column 5)
     qint16 IncludedCount = 0;     // repetitions the last repetition review included
     qint32 RowMeasuringTime = 0;  // counting time of the current dish [s]
@@ -54,6 +55,9 @@ struct RunVariables {
     bool RunActive = false;
     // True from a start key's first step to its end: one start or run at a time in the program.
     bool StartActive = false;
+    // The method window whose start key or run is active (meaningful only while one is): its
+    // series and its result file are not to be changed from anywhere else meanwhile.
+    QString SeriesWindow;
     float CountSum = 0;         // counts of the current dish over its completed repetitions
     qint16 CountPartCount = 0;  // full 15000-s parts of a long count
     qint16 CountPartIndex = 0;  // the part being counted

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -45,8 +47,10 @@ public:
     explicit Reader(QString text) : text_(std::move(text)) {}
 
     // Leading blanks and line ends skipped; the field ends at a blank, a comma or the line end,
-    // and the rest of the field up to its comma or line end is passed over.
-    qint16 numberField() {
+    // and the rest of the field up to its comma or line end is passed over. `plainLine` tells
+    // whether the field was one whole number with nothing but blanks after it on its line, as
+    // the result file's first three lines are written.
+    qint16 numberField(bool* plainLine = nullptr) {
         while (pos_ < text_.size() && isBlankOrEnd(text_[pos_])) {
             ++pos_;
         }
@@ -58,8 +62,14 @@ public:
             ++pos_;
         }
         const QStringView token = QStringView(text_).mid(start, pos_ - start);
+        bool onlyBlanks = true;
         while (pos_ < text_.size() && text_[pos_] != u',' && !isLineEnd(text_[pos_])) {
+            onlyBlanks = onlyBlanks && (text_[pos_] == u' ' || text_[pos_] == u'\t');
             ++pos_;
+        }
+        if (plainLine != nullptr) {
+            *plainLine = onlyBlanks && isWholeNumber(token) &&
+                         (pos_ >= text_.size() || isLineEnd(text_[pos_]));
         }
         if (pos_ < text_.size() && text_[pos_] == u',') {
             ++pos_;
@@ -88,6 +98,11 @@ public:
     }
 
 private:
+    static bool isWholeNumber(QStringView token) {
+        const QStringView digits = token.startsWith(u'-') ? token.mid(1) : token;
+        return !digits.isEmpty() &&
+               std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
+    }
     static bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
     static bool isBlankOrEnd(QChar c) { return c == u' ' || c == u'\t' || isLineEnd(c); }
     static bool isFieldEnd(QChar c) { return c == u' ' || c == u',' || isLineEnd(c); }
@@ -123,15 +138,10 @@ void reportRecordFileFault(const RecordFileMember& member, const QString& path,
                          QStringLiteral("Chyba"), MsgIcon::Exclamation);
 }
 
-// A member that sets its caption shows the method alone (or its failure caption); the others
-// leave the caption to the load action, which restores it.
-void reportRecordFileFailure(MethodWindow& window, const RecordFileMember& member,
-                             const QString& path, const GridFileFault& fault) {
-    if (member.setsCaption) {
-        window.setCaption(member.failureCaption.isEmpty() ? member.methodText.toString()
-                                                          : member.failureCaption.toString());
-    }
-    reportRecordFileFault(member, path, fault);
+// Said as it is, rather than by what of it the reader stumbled over.
+void reportNotOfThisWindow(const QString& path) {
+    reportFailure(QStringLiteral("Súbor ") + path +
+                  QStringLiteral(" nie je súbor výsledkov tejto metódy."));
 }
 
 void showRecordFileCaption(MethodWindow& window, const RecordFileMember& member,
@@ -149,18 +159,19 @@ bool writeGridFile(MethodWindow& window, const QString& path) {
     const RecordFileMember* record = ownRecordFile(window);
     QByteArray bytes;
     if (record != nullptr) {
-        auto encoded = record->encode(window.grid(), p.run.ResumeDish, date);
+        auto encoded = record->encode(window.grid(), window.resumeDish(), date);
         if (const auto* fault = std::get_if<GridFileFault>(&encoded)) {
-            reportRecordFileFailure(window, *record, path, *fault);
+            reportRecordFileFault(*record, path, *fault);
             return false;
         }
         bytes = std::get<QByteArray>(std::move(encoded));
     } else {
-        bytes = EncodeGridFile(window.grid(), p.config.DishCount, p.run.ResumeDish, date);
+        bytes = EncodeGridFile(window.grid(), static_cast<qint16>(SeriesDishCount(window)),
+                               window.resumeDish(), date);
     }
     if (const auto fault = WriteWholeFile(path, bytes)) {
         if (record != nullptr) {
-            reportRecordFileFailure(window, *record, path, GridFileFault{fault->description});
+            reportRecordFileFault(*record, path, GridFileFault{fault->description});
         } else {
             reportFailure(QStringLiteral("Súbor ") + path +
                           QStringLiteral(" nie je možné zapísať.\n") + fault->description);
@@ -181,8 +192,8 @@ void applyImage(MethodWindow& window, const GridFileImage& image) {
     grid.setVisible(false);
     ApplyGridFile(grid, image);
     grid.setVisible(true);
+    window.setResumeDish(image.resumeDish);
     p.config.DishCount = image.dishCount;
-    p.run.ResumeDish = image.resumeDish;
     p.files.FileDateText = FixedDateText(image.date);
     if (image.massCorrectionFile) {
         // The BETA file's flag is never taken: the efficiency stays the window's own.
@@ -197,6 +208,9 @@ void applyImage(MethodWindow& window, const GridFileImage& image) {
         beta.grid().setVisible(false);
         ApplyGridFile(beta.grid(), *image.combinedBeta);
         beta.grid().setVisible(true);
+        // Its series now is the one of this file, which is no BETA result file.
+        beta.setResumeDish(image.combinedBeta->resumeDish);
+        beta.setResultFile(QString());
         // Both series are shown side by side.
         beta.showNormal();
         window.showNormal();
@@ -214,14 +228,18 @@ void noteLastFile(const RecordFileMember& member, const QString& path) {
 bool takeRecordFile(MethodWindow& window, const RecordFileMember& member, const QString& path,
                     QByteArrayView bytes) {
     const GridFileRead read = member.decode(bytes);
-    if (const auto* fault = std::get_if<GridFileFault>(&read)) {
-        reportRecordFileFailure(window, member, path, *fault);
-        return false;
-    }
     if (!std::holds_alternative<GridFileImage>(read)) {
-        reportRecordFileFailure(
-            window, member, path,
-            GridFileFault{QStringLiteral("Súbor nie je v tvare záznamov tejto metódy.")});
+        // A text that is no grid file (notes, a list) is not a damaged record file.
+        if (BeginsWithTextLine(bytes)) {
+            reportNotOfThisWindow(path);
+            return false;
+        }
+        const auto* fault = std::get_if<GridFileFault>(&read);
+        reportRecordFileFault(
+            member, path,
+            fault != nullptr
+                ? *fault
+                : GridFileFault{QStringLiteral("Súbor nie je v tvare záznamov tejto metódy.")});
         return false;
     }
     applyImage(window, std::get<GridFileImage>(read));
@@ -233,7 +251,7 @@ bool readRecordFile(MethodWindow& window, const RecordFileMember& member, const 
     noteLastFile(member, path);
     const auto file = ReadWholeFile(path);
     if (const auto* fault = std::get_if<FileFault>(&file)) {
-        reportRecordFileFailure(window, member, path, GridFileFault{fault->description});
+        reportRecordFileFault(member, path, GridFileFault{fault->description});
         return false;
     }
     return takeRecordFile(window, member, path, std::get<QByteArray>(file));
@@ -255,10 +273,14 @@ bool readGridFile(MethodWindow& window, const QString& path) {
     const bool halves = method != nullptr && method->layout->labels == RowLabels::AlphaBetaBlocks;
     GridFileRead read =
         IsRecordFile(bytes) ? GridFileRead{NotAGridFile{}} : DecodeGridFile(bytes, halves);
+    const auto notOfThisWindow = [&path] {
+        reportNotOfThisWindow(path);
+        return false;
+    };
     if (std::holds_alternative<NotAGridFile>(read)) {
         if (method == nullptr || !method->hasRecordFiles) {
-            // This method never had record files: nothing to read, as before.
-            return false;
+            // This method never had record files.
+            return notOfThisWindow();
         }
         const RecordFileMember* member = RecordFileMemberOf(method->id);
         if (member == nullptr) {
@@ -271,14 +293,23 @@ bool readGridFile(MethodWindow& window, const QString& path) {
         return takeRecordFile(window, *member, path, bytes);
     }
     if (const auto* fault = std::get_if<GridFileFault>(&read)) {
+        if (fault->notAResultFile) {
+            return notOfThisWindow();
+        }
         reportFailure(QStringLiteral("Súbor ") + path + QStringLiteral(" nie je možné načítať.\n") +
                       fault->description);
         return false;
     }
-    if (!std::holds_alternative<GridFileImage>(read)) {
+    const auto* image = std::get_if<GridFileImage>(&read);
+    if (image == nullptr) {
         return false;
     }
-    applyImage(window, std::get<GridFileImage>(read));
+    // Every file a window writes has its layout's columns; another method's would land in the
+    // wrong columns.
+    if (method != nullptr && image->cols != method->layout->cols()) {
+        return notOfThisWindow();
+    }
+    applyImage(window, *image);
     return true;
 }
 
@@ -302,25 +333,37 @@ QByteArray EncodeGridFile(const DishGrid& grid, qint16 dishCount, qint16 resumeD
 
 GridFileRead DecodeGridFile(QByteArrayView bytes, bool alphaBetaHalves) {
     Reader reader(cp1250::decode(bytes));
+    GridFileImage image;
+    const auto notAResultFile = [](QString description) {
+        return GridFileFault{std::move(description), {}, true};
+    };
     try {
-        GridFileImage image;
-        image.dishCount = reader.numberField();
+        std::array<bool, 3> plainLines{};
+        image.dishCount = reader.numberField(&plainLines[0]);
         if (image.dishCount <= 0) {
             return NotAGridFile{image.dishCount};
         }
         if (image.dishCount > kMostDishes) {
-            return GridFileFault{QStringLiteral("Neplatný počet misiek: ") +
-                                 QString::number(image.dishCount) + u'.'};
+            return notAResultFile(QStringLiteral("Neplatný počet misiek: ") +
+                                  QString::number(image.dishCount) + u'.');
         }
         image.gridRows = alphaBetaHalves ? 2 * image.dishCount + 2 : image.dishCount + 1;
-        const qint16 cols = reader.numberField();
+        const qint16 cols = reader.numberField(&plainLines[1]);
         if (cols < 1 || cols > kMostColumns) {
-            return GridFileFault{QStringLiteral("Neplatný počet stĺpcov: ") +
-                                 QString::number(cols) + u'.'};
+            return notAResultFile(QStringLiteral("Neplatný počet stĺpcov: ") +
+                                  QString::number(cols) + u'.');
         }
         image.cols = cols;
-        image.resumeDish = reader.numberField();
+        image.resumeDish = reader.numberField(&plainLines[2]);
+        if (std::ranges::find(plainLines, false) != plainLines.end()) {
+            return notAResultFile(
+                QStringLiteral("Prvé tri riadky nie sú počty misiek a stĺpcov a miska."));
+        }
         image.date = reader.line();
+    } catch (const Fault& fault) {
+        return notAResultFile(fault.description);
+    }
+    try {
         for (int row = 1; row < image.gridRows; ++row) {
             QStringList cells = reader.line().split(u'\t');
             if (cells.size() > image.cols) {

@@ -16,9 +16,9 @@ class MethodWindow;
 
 // The result grid file of a method window (Mereni8 keeps its record file, record_files.h): a text
 // image of the dish grid in Windows-1250 with CR LF line ends.
-//   line 1  DishCount      " 16 " (a blank, or the minus sign, before the digits, a blank after)
+//   line 1  the dishes     " 16 " (a blank, or the minus sign, before the digits, a blank after)
 //   line 2  grid columns, column 0 included
-//   line 3  ResumeDish
+//   line 3  the resume dish
 //   line 4  date of writing "dd.mm.yyyy hh:nn"
 //   line 5… one line per grid row 1 to the last: column 0, then TAB and the text of each further
 //           column, a TAB inside such a text written as "_"
@@ -50,6 +50,9 @@ struct GridFileFault {
     QString description;
     // A record file layout whose box words it differently from its member's failureText.
     QStringView failureText = {};
+    // The file does not begin as a result grid file does (any other text file): its first three
+    // lines are not one whole number each, or claim no series a window could hold.
+    bool notAResultFile = false;
 };
 
 using GridFileRead = std::variant<GridFileImage, NotAGridFile, GridFileFault>;
@@ -58,9 +61,10 @@ QByteArray EncodeGridFile(const DishGrid& grid, qint16 dishCount, qint16 resumeD
                           const QString& date);
 
 // Reads a whole file image. `alphaBetaHalves` selects the BETA-ALFA row count (2 × DishCount + 2
-// rows) in place of DishCount + 1. A file that ends before its last row line, holds a line with
-// more fields than its column count, a number beyond 16 bits, more than 1024 dishes or more than
-// 64 columns is a fault; the image never holds more rows than the file has lines.
+// rows) in place of DishCount + 1. A file that ends before its last row line or holds a line with
+// more fields than its column count is a fault; one whose first three lines are not one whole
+// number each, or claim more than 1024 dishes or more than 64 columns, is no result file at all
+// (`notAResultFile`). The image never holds more rows than the file has lines.
 GridFileRead DecodeGridFile(QByteArrayView bytes, bool alphaBetaHalves);
 
 // Takes a read image over: shape, every cell of rows 1 and up (those the file does not reach
@@ -70,9 +74,11 @@ void ApplyGridFile(DishGrid& grid, const GridFileImage& image);
 // FileDateText's form: blank-filled or cut to 16 characters.
 QString FixedDateText(const QString& text);
 
-// Mode 0 writes the window's grid to `path` (DishCount, ResumeDish and now as its date, which
-// also becomes FileDateText); mode 1 reads the file into the window's grid and takes DishCount,
-// ResumeDish and FileDateText from it. The method comes from the window, not from MethodId.
+// Mode 0 writes the window's grid to `path` (the dishes of its own grid, its resume dish and now
+// as its date, which also becomes FileDateText); mode 1 reads the file into the window's grid and
+// its resume dish, and takes DishCount and FileDateText from it. The method comes from the window,
+// not from MethodId: a file that is not a result file of that window (another method's columns,
+// any other file) is reported as such and not read.
 // A window whose method writes its own record file (RecordFileMember::encode, Mereni8) has it
 // written and read here instead, with its own failure box and caption.
 // A failure is shown to the operator and leaves the file (a write replaces the old file only

@@ -140,10 +140,11 @@ struct RecordFileMember {
     RecordFileEncoder encode;
     QStringView methodText;  // the caption: methodText, the path, dateWord, FileDateText
     QStringView dateWord;
-    QStringView failureText;          // a failure: failureText, the path, a line break, the reason
-    QStringView failureCaption = {};  // the caption after a failure; empty: methodText
-    bool remembersLastFile = true;    // RememberLastFile(1) after LastFilePath is set
-    bool setsCaption = true;          // false: the caption stays, the load action sets it
+    QStringView failureText;        // a failure: failureText, the path, a line break, the reason
+    bool remembersLastFile = true;  // RememberLastFile(1) after LastFilePath is set
+    // false: the load action sets the caption. A failure leaves the caption as it was, so it
+    // never names a file that was not written or read.
+    bool setsCaption = true;
 };
 
 // The member of a method; nothing while it is not built, or for a method that never had record

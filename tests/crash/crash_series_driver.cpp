@@ -86,7 +86,7 @@ void startSeries(MethodWindow& window) {
     DishGrid& grid = window.grid();
     grid.setRows(static_cast<int>(crash_series::kDishes.size()) + 1);
     program().config.DishCount = static_cast<qint16>(crash_series::kDishes.size());
-    program().run.ResumeDish = 1;
+    window.setResumeDish(1);
     for (int r = 1; r < grid.rows(); ++r) {
         for (int c = 1; c < grid.cols(); ++c) {
             grid.setCell(r, c, QString());

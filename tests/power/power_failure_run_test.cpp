@@ -21,9 +21,9 @@ struct PowerRun : ::testing::Test {
     PowerRun() {
         auto& t = rig.t;
         SetBetaSettings(t->config);
-        t->run.ResultFilePath = QDir(t.dataFolder()).filePath(QStringLiteral("serie.BET"));
+        rig.useResultFile(QStringLiteral("serie.BET"));
         t->run.RunState = 1;
-        t->run.ResumeDish = 1;
+        rig.window->setResumeDish(1);
         t->config.MeasureInterval = 2;
         t->config.MainHvTable[2] = 1650;
         t->config.SecondaryHvTable[2] = 800;
@@ -98,7 +98,7 @@ TEST_F(PowerRun, BatteryToTheEndStopsTheSeriesAndEndsTheProgramOnce) {
     EXPECT_EQ(rig.t->statusBar.text(1).isEmpty(), false);
 
     // Dish 1 counted whole, dish 2 interrupted at 80 s, dish 3 never reached: as saved.
-    QFile file(rig.t->run.ResultFilePath);
+    QFile file(rig.resultFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const GridFileRead read = DecodeGridFile(file.readAll(), false);
     const auto* saved = std::get_if<GridFileImage>(&read);

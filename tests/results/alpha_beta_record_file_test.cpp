@@ -88,7 +88,7 @@ TEST(AlphaBetaRecordFile, SavedSeriesLoadsBack) {
     MethodWindow& window = t->methodWindows.get(QStringLiteral("Mereni8"));
     window.grid() = oneDish();
     t->config.DishCount = 5;
-    t->run.ResumeDish = 3;
+    window.setResumeDish(3);
     const QString file = path(t, "SERIA.ABM");
     ASSERT_TRUE(GridFileIO(window, file, 0));
     EXPECT_EQ(QFileInfo(file).size(), 479);
@@ -97,13 +97,13 @@ TEST(AlphaBetaRecordFile, SavedSeriesLoadsBack) {
 
     window.grid() = DishGrid(2, 3);
     t->config.DishCount = 9;
-    t->run.ResumeDish = 0;
+    window.setResumeDish(0);
     ASSERT_TRUE(GridFileIO(window, file, 1));
     const DishGrid& g = window.grid();
     EXPECT_EQ(g.rows(), 4);
     EXPECT_EQ(g.cols(), kColumns);
     EXPECT_EQ(t->config.DishCount, 1);
-    EXPECT_EQ(t->run.ResumeDish, 3);
+    EXPECT_EQ(window.resumeDish(), 3);
     EXPECT_EQ(t->files.LastFilePath, file);
     const QStringList row1{"1 alfa", "VZO",  "",     "Voda" + QString(96, u' '),
                            "60",     "2",    "12.5", "0.5",
@@ -202,6 +202,7 @@ TEST(AlphaBetaRecordFile, UnreadableFilesAreReported) {
         window.grid() = DishGrid(6, kColumns);
         window.grid().setCell(1, 1, QStringLiteral("VZO"));
         t->config.DishCount = 2;
+        window.setCaption(QStringLiteral("before"));
         EXPECT_FALSE(GridFileIO(window, file, 1)) << c.name;
         const auto boxes = t.dialogs.messages();
         ASSERT_EQ(boxes.size(), 1u) << c.name;
@@ -210,7 +211,7 @@ TEST(AlphaBetaRecordFile, UnreadableFilesAreReported) {
             << c.name << ": " << boxes[0].text.toStdString();
         EXPECT_EQ(boxes[0].title, QStringLiteral("Chyba"));
         EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
-        EXPECT_EQ(window.caption(), QStringLiteral("Metoda BETA-ALFA "));
+        EXPECT_EQ(window.caption(), QStringLiteral("before")) << c.name;
         EXPECT_EQ(window.grid().rows(), 6) << c.name;
         EXPECT_EQ(window.grid().cell(1, 1), QStringLiteral("VZO"));
         EXPECT_EQ(t->config.DishCount, 2);

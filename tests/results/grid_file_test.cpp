@@ -64,7 +64,7 @@ TEST_F(GridFile, WritesTheLayoutByteForByte) {
     g.setCell(2, 1, "VZO");
     g.setCell(2, 11, "6.000E+00");
     g.setCell(3, 20, "0.500");
-    t->run.ResumeDish = 2;
+    w.setResumeDish(2);
     ASSERT_TRUE(GridFileIO(w, path("a.bet"), 0));
 
     const QByteArray expected =
@@ -97,7 +97,7 @@ TEST_F(GridFile, SlovakTextTabsAndEmptyLastCell) {
     DishGrid& g = w.grid();
     g.setRows(3);
     t->config.DishCount = 2;
-    t->run.ResumeDish = -1;
+    w.setResumeDish(-1);
     g.setCell(1, 1, "VZO");
     g.setCell(1, 3, QStringLiteral("Žilina, čerpadlo\tč. 5\t\tľavé"));
     g.setCell(1, 17, "12");
@@ -154,7 +154,7 @@ TEST_F(GridFile, ReadsIntoAGridOfAnotherShape) {
     EXPECT_EQ(g.colAlignment(0), DishGrid::Alignment::Left);
     EXPECT_TRUE(g.visible);
     EXPECT_EQ(t->config.DishCount, 2);
-    EXPECT_EQ(t->run.ResumeDish, 7);
+    EXPECT_EQ(w.resumeDish(), 7);
     EXPECT_EQ(t->files.FileDateText, QStringLiteral("01.02.2025 08:09"));
 }
 
@@ -165,12 +165,12 @@ TEST_F(GridFile, WrittenSeriesReadsBackWhole) {
     g.setRows(3);
     g.setCell(1, 3, QStringLiteral("Popis ľščťžýáíé"));
     g.setCell(2, 20, QStringLiteral("0.500"));
-    t->run.ResumeDish = 2;
+    w.setResumeDish(2);
     ASSERT_TRUE(GridFileIO(w, path("e.bet"), 0));
     const DishGrid written = g;
     g.setCell(1, 3, QStringLiteral("changed"));
     t->config.DishCount = 9;
-    t->run.ResumeDish = 0;
+    w.setResumeDish(0);
     ASSERT_TRUE(GridFileIO(w, path("e.bet"), 1));
     for (int r = 1; r < 3; ++r) {
         for (int c = 0; c < 21; ++c) {
@@ -178,7 +178,7 @@ TEST_F(GridFile, WrittenSeriesReadsBackWhole) {
         }
     }
     EXPECT_EQ(t->config.DishCount, 2);
-    EXPECT_EQ(t->run.ResumeDish, 2);
+    EXPECT_EQ(w.resumeDish(), 2);
 }
 
 TEST(GridFileDecode, Variants) {
@@ -262,7 +262,7 @@ TEST(GridFileFaults, AFaultChangesNothing) {
         w.grid().setCell(1, 1, QStringLiteral("kept"));
         const DishGrid before = w.grid();
         fresh->config.DishCount = 4;
-        fresh->run.ResumeDish = 3;
+        w.setResumeDish(3);
         fresh->files.FileDateText = QStringLiteral("earlier");
         EXPECT_FALSE(GridFileIO(w, file, 1)) << c.what;
         ASSERT_EQ(fresh.dialogs.messages().size(), 1u) << c.what;
@@ -272,28 +272,33 @@ TEST(GridFileFaults, AFaultChangesNothing) {
         EXPECT_EQ(w.grid().rows(), before.rows()) << c.what;
         EXPECT_EQ(w.grid().cell(1, 1), QStringLiteral("kept")) << c.what;
         EXPECT_EQ(fresh->config.DishCount, 4) << c.what;
-        EXPECT_EQ(fresh->run.ResumeDish, 3) << c.what;
+        EXPECT_EQ(w.resumeDish(), 3) << c.what;
         EXPECT_EQ(fresh->files.FileDateText, QStringLiteral("earlier")) << c.what;
         EXPECT_TRUE(w.grid().visible) << c.what;
         EXPECT_FALSE(fresh.desktop.waitPointer()) << c.what;
     }
 }
 
-// An older record file: its readers come later, so the methods that had them say the file cannot
-// be read yet; the methods that never had record files read nothing and say nothing.
+// An older record file: the methods that had them hand it to their record reader, which says
+// what is wrong with it; the methods that never had record files say it is none of theirs.
 TEST_F(GridFile, RecordFilesAreNotReadYet) {
     writeBytes(path("h"), QByteArray("\x00\x00\x10\x00", 4));
     struct Case {
         const char* window;
-        std::size_t boxes;
+        bool notOfThisWindow;
     };
-    for (const Case& c : {Case{"Mereni4", 1}, Case{"trasa01", 0}, Case{"Mereni10", 0}}) {
+    for (const Case& c : {Case{"Mereni4", false}, Case{"trasa01", true}, Case{"Mereni10", true}}) {
         const std::size_t before = t.dialogs.messages().size();
         MethodWindow& w = window(c.window);
         w.grid().setCell(1, 1, QStringLiteral("kept"));
         t->config.DishCount = 5;
         EXPECT_FALSE(GridFileIO(w, path("h"), 1)) << c.window;
-        EXPECT_EQ(t.dialogs.messages().size() - before, c.boxes) << c.window;
+        ASSERT_EQ(t.dialogs.messages().size() - before, 1u) << c.window;
+        EXPECT_EQ(t.dialogs.messages().back().text ==
+                      QStringLiteral("Súbor ") + path("h") +
+                          QStringLiteral(" nie je súbor výsledkov tejto metódy."),
+                  c.notOfThisWindow)
+            << c.window;
         EXPECT_EQ(w.grid().cell(1, 1), QStringLiteral("kept")) << c.window;
         EXPECT_EQ(t->config.DishCount, 5) << c.window;
     }

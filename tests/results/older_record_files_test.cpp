@@ -309,7 +309,7 @@ TEST(OlderRecordFiles, BetaFileTakesTheCorrectionNameButNotItsFlag) {
     ASSERT_TRUE(GridFileIO(window, file, 1));
     EXPECT_EQ(t->files.MassCorrectionFile, QStringLiteral("KOREKCE1.KOR"));
     EXPECT_EQ(t->files.MassCorrectionFlag, 0);
-    EXPECT_EQ(t->run.ResumeDish, 3);
+    EXPECT_EQ(window.resumeDish(), 3);
     EXPECT_EQ(t->files.LastFilePath, file);
 }
 

@@ -128,7 +128,7 @@ TEST_F(OlderRecordFile, Po210FillsTheGridAndClearsWhatTheFileDoesNotHold) {
         EXPECT_EQ(g.cell(2, col), row2[col]) << "row 2, column " << col;
     }
     EXPECT_EQ(t->config.DishCount, 2);
-    EXPECT_EQ(t->run.ResumeDish, 3);
+    EXPECT_EQ(w.resumeDish(), 3);
     EXPECT_EQ(t->files.FileDateText, QStringLiteral("12.11.2001 08:30"));
     EXPECT_EQ(t->files.LastFilePath, file);
     // This reader leaves automat.pro as it was.
@@ -270,7 +270,8 @@ TEST_F(OlderRecordFile, Par5FillsItsGridAndTheBetaGrid) {
     }
     EXPECT_EQ(t->config.CombinedAlphaBetaFlag, 1);
     EXPECT_EQ(t->config.DishCount, 2);
-    EXPECT_EQ(t->run.ResumeDish, 1);
+    EXPECT_EQ(alpha.resumeDish(), 1);
+    EXPECT_EQ(beta.resumeDish(), 1);
     EXPECT_EQ(t->files.LastFilePath, file);
     QFile note(path("automat.pro"));
     ASSERT_TRUE(note.open(QIODevice::ReadOnly));
@@ -345,7 +346,7 @@ TEST(OlderRecordFileCounts, Par5CountWords) {
 
 // The count word 32 is a blank and a zero byte: the text reader sees no number and hands the
 // file on. A text file that begins with 32 is a result grid file; one that begins with 0 is
-// handed on too, and its bytes count far too many dishes.
+// handed on too, and the reader refuses its bytes: a text, so no result file of the window.
 TEST_F(OlderRecordFile, CountWord32VersusATextFile) {
     MethodWindow& w = window("Mereni3");
     QByteArray binary(152 * 32 + 175, '\0');
@@ -366,7 +367,9 @@ TEST_F(OlderRecordFile, CountWord32VersusATextFile) {
     writeBytes(path("zero.CSN"), " 0 \r\n 21 \r\n 1 \r\n12.12.2026 10:00\r\n");
     EXPECT_FALSE(GridFileIO(w, path("zero.CSN"), 1));
     ASSERT_EQ(t.dialogs.messages().size(), 1u);
-    EXPECT_EQ(t.dialogs.messages()[0].title, QStringLiteral("Chyba"));
+    EXPECT_EQ(t.dialogs.messages()[0].text,
+              QStringLiteral("Súbor ") + path("zero.CSN") +
+                  QStringLiteral(" nie je súbor výsledkov tejto metódy."));
     EXPECT_EQ(w.grid().rows(), 33);
 }
 
@@ -423,7 +426,7 @@ TEST_F(OlderRecordFile, GeamFillsTheGridAndClearsWhatTheFileDoesNotHold) {
         EXPECT_EQ(g.cell(2, col), row2[col]) << "row 2, column " << col;
     }
     EXPECT_EQ(t->config.DishCount, 2);
-    EXPECT_EQ(t->run.ResumeDish, 5);
+    EXPECT_EQ(w.resumeDish(), 5);
     EXPECT_EQ(t->files.FileDateText, QStringLiteral("24.06.1999 07:15"));
     EXPECT_EQ(t->files.LastFilePath, file);
     EXPECT_TRUE(QFile::exists(path("automat.pro")));
@@ -474,17 +477,16 @@ struct Layout {
     const char* window;
     int columns;
     QByteArray (*good)();
-    const char* failureCaption;
 };
 
 const Layout kLayouts[] = {
-    {"Mereni9", 21, po210TwoDishes, "Metoda ALFA - ČSN 75 7626 (Po210) "},
-    {"Mereni3", 21, par5TwoDishes, "Metoda ALFA ČSN 75 7611 (odstavec č.5) "},
-    {"Mereni6", 18, geamTwoDishes, "Metoda ALFA - GEAM  "},
+    {"Mereni9", 21, po210TwoDishes},
+    {"Mereni3", 21, par5TwoDishes},
+    {"Mereni6", 18, geamTwoDishes},
 };
 
 // A missing, short or damaged file is reported with its name in the reader's box and leaves the
-// grid and the series' values as they were.
+// grid, the series' values and the caption as they were.
 TEST_F(OlderRecordFile, UnreadableFilesAreReportedAndChangeNothing) {
     struct Damage {
         const char* name;
@@ -518,7 +520,7 @@ TEST_F(OlderRecordFile, UnreadableFilesAreReportedAndChangeNothing) {
             MethodWindow& w = window(layout.window);
             fillStale(w.grid(), 6, layout.columns);
             t->config.DishCount = 5;
-            t->run.ResumeDish = 4;
+            w.setResumeDish(4);
             t->files.FileDateText = QStringLiteral("earlier");
             const QString what = QString::fromLatin1(layout.window) + u' ' + d.name;
 
@@ -536,13 +538,12 @@ TEST_F(OlderRecordFile, UnreadableFilesAreReportedAndChangeNothing) {
                     << what.toStdString() << ": " << boxes.back().text.toStdString();
                 EXPECT_EQ(boxes.back().title, QStringLiteral("Chyba"));
                 EXPECT_EQ(boxes.back().icon, MsgIcon::Exclamation);
-                EXPECT_EQ(w.caption(), QString::fromUtf8(layout.failureCaption))
-                    << what.toStdString();
+                EXPECT_EQ(w.caption(), QStringLiteral("before")) << what.toStdString();
             }
             EXPECT_EQ(w.grid().rows(), 6) << what.toStdString();
             EXPECT_EQ(w.grid().cell(5, layout.columns - 1), QStringLiteral("stale"));
             EXPECT_EQ(t->config.DishCount, 5) << what.toStdString();
-            EXPECT_EQ(t->run.ResumeDish, 4) << what.toStdString();
+            EXPECT_EQ(w.resumeDish(), 4) << what.toStdString();
             EXPECT_EQ(t->files.FileDateText, QStringLiteral("earlier")) << what.toStdString();
             EXPECT_TRUE(w.grid().visible) << what.toStdString();
         }

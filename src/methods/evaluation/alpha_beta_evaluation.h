@@ -6,7 +6,8 @@ class DishGrid;
 struct EvaluationDescription;
 
 // The BETA-ALFA window Mereni8 keeps every dish twice: alpha rows 1..N, an empty row, beta rows
-// N+2..2N+1 (N = DishCount). Each half has its own background (POZ rows of that half).
+// N+2..2N+1 (N from the grid, AlphaBetaHalf). Each half has its own background (POZ rows of that
+// half).
 //
 // Beta half: the BETA evaluation on its rows, efficiency from KCl standards (KCL rows, else
 // ConfiguredBetaEfficiency, carried in MeasuredEfficiency), "< NVA" below the decision threshold.

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 
 class Program;
 struct AutomatConfig;
@@ -20,7 +21,8 @@ struct RowValues;
 // the method's own. Texts are the window's own (Slovak or Czech).
 
 // The dish rows an evaluation reads. The BETA-ALFA window keeps its alpha dishes in rows 1..N and
-// its beta dishes in rows N+2..2N+1 (N = DishCount); row N+1 separates them and is never read.
+// its beta dishes in rows N+2..2N+1 (N from the grid itself, AlphaBetaHalf); row N+1 separates
+// them and is never read.
 enum class RowRange { WholeGrid, AlphaHalf, BetaHalf };
 
 // After the background: standards and samples in row order, so a sample uses the efficiency in
@@ -145,6 +147,9 @@ struct EvaluationDescription {
     // The efficiency a sample's results were worked out with, beside them (the u of standard
     // addition).
     std::optional<ResultCell> efficiencyResult{};
+    // Further cells of a row worked out of its counts or of the time it was counted (Ra-226's u
+    // and Kt), emptied with its results when the dish is counted again.
+    std::span<const int> countedCells{};
     int currentColumnAfterSample = -1;  // the grid's current column after a sample's results
     bool clampActivity = false;         // A below 0 is 0, before NMP
     // The program-wide value that carries a measured efficiency from the standard to the samples

@@ -2,6 +2,7 @@
 
 #include "core/automat_config.h"
 #include "core/dish_grid.h"
+#include "core/method_layout.h"
 #include "core/numbers.h"
 #include "core/program.h"
 #include "methods/evaluation/evaluation_arithmetic.h"
@@ -382,11 +383,40 @@ void LeaveWithoutResult(EvaluationContext& x, int row) {
     x.report.rowsWithoutResult.insert(row);
 }
 
-RowSpan RowsOf(RowRange range, int dishCount) {
-    if (range == RowRange::BetaHalf) {
-        return {dishCount + 2, 2 * dishCount + 1};
+void ClearCountedResults(const EvaluationDescription& d, DishGrid& grid, int row) {
+    const auto codeOf = [&](int r) { return ReadSampleCode(grid, r, d.columns.code); };
+    const auto clearSample = [&](int r) {
+        ClearSampleResult(grid, r, d.results.columns);
+        if (d.efficiencyResult) {
+            grid.setCell(r, d.efficiencyResult->column, QString());
+        }
+    };
+    const QString code = codeOf(row);
+    if (!d.codes.standard.isEmpty() && code == d.codes.standard) {
+        if (d.efficiencyColumn) {
+            grid.setCell(row, d.efficiencyColumn->column, QString());
+        }
+    } else {
+        clearSample(row);
     }
-    return {1, dishCount};
+    if (!d.codes.spike.isEmpty() && code == d.codes.spike && row > 1 &&
+        codeOf(row - 1) == d.codes.sample) {
+        clearSample(row - 1);
+    }
+    for (int col : d.countedCells) {
+        grid.setCell(row, col, QString());
+    }
+}
+
+RowSpan RowsOf(RowRange range, const DishGrid& grid) {
+    if (range == RowRange::WholeGrid) {
+        return {1, grid.rows() - 1};
+    }
+    const int dishes = AlphaBetaHalf(grid);
+    if (range == RowRange::BetaHalf) {
+        return {BetaRowOfDish(grid, 1), BetaRowOfDish(grid, dishes)};
+    }
+    return {AlphaRowOfDish(1), AlphaRowOfDish(dishes)};
 }
 
 EvaluationContext::EvaluationContext(const EvaluationDescription& description, DishGrid& dishes,
@@ -398,7 +428,7 @@ EvaluationContext::EvaluationContext(const EvaluationDescription& description, D
       c(state.config),
       steps(errorSteps),
       beforeBox(std::move(showGridForBox)),
-      rows(RowsOf(description.rows, state.config.DishCount)),
+      rows(RowsOf(description.rows, dishes)),
       efficiency(description.efficiencyCarrier != nullptr ? description.efficiencyCarrier(state)
                                                           : ownEfficiency_) {}
 

@@ -28,12 +28,13 @@ class DishGrid;
 // description says. A row that cannot be worked out gets empty result cells and is named in
 // panel 1 (rowsWithoutResultStatus).
 
-// The rows an evaluation reads, first to last.
+// The rows an evaluation reads, first to last: the dishes of the grid evaluated, never the
+// program-wide DishCount (another window's series may have set it).
 struct RowSpan {
     int first = 1;
     int last = 0;
 };
-RowSpan RowsOf(RowRange range, int dishCount);
+RowSpan RowsOf(RowRange range, const DishGrid& grid);
 
 // What E2 gives of a row: the cells every method reads and those its readInputs hook reads.
 struct RowValues {
@@ -117,3 +118,10 @@ enum class EvaluationOutcome {
 // Runs the evaluation on `grid`: flag 0 the whole series, above 0 up to the first standard where
 // the description says so.
 EvaluationOutcome Evaluate(const EvaluationDescription& description, DishGrid& grid, qint16 flag);
+
+// Row `row` is counted again: what the evaluation worked out of its earlier counts is emptied,
+// so no result stands beside counts it was not worked out from. A standard row loses the
+// efficiency it gave (its result cells may hold inputs, such as a standard's activity); any other
+// row its results and the u beside them, and a spiked row the results of its pair, which stand
+// in the sample's row above. Every row loses the description's `countedCells`.
+void ClearCountedResults(const EvaluationDescription& description, DishGrid& grid, int row);

@@ -1,5 +1,6 @@
 #include "methods/evaluation/evaluations.h"
 
+#include "core/method_layout.h"
 #include "methods/evaluation/aerosol_evaluation.h"
 #include "methods/evaluation/alpha_beta_evaluation.h"
 #include "methods/evaluation/alpha_par4_evaluation.h"
@@ -7,6 +8,7 @@
 #include "methods/evaluation/beta7613_evaluation.h"
 #include "methods/evaluation/beta_evaluation.h"
 #include "methods/evaluation/evaluation_description.h"
+#include "methods/evaluation/evaluation_skeleton.h"
 #include "methods/evaluation/geam_evaluation.h"
 #include "methods/evaluation/pb210_evaluation.h"
 #include "methods/evaluation/po210_evaluation.h"
@@ -40,4 +42,14 @@ const EvaluationEntry* EvaluationOf(qint16 methodId) {
         }
     }
     return nullptr;
+}
+
+void ClearCountedResults(qint16 methodId, DishGrid& grid, int row) {
+    const EvaluationEntry* entry = EvaluationOf(methodId);
+    if (entry == nullptr) {
+        return;
+    }
+    const bool alphaRow = entry->description == &kAlphaBetaBetaEvaluation &&
+                          row <= AlphaRowOfDish(AlphaBetaHalf(grid));
+    ClearCountedResults(alphaRow ? kAlphaBetaAlphaEvaluation : *entry->description, grid, row);
 }

@@ -25,6 +25,8 @@ constexpr int kIngrowth = 20;      // Kt
 
 constexpr double kMillilitresPerLitre = 1000;
 constexpr QStringView kFourDecimals = u"0.0000";
+// U and Kt follow from a row's counts and from the time its count started.
+constexpr int kCountedCells[] = {kEfficiency, kIngrowth};
 
 // Offers a measured value for AUTOMAT.CFG; true when the operator did not decline.
 bool offerToStore(EvaluationContext& x, QStringView what, float measured, float configured) {
@@ -172,6 +174,7 @@ constinit const EvaluationDescription kRa226Evaluation{
     .results = {.columns = {11, 12, 13, 14},
                 .belowLimit = BelowLimitText::FixedNda,
                 .absoluteUncertainty = true},
+    .countedCells = kCountedCells,
     .efficiencyCarrier = [](Program& p) -> float& { return p.evaluation.MeasuredRa226Efficiency; },
     .configuredEfficiency = [](const AutomatConfig& c) { return c.Ra226Efficiency; },
     .refusal = EfficiencyRefusal{{u"Pozor, změřená hodnota účinnosti pro Ra226 = ",

@@ -60,7 +60,7 @@ bool BetaAlphaRun::beforeLoop() {
 
 void BetaAlphaRun::beginRow(int row) {
     AutomatConfig& c = p_.config;
-    const int dishes = c.DishCount;
+    const int dishes = dishCount();
     betaPass_ = row > dishes + 1;
     grid_.setRow(row);
     grid_.setCol(0);
@@ -96,24 +96,25 @@ QString BetaAlphaRun::spectrumSuffix() const {
     return betaPass_ ? QStringLiteral(".SPB") : QStringLiteral(".SPA");
 }
 
-void BetaAlphaRun::save() {
+bool BetaAlphaRun::save() {
     // The record writer reads every row's code through SampleCode.
     const QString code = p_.run.SampleCode;
-    GridFileIO(window_, p_.run.ResultFilePath, 0);
+    const bool written = GridFileIO(window_, window_.resultFile(), 0);
     p_.run.SampleCode = code;
+    return written;
 }
 
 int BetaAlphaRun::nextRow(int row) const {
     const int next = row + 1;
-    return next == p_.config.DishCount + 1 ? next + 1 : next;
+    return next == dishCount() + 1 ? next + 1 : next;
 }
 
 int BetaAlphaRun::lastRow() const {
-    return 2 * p_.config.DishCount + 1;
+    return 2 * dishCount() + 1;
 }
 
 bool BetaAlphaRun::seriesComplete(bool) const {
-    return i_ > p_.config.DishCount;
+    return i_ > dishCount();
 }
 
 bool BetaAlphaRun::evaluate(qint16 flag) {

@@ -34,7 +34,7 @@ protected:
     void handleRow(int row, const QString& code) override;
     QString spectrumSuffix() const override;
     // The window's record file.
-    void save() override;
+    bool save() override;
     int nextRow(int row) const override;  // over the separator row
     int lastRow() const override;         // 2N + 1
     // Evaluated once the run got past the alpha half, also when the beta pass was stopped: the

@@ -41,8 +41,8 @@ void settleProportional() {
     }
 }
 
-QString plateauPath(QStringView suffix) {
-    const QString& result = program().run.ResultFilePath;
+// Beside the window's own result file.
+QString plateauPath(const QString& result, QStringView suffix) {
     return result.left(std::max<qsizetype>(0, result.size() - 4)) + suffix.toString();
 }
 
@@ -77,13 +77,13 @@ std::size_t slotIndex(qint16 slot) {
     return static_cast<std::size_t>(std::clamp<int>(slot, 1, kStandardSlots) - 1);
 }
 
-// `write`'s configured value in its column of every VZO row of the series.
+// `write`'s configured value in its column of every VZO row of the series (the grid's dishes).
 void writeVzoRows(DishGrid& grid, const RunVariant& v, const VzoColumnWrite& write) {
     const AutomatConfig& c = program().config;
     if (write.column <= 0 || write.value == nullptr) {
         return;
     }
-    for (int row = 1; row <= c.DishCount && row < grid.rows(); ++row) {
+    for (int row = 1; row < grid.rows(); ++row) {
         if (CodeOfCell(grid.cell(row, v.columns.code), v.codeReading) == QStringLiteral("VZO")) {
             grid.setCell(row, write.column, FormatNumber(c.*write.value, write.pattern));
         }
@@ -320,7 +320,7 @@ void MeasureWorkingPointStandard(MethodWindow& window, int row, const RunVariant
     grid.setCell(row, standard.countsColumn, found ? GeneralText(s.WorkingPointCounts) : QString());
     grid.setCell(row, standard.efficiencyColumn,
                  found ? FormatNumber(s.WorkingPointEfficiency, u"0.00E+00") : QString());
-    const QString plateauFile = plateauPath(standard.plateauSuffix);
+    const QString plateauFile = plateauPath(window.resultFile(), standard.plateauSuffix);
     if (!found) {
         appDialogs().message(text(standard.noWorkingPoint), kPozor, MsgIcon::Critical);
         PlateauFileIO(plateauFile, kPlateauWrite);

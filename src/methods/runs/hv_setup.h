@@ -24,8 +24,8 @@ void SetUpHighVoltage(DishGrid& grid, const RunVariant& variant);
 // The working-point standard on row `row` of the window's grid: the plateau measured (shown live
 // in the working-point window), evaluated, the HV set and, where the variant has one, the
 // secondary channel's working point searched and the slot's secondary HV stored in AUTOMAT.CFG;
-// the plateau saved beside the result file; then the working-point window minimised and the
-// method window shown. A stop or failure before the end writes nothing to AUTOMAT.CFG.
+// the plateau saved beside the window's result file; then the working-point window minimised
+// and the method window shown. A stop or failure before the end writes nothing to AUTOMAT.CFG.
 // A standard whose name matches no slot takes the method's slot from the catalogue (after the
 // variant's notice, where it has one).
 void MeasureWorkingPointStandard(MethodWindow& window, int row, const RunVariant& variant);

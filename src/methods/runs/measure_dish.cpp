@@ -16,6 +16,12 @@ void restoreMenusAfterStop() {
     SetMenuState(1);
 }
 
+// A stop before the count started: no second of it was counted, and MeasuringTime must not
+// keep the dish counted before (the stop note shows it).
+void noSecondCounted() {
+    program().counts.MeasuringTime = 0;
+}
+
 QString conditionText() {
     return QStringLiteral("Čakejte prosím, ustalujú sa podmienky pre meranie ...");
 }
@@ -44,24 +50,27 @@ bool waitForConditions() {
 }
 
 // One count of MeasuringTime seconds and its transfer; false when stopped or failed. A stop
-// pressed before a command goes out is kept: the count is not started over it.
+// pressed before a command goes out is kept: the count is not started over it, and
+// MeasuringTime is then 0.
 bool oneCount() {
     Program& p = program();
     const CommandValueBytes value = commandValueBytes(p.counts.MeasuringTime);
-    if (p.run.RunState == 2) {
+    const auto stoppedBeforeCount = [] {
+        noSecondCounted();
         restoreMenusAfterStop();
         return false;
+    };
+    if (p.run.RunState == 2) {
+        return stoppedBeforeCount();
     }
     p.run.RunState = 0;
     SendAutomatCommand(Command::SetMeasuringTime, value.high, value.low);
     if (p.run.RunState == 2) {
-        restoreMenusAfterStop();
-        return false;
+        return stoppedBeforeCount();
     }
     WaitSeconds(0.25f);
     if (p.run.RunState == 2) {
-        restoreMenusAfterStop();
-        return false;
+        return stoppedBeforeCount();
     }
     p.run.RunState = 0;
     SendAutomatCommand(Command::StartCount);
@@ -117,6 +126,7 @@ DishOutcome MeasureDish(qint16 repetition, const QString& spectrumPath) {
     }
     WaitSeconds(0.25f);
     if (run.RunState == 2) {
+        noSecondCounted();
         if (p.config.DetectorType != 0) {
             restoreMenusAfterStop();
         }
@@ -131,6 +141,7 @@ DishOutcome MeasureDish(qint16 repetition, const QString& spectrumPath) {
         }
     }
     if (first && !waitForConditions()) {
+        noSecondCounted();
         return DishOutcome::Stopped;
     }
     // Without a detector nothing is counted, and a transfer would bring no counts of this dish.

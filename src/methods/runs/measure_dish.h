@@ -20,7 +20,8 @@
 enum class DishOutcome {
     Counted,  // the repetition was counted
     Skipped,  // nothing counted: the dish is marked "Er", or there is no detector
-    Stopped,  // RunState 2: stopped by the operator or given up by the link
+    Stopped,  // RunState 2: stopped by the operator or given up by the link; MeasuringTime
+              // holds the seconds counted before the stop (0 when the count had not begun)
 };
 DishOutcome MeasureDish(qint16 repetition, const QString& spectrumPath);
 

@@ -58,9 +58,9 @@ QString RunEndEstimateText(const DishGrid& grid, qint16 methodId, const QDateTim
 }
 
 void ShowRunEndEstimate(MethodWindow& window) {
-    Program& p = program();
-    if (p.run.ResumeDish < 1) {
-        p.run.ResumeDish = 1;
+    if (window.resumeDish() < 1) {
+        window.setResumeDish(1);
     }
-    window.setStatusText(RunEndEstimateText(window.grid(), p.config.MethodId, appClock().now()));
+    window.setStatusText(
+        RunEndEstimateText(window.grid(), program().config.MethodId, appClock().now()));
 }

@@ -13,5 +13,6 @@ class MethodWindow;
 // Ids outside 1-10, and 4, show nothing.
 QString RunEndEstimateText(const DishGrid& grid, qint16 methodId, const QDateTime& now);
 
-// Shows the estimate in panel 1 of the window's status bar; raises ResumeDish below 1 to 1.
+// Shows the estimate in panel 1 of the window's status bar; raises the window's resume dish
+// below 1 to 1.
 void ShowRunEndEstimate(MethodWindow& window);

@@ -2,6 +2,7 @@
 
 #include "core/conversions.h"
 #include "core/helpers.h"
+#include "core/method_catalogue.h"
 #include "core/method_windows.h"
 #include "core/numbers.h"
 #include "core/program.h"
@@ -58,7 +59,11 @@ QString text(QStringView view) {
 }  // namespace
 
 SeriesRun::SeriesRun(MethodWindow& window, const RunVariant& variant)
-    : window_(window), grid_(window.grid()), p_(program()), v_(variant) {}
+    : window_(window),
+      grid_(window.grid()),
+      p_(program()),
+      v_(variant),
+      dishes_(SeriesDishCount(window)) {}
 
 bool SeriesRun::stopped() const {
     return p_.run.RunState == 2;
@@ -119,26 +124,26 @@ bool SeriesRun::refuseZeroTimes() {
 }
 
 void SeriesRun::chooseFirstDish() {
-    RunVariables& run = p_.run;
-    if (run.ResumeDish <= 1) {
+    const qint16 resume = window_.resumeDish();
+    if (resume <= 1) {
         return;
     }
     if (const RestartNotice& notice = v_.restartNotice; !notice.before.isEmpty()) {
-        appDialogs().message(text(notice.before) + QString::number(run.ResumeDish) +
+        appDialogs().message(text(notice.before) + QString::number(resume) +
                                  QStringLiteral("\r\n") + text(notice.after),
                              QString(), MsgIcon::Information);
-        run.ResumeDish = 1;
+        window_.setResumeDish(1);
         return;
     }
-    p_.DialogResult = FormatNumber(run.ResumeDish, u"###");
+    p_.DialogResult = FormatNumber(resume, u"###");
     const QString answer =
         AskText(text(v_.texts->resumeLabel), text(v_.texts->resumeCaption), p_.DialogResult);
     if (answer.isEmpty()) {
-        run.ResumeDish = 1;
+        window_.setResumeDish(1);
     } else {
         const double value = RoundHalfEven(LeadingNumber(answer));
-        run.ResumeDish =
-            value <= 1 || value > p_.config.DishCount ? qint16{1} : static_cast<qint16>(value);
+        window_.setResumeDish(value <= 1 || value > dishes_ ? qint16{1}
+                                                            : static_cast<qint16>(value));
     }
 }
 
@@ -149,11 +154,15 @@ bool SeriesRun::entry() {
     if (v_.selectsStandard) {
         SelectStandardForMethod();
     }
-    chooseFirstDish();
-    if (run.ResumeDish < 1) {
-        run.ResumeDish = 1;
+    // A run refused already (a detector the method cannot measure with, a failed mechanics
+    // command) asks nothing more: the series keeps its resume dish.
+    if (run.RunState != 2) {
+        chooseFirstDish();
     }
-    i_ = run.ResumeDish;
+    if (window_.resumeDish() < 1) {
+        window_.setResumeDish(1);
+    }
+    i_ = window_.resumeDish();
     if (run.RunState != 2 && refuseZeroTimes()) {
         run.RunState = 2;
     }
@@ -163,13 +172,15 @@ bool SeriesRun::entry() {
     window_.setToolButtonEnabled(2, true);
     SetMenuState(0);
     run.RunActive = true;
+    run.SeriesWindow = window_.name();
 
     if (!v_.reentryLine.isEmpty()) {
         if (run.FirstEntryFlag == 0) {
             run.FirstEntryFlag = 1;
         } else {
             appendCommLogLine(text(v_.reentryLine) + PrintNumberText(run.RepetitionIndex) +
-                              PrintNumberText(run.RunState) + PrintNumberText(run.ResumeDish));
+                              PrintNumberText(run.RunState) +
+                              PrintNumberText(window_.resumeDish()));
         }
     }
     if (run.RunState == 2) {
@@ -254,8 +265,21 @@ QString SeriesRun::spectrumSuffix() const {
     return text(v_.spectrumSuffix);
 }
 
-void SeriesRun::save() {
-    GridFileIO(window_, p_.run.ResultFilePath, 0);
+bool SeriesRun::save() {
+    return GridFileIO(window_, window_.resultFile(), 0);
+}
+
+void SeriesRun::saveSeries() {
+    if (!save() || captionShown_) {
+        return;
+    }
+    captionShown_ = true;
+    if (const MethodRow* method = MethodByWindow(window_.name());
+        method != nullptr && method->startStop != nullptr) {
+        const StartStopRule& rule = *method->startStop;
+        window_.setCaption(rule.captionTitle.toString() + window_.resultFile() +
+                           rule.dateWord.toString() + p_.files.FileDateText);
+    }
 }
 
 int SeriesRun::nextRow(int row) const {
@@ -263,7 +287,7 @@ int SeriesRun::nextRow(int row) const {
 }
 
 int SeriesRun::lastRow() const {
-    return p_.config.DishCount;
+    return dishes_;
 }
 
 bool SeriesRun::seriesComplete(bool stoppedRun) const {
@@ -301,10 +325,11 @@ void SeriesRun::loop() {
         handleRow(i_, code);
         if (!v_.resumeDishAtEndOnly) {
             // The standard's row, not the dish 0 the secondary-channel search leaves behind.
-            run.ResumeDish = isPlateauCode(code) || v_.resumesAtEveryRow ? static_cast<qint16>(i_)
-                                                                         : run.CurrentDishNo;
+            window_.setResumeDish(isPlateauCode(code) || v_.resumesAtEveryRow
+                                      ? static_cast<qint16>(i_)
+                                      : run.CurrentDishNo);
         }
-        save();
+        saveSeries();
         i_ = nextRow(i_);
         if (v_.seriesQuestion && !goesOnPastMagazine()) {
             return;
@@ -318,11 +343,11 @@ void SeriesRun::loop() {
 // The end of a magazine: a series within one ends there; a longer one goes on when the operator
 // has loaded the next.
 bool SeriesRun::goesOnPastMagazine() {
-    const AutomatConfig& c = p_.config;
-    if (i_ > c.DishCount && c.DishCount <= c.MagazineSize) {
+    const qint16 magazine = p_.config.MagazineSize;
+    if (i_ > dishes_ && dishes_ <= magazine) {
         return false;
     }
-    if (i_ == c.MagazineSize + 1 && c.DishCount > c.MagazineSize) {
+    if (i_ == magazine + 1 && dishes_ > magazine) {
         const RunTexts& t = *v_.texts;
         return appDialogs().message(text(t.seriesLine1) + QChar(u'\r') + text(t.seriesLine2),
                                     text(t.seriesTitle), MsgIcon::Exclamation,
@@ -362,11 +387,13 @@ void SeriesRun::countDish(int row) {
     for (auto& column : run.ReceivedMatrix) {
         column.fill(0);
     }
-    // A dish measured again (a resumed series) must not show counts of its earlier, stopped run.
+    // A dish measured again (a resumed series) must not show counts of its earlier, stopped run,
+    // nor results worked out of them.
     for (int k = 0; k < kMaxRepetitions; ++k) {
         grid_.setCell(row, cols.firstRepetition + k, QString());
     }
-    const QString spectrum = dishSpectrumPath(run.ResultFilePath, row, spectrumSuffix());
+    ClearCountedResults(v_.methodId, grid_, row);
+    const QString spectrum = dishSpectrumPath(window_.resultFile(), row, spectrumSuffix());
     for (run.RepetitionIndex = 1; run.RepetitionIndex <= run.RepetitionCount;
          ++run.RepetitionIndex) {
         const DishOutcome outcome = MeasureDish(run.RepetitionIndex, spectrum);
@@ -419,7 +446,7 @@ void SeriesRun::interrupt(int row, int repetition) {
     grid_.setCell(row, repetition + cols.firstRepetition - 1, QStringLiteral("0"));
     grid_.setCell(row, cols.sum, completed > 0 ? FormatNumber(run.CountSum, u"####0") : QString());
     lastCode_ = code;
-    save();
+    saveSeries();
     grid_.setRow(row);
 }
 
@@ -437,8 +464,8 @@ void SeriesRun::end() {
     }
     run.RunState = 0;
     if (v_.resumeDishAtEndOnly) {
-        run.ResumeDish = run.CurrentDishNo;
-        save();
+        window_.setResumeDish(run.CurrentDishNo);
+        saveSeries();
     }
     if (!isErrorMarker(lastCode_)) {
         SendAutomatCommand(Command::MoveDish);
@@ -457,7 +484,7 @@ void SeriesRun::end() {
             p_.statusBar.setText(1, text(v_.texts->evaluated));
         }
         // The last autosave came before the results; they belong in the file as well.
-        save();
+        saveSeries();
     }
     appDesktop().setWaitPointer(false);
 }

@@ -21,9 +21,12 @@ class Program;
 // R7. The evaluations are the method's own, found by its id (EvaluationOf); a method without one
 // yet is measured and saved, not evaluated.
 //
-// The start key has named the result file, checked the detector, initialised the mechanics and
-// set DishCount. A stop (RunState 2) ends the run after the dish being handled; the stopped dish
-// keeps its completed repetitions.
+// The start key has named the result file, checked the detector and initialised the mechanics.
+// The series is the window's own: the dishes of its grid when the run starts, its result file
+// (autosave, spectrum and plateau files) and its resume dish, whatever another window does
+// meanwhile. A stop (RunState 2) ends the run after the dish being handled; the stopped dish
+// keeps its completed repetitions. The window's caption names its result file with the date
+// word once the file has been written.
 //
 // The virtual steps are the places where a method's run does what no field of its variant can
 // say; each default is the step most runs share. A run replaces one by deriving.
@@ -37,8 +40,8 @@ public:
     void run();
 
 protected:
-    // R2: sets ResumeDish to the first dish; the operator is asked when the series resumes, or
-    // told that it starts again from dish 1 (the variant's restart notice).
+    // R2: sets the window's resume dish to the first dish; the operator is asked when the series
+    // resumes, or told that it starts again from dish 1 (the variant's restart notice).
     virtual void chooseFirstDish();
     // Before the first row: the set-up when the series resumes past dish 1 (and the trigger
     // lets). False skips the loop: the run ends.
@@ -55,10 +58,10 @@ protected:
     // The dish the changer moves for `row`: the row, or the number in its column 0.
     virtual int dishNumber(int row) const;
     virtual QString spectrumSuffix() const;
-    // The autosave: the grid file at ResultFilePath.
-    virtual void save();
+    // The autosave: the window's result file; true when it was written.
+    virtual bool save();
     virtual int nextRow(int row) const;
-    virtual int lastRow() const;  // DishCount
+    virtual int lastRow() const;  // the series' dish count
     // Whether the end evaluates: the loop got past the last row (and was not stopped).
     virtual bool seriesComplete(bool stoppedRun) const;
     // The method's evaluation of the grid: flag 1 right after an efficiency standard was
@@ -67,6 +70,8 @@ protected:
     virtual bool evaluate(qint16 flag);
 
     bool stopped() const;
+    // The dishes of the series, as the window's grid held them when the run started.
+    int dishCount() const { return dishes_; }
     QString codeOf(int row) const;
     bool isPlateauCode(const QString& code) const;
     bool isCounted(const QString& code) const;
@@ -86,7 +91,12 @@ protected:
     QString lastCode_;  // the code of the row handled last, as the run read it
 
 private:
+    const int dishes_;
+    bool captionShown_ = false;
+
     bool entry();
+    // The autosave, and the caption with the date word once the file is there.
+    void saveSeries();
     bool refuseZeroTimes();
     void loop();
     bool goesOnPastMagazine();

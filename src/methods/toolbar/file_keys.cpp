@@ -9,6 +9,7 @@
 #include "core/sanitize_name.h"
 #include "core/wait_pointer.h"
 #include "methods/evaluation/evaluations.h"
+#include "methods/toolbar/series_guard.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "results/export_xlsx.h"
@@ -86,6 +87,9 @@ void showEstimate(MethodWindow& window, const FileKeyRule* row) {
 // T4 up to the closing step; false when the operator declined to overwrite, which ends the
 // handler at once.
 bool saveOrLoad(MethodWindow& window, const MethodRow& method, FileKey key) {
+    if (RefusedDuringRun(window, key == FileKey::Save ? SeriesKey::Save : SeriesKey::Load)) {
+        return false;
+    }
     Program& p = program();
     const FileKeyRule* row = method.fileKeys;
     const QString oldCaption = window.caption();
@@ -102,7 +106,12 @@ bool saveOrLoad(MethodWindow& window, const MethodRow& method, FileKey key) {
     const std::optional<QString> chosen =
         key == FileKey::Load ? appDialogs().openFile(request) : appDialogs().saveFile(request);
     const QString path = chosen ? ChosenPath(request.folder, *chosen) : QString();
-    if (row->takesPath == TakesPath::AfterDialog) {
+    if (key == FileKey::Save && RefusedOverRunningFile(window, path)) {
+        window.setCaption(oldCaption);
+        return false;
+    }
+    // A measured series keeps naming its communication log.
+    if (row->takesPath == TakesPath::AfterDialog && !SeriesBeingMeasured()) {
         p.run.ResultFilePath = path;
     }
     if (path.isEmpty()) {
@@ -207,7 +216,7 @@ void SaveOrLoadSeries(MethodWindow& window, FileKey key) {
 
 bool EvaluateSeries(MethodWindow& window) {
     const EvaluationEntry* evaluation = evaluationOf(window);
-    if (evaluation == nullptr) {
+    if (evaluation == nullptr || RefusedDuringRun(window, SeriesKey::Evaluate)) {
         return false;
     }
     {

@@ -8,6 +8,7 @@
 #include "core/program.h"
 #include "core/row_colouring.h"
 #include "methods/runs/run_end_estimate.h"
+#include "methods/toolbar/series_guard.h"
 
 #include <algorithm>
 
@@ -17,16 +18,6 @@ constexpr int kGeamEfficiencyColumn = 7;
 constexpr int kBetaEfficiencyColumn = 9;
 // The count that replaces one below 1, as the old windows had it.
 constexpr int kDefaultDishCount = 16;
-
-// Rows pulled from under a running series would be written to by the run.
-bool refusedWhileBusy() {
-    Program& p = program();
-    if (!p.run.RunActive && !p.run.StartActive) {
-        return false;
-    }
-    p.statusBar.setText(1, QStringLiteral("Počas merania nie je možné meniť sériu."));
-    return true;
-}
 
 // MagazineSize is 16 or 32 once the configuration is known; a first start before that asks for it.
 int magazineLimit() {
@@ -98,7 +89,8 @@ void firstDishCurrent(MethodWindow& window) {
 
 void NewSeries(MethodWindow& window) {
     const MethodRow* method = MethodByWindow(window.name());
-    if (method == nullptr || method->newSeries == nullptr || refusedWhileBusy()) {
+    if (method == nullptr || method->newSeries == nullptr ||
+        RefusedDuringRun(window, SeriesKey::NewSeries)) {
         return;
     }
     const NewSeriesRule& rule = *method->newSeries;
@@ -107,7 +99,7 @@ void NewSeries(MethodWindow& window) {
 
     window.setCaption(rule.caption.toString());
     if (rule.resumeBeforePrompt) {
-        p.run.ResumeDish = 1;
+        window.setResumeDish(1);
     }
     const int current = DishesInGrid(grid, method->layout->labels);
     const QString answer = AskText(rule.prompt.toString(), rule.promptTitle.toString(),
@@ -117,7 +109,9 @@ void NewSeries(MethodWindow& window) {
     }
     const int dishes = settledCount(answer, current, rule);
     p.config.DishCount = static_cast<qint16>(dishes);
-    p.run.ResumeDish = 1;
+    // A new series has no file yet, as its caption says.
+    window.setResumeDish(1);
+    window.setResultFile(QString());
 
     grid.setVisible(false);
     rebuildRows(grid, *method->layout, rule, dishes);
@@ -137,11 +131,12 @@ void NewSeries(MethodWindow& window) {
 
 void ClearSeries(MethodWindow& window, Clearing clearing) {
     const MethodRow* method = MethodByWindow(window.name());
-    if (method == nullptr || method->newSeries == nullptr || refusedWhileBusy()) {
+    if (method == nullptr || method->newSeries == nullptr ||
+        RefusedDuringRun(window, SeriesKey::Clearing)) {
         return;
     }
     const NewSeriesRule& rule = *method->newSeries;
-    program().run.ResumeDish = 1;
+    window.setResumeDish(1);
     DishGrid& grid = window.grid();
     // Every dish row of this grid (both blocks and the separator of the beta-alpha grid).
     const int lastRow = grid.rows() - 1;
@@ -183,6 +178,8 @@ void PrepareCombinedBetaWindow(MethodWindow& beta, int dishCount) {
         return;
     }
     beta.setCaption(QStringLiteral("Stanovenie celkovej objemovej aktivity BETA"));
+    beta.setResumeDish(1);
+    beta.setResultFile(QString());
     DishGrid& grid = beta.grid();
     rebuildRows(grid, *method->layout, *method->newSeries, dishCount);
     const QString efficiency =

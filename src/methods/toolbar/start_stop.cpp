@@ -145,8 +145,16 @@ QString askResultPath(MethodWindow& window, const MethodRow& method) {
 // Clears the start's mark on every way out.
 class StartGuard {
 public:
-    StartGuard() { program().run.StartActive = true; }
-    ~StartGuard() { program().run.StartActive = false; }
+    explicit StartGuard(const MethodWindow& window) {
+        RunVariables& run = program().run;
+        run.StartActive = true;
+        run.SeriesWindow = window.name();
+    }
+    ~StartGuard() {
+        RunVariables& run = program().run;
+        run.StartActive = false;
+        run.SeriesWindow.clear();
+    }
     StartGuard(const StartGuard&) = delete;
     StartGuard& operator=(const StartGuard&) = delete;
 };
@@ -159,7 +167,7 @@ void startKey(MethodWindow& window, const MethodRow& method) {
         p.statusBar.setText(1, QStringLiteral("Meranie už prebieha, ďalší štart nie je možný."));
         return;
     }
-    const StartGuard guard;
+    const StartGuard guard(window);
     p.config.MethodId = method.id;
     run.FirstEntryFlag = 0;
     ShowRunEndEstimate(window);
@@ -169,8 +177,8 @@ void startKey(MethodWindow& window, const MethodRow& method) {
     }
     run.ResultFilePath = path;
     window.setResultFile(path);
-    window.setCaption(rule.captionTitle.toString() + path + rule.dateWord.toString() +
-                      appClock().now().toString(QStringLiteral("dd.MM.yyyy hh:mm")));
+    // The date word ("vytvorené", "Uloženo") follows once the run has written the file.
+    window.setCaption(rule.captionTitle.toString() + path);
     const Run seriesRun = runOf(method.id);
     if (seriesRun == nullptr) {
         p.statusBar.setText(1, QStringLiteral("Meranie touto metódou zatiaľ nie je k dispozícii."));

@@ -252,8 +252,6 @@ TEST(BetaEvaluationEnds, RunTimeErrorsEndWithTheBox) {
     const Case cases[] = {
         {"specific activity 0", [](AutomatConfig& c, DishGrid&) { c.KclSpecificActivity = 0; },
          "Delenie nulou."},
-        {"more dishes than rows", [](AutomatConfig& c, DishGrid&) { c.DishCount = 9; },
-         "Riadok 4 je mimo mriežky."},
         {"repetitions beyond 16 bits",
          [](AutomatConfig&, DishGrid& g) { g.setCell(3, 5, QStringLiteral("40000")); },
          "Pretečenie."},

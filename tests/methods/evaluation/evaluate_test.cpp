@@ -296,7 +296,7 @@ TEST(Evaluate, BetaHalfReadsOnlyItsRows) {
     EXPECT_EQ(grid.cell(9, kEfficiency), QStringLiteral("0.5000"));
     EXPECT_EQ(grid.cell(6, kEfficiency), QString());
     EXPECT_EQ(grid.cell(2, kEfficiency), QStringLiteral("old"));
-    EXPECT_EQ(RowsOf(RowRange::AlphaHalf, 4).last, 4);
+    EXPECT_EQ(RowsOf(RowRange::AlphaHalf, grid).last, 4);
 }
 
 // GEAM and Ra-226: a background of the method's own (background rows are then not read), and

@@ -30,9 +30,9 @@ struct AerosolRig {
         c.SaveSpectraFlag = 1;
         c.MainHvTable = {1510, 1520, 1530, 1540, 1550};
         c.SecondaryHvTable = {810, 820, 830, 840, 850};
-        rig.t->run.ResultFilePath = QDir(rig.t.dataFolder()).filePath(QStringLiteral("aero.AER"));
+        rig.useResultFile(QStringLiteral("aero.AER"));
         rig.t->run.RunState = 1;
-        rig.t->run.ResumeDish = 1;
+        rig.window->setResumeDish(1);
         rig.fill({{"POZ", "10", "1"}, {"UCA", "10", "1"}, {"VZO", "10", "2"}});
         for (int row = 1; row <= 3; ++row) {
             rig.grid().setCell(row, 0, QString::number(row + 2));
@@ -81,7 +81,7 @@ TEST(AerosolRun, SeriesWithItsUcaStandard) {
     EXPECT_TRUE(QFile::exists(QDir(a.rig.t.dataFolder()).filePath(QStringLiteral("aero_02.SPA"))));
     EXPECT_EQ(evaluations, (std::vector<Evaluation>{{1, 2}, {0, 4}}));
     EXPECT_EQ(a.rig.t->statusBar.text(1), QString::fromUtf8("Výsledky jsou vyhodnoceny"));
-    EXPECT_EQ(a.rig.t->run.ResumeDish, 5) << "the last dish counted";
+    EXPECT_EQ(a.rig.window->resumeDish(), 5) << "the last dish counted";
     EXPECT_EQ(a.rig.savedResumeDish(), "5");
     EXPECT_EQ(a.rig.t->config.MethodId, 10);
     EXPECT_TRUE(a.rig.keysRestored());
@@ -91,7 +91,7 @@ TEST(AerosolRun, SeriesWithItsUcaStandard) {
 // The series always starts from its first dish; the operator is told where it was left.
 TEST(AerosolRun, RestartNoticeThenTheFirstDish) {
     AerosolRig a;
-    a.rig.t->run.ResumeDish = 5;
+    a.rig.window->setResumeDish(5);
     a.rig.t.dialogs.answer(MsgAnswer::Ok).closeModal();
     a.run();
     const auto messages = a.rig.t.dialogs.messages();

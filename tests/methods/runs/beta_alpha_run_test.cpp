@@ -50,10 +50,9 @@ struct BetaAlphaRig {
         c.MainHvTable = {1510, 1520, 1530, 1540, 1550};
         c.SecondaryHvTable = {810, 820, 830, 840, 850};
         c.DishCount = 2;
-        rig.t->run.ResultFilePath =
-            QDir(rig.t.dataFolder()).filePath(QStringLiteral("serie_abm.ABM"));
+        rig.useResultFile(QStringLiteral("serie_abm.ABM"));
         rig.t->run.RunState = 1;
-        rig.t->run.ResumeDish = 1;
+        rig.window->setResumeDish(1);
         DishGrid& g = rig.grid();
         g.setRows(6);
         const char* rows[][4] = {{"1 alfa", "URA", "10", "1"},
@@ -148,7 +147,7 @@ TEST(BetaAlphaRun, BothPassesOverTheSameDishes) {
     EXPECT_EQ(calls, (std::vector<Call>{{1, 1, "URA"}, {1, 4, "KCL"}, {0, 6, "VZO"}}));
     EXPECT_EQ(b.rig.t->statusBar.text(1), QString::fromUtf8("Výsledky sú vyhodnotené"));
     EXPECT_TRUE(b.panel1.contains(QString::fromUtf8("Meranie ukončené")));
-    EXPECT_EQ(b.rig.t->run.ResumeDish, 2);
+    EXPECT_EQ(b.rig.window->resumeDish(), 2);
     EXPECT_EQ(b.rig.t->config.MethodId, 8);
     EXPECT_TRUE(b.rig.keysRestored());
     EXPECT_FALSE(b.rig.t->run.RunActive);
@@ -157,7 +156,7 @@ TEST(BetaAlphaRun, BothPassesOverTheSameDishes) {
     // The saved series reads back with both halves.
     DishGrid& g = b.rig.grid();
     g.setRows(2);
-    GridFileIO(*b.rig.window, b.rig.t->run.ResultFilePath, 1);
+    GridFileIO(*b.rig.window, b.rig.resultFile(), 1);
     EXPECT_EQ(g.rows(), 6);
     EXPECT_EQ(g.cell(4, 0), "1 beta");
     EXPECT_EQ(g.cell(5, 10), "200");
@@ -188,7 +187,7 @@ TEST(BetaAlphaRun, TheVoltagesOfEachPassByDetector) {
 // The run always starts from the first dish; declining the voltages ends it before any dish.
 TEST(BetaAlphaRun, RestartNoticeThenDeclinedVoltages) {
     BetaAlphaRig b;
-    b.rig.t->run.ResumeDish = 7;
+    b.rig.window->setResumeDish(7);
     b.rig.t.dialogs.answer(MsgAnswer::Ok).answer(MsgAnswer::No);
     const auto calls = b.run();
     const auto messages = b.rig.t.dialogs.messages();
@@ -200,7 +199,7 @@ TEST(BetaAlphaRun, RestartNoticeThenDeclinedVoltages) {
     EXPECT_EQ(b.rig.codes(), QStringLiteral("9"));
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(b.rig.t->statusBar.text(1), QString::fromUtf8("Meranie ukončené"));
-    EXPECT_EQ(b.rig.t->run.ResumeDish, 1);
+    EXPECT_EQ(b.rig.window->resumeDish(), 1);
     EXPECT_TRUE(b.rig.keysRestored());
 }
 

@@ -20,9 +20,9 @@ const QString kEvaluated = QStringLiteral("Výsledky sú vyhodnotené");
 struct BetaRig {
     BetaRig() {
         SetBetaSettings(rig.t->config);
-        rig.t->run.ResultFilePath = QDir(rig.t.dataFolder()).filePath(QStringLiteral("serie.BET"));
+        rig.useResultFile(QStringLiteral("serie.BET"));
         rig.t->run.RunState = 1;
-        rig.t->run.ResumeDish = 1;
+        rig.window->setResumeDish(1);
         rig.t->config.MeasureInterval = 2;
         rig.t->config.MainHvTable[2] = 1650;
         rig.t->config.SecondaryHvTable[2] = 800;
@@ -83,7 +83,7 @@ TEST_F(BetaRun, ThreeDishesCountedSavedAndEvaluated) {
     EXPECT_FALSE(cell(3, 9).isEmpty());   // efficiency from the KCL dish
     EXPECT_EQ(rig.t->statusBar.text(1), kEvaluated);
     // The results are in the file as well, not only on the screen.
-    QFile saved(rig.t->run.ResultFilePath);
+    QFile saved(rig.resultFile());
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const auto read = DecodeGridFile(saved.readAll(), false);
     ASSERT_TRUE(std::holds_alternative<GridFileImage>(read));
@@ -92,7 +92,7 @@ TEST_F(BetaRun, ThreeDishesCountedSavedAndEvaluated) {
     EXPECT_EQ(image.rowCells[2].value(11), cell(3, 11));
     EXPECT_EQ(image.rowCells[2].value(14), cell(3, 14));
     EXPECT_EQ(rig.t->run.RunState, 0);
-    EXPECT_EQ(rig.t->run.ResumeDish, 3);
+    EXPECT_EQ(rig.window->resumeDish(), 3);
     EXPECT_TRUE(keysRestored());
     EXPECT_EQ(rig.menuStates.front(), 0);
     EXPECT_EQ(rig.menuStates.back(), 1);
@@ -242,7 +242,7 @@ TEST(BetaRunCases, ResumeAnswers) {
         BetaRig fixture;
         auto& rig2 = fixture.rig;
         rig2.fill({{"POZ", "5", "1"}, {"POZ", "5", "1"}, {"VZO", "5", "1"}, {"VZO", "5", "1"}});
-        rig2.t->run.ResumeDish = 3;
+        rig2.window->setResumeDish(3);
         if (c.answer != nullptr) {
             rig2.t.dialogs.answerText(QString::fromLatin1(c.answer));
         } else {
@@ -435,7 +435,7 @@ TEST_F(BetaRun, ALostLineEndsTheSeriesThroughItsEndKeepingWhatWasCounted) {
     EXPECT_EQ(cell(2, 10), "300");
     EXPECT_TRUE(cell(3, 10).isEmpty());
 
-    QFile file(rig.t->run.ResultFilePath);
+    QFile file(rig.resultFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const GridFileRead read = DecodeGridFile(file.readAll(), false);
     const auto* saved = std::get_if<GridFileImage>(&read);

@@ -18,9 +18,9 @@ struct DishRig : RunRig {
         t->run.CurrentDishNo = 1;
         t->run.RowMeasuringTime = 10;
         t->run.RepetitionIndex = 1;
-        t->run.ResultFilePath = QDir(t.dataFolder()).filePath(QStringLiteral("s.BET"));
+        useResultFile(QStringLiteral("s.BET"));
     }
-    QString spectrumPath() { return dishSpectrumPath(t->run.ResultFilePath, 1); }
+    QString spectrumPath() { return dishSpectrumPath(resultFile(), 1); }
 };
 
 qint32 countAt(const QByteArray& bytes, int repetition, int channel) {

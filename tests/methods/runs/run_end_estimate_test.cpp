@@ -66,13 +66,13 @@ TEST(RunEndEstimate, Texts) {
 
 TEST(RunEndEstimate, ShownInTheWindowAndResumeDishRaised) {
     TestProgram t(kNow);
-    t->run.ResumeDish = -3;
     t->config.MethodId = 5;
     PlainMethodWindow window(QStringLiteral("Mereni4"));
+    window.setResumeDish(-3);
     window.grid() = gridOf({{"VZO", "3600", "2"}});
     ShowRunEndEstimate(window);
     EXPECT_EQ(window.statusText(), kSeries + "01.03.2024 12:05");
-    EXPECT_EQ(t->run.ResumeDish, 1);
+    EXPECT_EQ(window.resumeDish(), 1);
     t->config.MethodId = 12;
     ShowRunEndEstimate(window);
     EXPECT_EQ(window.statusText(), QString());

@@ -8,6 +8,7 @@
 #include "methods/runs/series_run.h"
 #include "test_program.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 
@@ -124,9 +125,18 @@ struct RunRig {
         data.clear();
     }
 
-    // ResumeDish as the result file holds it; empty without a file.
+    // The series' result file in the program folder, as the start key names it: the window's
+    // own (its run writes it) and ResultFilePath (the communication log's name).
+    void useResultFile(const QString& name) {
+        const QString path = QDir(t.dataFolder()).filePath(name);
+        t->run.ResultFilePath = path;
+        window->setResultFile(path);
+    }
+    const QString& resultFile() const { return window->resultFile(); }
+
+    // The resume dish as the result file holds it; empty without a file.
     QString savedResumeDish() {
-        QFile file(t->run.ResultFilePath);
+        QFile file(window->resultFile());
         if (!file.open(QIODevice::ReadOnly)) {
             return {};
         }

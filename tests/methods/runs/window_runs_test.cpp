@@ -55,9 +55,9 @@ struct WindowRig {
         c.SecondaryHvTable = {810, 820, 830, 840, 850};
         c.SlotHvScintillation = c.SlotHvProportional = 1400;
         c.SecondaryHv = 700;
-        rig.t->run.ResultFilePath = QDir(rig.t.dataFolder()).filePath(QStringLiteral("serie.RES"));
+        rig.useResultFile(QStringLiteral("serie.RES"));
         rig.t->run.RunState = 1;
-        rig.t->run.ResumeDish = 1;
+        rig.window->setResumeDish(1);
     }
     std::vector<Evaluation> run() {
         RecordingRun r(*rig.window, *method.variant);
@@ -261,7 +261,7 @@ TEST(WindowRuns, OneSeriesEachCountedSavedAndEvaluated) {
             EXPECT_TRUE(w.panel1.contains(QString::fromUtf8(c.serviceStatus)));
         }
         EXPECT_EQ(w.rig.t->statusBar.text(1), QString::fromUtf8(c.endPanel));
-        EXPECT_EQ(w.rig.t->run.ResumeDish, c.resumeDish);
+        EXPECT_EQ(w.rig.window->resumeDish(), c.resumeDish);
         EXPECT_EQ(w.rig.savedResumeDish(), QString::number(c.resumeDish));
         EXPECT_EQ(w.rig.t->config.MethodId, c.method.id);
         EXPECT_EQ(decoded.back().value, 0);
@@ -315,7 +315,7 @@ TEST(WindowRuns, AResumedSeriesSetsTheHvBeforeItsFirstDish) {
         SCOPED_TRACE(c.method.window);
         WindowRig w(c.method);
         w.rig.fill({{"VZO", "10", "1"}, {"POZ", "10", "1"}, {"VZO", "10", "1"}});
-        w.rig.t->run.ResumeDish = 2;
+        w.rig.window->setResumeDish(2);
         QString label, caption;
         w.rig.t->requests.AskText = [&](const QString& prompt, const QString& title, const QString&,
                                         int) {
@@ -498,13 +498,13 @@ TEST(WindowRuns, TheWorkingPointOfAPlateauFile) {
         Method method;
         const char* codes;                 // before the first dish
         float AutomatConfig::*efficiency;  // written; nullptr: none
-        const char* samplesColumn9;
+        const char* samplesColumn9;        // "old" left alone
     };
     const Case cases[] = {
         {kPb210, "1 2", &AutomatConfig::MeasuredEfficiency, "0.5000"},
         {kPar4, "4 2", &AutomatConfig::RowEfficiency, "old"},
         {kPar5, "1 2", &AutomatConfig::RowEfficiency, "0.2500"},
-        {kGeam, "4 2", nullptr, "old"},
+        {kGeam, "4 2", nullptr, ""},  // its column 9 is A: the count of the dish empties it
         {kPo210, "4 2", nullptr, "0.1250"},
         {kCsn7613, "1 2", &AutomatConfig::MeasuredEfficiency, "0.5000"},
         {kRa226, "4 2", &AutomatConfig::RowEfficiency, "old"},

@@ -21,9 +21,9 @@ namespace {
 struct WorkingPointRun : ::testing::Test {
     WorkingPointRun() {
         SetBetaSettings(rig.t->config);
-        rig.t->run.ResultFilePath = QDir(rig.t.dataFolder()).filePath(QStringLiteral("serie.BET"));
+        rig.useResultFile(QStringLiteral("serie.BET"));
         rig.t->run.RunState = 1;
-        rig.t->run.ResumeDish = 1;
+        rig.window->setResumeDish(1);
         rig.t->config.MeasureInterval = 1;
         rig.t->plateau.HvStart = 1000;
         rig.t->plateau.HvEnd = 1300;
@@ -67,7 +67,7 @@ TEST_F(WorkingPointRun, AStopDuringThePlateauEndsTheRunAndStoresNothing) {
     EXPECT_FALSE(QFile::exists(plateauPath()));
     EXPECT_TRUE(rig.grid().cell(2, 10).isEmpty());
     EXPECT_TRUE(rig.grid().cell(3, 10).isEmpty());
-    EXPECT_EQ(rig.t->run.ResumeDish, 2);
+    EXPECT_EQ(rig.window->resumeDish(), 2);
     EXPECT_EQ(rig.t->config.MethodId, 5);
     EXPECT_EQ(rig.t->statusBar.text(1), QStringLiteral("Meranie je ukončené"));
     EXPECT_EQ(rig.line.decoded().back().value, 0);  // the standard back onto the conveyor
@@ -88,7 +88,7 @@ TEST_F(WorkingPointRun, NoWorkingPointSavesThePlateauAndEndsTheRun) {
     EXPECT_TRUE(QFile::exists(plateauPath()));
     EXPECT_FALSE(QFile::exists(cfgPath()));
     EXPECT_TRUE(rig.grid().cell(2, 10).isEmpty());
-    EXPECT_EQ(rig.t->run.ResumeDish, 1);
+    EXPECT_EQ(rig.window->resumeDish(), 1);
     // Every point of the plateau was measured on dish 1 before the run ended.
     int points = 0;
     for (const auto& r : rig.line.decoded()) {
@@ -199,7 +199,7 @@ TEST_F(WorkingPointRun, StandardDishGivesTheWorkingPointAndTheSecondaryChannel) 
     // 600/min is reached at 500 V, in steps of 10 V.
     arrangeStandard(rig, 600, [this, &resumeAfterStandard] {
         if (rig.line.requests.back()[1] == 3) {
-            resumeAfterStandard = rig.t->run.ResumeDish;
+            resumeAfterStandard = rig.window->resumeDish();
         }
     });
     rig.t.dialogs.answer(MsgAnswer::Yes);  // configured HV for dish 1
@@ -222,7 +222,7 @@ TEST_F(WorkingPointRun, StandardDishGivesTheWorkingPointAndTheSecondaryChannel) 
     EXPECT_TRUE(rig.t->plateau.view.title.contains(QStringLiteral(": 490 [V]")));
     EXPECT_FALSE(rig.grid().cell(3, 10).isEmpty());
     EXPECT_EQ(resumeAfterStandard, 2);  // the standard's row, not the dish 0 it was put back as
-    EXPECT_EQ(rig.t->run.ResumeDish, 3);
+    EXPECT_EQ(rig.window->resumeDish(), 3);
     EXPECT_EQ(rig.t->config.MethodId, 5);
     EXPECT_EQ(rig.t.dialogs.scriptLeft(), 0u);
 }

@@ -132,7 +132,8 @@ TEST_F(NewSeriesKeys, NewSeriesInEveryWindow) {
         t->config.DishCount = 2;
         MethodWindow& w = window(c.window);
         fill(w);
-        t->run.ResumeDish = 7;
+        w.setResumeDish(7);
+        w.setResultFile(QStringLiteral("/series/old"));
         t.desktop.sentKeys.clear();
         asked.clear();
         answer = QStringLiteral("3");
@@ -150,7 +151,8 @@ TEST_F(NewSeriesKeys, NewSeriesInEveryWindow) {
         for (int col : {1, 4, 5, 10, 14, w.grid().cols() - 1}) {
             EXPECT_EQ(w.grid().cell(3, col), QString()) << "column " << col;
         }
-        EXPECT_EQ(t->run.ResumeDish, 1);
+        EXPECT_EQ(w.resumeDish(), 1);
+        EXPECT_EQ(w.resultFile(), QString()) << "the new series has no file yet";
         EXPECT_EQ(w.statusText(), c.estimate ? QString() : QStringLiteral("stale"));
         EXPECT_EQ(w.grid().row(), 1);
         EXPECT_EQ(w.grid().col(), 1);
@@ -164,19 +166,21 @@ TEST_F(NewSeriesKeys, NewSeriesInEveryWindow) {
     EXPECT_NE(halves.cellBackColor(1, 1), halves.cellBackColor(5, 1));
 }
 
-// A cancelled prompt changes no grid; the windows that reset ResumeDish before the prompt have
-// done so, the others not, and no estimate is shown.
+// A cancelled prompt changes no grid; the windows that reset their resume dish before the prompt
+// have done so, the others not, and no estimate is shown.
 TEST_F(NewSeriesKeys, CancelledPromptKeepsTheSeries) {
     for (const auto& [name, resume] : {std::pair{"Mereni9", 1}, std::pair{"Mereni4", 0}}) {
         SCOPED_TRACE(name);
         MethodWindow& w = window(name);
         fill(w);
-        t->run.ResumeDish = 0;
+        w.setResumeDish(0);
+        w.setResultFile(QStringLiteral("/series/old"));
         answer.clear();
         w.clickToolKey(QStringLiteral("novy"));
         EXPECT_EQ(w.grid().rows(), 4);
+        EXPECT_EQ(w.resultFile(), QStringLiteral("/series/old"));
         EXPECT_EQ(w.grid().cell(2, 1), QStringLiteral("x"));
-        EXPECT_EQ(t->run.ResumeDish, resume);
+        EXPECT_EQ(w.resumeDish(), resume);
         EXPECT_EQ(w.statusText(), QStringLiteral("stale"));
     }
 }
@@ -214,7 +218,7 @@ TEST_F(NewSeriesKeys, ClearingInTheWindows) {
             w.grid().setCell(r, 0, QStringLiteral("?"));
         }
         t->config.DishCount = 1;
-        t->run.ResumeDish = 5;
+        w.setResumeDish(5);
         w.grid().setRow(3);
         w.clickToolKey(QString::fromLatin1(c.key));
 
@@ -226,7 +230,7 @@ TEST_F(NewSeriesKeys, ClearingInTheWindows) {
         EXPECT_EQ(kept, QString::fromLatin1(c.kept));
         const int lastRow = w.grid().rows() - 1;
         EXPECT_EQ(w.grid().cell(lastRow, 10), QString());
-        EXPECT_EQ(t->run.ResumeDish, 1);
+        EXPECT_EQ(w.resumeDish(), 1);
         EXPECT_EQ(w.grid().row(), 1);
         EXPECT_EQ(w.grid().col(), 1);
         EXPECT_EQ(w.statusText(), c.estimate ? QString() : QStringLiteral("stale"));
@@ -256,6 +260,7 @@ TEST_F(NewSeriesKeys, CombinedBetaPreparation) {
         beta.grid().setRows(8);
         fill(beta);
         beta.setCaption(QStringLiteral("earlier"));
+        beta.setResumeDish(4);
         t->config.ConfiguredBetaEfficiency = 0.25f;
         t->config.CombinedAlphaBetaFlag = c.flag;
         if (c.loadMereni9) {
@@ -269,8 +274,10 @@ TEST_F(NewSeriesKeys, CombinedBetaPreparation) {
             EXPECT_EQ(beta.grid().rows(), 8);
             EXPECT_EQ(beta.caption(), QStringLiteral("earlier"));
             EXPECT_EQ(beta.grid().cell(2, 1), QStringLiteral("x"));
+            EXPECT_EQ(beta.resumeDish(), 4);
             continue;
         }
+        EXPECT_EQ(beta.resumeDish(), 1) << "a new series";
         EXPECT_EQ(beta.caption(), QStringLiteral("Stanovenie celkovej objemovej aktivity BETA"));
         EXPECT_EQ(beta.grid().rows(), 6);
         EXPECT_EQ(column(beta, 0).join(u'|'), QStringLiteral("1|2|3|4|5"));

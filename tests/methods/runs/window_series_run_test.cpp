@@ -1,0 +1,242 @@
+#include "methods/evaluation/beta_series.h"
+#include "results/grid_file.h"
+#include "run_rig.h"
+#include "saved_series.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+// A series being measured belongs to its window and its run: the keys of the other windows
+// leave it and its file alone, a dish counted again keeps nothing of its earlier results, and
+// what the run notes and shows is about that series. Started by the BETA window's start key on
+// the simulated automat.
+
+namespace {
+
+constexpr int kDescription = 3, kSum = 10, kActivity = 11, kUncertainty = 14;
+
+// No fixture: a table's cases each need a fresh Program, and only one may live at a time.
+struct RunningSeries {
+    RunningSeries() {
+        SetBetaSettings(rig.t->config);
+        rig.t->config.MeasureInterval = 3;
+        rig.t->config.MainHvTable[2] = 1650;
+        for (const char* folder : {"BETA", "PB210"}) {
+            QDir(rig.t.dataFolder()).mkdir(QString::fromLatin1(folder));
+        }
+    }
+    QString path(const char* name) const {
+        return QDir(rig.t.dataFolder()).filePath(QString::fromUtf8(name));
+    }
+    MethodWindow& window(const char* name) { return rig.t->methodWindows.get(QLatin1String(name)); }
+    // `action` `seconds` after the `n`-th request of command `code` went out.
+    void after(int code, int n, double seconds, std::function<void()> action) {
+        rig.line.onRequest = [this, code, n, seconds, action,
+                              seen = 0](const QByteArray& bytes) mutable {
+            if (RunRig::codeOf(static_cast<quint8>(bytes[0])) == code && ++seen == n) {
+                rig.t.clock.at(rig.t.clock.elapsed() + seconds, action);
+            }
+        };
+    }
+    // The name prompt, then the HV question answered with the configured voltages.
+    void start(const char* name) {
+        rig.t.dialogs.answerText(QString::fromLatin1(name));
+        rig.t.dialogs.answer(MsgAnswer::Yes);
+        rig.t.dialogs.closeModal();
+    }
+    void stop() { rig.window->clickToolKey(QStringLiteral("stop")); }
+
+    RunRig rig;
+};
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// A row line of 21 columns: column 0 `dish`, then the cells given, the others empty.
+QByteArray rowLine(int dish, std::initializer_list<std::pair<int, const char*>> cells) {
+    QList<QByteArray> texts(21);
+    texts[0] = QByteArray::number(dish);
+    for (const auto& [col, text] : cells) {
+        texts[col] = text;
+    }
+    return texts.join('\t') + "\r\n";
+}
+
+}  // namespace
+
+// What the keys of the Pb-210 window do while the BETA series is measured (its second dish):
+// nothing that changes the running series or its file, while a save elsewhere still writes.
+// Afterwards the running file holds all three dishes counted and the Pb-210 file is as it was.
+TEST(RunningSeriesKeys, OtherWindowsLeaveTheRunningSeriesAlone) {
+    struct Case {
+        const char* what;
+        const char* key;
+        const char* chosen;   // the file dialog's answer; nullptr: none asked
+        const char* refusal;  // panel 1; nullptr: the key acts
+    };
+    const Case cases[] = {
+        {"load", "load", "PB210/p.pbb", "Počas merania nie je možné meniť sériu."},
+        {"save over the running file", "save", "BETA/serie.BET",
+         "Súbor meranej série nie je možné počas merania prepísať."},
+        {"new series", "novy", nullptr, "Počas merania nie je možné meniť sériu."},
+        {"save to another file", "save", "PB210/copy.pbb", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunningSeries s;
+        s.rig.fill({{"POZ", "10", "1"}, {"VZO", "10", "1"}, {"VZO", "10", "1"}});
+        const QByteArray pbFile = QByteArray(" 1 \r\n 21 \r\n 1 \r\n01.12.2026 08:00\r\n") +
+                                  rowLine(1, {{1, "VZO"}, {2, "Pb"}});
+        writeFile(s.path("PB210/p.pbb"), pbFile);
+        MethodWindow& pb = s.window("Mereni7");
+        ASSERT_TRUE(GridFileIO(pb, s.path("PB210/p.pbb"), 1));
+        s.start("serie");
+        if (c.chosen != nullptr) {
+            const QString file = s.path(c.chosen);
+            c.key == std::string_view("load") ? s.rig.t.dialogs.answerOpenFile(file)
+                                              : s.rig.t.dialogs.answerSaveFile(file);
+        }
+        QString panel;
+        s.after(9, 2, 0.5, [&] {
+            s.rig.t->statusBar.setText(1, QString());
+            pb.clickToolKey(QString::fromLatin1(c.key));
+            panel = s.rig.t->statusBar.text(1);
+        });
+        pb.setStatusText(QString());
+        s.rig.window->clickToolKey(QStringLiteral("start"));
+
+        EXPECT_EQ(panel, c.refusal != nullptr ? QString::fromUtf8(c.refusal) : QString());
+        if (c.refusal != nullptr) {
+            EXPECT_EQ(pb.statusText(), QString::fromUtf8(c.refusal))
+                << "kept in the window's own bar, which the run does not rewrite";
+        }
+        const auto running = savedSeries(s.path("BETA/serie.BET"));
+        ASSERT_TRUE(running.has_value());
+        ASSERT_EQ(running->rowCells.size(), 3u);
+        for (const QStringList& row : running->rowCells) {
+            EXPECT_FALSE(row.value(kSum).isEmpty()) << "every dish counted and saved";
+        }
+        EXPECT_EQ(bytesOf(s.path("PB210/p.pbb")), pbFile);
+        EXPECT_EQ(pb.grid().cell(1, 2), QStringLiteral("Pb"));
+        EXPECT_EQ(QFile::exists(s.path("PB210/copy.pbb")), c.refusal == nullptr);
+        s.rig.t.dialogs.forgetScript();
+    }
+}
+
+// An evaluated series loaded to resume at dish 2, stopped while dish 2 waits for its counting
+// conditions: dish 2 keeps no result beside the counts it no longer has, in the grid and in the
+// file; dishes 1 and 3, not counted again, keep theirs.
+TEST(RunningSeriesResume, ADishCountedAgainLosesItsOldResults) {
+    RunningSeries s;
+    RunRig& rig = s.rig;
+    const QByteArray evaluated =
+        QByteArray(" 3 \r\n 21 \r\n 2 \r\n01.12.2026 08:00\r\n") +
+        rowLine(1, {{1, "POZ"}, {4, "10"}, {5, "1"}, {10, "20"}, {15, "20"}}) +
+        rowLine(2, {{1, "VZO"},
+                    {4, "10"},
+                    {5, "1"},
+                    {9, "0.2500"},
+                    {10, "500"},
+                    {11, "9.600E+01"},
+                    {12, "1.1E+00"},
+                    {13, "2.2E+00"},
+                    {14, "3.3E+00"},
+                    {15, "500"}}) +
+        rowLine(3, {{1, "VZO"}, {4, "10"}, {5, "1"}, {10, "300"}, {11, "5.6E+01"}, {15, "300"}});
+    writeFile(s.path("BETA/old.BET"), evaluated);
+    ASSERT_TRUE(GridFileIO(*rig.window, s.path("BETA/old.BET"), 1));
+    rig.t.dialogs.answerText(QStringLiteral("again"));
+    rig.t.dialogs.answerText(QStringLiteral("2"));  // the first dish
+    rig.t.dialogs.answer(MsgAnswer::Yes);
+    rig.t.dialogs.closeModal();
+    s.after(9, 1, 2.5, [&s] { s.stop(); });  // the condition wait of dish 2
+    rig.window->clickToolKey(QStringLiteral("start"));
+
+    const DishGrid& g = rig.grid();
+    for (int col = kActivity; col <= kUncertainty; ++col) {
+        EXPECT_EQ(g.cell(2, col), QString()) << "column " << col;
+    }
+    EXPECT_EQ(g.cell(2, 15), QStringLiteral("0")) << "the interrupted repetition";
+    EXPECT_EQ(g.cell(3, kActivity), QStringLiteral("5.6E+01"));
+    EXPECT_EQ(g.cell(1, kSum), QStringLiteral("20"));
+    const auto saved = savedSeries(s.path("BETA/again.BET"));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->rowCells.at(1).value(kActivity), QString());
+    EXPECT_EQ(saved->rowCells.at(2).value(kActivity), QStringLiteral("5.6E+01"));
+}
+
+// The stop note of a dish tells the seconds counted of that dish: none when the stop came before
+// its count (dish 1 was counted 10 s before it), the seconds so far when it came during it. The
+// stop key is off while the dish moves; the link's giving up (RunState 2) ends the move.
+TEST(RunningSeriesStop, TheNoteTellsTheSecondsOfTheStoppedDish) {
+    struct Case {
+        const char* when;
+        int code, nth;  // the request after which the stop comes
+        double after;   // [s]
+        bool byTheLink;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"during the dish move", 9, 2, 0.05, true, "POZOR, meranie prerušené t[s]=0"},
+        {"in the condition wait", 9, 2, 2.5, false, "POZOR, meranie prerušené t[s]=0"},
+        {"4 s into the count", 5, 3, 4.0, false, "POZOR, meranie prerušené t[s]=4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        RunningSeries s;
+        s.rig.fill({{"VZO", "10", "1"}, {"VZO", "10", "1"}});
+        s.start("serie");
+        s.after(c.code, c.nth, c.after, [&s, &c] {
+            if (c.byTheLink) {
+                s.rig.t->run.RunState = 2;
+            } else {
+                s.stop();
+            }
+        });
+        s.rig.window->clickToolKey(QStringLiteral("start"));
+        EXPECT_EQ(s.rig.grid().cell(2, kDescription), QString::fromUtf8(c.note));
+        EXPECT_FALSE(s.rig.grid().cell(1, kSum).isEmpty());
+    }
+}
+
+// Ra-226 with a proportional detector: after the refusal the run asks nothing more (not the
+// first dish of the loaded series either), writes no file, and the caption names the file
+// without saying it was saved.
+TEST(RunningSeriesRefused, ARefusedRa226RunEndsAtOnce) {
+    RunRig rig(RunRig::defaultScenario(2));
+    rig.t->config.DetectorType = 2;
+    QDir(rig.t.dataFolder()).mkdir(QStringLiteral("QRV_3R"));
+    const QString loaded = QDir(rig.t.dataFolder()).filePath(QStringLiteral("QRV_3R/old.Q3R"));
+    writeFile(loaded, QByteArray(" 3 \r\n 21 \r\n 3 \r\n01.12.2026 08:00\r\n") +
+                          rowLine(1, {{1, "POZ"}, {4, "10"}, {5, "1"}}) +
+                          rowLine(2, {{1, "VZO"}, {4, "10"}, {5, "1"}}) +
+                          rowLine(3, {{1, "VZO"}, {4, "10"}, {5, "1"}}));
+    MethodWindow& ra = rig.t->methodWindows.get(QStringLiteral("trasa01"));
+    ASSERT_TRUE(GridFileIO(ra, loaded, 1));
+    rig.t.dialogs.answerText(QStringLiteral("nova"));
+    ra.clickToolKey(QStringLiteral("start"));
+
+    const QString file = QDir(rig.t.dataFolder()).filePath(QStringLiteral("QRV_3R/nova.Q3R"));
+    const auto messages = rig.t.dialogs.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(
+        QStringLiteral("Pozor, inštalovaný detektor nie je vhodný pre meranie touto metódou")));
+    EXPECT_EQ(rig.t.dialogs.calls.back().kind, ScriptedDialogs::Kind::Message)
+        << "nothing asked after the refusal";
+    EXPECT_EQ(rig.codes(), QStringLiteral("3 5 7 8"));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(ra.caption(), QStringLiteral("Metoda QRV3 - Ra-226 ") + file);
+    EXPECT_FALSE(rig.t->run.RunActive);
+}
