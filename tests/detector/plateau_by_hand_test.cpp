@@ -211,7 +211,7 @@ TEST_F(HandPlateau, ATimeOfZeroCountsTenSeconds) {
         }
     };
     MeasurePlateauByHand(PlateauChannel::Main, ReadHandPlateauRange("500", "1000"), "0");
-    EXPECT_EQ(t->counts.MeasuringTime, 10);
+    EXPECT_EQ(t->plateau.PlateauCountTime, 10);
     ASSERT_GE(line.decoded().size(), 2u);
     EXPECT_EQ(line.decoded()[1].code, code(Command::SetMeasuringTime));
     EXPECT_EQ(line.decoded()[1].value, 10);

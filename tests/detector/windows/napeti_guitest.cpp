@@ -113,6 +113,7 @@ TEST_F(NapetiTest, ANewWindowKeepsThePlateauHeld) {
     EXPECT_EQ(plateau.PlateauData.at(2, 2), 402.0F);
     EXPECT_EQ(plateau.HvStart, 1000);
     EXPECT_EQ(plateau.HvStep, 3);
+    ASSERT_NE(w.Grid1->item(1, 1), nullptr);
     EXPECT_EQ(w.Grid1->item(1, 1)->text(), QStringLiteral("1003"));
     EXPECT_EQ(series(w, 0)->count(), 2);
 }

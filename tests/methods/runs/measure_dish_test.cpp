@@ -84,7 +84,7 @@ TEST(MeasureDishTest, FirstRepetitionMovesWaitsCountsAndWritesTheSpectrum) {
 TEST(MeasureDishTest, AnEndByteWithTheStartAnswerCountsTheDishAtOnce) {
     for (const double after : {0.0, 0.003}) {
         DishRig rig;
-        rig.line.sim.scenario().mainCounts = {{1, 500}};
+        rig.line.sim.scenario().mainCounts = {{0, 500}};
         rig.line.sim.scenario().faults.endByteAfterStart = after;
         rig.t->run.RepetitionIndex = 2;  // no move, no condition wait
         EXPECT_EQ(MeasureDish(2, rig.spectrumPath()), DishOutcome::Counted) << after;

@@ -42,6 +42,7 @@ TEST(WorkingPointWindowRun, TheFirstRunFindsTheWorkingPointOfItsPlateauFile) {
     }
     c.SecondaryHv = 700;
     c.HvLimits.propBeta = {500, 1700};  // 12 V a step, as the file was measured
+    c.SecondaryHvTable[2] = 700;
     const QString file = QDir(rig.t.dataFolder()).filePath(QStringLiteral("stored.plb"));
     rig.storePlateau(file);
     rig.fill({{"POZ", "2", "1"}});
@@ -68,7 +69,7 @@ TEST(WorkingPointWindowRun, TheFirstRunFindsTheWorkingPointOfItsPlateauFile) {
     const auto decoded = rig.line.decoded();
     ASSERT_GE(decoded.size(), 2u);
     EXPECT_EQ(decoded[0].value, hv);
-    EXPECT_EQ(decoded[1].value, 700);
+    EXPECT_EQ(decoded[1].value, c.SecondaryHv);
     EXPECT_NE(workingPointWindow(main), nullptr);
     EXPECT_EQ(rig.t->plateau.PlateauData.at(2, 1), 512.0F) << "the plateau read stays held";
     EXPECT_EQ(rig.t->plateau.view.cell(2, 1), QStringLiteral("512"));
