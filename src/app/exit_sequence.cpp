@@ -29,8 +29,15 @@ void showLink(bool up) {
 
 // Sends one supply to 10 V; false when the command did not get through. A failure of the one
 // before (RunState 2 from its failure exit or its probe) must not keep this one off the line.
+// The supply's "last sent" voltage is the 10 V, so its status text shows what goes out.
 bool sendSafeHv(Command command) {
-    program().run.RunState = 0;
+    Program& p = program();
+    if (command == Command::SetHvSecondary) {
+        p.plateau.AcoHv = kSafeHv;
+    } else {
+        p.plateau.MainHv = kSafeHv;
+    }
+    p.run.RunState = 0;
     return SendAutomatCommandValue(command, kSafeHv) == CommandEnd::Success;
 }
 

@@ -203,6 +203,26 @@ TEST(ExitSequence, AFailedMainSupplyIsNamedToo) {
               QStringLiteral("VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor."));
 }
 
+// The status texts of the 10 V commands name the 10 V that goes out, not the working voltages
+// last sent.
+TEST_F(ExitSequenceTest, TheSupplyTextsShowThe10V) {
+    p->plateau.AcoHv = 800;
+    p->plateau.MainHv = 750;
+    QStringList panel1;
+    QObject::connect(&p->statusBar, &StatusBarModel::changed, [&](int panel) {
+        if (panel == 1) {
+            panel1 << p->statusBar.text(1);
+        }
+    });
+    p.dialogs.answer(MsgAnswer::Yes);
+    exit.ConfirmExit();
+    EXPECT_TRUE(panel1.contains(QStringLiteral("Nastavenie VN na ACO sonde U=10.0 [V] (1)")))
+        << panel1.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(panel1.contains(
+        QStringLiteral("Nastavenie VN na hlavnom SCINTI. detektore U=10.0 [V] (1)")))
+        << panel1.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(ExitSequenceTest, TheLineIsSetUpAgainFromTheConfigurationReadBack) {
     p->config.CommSettings = QString();
     p.dialogs.answer(MsgAnswer::Yes);
