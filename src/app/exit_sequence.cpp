@@ -8,6 +8,7 @@
 #include "link/link_probe.h"
 
 #include <QScopeGuard>
+#include <QStringList>
 
 namespace {
 
@@ -24,6 +25,46 @@ void showLink(bool up) {
     StatusBarModel& bar = program().statusBar;
     bar.setVisible(up ? 7 : 6, false);
     bar.setVisible(up ? 6 : 7, true);
+}
+
+// Sends one supply to 10 V; false when the command did not get through. A failure of the one
+// before (RunState 2 from its failure exit or its probe) must not keep this one off the line.
+// The supply's "last sent" voltage is the 10 V, so its status text shows what goes out.
+bool sendSafeHv(Command command) {
+    Program& p = program();
+    if (command == Command::SetHvSecondary) {
+        p.plateau.AcoHv = kSafeHv;
+    } else {
+        p.plateau.MainHv = kSafeHv;
+    }
+    p.run.RunState = 0;
+    return SendAutomatCommandValue(command, kSafeHv) == CommandEnd::Success;
+}
+
+// Both supplies to 10 V, the secondary first, each attempted whatever the other did; a supply
+// that did not take the command is named to the operator, since the detector may still hold
+// its working voltage after the program has ended.
+void leaveSuppliesSafe() {
+    Program& p = program();
+    QStringList failed;
+    if (!sendSafeHv(Command::SetHvSecondary)) {
+        failed << QStringLiteral("vedľajší kanál (ACO)");
+    }
+    WaitSeconds(kSupplyPause);
+    if (const auto command = MainHvCommand(p.config.DetectorType)) {
+        if (!sendSafeHv(*command)) {
+            failed << QStringLiteral("hlavný detektor");
+        }
+    }
+    if (failed.isEmpty()) {
+        return;
+    }
+    const QString text = QStringLiteral("VN nebolo znížené na 10 V: ") +
+                         failed.join(QStringLiteral(", ")) + QLatin1Char('.');
+    p.statusBar.setText(1, text);
+    appDialogs().message(
+        text + QChar(13) + QStringLiteral("Detektor môže byť stále pod vysokým napätím."),
+        QStringLiteral("Pozor..."), MsgIcon::Critical);
 }
 
 }  // namespace
@@ -94,12 +135,7 @@ void ExitSequence::finish() {
             if (p.run.RunState == 1) {
                 StopMeasurement();
             }
-            p.run.RunState = 0;
-            SendAutomatCommandValue(Command::SetHvSecondary, kSafeHv);
-            WaitSeconds(kSupplyPause);
-            if (const auto command = MainHvCommand(p.config.DetectorType)) {
-                SendAutomatCommandValue(*command, kSafeHv);
-            }
+            leaveSuppliesSafe();
         }
     }
     p.QuitFlag = -1;

@@ -17,6 +17,20 @@ struct PlateauTable {
     float& at(int row, int column) { return cells.at(row).at(column); }
     float at(int row, int column) const { return cells.at(row).at(column); }
     void clear() { cells = {}; }
+    // Whether any point holds a value: a plateau measured or read that a new window must keep.
+    bool holdsPoints() const {
+        for (int row = 1; row <= kPlateauRows; ++row) {
+            for (int column = 1; column <= 4; ++column) {
+                if (at(row, column) != 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    // A point never measured (a plateau stopped early, or a file's rows past its end) holds 0 V
+    // and 0 counts; it is no point of the curve.
+    bool measured(int row) const { return at(row, 1) != 0 || at(row, 2) != 0; }
 };
 
 // Written by the detector set-up (the plateau procedures, the working-point window, the HV

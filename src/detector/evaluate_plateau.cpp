@@ -37,12 +37,18 @@ PlateauEvaluationInput gatherInput(const Program& p, float slope, float intercep
     return in;
 }
 
+// The counts and the fitted line over the measured points; a point the plateau never reached
+// stays undrawn.
 void drawLine(PlateauView& view, const PlateauEvaluationInput& in, const PlateauEvaluation& r) {
+    const PlateauTable& data = program().plateau.PlateauData;
     for (int i = 1; i <= std::min(kPlateauFileRows, view.pointCount()); ++i) {
         auto& point = view.point(i);
+        point.series = {};
+        if (!data.measured(i)) {
+            continue;
+        }
         point.series[0] = in.counts[i];
         point.series[1] = (i >= r.start && i <= r.end) ? r.lineAt(in.hv[i]) : 0.0F;
-        point.series[2].reset();
     }
     if (r.workingRow <= view.pointCount()) {
         view.point(r.workingRow).series[2] = in.counts[r.workingRow];

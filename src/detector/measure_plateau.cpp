@@ -3,11 +3,13 @@
 #include "core/conversions.h"
 #include "core/numbers.h"
 #include "core/program.h"
+#include "detector/plateau_point.h"
 #include "detector/plateau_view_ops.h"
 #include "link/command_executor.h"
 #include "link/measured_data.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -41,8 +43,13 @@ void leavePlateau(bool stepping) {
     }
 }
 
-// Counts the standard at the HV just set; false when the run ended meanwhile.
-bool measurePoint() {
+// How a point's count went: the seconds counted when the program had to stop it itself.
+struct PointCount {
+    std::optional<qint16> overran;
+};
+
+// Counts the standard at the HV just set for `seconds`; nothing when the run ended meanwhile.
+std::optional<PointCount> measurePoint(qint16 seconds) {
     Program& p = program();
     if (p.config.DetectorType == 2) {
         WaitSeconds(2);
@@ -53,18 +60,21 @@ bool measurePoint() {
             WaitSeconds(p.config.MeasureInterval);
         }
     }
-    SendAutomatCommand(Command::StartCount);
+    const PointCount count{CountPlateauPoint(seconds)};
     if (stopped()) {
-        return false;
+        return std::nullopt;
     }
     WaitSeconds(0.25F);
     SendAutomatCommand(Command::TransferData);
     DecodeMeasuredData();
     if (stopped()) {
-        return false;
+        return std::nullopt;
     }
     WaitSeconds(0.5F);
-    return !stopped();
+    if (stopped()) {
+        return std::nullopt;
+    }
+    return count;
 }
 
 bool responseTooHigh(const Program& p) {
@@ -135,6 +145,9 @@ void MeasurePlateau() {
     // program's range meanwhile.
     const int hvEnd = p.plateau.HvEnd;
     const int hvStep = p.plateau.HvStep;
+    // Every point is counted this long (the automat keeps the time set above), whatever an
+    // earlier point's count became; the plateau file and the evaluation take it as the points'.
+    const qint16 seconds = p.counts.MeasuringTime;
     int k = 1;
     for (int u = p.plateau.HvStart; u <= hvEnd && k <= kPlateauFileRows; u += hvStep, ++k) {
         appPump().processEvents();
@@ -142,14 +155,21 @@ void MeasurePlateau() {
         view.setCell(k, 1, QString::number(u));
         view.notify();
         setMainHv(static_cast<qint16>(u));
-        if (stopped() || !measurePoint()) {
+        const std::optional<PointCount> count = stopped() ? std::nullopt : measurePoint(seconds);
+        if (!count) {
             return leavePlateau(true);
         }
         const qint32 counts = p.counts.Imp_ACO;
         view.setCell(k, 2, QString::number(counts));
+        if (count->overran) {
+            MarkOverrunPoint(k, 2, *count->overran, seconds);
+        }
         p.plateau.PlateauData.at(k, 1) = static_cast<float>(u);
         p.plateau.PlateauData.at(k, 2) = static_cast<float>(counts);
-        if (responseTooHigh(p)) {
+        // The response over the seconds this point really counted.
+        const bool tooHigh = responseTooHigh(p);
+        p.counts.MeasuringTime = seconds;
+        if (tooHigh) {
             view.notify();
             appDialogs().message(
                 QStringLiteral("Měření plata je přerušeno, odezva je velmi vysoká."),
@@ -168,32 +188,35 @@ void MeasurePlateau() {
 
 namespace {
 
-// One secondary-channel count at `volts`; false when the run ended meanwhile.
-bool countSecondaryAt(qint16 volts) {
+// One secondary-channel count at `volts`; nothing when the run ended meanwhile.
+std::optional<PointCount> countSecondaryAt(qint16 volts) {
     Program& p = program();
     p.plateau.AcoHv = volts;
     SendAutomatCommandValue(Command::SetHvSecondary, volts);
     if (stopped()) {
-        return false;
+        return std::nullopt;
     }
     SendAutomatCommandValue(Command::SetMeasuringTime, p.config.SecondaryTime);
     if (stopped()) {
-        return false;
+        return std::nullopt;
     }
-    p.counts.MeasuringTime = p.config.SecondaryTime;
     WaitSeconds(0.2F);
-    SendAutomatCommand(Command::StartCount);
+    const PointCount count{CountPlateauPoint(p.config.SecondaryTime)};
     if (stopped()) {
-        return false;
+        return std::nullopt;
     }
     WaitSeconds(0.25F);
     SendAutomatCommand(Command::TransferData);
     if (stopped()) {
-        return false;
+        return std::nullopt;
     }
     DecodeMeasuredData();
+    p.counts.MeasuringTime = p.config.SecondaryTime;
     WaitSeconds(0.2F);
-    return !stopped();
+    if (stopped()) {
+        return std::nullopt;
+    }
+    return count;
 }
 
 void secondaryFailure(const QString& text) {
@@ -241,13 +264,17 @@ void findSecondary() {
         appPump().processEvents();
         view.setCell(k, 3, QString::number(u));
         p.plateau.PlateauData.at(k, 3) = static_cast<float>(u);
-        if (!countSecondaryAt(static_cast<qint16>(u))) {
+        const std::optional<PointCount> count = countSecondaryAt(static_cast<qint16>(u));
+        if (!count) {
             return;
         }
         if (p.link.LinkUp == 0) {
             p.counts.Imp_VEDL *= k;  // demonstration counts rise from point to point
         }
         view.setCell(k, 4, QString::number(p.counts.Imp_VEDL));
+        if (count->overran) {
+            MarkOverrunPoint(k, 4, *count->overran, p.config.SecondaryTime);
+        }
         p.plateau.PlateauData.at(k, 4) = static_cast<float>(p.counts.Imp_VEDL);
         view.notify();
         appPump().processEvents();

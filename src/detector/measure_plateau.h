@@ -5,7 +5,8 @@
 // from HvStart by HvStep = (HvEnd - HvStart) / 100 (halves to even) while not above HvEnd, at
 // most 100 points, counting MeasuringTime at each; the points land in PlateauData and the
 // working-point window's view as they come. The caller has set MethodId, CurrentDishNo and
-// MeasuringTime.
+// MeasuringTime, which every point keeps as its time; a point whose count the program had to
+// stop (no end byte by its time + 60 s) is marked in its counts cell and in panel 1.
 //
 // On return RunState 2 means stopped, aborted (a response above 20000 counts per 30 s on a
 // scintillation detector or per 15 s on a proportional one) or not measured (a step below 1,

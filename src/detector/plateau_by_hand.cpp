@@ -3,6 +3,7 @@
 #include "core/conversions.h"
 #include "core/numbers.h"
 #include "core/program.h"
+#include "detector/plateau_point.h"
 #include "detector/plateau_view_ops.h"
 #include "link/command_executor.h"
 #include "link/link_probe.h"
@@ -59,9 +60,10 @@ std::optional<QString> outsideAllowedHv(PlateauChannel channel, const HandPlatea
     return std::nullopt;
 }
 
-// One point at `volts`; false when the measurement ended meanwhile. The main detector settles
-// 2 s after its HV and rests 0.5 s after the transfer; the secondary channel does neither.
-bool countPoint(PlateauChannel channel, qint16 volts) {
+// One point at `volts`, counted `seconds`; false when the measurement ended meanwhile. The main
+// detector settles 2 s after its HV and rests 0.5 s after the transfer; the secondary channel
+// does neither. A count the program had to stop itself is marked on its row `k`.
+bool countPoint(PlateauChannel channel, int k, qint16 volts, qint16 seconds) {
     Program& p = program();
     const bool main = channel == PlateauChannel::Main;
     if (main) {
@@ -79,12 +81,13 @@ bool countPoint(PlateauChannel channel, qint16 volts) {
     if (main) {
         WaitSeconds(2);
     }
-    SendAutomatCommandValue(Command::SetMeasuringTime, p.counts.MeasuringTime);
+    p.counts.MeasuringTime = seconds;
+    SendAutomatCommandValue(Command::SetMeasuringTime, seconds);
     if (ended()) {
         return false;
     }
     WaitSeconds(0.2F);
-    SendAutomatCommand(Command::StartCount);
+    const std::optional<qint16> overran = CountPlateauPoint(seconds);
     if (ended()) {
         return false;
     }
@@ -101,7 +104,18 @@ bool countPoint(PlateauChannel channel, qint16 volts) {
         WaitSeconds(0.5F);
     }
     p.counts.Imp_ACO = main ? p.counts.Imp_HLAV : p.counts.Imp_VEDL;
-    return !ended();
+    p.counts.MeasuringTime = seconds;
+    if (ended()) {
+        return false;
+    }
+    const int hvColumn = main ? 1 : 3;
+    PlateauView& view = p.plateau.view;
+    view.setCell(k, hvColumn, QString::number(volts));
+    view.setCell(k, hvColumn + 1, QString::number(p.counts.Imp_ACO));
+    if (overran) {
+        MarkOverrunPoint(k, hvColumn + 1, *overran, seconds);
+    }
+    return true;
 }
 
 }  // namespace
@@ -121,6 +135,13 @@ void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range,
     PlateauState& plateau = p.plateau;
     PlateauView& view = plateau.view;
     p.run.RunState = 0;
+    // A refused start measures nothing, so the plateau on screen and its range stay.
+    if (range.step <= 0) {
+        return refuseRange();
+    }
+    if (const auto outside = outsideAllowedHv(channel, range)) {
+        return refuseRange(*outside);
+    }
     plateau.HvStart = range.start;
     plateau.HvEnd = range.end;
     plateau.HvStep = range.step;
@@ -133,14 +154,10 @@ void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range,
     if (const auto time = ToWholeNumber<qint16>(LeadingNumber(timeText))) {
         p.counts.MeasuringTime = *time > 0 ? *time : qint16{10};
     }
-    if (range.step <= 0) {
-        return refuseRange();
-    }
-    if (const auto outside = outsideAllowedHv(channel, range)) {
-        return refuseRange(*outside);
-    }
-    // The points are counts per this time; the evaluation and "nastav" divide by it.
-    plateau.PlateauCountTime = p.counts.MeasuringTime;
+    // Every point is counted this long, whatever an earlier point's count became; the points
+    // are counts per this time, which the evaluation and "nastav" divide by.
+    const qint16 seconds = p.counts.MeasuringTime;
+    plateau.PlateauCountTime = seconds;
 
     const int points = std::min((range.end - range.start) / range.step + 1, kPlateauRows);
     view.setPointCount(points);
@@ -148,8 +165,7 @@ void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range,
     view.labelSpacing = 10;
     view.notify();
 
-    const bool main = channel == PlateauChannel::Main;
-    const int hvColumn = main ? 1 : 3;
+    const int hvColumn = channel == PlateauChannel::Main ? 1 : 3;
     int k = 1;
     for (int u = range.start; u <= range.end && k <= points; u += range.step, ++k) {
         appPump().processEvents();
@@ -158,12 +174,10 @@ void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range,
         }
         view.setCell(k, 0, QString::number(k));
         p.counts.Imp_ACO = 0;
-        if (!countPoint(channel, static_cast<qint16>(u))) {
+        if (!countPoint(channel, k, static_cast<qint16>(u), seconds)) {
             return;
         }
         const qint32 counts = p.counts.Imp_ACO;
-        view.setCell(k, hvColumn, QString::number(u));
-        view.setCell(k, hvColumn + 1, QString::number(counts));
         plateau.PlateauData.at(k, hvColumn) = static_cast<float>(u);
         plateau.PlateauData.at(k, hvColumn + 1) = static_cast<float>(counts);
         auto& point = view.point(k);

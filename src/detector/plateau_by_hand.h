@@ -23,8 +23,10 @@ HandPlateauRange ReadHandPlateauRange(const QString& minText, const QString& max
 
 // Measures the plateau. A step below 1, or a range outside the HV the detector may take (from
 // 0 V, within the "Hranice VN" pairs of its kind when any is usable), is refused with a
-// message and nothing goes to the automat. RunState is 2 on return after a measurement, a stop
-// or an instrument failure; the HV stays at the last point.
+// message: nothing goes to the automat and the plateau held, its view and its range stay.
+// Every point is counted the typed time; a point whose count the program had to stop (no end
+// byte by its time + 60 s) is marked in its counts cell and in panel 1. RunState is 2 on return
+// after a measurement, a stop or an instrument failure; the HV stays at the last point.
 void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range,
                           const QString& timeText);
 

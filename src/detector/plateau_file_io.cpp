@@ -119,9 +119,12 @@ void takeOver(Program& p, const PlateauFileContent& c) {
         view.setCell(i, 2, FormatNumber(row[2], u"#####0"));
         view.setCell(i, 3, FormatNumber(row[3], u"###0"));
         view.setCell(i, 4, FormatNumber(row[4], u"#####0"));
+        // A row the plateau never reached (0 V, 0 counts) is no point of the curve.
         auto& point = view.point(i);
-        point.label = GeneralText(row[1]);
-        point.series = {row[2], std::nullopt, std::nullopt};
+        const bool measured = p.plateau.PlateauData.measured(i);
+        point.label = measured ? GeneralText(row[1]) : QString();
+        point.series = {measured ? std::optional<float>(row[2]) : std::nullopt, std::nullopt,
+                        std::nullopt};
     }
     p.config.ProposedHv = c.proposedHv;
     p.counts.MeasuringTime = std::max<qint16>(c.countTime, 1);

@@ -44,7 +44,8 @@ void ResetPlateauView() {
         }
         auto& point = view.point(i);
         point.label = QString::number(label);
-        point.series = {0.0F, std::nullopt, std::nullopt};
+        // Nothing measured yet: a plateau stopped early must not fall to 0 counts at its end.
+        point.series = {};
     }
     // Every column: a secondary curve left behind would go into the next plateau file.
     p.plateau.PlateauData.clear();

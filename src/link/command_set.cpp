@@ -230,6 +230,11 @@ StartAnswer classifyStartAnswer(QByteArrayView answer, qint16 detectorType) {
     if (second == detectorType + 4) {
         return StartAnswer::LidOpen;
     }
+    // An automat whose count was short, or a reader that came late, brings the end byte with
+    // the start answer.
+    if (second == kCountEndCompleted || second == kCountEndInterrupted) {
+        return StartAnswer::StartedAndEnded;
+    }
     return StartAnswer::Unexpected;
 }
 

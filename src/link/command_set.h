@@ -127,6 +127,10 @@ bool isAnswerAccepted(const CommandRow& row, QByteArrayView answer, int expected
 // line's quiet gap.
 bool isAnswerComplete(const CommandRow& row, QByteArrayView received, int expectedLength);
 
+// The end bytes of a count: ended normally, broken off by the automat.
+inline constexpr char kCountEndCompleted = 0x0F;
+inline constexpr char kCountEndInterrupted = 0x0E;
+
 // The start answers, tested in this order; the first match wins.
 enum class StartAnswer {
     Started,          // 05
@@ -134,6 +138,7 @@ enum class StartAnswer {
     DetectorReport,   // 05 00, 05 01, 05 02: the second byte is the detector type
     Semiconductor,    // 05 04
     LidOpen,          // 05 followed by DetectorType + 4
+    StartedAndEnded,  // 05 and the end byte (0F or 0E) in one read: the count is already over
     Unexpected,       // anything else
 };
 StartAnswer classifyStartAnswer(QByteArrayView answer, qint16 detectorType);

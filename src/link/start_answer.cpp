@@ -18,9 +18,6 @@ constexpr double kOverrunSeconds = 60.0;
 // [s] bound of the read of the end byte on a line that never falls quiet.
 constexpr double kEndByteReadLimit = 5.0;
 
-constexpr char kEndCompleted = 0x0F;
-constexpr char kEndInterrupted = 0x0E;
-
 Program& P() {
     return program();
 }
@@ -35,6 +32,13 @@ void showPanel1(const QString& text) {
     if (P().statusBar.text(1) != text) {
         setPanel1(text);
     }
+}
+
+// A start answer that began a count.
+void started() {
+    setPanel1(QStringLiteral("ŠTART - prišla odpověď."));
+    P().link.LinkUp = 1;
+    P().run.RunState = 1;
 }
 
 void critical(const QString& text, const QString& title) {
@@ -80,17 +84,10 @@ AttemptVerdict lostDuringCount(CommandCall& call) {
     return AttemptVerdict::LineLost;
 }
 
-AttemptVerdict judgeEndByte(CommandCall& call) {
+// The count's end as its end byte tells it; `answer` is what came, already logged.
+AttemptVerdict endOfCount(QByteArrayView answer) {
     Program& p = P();
-    LinkState& link = p.link;
-    link.AnswerBuffer.clear();
-    CollectUntilQuiet(appClock().monotonicSeconds() + kEndByteReadLimit);
-    if (appSerial().isLost()) {
-        return lostDuringCount(call);
-    }
-    qCDebug(lcLink).noquote() << "count end:" << link.AnswerBuffer.toHex(' ');
-    LogCommandAnswer(call);
-    switch (classifyCountEndByte(link.AnswerBuffer)) {
+    switch (classifyCountEndByte(answer)) {
         case CountEndByte::Completed:
             setPanel1(QStringLiteral("Meranie bolo úspěšne ukončené..."));
             p.run.RunState = 0;
@@ -112,6 +109,18 @@ AttemptVerdict judgeEndByte(CommandCall& call) {
     }
     CommandSuccessEnd();
     return AttemptVerdict::Ended;
+}
+
+AttemptVerdict judgeEndByte(CommandCall& call) {
+    LinkState& link = P().link;
+    link.AnswerBuffer.clear();
+    CollectUntilQuiet(appClock().monotonicSeconds() + kEndByteReadLimit);
+    if (appSerial().isLost()) {
+        return lostDuringCount(call);
+    }
+    qCDebug(lcLink).noquote() << "count end:" << link.AnswerBuffer.toHex(' ');
+    LogCommandAnswer(call);
+    return endOfCount(link.AnswerBuffer);
 }
 
 // Waits out the count: until a byte arrives, RunState becomes 2, or the set time plus 60 s
@@ -169,10 +178,17 @@ AttemptVerdict StartAnswerContinuation(CommandCall& call) {
     const StartAnswer kind = classifyStartAnswer(answer, p.config.DetectorType);
     switch (kind) {
         case StartAnswer::Started:
-            setPanel1(QStringLiteral("ŠTART - prišla odpověď."));
-            p.link.LinkUp = 1;
-            p.run.RunState = 1;
+            started();
             return countingWait(call);
+        case StartAnswer::StartedAndEnded: {
+            // The count is over already: waiting for an end byte that came would run the count
+            // out to its set time + 60 s and stop it. The log holds both bytes as they came.
+            started();
+            p.counts.ElapsedTime = 0;
+            qCDebug(lcLink).noquote() << "start answer and end byte together:" << answer.toHex(' ');
+            p.link.AnswerBuffer = answer.last(1);
+            return endOfCount(p.link.AnswerBuffer);
+        }
         case StartAnswer::DetectorRemoved:
             critical(QStringLiteral("Bol odobratý detektor, meranie bude ukončené."),
                      QStringLiteral("Chyba!"));
@@ -227,9 +243,9 @@ CountEndByte classifyCountEndByte(QByteArrayView answer) {
         return CountEndByte::NotEvaluated;
     }
     switch (answer[0]) {
-        case kEndCompleted:
+        case kCountEndCompleted:
             return CountEndByte::Completed;
-        case kEndInterrupted:
+        case kCountEndInterrupted:
             return CountEndByte::Interrupted;
         default:
             return CountEndByte::Unknown;
@@ -237,8 +253,9 @@ CountEndByte classifyCountEndByte(QByteArrayView answer) {
 }
 
 QString countingStatusText(double remainingSeconds, qint16 repetition, qint16 dish) {
+    // Past its time a count has nothing left; a negative remainder only confused the operator.
     return QStringLiteral("Prebieha meranie, zostávajúci čas:") +
-           FormatNumber(remainingSeconds, u"#####0") +
+           FormatNumber(std::max(0.0, remainingSeconds), u"#####0") +
            QStringLiteral(" s    Opakované meranie č.:") + FormatNumber(repetition, u"###0") +
            QStringLiteral("   Miska č.") + FormatNumber(dish, u"#0");
 }

@@ -20,6 +20,8 @@
 // - 05 04, semiconductor detector in a chamber not evacuated: DetectorType 0, status text;
 //   RunState 2 (the count was not started, so no caller may fetch its data).
 // - 05 and DetectorType + 4, lid open: message box for 5, status text for 55; RunState 2.
+// - 05 and the end byte (0F, 0E) in one read: the count is over already; no counting wait, the
+//   end byte judged at once as below.
 // - anything else: the counting wait all the same on the first three sends, the failure exit
 //   from the fourth.
 //
@@ -47,5 +49,5 @@ CountEndByte classifyCountEndByte(QByteArrayView answer);
 
 // Panel 1 during the counting wait: "Prebieha meranie, zostávajúci čas:" + remaining [s] +
 // " s    Opakované meranie č.:" + repetition + "   Miska č." + dish. The remaining time is
-// rounded to whole seconds and reads negative during the last 60 s of an overrun.
+// rounded to whole seconds and reads 0 once the set time has passed.
 QString countingStatusText(double remainingSeconds, qint16 repetition, qint16 dish);

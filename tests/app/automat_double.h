@@ -15,7 +15,9 @@
 // An automat on the in-memory line, enough for start-up and exit: it echoes the probe, answers
 // each command with its code byte, a start with 05 and the end byte 0F one counting second
 // later, command 7 with a short record that reports `detector`, and STOP with 06. `silent` makes
-// it answer nothing at all; `refuse` lists command codes it meets with silence.
+// it answer nothing at all; `refuse` lists command codes it meets with silence, `wrongEcho`
+// those it echoes with bit 5 flipped; `silentProbes` the probes (counted from 1) it leaves
+// unanswered.
 class AutomatDouble {
 public:
     explicit AutomatDouble(TestProgram& p) : p_(p) {
@@ -25,7 +27,9 @@ public:
     int detector = 1;
     bool silent = false;
     std::vector<char> refuse;
+    std::vector<char> wrongEcho;
     int probesWithoutEcho = 0;  // the next probes that go unanswered
+    std::vector<int> silentProbes;
 
     // Every command written, as its first byte, the probe left out.
     std::vector<char> commands() const {
@@ -62,6 +66,11 @@ private:
             return {};
         }
         if (written == "U") {
+            ++probes_;
+            if (std::find(silentProbes.begin(), silentProbes.end(), probes_) !=
+                silentProbes.end()) {
+                return {};
+            }
             if (probesWithoutEcho > 0) {
                 --probesWithoutEcho;
                 return {};
@@ -71,6 +80,9 @@ private:
         const char code = written.at(0);
         if (std::find(refuse.begin(), refuse.end(), code) != refuse.end()) {
             return {};
+        }
+        if (std::find(wrongEcho.begin(), wrongEcho.end(), code) != wrongEcho.end()) {
+            return {{QByteArray(1, static_cast<char>(code ^ 0x20)), 0.01}};
         }
         switch (code) {
             case 0x05:
@@ -83,6 +95,7 @@ private:
     }
 
     TestProgram& p_;
+    int probes_ = 0;
 };
 
 // AUTOMAT.CFG in the test's program folder, from a configuration in memory.

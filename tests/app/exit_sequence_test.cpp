@@ -1,8 +1,8 @@
 // The exit sequence: the question, the configuration written, the automat left safe, the quit
 // flag; the link status check and the method tool bars around a run.
 #include "app/exit_sequence.h"
-#include "core/program.h"
 #include "automat_double.h"
+#include "core/program.h"
 #include "link/command_executor.h"
 
 #include <QFileInfo>
@@ -141,6 +141,86 @@ TEST_F(ExitSequenceTest, TheMainSupplyFollowsTheSecondaryAfterASecond) {
     ASSERT_GE(atSecondary, 0);
     EXPECT_GE(atMain - atSecondary, 1.0);
     EXPECT_GE(p.clock.sleptSeconds(), 1.0);  // a wait that handles no event
+}
+
+// The secondary supply's command fails (its five echoes wrong, or its probe unanswered four
+// times): the main supply still goes to 10 V, the operator is told which supply did not, and
+// the program ends.
+TEST(ExitSequence, AFailedSecondarySupplyDoesNotKeepTheMainOneUp) {
+    const struct {
+        const char* name;
+        std::vector<char> wrongEcho;
+        std::vector<int> silentProbes;  // the exit's own probe is the first
+        std::vector<char> commands;
+        std::size_t boxes;  // the failure exit's own box comes first
+    } cases[] = {
+        {"five wrong echoes", codes({2}), {}, codes({2, 2, 2, 2, 2, 4}), 2},
+        {"its probe unanswered", {}, {2, 3, 4, 5}, codes({4}), 1},
+    };
+    for (const auto& c : cases) {
+        TestProgram t;
+        AutomatDouble a(t);
+        a.wrongEcho = c.wrongEcho;
+        a.silentProbes = c.silentProbes;
+        t->config.CommPortNumber = 1;
+        t->config.DetectorType = 1;
+        t->config.ChannelCount = 256;
+        t->link.LinkUp = 1;
+        t.serial.setPortNumber(1);
+        t.dialogs.answer(MsgAnswer::Yes);
+        ExitSequence sequence;
+        sequence.ConfirmExit();
+        EXPECT_EQ(a.commands(), c.commands) << c.name;
+        const QByteArray last = a.commandWrites().back();
+        EXPECT_EQ(last, QByteArray::fromHex("04000A")) << c.name << ": the main supply at 10 V";
+        EXPECT_EQ(t->QuitFlag, -1) << c.name;
+        const auto boxes = t.dialogs.messages();
+        ASSERT_EQ(boxes.size(), c.boxes + 1) << c.name << ": the question, then the boxes";
+        const QString told = QStringLiteral("VN nebolo znížené na 10 V: vedľajší kanál (ACO).");
+        EXPECT_EQ(boxes.back().text,
+                  told + QChar(13) + QStringLiteral("Detektor môže byť stále pod vysokým napätím."))
+            << c.name;
+        EXPECT_EQ(boxes.back().title, QStringLiteral("Pozor...")) << c.name;
+        EXPECT_EQ(t->statusBar.text(1), told) << c.name;
+    }
+}
+
+TEST(ExitSequence, AFailedMainSupplyIsNamedToo) {
+    TestProgram t;
+    AutomatDouble a(t);
+    a.wrongEcho = codes({1, 2});
+    t->config.CommPortNumber = 1;
+    t->config.DetectorType = 2;
+    t->config.ChannelCount = 256;
+    t->link.LinkUp = 1;
+    t.serial.setPortNumber(1);
+    t.dialogs.answer(MsgAnswer::Yes);
+    ExitSequence sequence;
+    sequence.ConfirmExit();
+    EXPECT_EQ(a.commands(), codes({2, 2, 2, 2, 2, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(t->QuitFlag, -1);
+    EXPECT_EQ(t->statusBar.text(1),
+              QStringLiteral("VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor."));
+}
+
+// The status texts of the 10 V commands name the 10 V that goes out, not the working voltages
+// last sent.
+TEST_F(ExitSequenceTest, TheSupplyTextsShowThe10V) {
+    p->plateau.AcoHv = 800;
+    p->plateau.MainHv = 750;
+    QStringList panel1;
+    QObject::connect(&p->statusBar, &StatusBarModel::changed, [&](int panel) {
+        if (panel == 1) {
+            panel1 << p->statusBar.text(1);
+        }
+    });
+    p.dialogs.answer(MsgAnswer::Yes);
+    exit.ConfirmExit();
+    EXPECT_TRUE(panel1.contains(QStringLiteral("Nastavenie VN na ACO sonde U=10.0 [V] (1)")))
+        << panel1.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(panel1.contains(
+        QStringLiteral("Nastavenie VN na hlavnom SCINTI. detektore U=10.0 [V] (1)")))
+        << panel1.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ExitSequenceTest, TheLineIsSetUpAgainFromTheConfigurationReadBack) {

@@ -1,8 +1,8 @@
 // Start-up over the real serial path: QtSerialLine on a pseudo-terminal whose far end is the
 // simulated automat, with the real clock and event pump.
+#include "app/startup.h"
 #include "core/config_file.h"
 #include "core/program.h"
-#include "app/startup.h"
 #include "fake_desktop.h"
 #include "mainwindow/mdi_automat.h"
 #include "pty_transport.h"
@@ -159,6 +159,39 @@ TEST_F(StartupOverPty, TheExitLeavesTheAutomatsSuppliesAt10V) {
     EXPECT_EQ(program_->QuitFlag, -1);
     EXPECT_EQ(transport_->simulator().state().acoHv, 10);
     EXPECT_EQ(transport_->simulator().state().mainHv, 10);
+}
+
+// The secondary supply's command fails at the exit, by its answers or by its probe: the main
+// supply still goes to 10 V and the operator is told which one did not.
+TEST_F(StartupOverPty, TheExitSetsTheMainSupplyWhenTheSecondaryFails) {
+    for (const bool probeFails : {false, true}) {
+        automatsim::Scenario s;
+        s.detectorType = automatsim::Proportional;
+        s.faults.secondaryHvRefused = !probeFails;
+        prepare(s, 2);
+        ASSERT_EQ(run(), 0);
+        automatsim::AutomatSimulator& sim = transport_->simulator();
+        sim.scenario().faults.line.clear();
+        int probes = 0;
+        transport_->trace = [&](const QString& line) {
+            // The exit's own probe is answered; the four of the secondary supply's command not.
+            if (probeFails && line.endsWith(QStringLiteral("-> 55")) && ++probes == 2) {
+                sim.scenario().faults.line.push_back(
+                    {automatsim::LineFaultKind::Silence, automatsim::ProbeByte, 4});
+            }
+        };
+        const int secondaryBefore = sim.state().acoHv;
+        dialogs_->answer(MsgAnswer::Yes);
+        window_->close();
+        EXPECT_EQ(program_->QuitFlag, -1) << probeFails;
+        EXPECT_EQ(sim.state().mainHv, 10) << probeFails;
+        EXPECT_EQ(sim.state().acoHv, secondaryBefore) << probeFails;
+        EXPECT_EQ(messages().last(),
+                  QStringLiteral("VN nebolo znížené na 10 V: vedľajší kanál (ACO).") + QChar(13) +
+                      QStringLiteral("Detektor môže byť stále pod vysokým napätím."))
+            << probeFails;
+        TearDown();
+    }
 }
 
 }  // namespace

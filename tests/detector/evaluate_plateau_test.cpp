@@ -89,6 +89,9 @@ TEST(EvaluatePlateauTest, FoundPointGoesToArgumentsViewAndOnYesToTheSlot) {
     EXPECT_FALSE(v.point(12).series[2]);
     EXPECT_NEAR(*v.point(10).series[1], 700, 0.5) << "line over the plateau";
     EXPECT_EQ(v.point(9).series[1], 0.0F) << "0 outside it";
+    EXPECT_EQ(v.point(1).series[0], 0.0F) << "a point measured at 0 counts is drawn";
+    EXPECT_FALSE(v.point(31).series[0]) << "never measured (0 V, 0 counts): not drawn";
+    EXPECT_FALSE(v.point(31).series[1]);
 }
 
 TEST(EvaluatePlateauTest, NoStoresNothingAndAskZeroNeverAsks) {
@@ -221,7 +224,7 @@ TEST(PlateauViewOps, ResetNumbersLabelsAndEmpties) {
     EXPECT_EQ(v.point(100).label, QStringLiteral("4460"));
     EXPECT_EQ(v.cell(7, 3), QString());
     EXPECT_EQ(v.cell(7, 5), QStringLiteral("0.5")) << "the window slopes stay";
-    EXPECT_EQ(v.point(7).series[0], 0.0F);
+    EXPECT_FALSE(v.point(7).series[0]) << "nothing drawn before it is measured";
     EXPECT_FALSE(v.point(7).series[1]);
     EXPECT_EQ(t->plateau.PlateauData.at(7, 2), 0);
     EXPECT_EQ(t->plateau.PlateauData.at(7, 4), 0) << "a secondary curve goes too";

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -138,6 +139,43 @@ TEST_F(PlateauRig, StopDuringACountEndsAtTheNextCheck) {
     EXPECT_TRUE(last.code == code(5) || last.code == code(7) || last.code == code(4) ||
                 last.code == '\x06');
     EXPECT_EQ(t->plateau.MainHv, 500 + 40 * points) << "the HV stays at the point being measured";
+}
+
+// The second point's count gets no end byte and the program stops it 60 s past its 1 s: the
+// point is marked, the points after it count 1 s again, and the plateau's time stays 1 s.
+TEST_F(PlateauRig, APointThatRanOverIsMarkedAndTheNextKeepsItsTime) {
+    t->plateau.HvStart = 500;
+    t->plateau.HvEnd = 1760;
+    const auto follow = line.onRequest;
+    int starts = 0;
+    line.onRequest = [&, follow](const QByteArray& written) {
+        follow(written);
+        if (written.at(0) == code(5)) {
+            line.sim.scenario().faults.countNeverEnds = ++starts == 2;
+        }
+    };
+    std::vector<qint16> timeAtStart;
+    const auto record = line.onRequest;
+    line.onRequest = [&, record](const QByteArray& written) {
+        record(written);
+        if (written.at(0) == code(5)) {
+            timeAtStart.push_back(t->counts.MeasuringTime);
+        }
+    };
+    MeasurePlateau();
+
+    EXPECT_EQ(t->run.RunState, 0);
+    ASSERT_EQ(timeAtStart.size(), 97u);
+    EXPECT_TRUE(std::all_of(timeAtStart.begin(), timeAtStart.end(), [](qint16 s) {
+        return s == 1;
+    })) << "every count waited out as 1 s";
+    const auto& view = t->plateau.view;
+    EXPECT_EQ(view.cell(2, 2),
+              QString::number(t->plateau.PlateauData.at(2, 2)) + QStringLiteral(" (t=61 s)"));
+    EXPECT_EQ(view.cell(3, 2), QString::number(t->plateau.PlateauData.at(3, 2)));
+    EXPECT_EQ(t->counts.MeasuringTime, 1);
+    EXPECT_EQ(t->plateau.PlateauCountTime, 1);
+    EXPECT_EQ(t->plateau.PlateauData.at(97, 1), 1748.0F) << "measured to its end";
 }
 
 TEST_F(PlateauRig, TooSmallAStepReportsAndEndsTheRun) {

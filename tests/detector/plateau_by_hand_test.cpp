@@ -174,10 +174,25 @@ TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {
         TestProgram fresh;
         SimulatedLine freshLine{fresh, HandScenario()};
         Configure(fresh->config);
+        // A plateau of earlier work, on screen.
+        PlateauState& held = fresh->plateau;
+        held.HvStart = 1000;
+        held.HvEnd = 2000;
+        held.HvStep = 10;
+        held.PlateauData.at(1, 1) = 1000;
+        held.PlateauData.at(1, 2) = 345;
+        held.view.setCell(1, 2, QStringLiteral("345"));
+        held.view.point(1).series[0] = 345.0F;
+        fresh->counts.MeasuringTime = 7;
         MeasurePlateauByHand(
             c.channel, ReadHandPlateauRange(QString::fromLatin1(c.min), QString::fromLatin1(c.max)),
             "10");
         EXPECT_TRUE(freshLine.requests.empty()) << c.min << ".." << c.max;
+        EXPECT_EQ(held.PlateauData.at(1, 2), 345.0F) << c.min << ".." << c.max << ": kept";
+        EXPECT_EQ(held.view.cell(1, 2), QStringLiteral("345")) << c.min << ".." << c.max;
+        EXPECT_EQ(held.view.point(1).series[0], 345.0F) << c.min << ".." << c.max;
+        EXPECT_EQ(held.HvStart, 1000) << c.min << ".." << c.max;
+        EXPECT_EQ(held.HvStep, 10) << c.min << ".." << c.max;
         const auto messages = fresh.dialogs.messages();
         ASSERT_EQ(messages.size(), 1u) << c.min << ".." << c.max;
         EXPECT_TRUE(messages[0].text.startsWith(limits)) << c.min << ".." << c.max;
@@ -185,11 +200,78 @@ TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {
             << c.min << ".." << c.max;
         EXPECT_EQ(messages[0].title, "Pozor");
         EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
-        EXPECT_EQ(fresh->counts.MeasuringTime, 10);
+        EXPECT_EQ(fresh->counts.MeasuringTime, 7) << "the held plateau's time stays";
     }
 }
 
 TEST_F(HandPlateau, ATimeOfZeroCountsTenSeconds) {
-    MeasurePlateauByHand(PlateauChannel::Main, ReadHandPlateauRange("500", "580"), "0");
-    EXPECT_EQ(t->counts.MeasuringTime, 10);
+    line.onRequest = [this](const QByteArray& written) {
+        if (written.at(0) == code(Command::StartCount)) {
+            t.clock.at(t.clock.elapsed() + 0.3, [] { StopPlateauByHand(); });
+        }
+    };
+    MeasurePlateauByHand(PlateauChannel::Main, ReadHandPlateauRange("500", "1000"), "0");
+    EXPECT_EQ(t->plateau.PlateauCountTime, 10);
+    ASSERT_GE(line.decoded().size(), 2u);
+    EXPECT_EQ(line.decoded()[1].code, code(Command::SetMeasuringTime));
+    EXPECT_EQ(line.decoded()[1].value, 10);
+}
+
+// The end byte with the start answer, or a few milliseconds after it: every point ends at
+// once with its own counts, none runs on to its time + 60 s.
+TEST(HandPlateauEndByte, AnEndByteWithTheStartAnswerEndsEachPointAtOnce) {
+    for (const double after : {0.0, 0.003}) {
+        TestProgram t;
+        Scenario s = HandScenario();
+        s.faults.endByteAfterStart = after;
+        SimulatedLine line{t, s};
+        Configure(t->config);
+        line.ratesFollowHv();
+        MeasurePlateauByHand(PlateauChannel::Main, ReadHandPlateauRange("500", "1000"), "1");
+        EXPECT_EQ(line.decoded().size(), 4u * 101) << after << ": no STOP";
+        const auto& data = t->plateau.PlateauData;
+        EXPECT_NEAR(data.at(1, 2), 50.0F, 1.0F) << after;
+        EXPECT_NEAR(data.at(101, 2), 100.0F, 1.0F) << after;
+        for (int k = 1; k <= 101; ++k) {
+            EXPECT_FALSE(t->plateau.view.cell(k, 2).contains(u'(')) << after << " point " << k;
+        }
+        EXPECT_LT(t.clock.elapsed(), 101 * 4.0) << after << ": about 3 s a point";
+    }
+}
+
+// The third point gets no end byte and the program stops its count 60 s past its 1 s: the
+// point is marked, and every later point is still counted 1 s.
+TEST_F(HandPlateau, APointThatRanOverIsMarkedAndTheNextKeepsItsTime) {
+    const auto follow = line.onRequest;
+    int starts = 0;
+    line.onRequest = [&, follow](const QByteArray& written) {
+        follow(written);
+        if (written.at(0) == code(Command::StartCount)) {
+            line.sim.scenario().faults.countNeverEnds = ++starts == 3;
+        }
+    };
+    QStringList panel1;
+    QObject::connect(&t->statusBar, &StatusBarModel::changed, [&](int panel) {
+        if (panel == 1) {
+            panel1 << t->statusBar.text(1);
+        }
+    });
+    MeasurePlateauByHand(PlateauChannel::Main, ReadHandPlateauRange("500", "1000"), "1");
+
+    for (const auto& request : line.decoded()) {
+        if (request.code == code(Command::SetMeasuringTime)) {
+            ASSERT_EQ(request.value, 1) << "every point counts 1 s";
+        }
+    }
+    const PlateauView& view = t->plateau.view;
+    const QString counts = QString::number(t->plateau.PlateauData.at(3, 2));
+    EXPECT_EQ(view.cell(3, 2), counts + QStringLiteral(" (t=61 s)"));
+    EXPECT_EQ(view.cell(4, 2), QString::number(t->plateau.PlateauData.at(4, 2)));
+    EXPECT_TRUE(panel1.contains(
+        QStringLiteral("Meranie bodu č.3 bolo ukončené z PC po 61 s (čas merania 1 s).")));
+    EXPECT_EQ(t->counts.MeasuringTime, 1) << "the plateau's time, for a file saved from it";
+    EXPECT_EQ(t->plateau.PlateauCountTime, 1);
+    EXPECT_EQ(t->run.RunState, 2);
+    EXPECT_EQ(t->plateau.view.pointCount(), 101);
+    EXPECT_EQ(t->plateau.PlateauData.at(101, 1), 1000.0F);
 }

@@ -191,6 +191,29 @@ TEST_F(PlateauFileIOTest, ReadFillsThePlateauViewAndRange) {
     EXPECT_TRUE(p.view.footnote.isEmpty());
 }
 
+// A plateau stopped after 30 points and saved: its rows 31-100 hold 0 V and 0 counts. Loaded
+// again, they are no points of the curve: no fall to 0 counts, no label "0" V.
+TEST_F(PlateauFileIOTest, RowsAStoppedPlateauNeverReachedAreNotDrawn) {
+    t->config.DetectorType = 2;
+    t->config.MethodId = 5;
+    t->config.HvLimits.propBeta = {500, 4500};
+    auto c = sample();
+    for (int i = 30; i < 100; ++i) {
+        c.mainHv[i] = 0;
+        c.mainCounts[i] = 0;
+    }
+    writeBytes(path("stopped.plb"), goldenBytes(c));
+    PlateauFileIO(path("stopped.plb"), kPlateauRead);
+
+    const auto& view = t->plateau.view;
+    EXPECT_EQ(view.point(30).label, QStringLiteral("1660"));
+    EXPECT_EQ(view.point(30).series[0], 1029.5F);
+    for (int i : {31, 41, 100}) {
+        EXPECT_TRUE(view.point(i).label.isEmpty()) << i;
+        EXPECT_FALSE(view.point(i).series[0]) << i;
+    }
+}
+
 TEST_F(PlateauFileIOTest, WarningsOnDetectorAndMethod) {
     struct Case {
         qint16 fileDetector, fileMethod, method;

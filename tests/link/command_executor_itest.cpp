@@ -53,4 +53,29 @@ TEST_F(ExecutorOverPty, AWrongEchoEveryTimeEndsInTheFailureExit) {
     EXPECT_EQ(program_->run.RunState, 2);
 }
 
+// The end byte with the start answer, or 3 ms after it (inside the quiet gap or just past
+// it, as the line paces them): the count has ended, and the call ends at once without a STOP,
+// its set time left as it was.
+TEST_F(ExecutorOverPty, AnEndByteWithTheStartAnswerEndsTheCountAtOnce) {
+    for (const double after : {0.0, 0.003, 0.02}) {
+        automatsim::Scenario s;
+        s.faults.endByteAfterStart = after;
+        start(s);
+        program_->counts.MeasuringTime = 30;
+        SendAutomatCommand(3, 0, 30);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Success) << after;
+        EXPECT_LT(timer.elapsed(), 2000) << after << ": not the 30 s set, nor 60 s more";
+        EXPECT_EQ(program_->run.RunState, 0) << after;
+        EXPECT_EQ(program_->counts.MeasuringTime, 30) << after;
+        EXPECT_EQ(program_->statusBar.text(1), QStringLiteral("Meranie bolo úspěšne ukončené..."))
+            << after;
+        EXPECT_FALSE(log().contains("AUTOMAT -> PC :6 ")) << after << ": no STOP";
+        EXPECT_TRUE(log().contains("AUTOMAT -> PC :5 15 ") || log().contains("AUTOMAT -> PC :15 "))
+            << after;
+        TearDown();
+    }
+}
+
 }  // namespace

@@ -218,7 +218,9 @@ TEST(CommandSet, StartAnswersInTheirOrder) {
         {"0505", 2, S::Unexpected},      {"0506", 1, S::Unexpected},
         {"", 1, S::Unexpected},          {"06", 1, S::Unexpected},
         {"050505", 1, S::Unexpected},    {"0f", 1, S::Unexpected},
-        {"0507", 3, S::LidOpen},
+        {"0507", 3, S::LidOpen},         {"050f", 1, S::StartedAndEnded},
+        {"050e", 2, S::StartedAndEnded}, {"050f0f", 1, S::Unexpected},
+        {"0f05", 1, S::Unexpected},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(classifyStartAnswer(hex(c.answer), c.detector), c.kind)

@@ -163,6 +163,9 @@ TEST(LinkFuzz, EveryAnswerCheckAcceptsOnlyWhatItsRuleSays) {
         ASSERT_EQ(start == StartAnswer::DetectorReport, second >= 0 && second <= 2) << i;
         ASSERT_EQ(start == StartAnswer::Semiconductor, second == 4) << i;
         ASSERT_EQ(start == StartAnswer::LidOpen, second > 4 && second == detector + 4) << i;
+        ASSERT_EQ(start == StartAnswer::StartedAndEnded,
+                  (second == 0x0E || second == 0x0F) && second != detector + 4)
+            << i;
         const CountEndByte end = classifyCountEndByte(answer);
         ASSERT_EQ(end == CountEndByte::NotEvaluated, answer.size() != 1) << i;
     }

@@ -72,7 +72,8 @@ TEST(StartAnswer, CountingText) {
     EXPECT_EQ(countingStatusText(9.4, 1, 16), counting(9, 1, 16));
     EXPECT_EQ(countingStatusText(9.5, 1, 16), counting(10, 1, 16)) << "shown rounded";
     EXPECT_EQ(countingStatusText(-0.3, 5, 0), counting(0, 5, 0)) << "no minus before a zero";
-    EXPECT_EQ(countingStatusText(-59.6, 3, 12), counting(-60, 3, 12));
+    EXPECT_EQ(countingStatusText(-24, 1, 3), counting(0, 1, 3)) << "past its time: nothing left";
+    EXPECT_EQ(countingStatusText(-59.6, 3, 12), counting(0, 3, 12));
     EXPECT_EQ(countingStatusText(32767, 0, -1), counting(32767, 0, -1));
 }
 
@@ -227,6 +228,57 @@ TEST(StartAnswer, AnUnexpectedAnswerCountsOnTheFirstThreeSendsOnly) {
 
 // ---- The counting wait ----
 
+// The start answer and the end byte in one read ("05 0F": a short count, or a read that came
+// late), or the end byte a few milliseconds after the start answer: the count has ended, and
+// the wait ends at once, as after an end byte that came on its own.
+TEST(CountingWait, AnEndByteWithTheStartAnswerEndsTheCountAtOnce) {
+    const struct {
+        const char* name;
+        Answer start;
+        const char* box;  // nullptr: none
+        qint16 runState;
+        int stops;
+        CommandEnd end;
+        const char* logged;  // the answer lines of the log, as they came
+    } cases[] = {
+        {"05 0F in one read", CountRig::start(hex("050f")), nullptr, 0, 0, CommandEnd::Success,
+         "5 15 "},
+        {"0F 3 ms after 05", CountRig::start(hex("05"), hex("0f"), 0.013), nullptr, 0, 0,
+         CommandEnd::Success, "5 15 "},
+        {"0F 40 ms after 05", CountRig::start(hex("05"), hex("0f"), 0.05), nullptr, 0, 0,
+         CommandEnd::Success, "5 |15 "},
+        {"05 0E in one read", CountRig::start(hex("050e")), "Meranie bolo preušené ...,", 2, 1,
+         CommandEnd::EndedByAnswer, "5 14 "},
+    };
+    for (const auto& c : cases) {
+        CountRig r;
+        r.p->counts.MeasuringTime = 1;
+        r.answers({c.start});
+        r.answers(r.stopAnswered());
+        EXPECT_EQ(SendAutomatCommand(5, 0, 0), c.end) << c.name;
+        EXPECT_LT(r.p.clock.elapsed(), 0.5) << c.name << ": no wait for another end byte";
+        EXPECT_EQ(r.p->run.RunState, c.runState) << c.name;
+        EXPECT_EQ(r.stopsSent(), c.stops) << c.name;
+        EXPECT_EQ(r.p->counts.MeasuringTime, 1) << c.name << ": the set time, counted whole";
+        EXPECT_TRUE(r.panel1.contains(kStarted)) << c.name;
+        const auto boxes = r.p.dialogs.messages();
+        ASSERT_EQ(boxes.size(), c.box != nullptr ? 1u : 0u) << c.name;
+        if (c.box != nullptr) {
+            EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.box)) << c.name;
+        } else {
+            EXPECT_EQ(r.p->statusBar.text(1), kCompleted) << c.name;
+        }
+        QStringList answers;
+        for (const QString& line : r.logLines()) {
+            if (line.startsWith(QStringLiteral("AUTOMAT -> PC :")) && !line.contains(":6 ")) {
+                answers << line.mid(15).section(QStringLiteral("  "), 0, 0) + QLatin1Char(' ');
+            }
+        }
+        EXPECT_EQ(answers.join(QLatin1Char('|')), QString::fromUtf8(c.logged)) << c.name;
+        EXPECT_FALSE(r.p.serial.isOpen()) << c.name;
+    }
+}
+
 TEST(CountingWait, ShowsTheRemainingTimeAndEndsOnTheEndByte) {
     CountRig r;
     r.p.desktop.setWaitPointer(true);
@@ -329,8 +381,10 @@ TEST(CountingWait, TheProgramStopsTheCount60SecondsAfterTheSetTime) {
     EXPECT_EQ(r.p->counts.MeasuringTime, 160);
     EXPECT_EQ(r.stopsSent(), 1);
     EXPECT_TRUE(r.panel1.contains(kStoppedByProgram));
-    EXPECT_TRUE(r.panel1.contains(counting(-59))) << "the last minute reads negative";
-    EXPECT_FALSE(r.panel1.contains(counting(-61)));
+    EXPECT_EQ(r.countingTexts().back(), counting(0)) << "the last minute reads 0, never below";
+    for (const QString& text : r.countingTexts()) {
+        EXPECT_FALSE(text.contains(QStringLiteral(":-"))) << text.toStdString();
+    }
     EXPECT_GT(r.p.clock.elapsed(), 160.0);
     EXPECT_LT(r.p.clock.elapsed(), 160.2);
     EXPECT_FALSE(r.p.serial.isOpen());

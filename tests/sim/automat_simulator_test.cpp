@@ -553,6 +553,40 @@ TEST_F(SimulatorTest, EndByteCanReportAnAbortedCount) {
     EXPECT_EQ(exchange("050000", 2.0), hex("050E"));
 }
 
+// The count's end byte with the start answer, or a few milliseconds after it, whatever the set
+// time; the record counts the set time all the same (100 s of 1/s).
+TEST(AutomatSimulator, TheEndByteCanComeWithTheStartAnswerOrJustAfterIt) {
+    const struct {
+        double after;  // [s]
+        std::vector<Emission> start;
+    } cases[] = {
+        {0.0, {{0.1 + Delay, hex("050F")}}},
+        {0.003, {{0.1 + Delay, hex("05")}, {0.1 + Delay + 0.003, hex("0F")}}},
+    };
+    for (const auto& c : cases) {
+        AutomatSimulator sim;
+        sim.scenario().faults.endByteAfterStart = c.after;
+        sim.receive(0, hex("030064"));
+        sim.advance(0.1);
+        sim.receive(0.1, hex("050000"));
+        EXPECT_EQ(sim.advance(1.0), c.start) << c.after;
+        EXPECT_FALSE(sim.state().counting) << c.after;
+        sim.receive(1.0, hex("070000"));
+        const QByteArray record = joined(sim.advance(2.0));
+        EXPECT_EQ(be16(record, 1033), 400) << c.after << ": the set time in quarter seconds";
+        EXPECT_EQ(channelSum(record, 1, 256), 100u) << c.after;
+    }
+}
+
+TEST_F(SimulatorTest, ARefusedSecondarySupplyKeepsItsVoltage) {
+    exchange("02012C");  // 300 V
+    sim.scenario().faults.secondaryHvRefused = true;
+    EXPECT_EQ(exchange("02000A"), hex("22")) << "a wrong echo";
+    EXPECT_EQ(sim.state().acoHv, 300);
+    EXPECT_EQ(exchange("01000A"), hex("01")) << "the main supply still takes its value";
+    EXPECT_EQ(sim.state().mainHv, 10);
+}
+
 }  // namespace
 }  // namespace automatsim
 

@@ -106,6 +106,17 @@ TEST(SimOptions, ReadsEveryOption) {
              EXPECT_TRUE(f.countNeverEnds);
              EXPECT_EQ(f.endByte, 0x0E);
              EXPECT_FALSE(f.dropLineInCount);
+             EXPECT_FALSE(f.endByteAfterStart);
+         }},
+        {"--end-with-start --secondary-hv-fails",
+         [](const SimOptions& o) {
+             EXPECT_EQ(o.scenario.faults.endByteAfterStart, 0.0);
+             EXPECT_TRUE(o.scenario.faults.secondaryHvRefused);
+         }},
+        {"--end-after-start 3",
+         [](const SimOptions& o) {
+             EXPECT_EQ(o.scenario.faults.endByteAfterStart, 0.003);
+             EXPECT_FALSE(o.scenario.faults.secondaryHvRefused);
          }},
         {"--drop-line 2.5",
          [](const SimOptions& o) { EXPECT_EQ(o.scenario.faults.dropLineInCount, 2.5); }},
@@ -162,6 +173,8 @@ TEST(SimOptions, RefusesBadValues) {
         "--end-byte zz",
         "--drop-line -1",
         "--drop-line soon",
+        "--end-after-start -1",
+        "--end-after-start soon",
         "--plateau 900-600",
         "--plateau 600",
         "--plateau 600-900:x",
@@ -206,6 +219,9 @@ TEST(SimOptions, HelpDocumentsEveryOption) {
         "--count-never-ends",
         "--end-byte",
         "--drop-line",
+        "--end-with-start",
+        "--end-after-start",
+        "--secondary-hv-fails",
         "QRV3_COM1",
     };
     for (const char* option : options) {

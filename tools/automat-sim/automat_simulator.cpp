@@ -31,6 +31,9 @@ constexpr quint8 ReportDetectorRemoved = 0x03;
 constexpr quint8 ReportChamberNotEvacuated = 0x04;
 constexpr int LidReportOffset = 4;  // lid open: detector type + 4
 
+// A wrong echo: bit 5 of the answer's first byte flipped ("U" becomes "u").
+constexpr quint8 WrongEchoBit = 0x20;
+
 // Status bits of the mechanics.
 constexpr quint8 StatusCritical = 0x80;
 constexpr quint8 StatusMagazinePosition = 0x01;
@@ -201,7 +204,14 @@ void AutomatSimulator::handleRequest(double now, const QByteArray& request) {
             state_.mainHv = value;
             break;
         case SetHvAco:
-            state_.acoHv = value;
+            if (scenario_.faults.secondaryHvRefused) {
+                reply[0] = static_cast<char>(code ^ WrongEchoBit);
+                if (note) {
+                    note(QStringLiteral("secondary HV refused: %1 V not taken").arg(value));
+                }
+            } else {
+                state_.acoHv = value;
+            }
             break;
         case SetCountingTime:
             state_.countingTime = value;
@@ -240,7 +250,7 @@ void AutomatSimulator::answer(double at, QByteArray bytes, std::optional<LineFau
         if (bytes.size() >= record::ShortSize) {
             bytes.append('\0');
         } else {
-            bytes[0] = static_cast<char>(bytes[0] ^ 0x20);
+            bytes[0] = static_cast<char>(bytes[0] ^ WrongEchoBit);
         }
     }
     if (fault == LineFaultKind::SplitAnswer && bytes.size() >= 2) {
@@ -304,9 +314,16 @@ void AutomatSimulator::start(double at, QByteArray& reply) {
         return;
     }
     const int set = state_.countingTime;
-    followUps_.push_back({at + instrumentSeconds(set), Tag::CountEnd,
-                          QByteArray(1, static_cast<char>(faults.endByte)),
-                          [set](AutomatSimulator& sim) {
+    const QByteArray endByte(1, static_cast<char>(faults.endByte));
+    if (faults.endByteAfterStart && *faults.endByteAfterStart <= 0) {
+        reply += endByte;
+        state_.counting = false;
+        state_.countedSeconds = set;
+        return;
+    }
+    const double end =
+        faults.endByteAfterStart ? at + *faults.endByteAfterStart : at + instrumentSeconds(set);
+    followUps_.push_back({end, Tag::CountEnd, endByte, [set](AutomatSimulator& sim) {
                               sim.state_.counting = false;
                               sim.state_.countedSeconds = set;
                           }});

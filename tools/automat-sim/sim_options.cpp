@@ -228,6 +228,17 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     p.add(QStringLiteral("end-byte"),
           QStringLiteral("Byte in hex that ends a count (default 0F; 0E: aborted by the automat)."),
           QStringLiteral("HEX"));
+    p.add(QStringLiteral("end-with-start"),
+          QStringLiteral("Fault: a count ends at once, its end byte going out with the start "
+                         "answer in one write (05 0F), as a program that reads late finds them; "
+                         "its record counts the set time."));
+    p.add(QStringLiteral("end-after-start"),
+          QStringLiteral("Fault: a count ends MS milliseconds after its start answer, whatever "
+                         "its set time; its record counts the set time."),
+          QStringLiteral("MS"));
+    p.add(QStringLiteral("secondary-hv-fails"),
+          QStringLiteral("Fault: the secondary-HV command (02) is echoed wrong every time and "
+                         "its voltage is not taken."));
     p.add(QStringLiteral("drop-line"),
           QStringLiteral("Fault: SECONDS after the first count begins (real seconds, whatever the "
                          "speed) the serial line is closed, as if its cable were pulled out; the "
@@ -339,6 +350,16 @@ ParsedArguments parseArguments(const QStringList& arguments) {
             f.dropLineInCount = seconds;
         }
     }
+    if (cli.isSet(QStringLiteral("end-with-start"))) {
+        f.endByteAfterStart = 0.0;
+    }
+    if (cli.isSet(QStringLiteral("end-after-start"))) {
+        double milliseconds = 0;
+        if (p.real(QStringLiteral("end-after-start"), true, milliseconds)) {
+            f.endByteAfterStart = milliseconds / 1000.0;
+        }
+    }
+    f.secondaryHvRefused = cli.isSet(QStringLiteral("secondary-hv-fails"));
     int endByte = f.endByte;
     if (p.integer(QStringLiteral("end-byte"), 0, 255, endByte, 16)) {
         f.endByte = static_cast<quint8>(endByte);

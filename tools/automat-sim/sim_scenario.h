@@ -53,6 +53,11 @@ struct Faults {
     bool mechanicsStuck = false;        // mechanics acknowledge but never send a status byte
     bool countNeverEnds = false;        // no end byte; only STOP ends the count
     quint8 endByte = 0x0F;              // 0F ended normally, 0E aborted by the automat
+    // [s, the line's clock, not sped up] a count ends this long after its start answer,
+    // whatever its set time (its record counts the set time); 0: the end byte goes out with the
+    // start answer in one write, as a program that reads late finds them.
+    std::optional<double> endByteAfterStart;
+    bool secondaryHvRefused = false;  // command 02 is echoed wrong and its voltage not taken
     // [s, the line's clock, not sped up] after the next count begins, the line goes dead as if
     // its cable were pulled out: the transport closes the pseudo-terminal. Once.
     std::optional<double> dropLineInCount;

@@ -181,8 +181,10 @@ napeti::napeti(QWidget* parent) : QWidget(parent), view_(program().plateau.view)
         resize(designedSize_);
         move((area.width() - width()) / 2, (area.height() - height()) / 3);
     }
+    // The option's reset empties PlateauData: a plateau read or measured before the window was
+    // first wanted (a run's plateau file) must stay, with the range it came with.
     const qint16 detector = program().config.DetectorType;
-    if (detector == 1 || detector == 2) {
+    if ((detector == 1 || detector == 2) && !program().plateau.PlateauData.holdsPoints()) {
         SelectDetectorOption(detector);
     }
     connect(&view_, &PlateauView::changed, this, &napeti::refresh);

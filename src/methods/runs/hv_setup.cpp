@@ -118,6 +118,9 @@ bool workingPointFromFile(DishGrid& grid, const RunVariant& v, bool& repeat) {
     request.folder = p.dataFolder;
     request.filter = text(hv.filter);
     const std::optional<QString> path = appDialogs().openFile(request);
+    // The window first: made now, it resets its view, which must not empty the plateau read
+    // next.
+    showWorkingPointWindow(PlateauView::WindowState::Normal);
     ResetPlateauView();
     if (!path || path->isEmpty()) {
         if (askYes(twoLines(hv.noFileLine1, hv.noFileLine2), kPozor)) {

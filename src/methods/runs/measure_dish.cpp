@@ -49,16 +49,18 @@ bool waitForConditions() {
     }
 }
 
-// One count of MeasuringTime seconds and its transfer; false when stopped or failed. A stop
-// pressed before a command goes out is kept: the count is not started over it, and
-// MeasuringTime is then 0.
-bool oneCount() {
+// How one count went: stopped or failed, counted, or counted after the program had to stop it.
+enum class CountEnd { Stopped, Counted, Overran };
+
+// One count of MeasuringTime seconds and its transfer. A stop pressed before a command goes
+// out is kept: the count is not started over it, and MeasuringTime is then 0.
+CountEnd oneCount() {
     Program& p = program();
     const CommandValueBytes value = commandValueBytes(p.counts.MeasuringTime);
     const auto stoppedBeforeCount = [] {
         noSecondCounted();
         restoreMenusAfterStop();
-        return false;
+        return CountEnd::Stopped;
     };
     if (p.run.RunState == 2) {
         return stoppedBeforeCount();
@@ -73,23 +75,24 @@ bool oneCount() {
         return stoppedBeforeCount();
     }
     p.run.RunState = 0;
-    SendAutomatCommand(Command::StartCount);
+    // MeasuringTime then holds the seconds the overrun counted.
+    const bool overran = SendAutomatCommand(Command::StartCount) == CommandEnd::CountOverrun;
     appDesktop().beep(500, 100);
     if (p.run.RunState == 2) {
         restoreMenusAfterStop();
-        return false;
+        return CountEnd::Stopped;
     }
     WaitSeconds(0.25f);
     SendAutomatCommand(Command::TransferData);
     if (p.run.RunState == 2) {
         restoreMenusAfterStop();
-        return false;
+        return CountEnd::Stopped;
     }
     if (DecodeMeasuredData() == MeasuredDataEnd::Failed || p.run.RunState == 2) {
         restoreMenusAfterStop();
-        return false;
+        return CountEnd::Stopped;
     }
-    return true;
+    return overran ? CountEnd::Overran : CountEnd::Counted;
 }
 
 void addCurve(std::array<qint32, 1024>& column, const std::array<qint32, 1024>& curve) {
@@ -151,9 +154,16 @@ DishOutcome MeasureDish(qint16 repetition, const QString& spectrumPath) {
     const auto column = static_cast<std::size_t>(std::clamp<int>(repetition, 1, 5) - 1);
     auto& received = run.ReceivedMatrix[column];
     const qint32 t = run.RowMeasuringTime;
+    bool overran = false;
+    // One count of `seconds`; false when stopped or failed.
+    const auto count = [&](qint16 seconds) {
+        counts.MeasuringTime = seconds;
+        const CountEnd end = oneCount();
+        overran = overran || end == CountEnd::Overran;
+        return end != CountEnd::Stopped;
+    };
     if (t <= kLongCountPart) {
-        counts.MeasuringTime = static_cast<qint16>(t);
-        if (!oneCount()) {
+        if (!count(static_cast<qint16>(t))) {
             return DishOutcome::Stopped;
         }
         received = counts.CountsMatrix[0];
@@ -162,8 +172,7 @@ DishOutcome MeasureDish(qint16 repetition, const QString& spectrumPath) {
         run.CountPartCount = static_cast<qint16>(std::max<qint32>(1, t / kLongCountPart));
         qint32 aco = 0, vedl = 0, hlav = 0;
         const auto countPart = [&](qint16 seconds) {
-            counts.MeasuringTime = seconds;
-            if (!oneCount()) {
+            if (!count(seconds)) {
                 return false;
             }
             aco += counts.Imp_ACO;
@@ -190,5 +199,5 @@ DishOutcome MeasureDish(qint16 repetition, const QString& spectrumPath) {
     if (p.config.SaveSpectraFlag != 0) {
         writeSpectrumFile(spectrumPath);
     }
-    return DishOutcome::Counted;
+    return overran ? DishOutcome::Overran : DishOutcome::Counted;
 }

@@ -19,6 +19,8 @@
 // RowMeasuringTime and MethodId, and cleared ReceivedMatrix before repetition 1.
 enum class DishOutcome {
     Counted,  // the repetition was counted
+    Overran,  // counted, but a count had no end byte by its time + 60 s and was stopped by the
+              // program: it counted longer (MeasuringTime holds the seconds)
     Skipped,  // nothing counted: the dish is marked "Er", or there is no detector
     Stopped,  // RunState 2: stopped by the operator or given up by the link; MeasuringTime
               // holds the seconds counted before the stop (0 when the count had not begun)

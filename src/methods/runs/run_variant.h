@@ -109,6 +109,9 @@ struct WorkingPointStandardVariant {
 struct RunTexts {
     QStringView resumeLabel, resumeCaption;  // the first-dish prompt
     QStringView interruptionNote;            // + the seconds counted, before the description
+    // A count the program stopped 60 s past its time: the note (+ the seconds counted) and
+    // panel 1 (%1 the dish, %2 the seconds counted, %3 the row's counting time).
+    QStringView overrunNote, overrunStatus;
     QStringView seriesTitle, seriesLine1, seriesLine2;  // the end of a magazine
     QStringView endText, evaluated;                     // panel 1 at the end
     QStringView zeroTimeBefore, zeroTimeAfter;  // a counted dish without a time: around its row

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -394,12 +395,17 @@ void SeriesRun::countDish(int row) {
     }
     ClearCountedResults(v_.methodId, grid_, row);
     const QString spectrum = dishSpectrumPath(window_.resultFile(), row, spectrumSuffix());
+    std::optional<qint16> overran;  // the seconds counted by a count the program had to stop
     for (run.RepetitionIndex = 1; run.RepetitionIndex <= run.RepetitionCount;
          ++run.RepetitionIndex) {
         const DishOutcome outcome = MeasureDish(run.RepetitionIndex, spectrum);
         if (outcome == DishOutcome::Stopped) {
             interrupt(row, run.RepetitionIndex);
             return;
+        }
+        if (outcome == DishOutcome::Overran) {
+            overran = p_.counts.MeasuringTime;
+            markOverrun(*overran);
         }
         const bool marked = isErrorMarker(grid_.cell(row, cols.code));
         if (outcome == DishOutcome::Skipped && !marked) {
@@ -412,15 +418,39 @@ void SeriesRun::countDish(int row) {
         run.CountSum += static_cast<float>(p_.counts.Imp_ACO);
     }
     grid_.setCell(row, cols.sum, FormatNumber(run.CountSum, u"####0"));
-    // Counted to its end, the dish no longer carries what an earlier stop left.
+    // Counted to its end, the dish no longer carries what an earlier stop left; a count that
+    // ran over its time says so.
     grid_.setCell(row, cols.description, descriptionWithoutNote(row));
+    if (overran) {
+        withNote(row, text(v_.texts->overrunNote) + FormatNumber(*overran, u"###0"));
+    }
 }
 
+// The notes a run puts before a dish's description: a stopped count's, an overrun count's.
 QString SeriesRun::descriptionWithoutNote(int row) const {
-    const QRegularExpression note(QLatin1Char('^') +
-                                  QRegularExpression::escape(text(v_.texts->interruptionNote)) +
-                                  QStringLiteral("\\s*-?\\d+ ?"));
-    return grid_.cell(row, v_.columns.description).remove(note);
+    QString description = grid_.cell(row, v_.columns.description);
+    for (QStringView note : {v_.texts->interruptionNote, v_.texts->overrunNote}) {
+        description.remove(QRegularExpression(QLatin1Char('^') +
+                                              QRegularExpression::escape(text(note)) +
+                                              QStringLiteral("\\s*-?\\d+ ?")));
+    }
+    return description;
+}
+
+// `note` before the dish's description, in place of an earlier note.
+void SeriesRun::withNote(int row, const QString& note) {
+    const QString description = descriptionWithoutNote(row);
+    grid_.setCell(row, v_.columns.description,
+                  description.isEmpty() ? note : note + QLatin1Char(' ') + description);
+}
+
+// A count of the dish had no end byte by its time + 60 s and the program stopped it: its counts
+// are of a longer time than the row's.
+void SeriesRun::markOverrun(qint16 countedSeconds) {
+    p_.statusBar.setText(1, text(v_.texts->overrunStatus)
+                                .arg(p_.run.CurrentDishNo)
+                                .arg(countedSeconds)
+                                .arg(p_.run.RowMeasuringTime));
 }
 
 // Repetition `repetition` of row `row` did not complete: the completed ones stay as the dish's
@@ -434,13 +464,8 @@ void SeriesRun::interrupt(int row, int repetition) {
     const QString code = codeOf(row);
     if (!isErrorMarker(code)) {
         // The note of an earlier stop of this dish gives way to the new one.
-        const QString description = descriptionWithoutNote(row);
-        QString note =
-            text(v_.texts->interruptionNote) + FormatNumber(p_.counts.MeasuringTime, u"###0");
-        if (!description.isEmpty()) {
-            note += QLatin1Char(' ') + description;
-        }
-        grid_.setCell(row, cols.description, note);
+        withNote(row,
+                 text(v_.texts->interruptionNote) + FormatNumber(p_.counts.MeasuringTime, u"###0"));
     }
     p_.counts.Imp_ACO = 0;
     grid_.setCell(row, repetition + cols.firstRepetition - 1, QStringLiteral("0"));

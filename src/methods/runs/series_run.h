@@ -101,8 +101,10 @@ private:
     void loop();
     bool goesOnPastMagazine();
     void interrupt(int row, int repetition);
-    // The description of `row` without the note an earlier stop put in front of it.
+    void markOverrun(qint16 countedSeconds);
+    // The description of `row` without the note an earlier stop or overrun put in front of it.
     QString descriptionWithoutNote(int row) const;
+    void withNote(int row, const QString& note);
     void end();
 };
 

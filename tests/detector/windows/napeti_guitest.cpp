@@ -74,8 +74,8 @@ TEST_F(NapetiTest, ShowsTheViewAndLogAxis) {
     v.notify();
     EXPECT_EQ(w.Grid1->item(2, 2)->text(), QStringLiteral("30"));
     EXPECT_EQ(w.Footnote->text(), QStringLiteral("U = 580 V    "));
-    // Points 4-100 hold 0 after the reset: drawn on the linear axis.
-    EXPECT_EQ(series(w, 0)->count(), 100);
+    // Points 4-100 were never measured: not drawn, neither as 0 nor anywhere else.
+    EXPECT_EQ(series(w, 0)->count(), 3);
     EXPECT_EQ(series(w, 1)->count(), 1);
     EXPECT_EQ(series(w, 2)->count(), 1);
     EXPECT_EQ(series(w, 2)->at(0), QPointF(3, 30));
@@ -93,6 +93,29 @@ TEST_F(NapetiTest, ShowsTheViewAndLogAxis) {
     v.notify();
     EXPECT_NE(qobject_cast<QValueAxis*>(yAxis(w)), nullptr);
     EXPECT_EQ(series(w, 0)->attachedAxes().size(), 2);
+}
+
+// Made while a plateau is held (a run read its file before anyone looked at the window), the
+// window shows that plateau: neither its points nor its range go.
+TEST_F(NapetiTest, ANewWindowKeepsThePlateauHeld) {
+    auto& plateau = t->plateau;
+    plateau.HvStart = 1000;
+    plateau.HvEnd = 1300;
+    plateau.HvStep = 3;
+    for (int i = 1; i <= 2; ++i) {
+        plateau.PlateauData.at(i, 1) = static_cast<float>(1000 + 3 * (i - 1));
+        plateau.PlateauData.at(i, 2) = static_cast<float>(400 + i);
+        plateau.view.setCell(i, 1, QString::number(1000 + 3 * (i - 1)));
+        plateau.view.point(i).series[0] = static_cast<float>(400 + i);
+    }
+    napeti w;
+    EXPECT_EQ(plateau.PlateauData.at(2, 1), 1003.0F);
+    EXPECT_EQ(plateau.PlateauData.at(2, 2), 402.0F);
+    EXPECT_EQ(plateau.HvStart, 1000);
+    EXPECT_EQ(plateau.HvStep, 3);
+    ASSERT_NE(w.Grid1->item(1, 1), nullptr);
+    EXPECT_EQ(w.Grid1->item(1, 1)->text(), QStringLiteral("1003"));
+    EXPECT_EQ(series(w, 0)->count(), 2);
 }
 
 TEST_F(NapetiTest, ScrollBarSelectsThePoint) {

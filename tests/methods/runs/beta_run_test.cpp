@@ -166,6 +166,39 @@ TEST(BetaRunCases, AnEarlierInterruptionNoteGivesWay) {
     }
 }
 
+// The first count of dish 1 gets no end byte and the program stops it 60 s past its 10 s: the
+// dish row says so in place of an earlier note, panel 1 told it, and every later count keeps
+// its own 10 s.
+TEST_F(BetaRun, ADishWhoseCountRanOverIsMarked) {
+    rig.fill({{"VZO", "10", "2"}, {"VZO", "10", "1"}});
+    rig.grid().setCell(1, 3, QStringLiteral("POZOR, meranie prerušené t[s]=12 Voda Dunaj"));
+    rig.grid().setCell(2, 3, QStringLiteral("POZOR, meranie ukončené z PC t[s]=70 Voda Váh"));
+    rig.line.onRequest = [this, starts = 0](const QByteArray& bytes) mutable {
+        if (RunRig::codeOf(static_cast<quint8>(bytes[0])) == 5) {
+            rig.line.sim.scenario().faults.countNeverEnds = ++starts == 1;
+        }
+    };
+    QStringList panel1;
+    QObject::connect(&rig.t->statusBar, &StatusBarModel::changed, [&](int panel) {
+        if (panel == 1) {
+            panel1 << rig.t->statusBar.text(1);
+        }
+    });
+    answerConfiguredHv();
+    MeasureBetaSeries(*rig.window);
+
+    EXPECT_EQ(cell(1, 3), QStringLiteral("POZOR, meranie ukončené z PC t[s]=70 Voda Dunaj"));
+    EXPECT_EQ(cell(2, 3), QStringLiteral("Voda Váh")) << "counted to its time: no note";
+    EXPECT_TRUE(panel1.contains(
+        QStringLiteral("Meranie misky č.1 bolo ukončené z PC po 70 s (čas merania 10 s).")));
+    for (const auto& request : rig.line.decoded()) {
+        if (request.code == SimulatedLine::codeByte(3)) {
+            EXPECT_EQ(request.value, 10);
+        }
+    }
+    EXPECT_EQ(rig.codes(), QStringLiteral("1 2 9 3 5 6 7 3 5 7 9 3 5 7 9"));
+}
+
 TEST_F(BetaRun, AStopOnTheLastDishDoesNotEvaluate) {
     rig.fill({{"POZ", "10", "1"}, {"VZO", "10", "2"}});
     rig.line.sim.scenario().mainCounts = {{0, 100}};

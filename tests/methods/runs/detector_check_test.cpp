@@ -61,3 +61,19 @@ TEST(DetectorCheck, FailuresEndWithTheMenusByDetectorType) {
         EXPECT_NE(rig.t->counts.MeasuringTime, 0) << c.name;
     }
 }
+
+// The automat's end byte with the start answer, or a few milliseconds after it: the check's
+// count has ended and the run goes on at once, with the counts of that count.
+TEST(DetectorCheck, AnEndByteWithTheStartAnswerEndsTheCheckAtOnce) {
+    for (const double after : {0.0, 0.003}) {
+        CheckRig rig;
+        rig.line.sim.scenario().faults.endByteAfterStart = after;
+        rig.line.sim.scenario().mainCounts = {{0, 42}};
+        CheckDetectorBeforeRun();
+        EXPECT_EQ(rig.codes(), QStringLiteral("3 5 7")) << after << ": no STOP";
+        EXPECT_EQ(rig.t->run.RunState, 0) << after;
+        EXPECT_EQ(rig.t->counts.Imp_ACO, 42) << after;
+        EXPECT_LT(rig.t.clock.elapsed(), 5.0) << after;
+        EXPECT_TRUE(rig.menuStates.empty()) << after;
+    }
+}

@@ -79,6 +79,35 @@ TEST(MeasureDishTest, FirstRepetitionMovesWaitsCountsAndWritesTheSpectrum) {
     EXPECT_EQ(sum, 500);
 }
 
+// The end byte with the start answer, or a few milliseconds after it: the dish is counted at
+// once, with the counts and the time of its count.
+TEST(MeasureDishTest, AnEndByteWithTheStartAnswerCountsTheDishAtOnce) {
+    for (const double after : {0.0, 0.003}) {
+        DishRig rig;
+        rig.line.sim.scenario().mainCounts = {{0, 500}};
+        rig.line.sim.scenario().faults.endByteAfterStart = after;
+        rig.t->run.RepetitionIndex = 2;  // no move, no condition wait
+        EXPECT_EQ(MeasureDish(2, rig.spectrumPath()), DishOutcome::Counted) << after;
+        EXPECT_EQ(rig.codes(), QStringLiteral("3 5 7")) << after << ": no STOP";
+        EXPECT_EQ(rig.t->counts.Imp_ACO, 500) << after;
+        EXPECT_EQ(rig.t->counts.MeasuringTime, 10) << after;
+        EXPECT_LT(rig.t.clock.elapsed(), 5.0) << after;
+    }
+}
+
+// No end byte: the program stops the count 60 s past its time; the dish is counted, but for
+// the seconds it really ran, and the run hears of it.
+TEST(MeasureDishTest, ACountWithoutEndByteIsCountedAsOverrun) {
+    DishRig rig;
+    rig.line.sim.scenario().mainRate = {{0, 2.0}};
+    rig.line.sim.scenario().faults.countNeverEnds = true;
+    rig.t->run.RepetitionIndex = 2;
+    EXPECT_EQ(MeasureDish(2, rig.spectrumPath()), DishOutcome::Overran);
+    EXPECT_EQ(rig.codes(), QStringLiteral("3 5 6 7"));
+    EXPECT_EQ(rig.t->counts.MeasuringTime, 70);
+    EXPECT_NEAR(rig.t->counts.Imp_ACO, 140, 2) << "2/s over 70 s";
+}
+
 TEST(MeasureDishTest, LaterRepetitionNeitherMovesNorWaitsAndFillsItsOwnColumn) {
     DishRig rig;
     rig.line.sim.scenario().mainCounts = {{0, 300}};
