@@ -7,6 +7,7 @@
 #include "core/config_file.h"
 #include "core/dish_grid.h"
 #include "core/method_catalogue.h"
+#include "core/numbers.h"
 #include "detector/evaluate_plateau.h"
 #include "detector/plateau_file.h"
 #include "detector/plateau_file_io.h"
@@ -20,6 +21,7 @@
 #include "results/record_files.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -166,8 +168,23 @@ void checkAgainstPlainReading(qint16 methodId, QByteArrayView b, const GridFileI
     }
 }
 
+// A single that is no number (NaN, an infinity) shows as a text the writer reads as 0: that
+// field has nothing to give back.
+bool showsNoNumber(const QString& cell) {
+    static const QStringList texts = [] {
+        QStringList t;
+        for (const float v :
+             {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+              -std::numeric_limits<float>::infinity()}) {
+            t << GeneralText(v) << FormatNumber(v, u"#####0");
+        }
+        return t;
+    }();
+    return texts.contains(cell);
+}
+
 // Written back from the grid it fills, a record file reads to the same fields; a value that no
-// longer fits its field (a single that is no number) may refuse the write.
+// longer fits its field may refuse the write.
 void checkWrittenBack(const RecordFileMember& member, const GridFileImage& image) {
     DishGrid grid;
     ApplyGridFile(grid, image);
@@ -178,9 +195,19 @@ void checkWrittenBack(const RecordFileMember& member, const GridFileImage& image
     }
     const GridFileRead again = member.decode(*bytes);
     const auto* back = std::get_if<GridFileImage>(&again);
-    if (back == nullptr || back->gridRows != image.gridRows || back->rowCells != image.rowCells ||
-        back->resumeDish != image.resumeDish || back->date != image.date) {
-        FuzzPropertyFailed("a record file written back reads to other fields");
+    if (back == nullptr || back->gridRows != image.gridRows ||
+        back->rowCells.size() != image.rowCells.size() || back->resumeDish != image.resumeDish ||
+        back->date != image.date) {
+        FuzzPropertyFailed("a record file written back reads to another shape or header");
+    }
+    for (std::size_t r = 0; r < image.rowCells.size(); ++r) {
+        const QStringList& before = image.rowCells[r];
+        const QStringList& after = back->rowCells[r];
+        for (qsizetype c = 0; c < before.size(); ++c) {
+            if (after.value(c) != before[c] && !showsNoNumber(before[c])) {
+                FuzzPropertyFailed("a record file written back reads to other fields");
+            }
+        }
     }
 }
 
