@@ -499,13 +499,14 @@ TEST(WindowRuns, TheAlphaRunsRefuseAWorkingPointAtTheStartOfTheRange) {
         Method method;
         const char* code;
         const char* plateauFile;
+        int sumColumn;
         const char* refusal;  // nullptr: taken
     };
     const Case cases[] = {
-        {kPar4, "STA", "serie.plp", "Pracovný bod nebol určený, meranie končí."},
-        {kPar5, "STA", "serie.pla", "Pracovný bod nebol určený, meranie končí..."},
-        {kPo210, "STA", "serie.plp", "Pracovní bod nebyl stanoven, měření končí..."},
-        {kPb210, "STB", "serie.plb", nullptr},
+        {kPar4, "STA", "serie.plp", 11, "Pracovný bod nebol určený, meranie končí."},
+        {kPar5, "STA", "serie.pla", 10, "Pracovný bod nebol určený, meranie končí..."},
+        {kPo210, "STA", "serie.plp", 10, "Pracovní bod nebyl stanoven, měření končí..."},
+        {kPb210, "STB", "serie.plb", 10, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method.window);
@@ -545,7 +546,7 @@ TEST(WindowRuns, TheAlphaRunsRefuseAWorkingPointAtTheStartOfTheRange) {
             }
         }
         EXPECT_EQ(lastHv == plateau.HvStart, taken) << lastHv;
-        EXPECT_EQ(w.cell(2, 10).isEmpty(), !taken) << "dish 2";
+        EXPECT_EQ(w.cell(2, c.sumColumn).isEmpty(), !taken) << "dish 2";
         EXPECT_EQ(evaluations.size(), taken ? 1u : 0u);
         EXPECT_TRUE(w.rig.keysRestored());
         EXPECT_EQ(w.rig.t.dialogs.scriptLeft(), 0u);
