@@ -209,5 +209,7 @@ void WriteFuzzSeeds(const QString& root) {
                                  "32767.5", "-2147483648.5", "\xe8\x61s merania 60 [s]"}) {
             seed(QString::number(++n), QByteArrayView(text));
         }
+        // A number longer than any field holds: the inputs may grow to its length.
+        seed(QStringLiteral("long"), QByteArray(320, '9') + QByteArrayLiteral(".5E+3"));
     }
 }
