@@ -193,11 +193,16 @@ private:
     int lastPass_ = 0;
 };
 
-// Starts the driver on `folder`; its passes are read from its output as they begin.
+// Starts the driver on `folder`; its passes are read from its output as they begin. With
+// `keep`, it copies each configuration it writes there.
 struct Driver {
-    explicit Driver(const QString& folder, int passes = 1000) {
+    explicit Driver(const QString& folder, int passes = 1000, const QString& keep = {}) {
         process.setProgram(QStringLiteral(CRASH_SERIES_DRIVER));
-        process.setArguments({folder, QString::number(passes)});
+        QStringList arguments{folder, QString::number(passes)};
+        if (!keep.isEmpty()) {
+            arguments << keep;
+        }
+        process.setArguments(arguments);
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.start();
     }
@@ -215,20 +220,30 @@ struct Driver {
 TEST(CrashSafety, EveryFileIsAWholeVersionAfterAKillAtARandomMoment) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    // Two runs of one pass to the end: the files as a series leaves them, the configuration as
-    // written from memory and as written after reading the file, and how long a pass takes.
+    // Two runs to the end: the files as a series leaves them, and every whole configuration the
+    // driver writes, from its own copies. A pass writes what memory holds: the first pass of a
+    // fresh start its defaults, every later pass what the series before it left (a loaded
+    // machine puts many kills there), and the first pass after a start on a folder what it read
+    // there. The first run starts on an empty folder, the second reads what the first left.
+    const int referencePasses[] = {2, 1};
     QByteArrayList configs;
+    QTemporaryDir kept;
     QElapsedTimer took;
     took.start();
     for (int run = 0; run < 2; ++run) {
-        Driver reference(folder.path(), 1);
-        ASSERT_TRUE(reference.process.waitForFinished(60'000));
+        const QString keep = kept.filePath(QString::number(run));
+        Driver reference(folder.path(), referencePasses[run], keep);
+        ASSERT_TRUE(reference.process.waitForFinished(120'000));
         ASSERT_EQ(reference.process.exitCode(), 0)
             << reference.process.readAllStandardError().toStdString();
-        configs << readAll(folder.filePath(QStringLiteral("AUTOMAT.CFG")));
+        const QFileInfoList written = QDir(keep).entryInfoList(QDir::Files, QDir::Name);
+        ASSERT_EQ(written.size(), referencePasses[run]);
+        for (const QFileInfo& config : written) {
+            configs << readAll(config.filePath());
+        }
     }
-    const double passMs = static_cast<double>(took.elapsed()) / 2;
-    int passesWritten = 1;
+    const double passMs = static_cast<double>(took.elapsed()) / (2 + 1);
+    int passesWritten = 2;
     {
         FolderCheck whole(folder.path(), configs);
         whole.run(passesWritten);

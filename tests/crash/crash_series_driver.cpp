@@ -4,9 +4,11 @@
 // configuration and a plateau file that change with each pass, so a kill can fall into any of
 // the program's file writes.
 //
-//   crash-series-driver DATA_FOLDER [PASSES]
+//   crash-series-driver DATA_FOLDER [PASSES [KEEP_FOLDER]]
 //
 // Prints "pass N" when pass N begins and "done" after the last pass (PASSES, default 1000).
+// With KEEP_FOLDER, a copy of each configuration it writes goes there as pass-N.CFG: the test
+// learns from them every whole configuration the driver can leave.
 #include "core/config_file.h"
 #include "core/method_windows.h"
 #include "core/program.h"
@@ -68,9 +70,16 @@ automatsim::Scenario quickAutomat() {
     return s;
 }
 
-void writePassFiles(Program& p, int pass) {
+void writePassFiles(Program& p, int pass, const QString& keepFolder) {
     p.config.StandardActivity[crash_series::kActivitySlot] = static_cast<float>(pass);
     ConfigFileIO(kConfigWrite);
+    if (!keepFolder.isEmpty()) {
+        const QString kept = QDir(keepFolder).filePath(QStringLiteral("pass-%1.CFG").arg(pass));
+        QFile::remove(kept);
+        if (!QFile::copy(QDir(p.dataFolder).filePath(QStringLiteral("AUTOMAT.CFG")), kept)) {
+            std::fprintf(stderr, "cannot keep %s\n", qPrintable(kept));
+        }
+    }
     auto& data = p.plateau.PlateauData;
     for (int k = 1; k <= 100; ++k) {
         data.at(k, 1) = crash_series::plateauHv(pass, k);
@@ -105,12 +114,16 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: crash-series-driver DATA_FOLDER [PASSES]\n");
+        std::fprintf(stderr, "usage: crash-series-driver DATA_FOLDER [PASSES [KEEP_FOLDER]]\n");
         return 2;
     }
     const QString folder = args[1];
     const int passes = args.size() > 2 ? args[2].toInt() : 1000;
+    const QString keepFolder = args.size() > 3 ? args[3] : QString();
     QDir().mkpath(folder);
+    if (!keepFolder.isEmpty()) {
+        QDir().mkpath(keepFolder);
+    }
 
     automatsim::PtyTransport::Options options;
     options.baud = 0;  // unpaced: a pass takes seconds, not minutes
@@ -154,7 +167,7 @@ int main(int argc, char** argv) {
     for (int pass = 1; pass <= passes; ++pass) {
         std::printf("pass %d\n", pass);
         std::fflush(stdout);
-        writePassFiles(p, pass);
+        writePassFiles(p, pass, keepFolder);
         startSeries(window);
         if (p.statusBar.text(1) != QStringLiteral("Výsledky sú vyhodnotené")) {
             std::fprintf(stderr, "pass %d ended: %s\n", pass, qPrintable(p.statusBar.text(1)));

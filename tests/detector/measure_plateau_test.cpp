@@ -209,6 +209,43 @@ TEST_F(PlateauRig, TooHighAResponseAborts) {
     EXPECT_EQ(menuModes, std::vector<qint16>{0}) << "the menus stay off";
 }
 
+// The counter saturates at 20000 pulses per 30 s on a scintillation detector and per 15 s on a
+// proportional one: a first point that reaches it ends the plateau there.
+TEST(PlateauResponse, TooHighFromTheCounterLimitOn) {
+    struct Case {
+        qint16 detector;
+        qint16 seconds;
+        quint32 counts;
+        bool aborts;
+    };
+    const Case cases[] = {
+        {2, 15, 20000, true}, {2, 15, 19999, false}, {2, 30, 39999, false},
+        {1, 30, 20000, true}, {1, 30, 19999, false}, {1, 15, 10000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "detector " << c.detector << ", " << c.counts << " in "
+                                        << c.seconds << " s");
+        TestProgram t;
+        Scenario scenario = RigScenario();
+        scenario.detectorType =
+            c.detector == 2 ? automatsim::Proportional : automatsim::Scintillation;
+        scenario.mainCounts = {{3, c.counts}};
+        SimulatedLine line(t, scenario);
+        SetRigConfig(t->config);
+        t->config.DetectorType = c.detector;
+        t->config.MethodId = c.detector == 2 ? 15 : 11;
+        t->run.CurrentDishNo = 3;
+        t->counts.MeasuringTime = c.seconds;
+        t->plateau.HvStart = 1000;
+        t->plateau.HvEnd = 1200;  // 2 V a step: a hundred points unless it aborts
+        MeasurePlateau();
+        EXPECT_EQ(t->run.RunState == 2, c.aborts);
+        EXPECT_EQ(t->plateau.PlateauData.at(1, 2), static_cast<float>(c.counts));
+        EXPECT_EQ(t->plateau.PlateauData.at(2, 1), c.aborts ? 0.0F : 1002.0F);
+        EXPECT_EQ(t.dialogs.messages().size(), c.aborts ? 1u : 0u);
+    }
+}
+
 TEST_F(PlateauRig, SecondaryWorkingPointIsThePointBeforeTheThreshold) {
     auto& c = t->config;
     c.HvLimits.secondary = {200, 1500};  // step 13
@@ -254,6 +291,24 @@ TEST_F(PlateauRig, SecondaryWorkingPointIsThePointBeforeTheThreshold) {
     EXPECT_EQ(r[6].code, code(2));
     EXPECT_EQ(r[6].value, 200);
     EXPECT_EQ(r.size(), 2u + 4 * 14);
+}
+
+// SecondaryThreshold 100 per minute over 30 s: a point reaches it with 50 counts or more.
+TEST_F(PlateauRig, SecondaryThresholdIsReachedAtItsOwnCount) {
+    auto& c = t->config;
+    c.HvLimits.secondary = {200, 1500};  // step 13: 200, 213, 226, ...
+    c.SecondaryTime = 30;
+    c.SecondaryThreshold = 100;
+    line.onRequest = [this](const QByteArray&) {
+        const int hv = line.sim.state().acoHv;
+        line.sim.scenario().secondaryRate = {{0, (hv < 226 ? 49 : 50) / 30.0}};
+    };
+    FindSecondaryWorkingPoint();
+    EXPECT_EQ(t->run.RunState, 0);
+    EXPECT_EQ(t->plateau.PlateauData.at(2, 4), 49);
+    EXPECT_EQ(t->plateau.PlateauData.at(3, 4), 50);
+    EXPECT_EQ(c.SecondaryHv, 213) << "the point before the one that reached 50";
+    EXPECT_EQ(t->plateau.PlateauData.at(4, 3), 0) << "no point after it";
 }
 
 // Not on the rig: a case needs a fresh Program, and only one may live at a time.

@@ -131,6 +131,31 @@ TEST(EvaluatePlateauCurves, WorkingPointSlopeLengthAndEfficiency) {
     }
 }
 
+// The minimum plateau width W by detector and method, seen in the fit windows' half-width
+// b = (W / HvStep) / 2 at a 10 V step: 300 V for the beta methods on a proportional detector.
+TEST(EvaluatePlateauCurves, MinimumWidthByDetectorAndMethod) {
+    struct Case {
+        int detectorType, methodId;
+        int width, halfWidth;
+    };
+    const Case cases[] = {
+        {2, 5, 300, 15},  {2, 7, 300, 15}, {2, 15, 300, 15}, {2, 17, 300, 15},
+        {2, 12, 250, 12}, {2, 1, 250, 12}, {2, 3, 250, 12},  {1, 5, 120, 6},
+        {1, 1, 120, 6},   {0, 5, 150, 7},  {3, 5, 150, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "detector " << c.detectorType << ", method " << c.methodId);
+        auto in = clearPlateau();
+        in.detectorType = c.detectorType;
+        in.methodId = c.methodId;
+        in.hvStep = 10;
+        const auto r = ComputePlateauEvaluation(in);
+        EXPECT_EQ(r.minimumWidth, c.width);
+        EXPECT_EQ(r.halfWidth, c.halfWidth);
+    }
+}
+
 TEST(EvaluatePlateauCurves, AlphaMethodsSkipWindowsAbove2700V) {
     // From 2000 V: rows 1-3 empty, row 4 100 counts, +30 a row, except a 0.5/V window centred
     // at row 22 (2630 V) and a 0.2/V window at row 32 (2930 V), each fenced by +150 rows so

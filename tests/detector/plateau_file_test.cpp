@@ -214,6 +214,47 @@ TEST_F(PlateauFileIOTest, RowsAStoppedPlateauNeverReachedAreNotDrawn) {
     }
 }
 
+// The HV range a read sets: by the detector, and on a proportional detector by the method's
+// list (the beta pair for 5, 7, 12, 15, 17; the alpha-5 pair for 1, 3, 6, 9, 10, 11, 13, 16, 19;
+// the range as it stood for every other id), the step a hundredth of it rounded down.
+TEST_F(PlateauFileIOTest, ReadSetsTheHvRangeByDetectorAndMethod) {
+    struct Case {
+        qint16 detector, method;
+        qint16 start, end, step;
+    };
+    const Case cases[] = {
+        {0, 5, 1, 1024, 1},      {1, 5, 600, 1850, 12},   {1, 2, 600, 1850, 12},
+        {2, 5, 1000, 3000, 20},  {2, 7, 1000, 3000, 20},  {2, 12, 1000, 3000, 20},
+        {2, 15, 1000, 3000, 20}, {2, 17, 1000, 3000, 20}, {2, 1, 700, 2650, 19},
+        {2, 3, 700, 2650, 19},   {2, 6, 700, 2650, 19},   {2, 9, 700, 2650, 19},
+        {2, 10, 700, 2650, 19},  {2, 11, 700, 2650, 19},  {2, 13, 700, 2650, 19},
+        {2, 16, 700, 2650, 19},  {2, 19, 700, 2650, 19},  {2, 2, 111, 1111, 10},
+        {2, 4, 111, 1111, 10},   {2, 8, 111, 1111, 10},   {2, 14, 111, 1111, 10},
+        {2, 18, 111, 1111, 10},  {2, 20, 111, 1111, 10},
+    };
+    auto& limits = t->config.HvLimits;
+    limits.scintAlfa4 = {600, 1850};
+    limits.propAlfa5 = {700, 2650};
+    limits.propBeta = {1000, 3000};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "detector " << c.detector << ", method " << c.method);
+        t->config.DetectorType = c.detector;
+        t->config.MethodId = c.method;
+        t->plateau.HvStart = 111;
+        t->plateau.HvEnd = 1111;
+        t->plateau.HvStep = 0;
+        auto content = sample();
+        content.detectorType = c.detector;
+        content.methodId = c.method;
+        writeBytes(path("r.pl"), goldenBytes(content));
+        PlateauFileIO(path("r.pl"), kPlateauRead);
+        EXPECT_EQ(t->plateau.HvStart, c.start);
+        EXPECT_EQ(t->plateau.HvEnd, c.end);
+        EXPECT_EQ(t->plateau.HvStep, c.step);
+    }
+    EXPECT_TRUE(t.dialogs.messages().empty());
+}
+
 TEST_F(PlateauFileIOTest, WarningsOnDetectorAndMethod) {
     struct Case {
         qint16 fileDetector, fileMethod, method;

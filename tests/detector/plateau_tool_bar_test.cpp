@@ -224,6 +224,34 @@ TEST_F(Nastav, YesStoresTheSlotWritesTheConfigurationAndSendsTheHv) {
     }
 }
 
+// The decay "nastav" applies by slot: 157753 days (432.2 years) halve the activity of slot 1
+// and leave that of slots 2 and 4; slot 3 over its 10439 days and slot 5 over 1379 of its
+// 1379.335 days halve it too. 600 counts per second over 10 kBq give 0.06, over
+// 5 kBq 0.12; slot 3 divides by twice the activity.
+TEST_F(Nastav, TheStandardDecaysByItsSlotsHalfLife) {
+    const struct {
+        qint16 slot;
+        int daysAgo;
+        double efficiency;
+    } cases[] = {
+        {1, 157753, 0.12},
+        {2, 157753, 0.06},
+        {4, 157753, 0.06},
+        {3, 10439, 0.06},
+        {5, 1379, 0.06 / 0.50008418},
+    };
+    const QDate today(2026, 12, 12);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        const int i = c.slot - 1;
+        t->config.StandardRefDate[i] = today.addDays(-c.daysAgo).toString(u"dd.MM.yyyy");
+        t->plateau.CalibrationSlot = c.slot;
+        t.dialogs.answer(MsgAnswer::Yes);
+        PlateauToolKey("nastav");
+        EXPECT_NEAR(t->config.EfficiencyTable[i], c.efficiency, c.efficiency * 1e-4);
+    }
+}
+
 TEST_F(Nastav, NoChangesNothing) {
     t->plateau.CalibrationSlot = 0;
     t.dialogs.answer(MsgAnswer::No);

@@ -1,15 +1,23 @@
 #include "detector/windows/form4.h"
 #include "detector/windows/napeti.h"
+#include "detector/windows/print_chart.h"
 
 #include "core/program.h"
 #include "service_code_variable.h"
 #include "test_program.h"
 
 #include <QAction>
+#include <QChart>
+#include <QChartView>
 #include <QDir>
+#include <QGraphicsLayout>
+#include <QImage>
 #include <QPdfWriter>
+#include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -82,6 +90,55 @@ TEST_F(PlateauWindowKeys, APrintedChartLeavesPanel1) {
     key(w, "tisk")->trigger();
     EXPECT_EQ(t->statusBar.text(1), "SERVIS");
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+// The chart's picture from the page's top-left corner to 1000 twips (50 pt) short of its right
+// and bottom edges, whatever the page: found on the page rendered at 72 dpi (a pixel a point),
+// with the chart's background black so its edges show.
+TEST_F(PlateauWindowKeys, TheChartLeavesAMarginOf1000TwipsRightAndBelow) {
+    struct Case {
+        QPageSize::PageSizeId page;
+        int width, height;  // landscape [pt]
+    };
+    const Case cases[] = {{QPageSize::A4, 842, 595}, {QPageSize::Letter, 792, 612}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        napeti w;
+        QChart& chart = *w.MSChart1->chart();
+        chart.setBackgroundBrush(Qt::black);
+        chart.setBackgroundRoundness(0);
+        chart.setDropShadowEnabled(false);
+        chart.layout()->setContentsMargins(0, 0, 0, 0);  // the background to the chart's edges
+        const QString pdf = QDir(t.dataFolder()).filePath(QStringLiteral("graf.pdf"));
+        {
+            QPdfWriter job(pdf);
+            job.setPageSize(QPageSize(c.page));
+            job.setPageMargins(QMarginsF(0, 0, 0, 0));
+            ASSERT_TRUE(PrintChart(w, job));
+        }
+        const QString image = QDir(t.dataFolder()).filePath(QStringLiteral("graf"));
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
+                      QStringLiteral("-singlefile"), pdf, image});
+        ASSERT_TRUE(render.waitForFinished(30'000));
+        QImage page(image + QStringLiteral(".pgm"));
+        ASSERT_FALSE(page.isNull());
+        EXPECT_NEAR(page.width(), c.width, 1);
+        EXPECT_NEAR(page.height(), c.height, 1);
+        int right = -1, bottom = -1;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                if (qGray(page.pixel(x, y)) < 64) {
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        EXPECT_NEAR(right + 1, c.width - 50, 2);
+        EXPECT_NEAR(bottom + 1, c.height - 50, 2);
+        EXPECT_LT(qGray(page.pixel(1, 1)), 64) << "the picture begins at the corner";
+    }
 }
 
 TEST_F(PlateauWindowKeys, StartOpensMeranieVnInServiceMode) {

@@ -149,6 +149,18 @@ void WriteFuzzSeeds(const QString& root) {
                 records(name + QLatin1Char('-') + QString::number(count),
                         prefixed(static_cast<quint8>(index), bytes));
             }
+            // Three dishes with no byte alike nearby, plain and with each layout mark: a field
+            // read from the wrong offset shows.
+            for (const qint16 count : {qint16{3}, qint16{1027}, qint16{2051}}) {
+                QByteArray bytes(1200, '\0');
+                for (qsizetype k = 4; k < bytes.size(); ++k) {
+                    bytes[k] = static_cast<char>(32 + (k * 7) % 95);
+                }
+                PutI16(bytes, 0, count);
+                PutI16(bytes, 2, 2);
+                records(name + QStringLiteral("-p") + QString::number(count),
+                        prefixed(static_cast<quint8>(index), bytes));
+            }
         }
     }
     {
@@ -197,5 +209,7 @@ void WriteFuzzSeeds(const QString& root) {
                                  "32767.5", "-2147483648.5", "\xe8\x61s merania 60 [s]"}) {
             seed(QString::number(++n), QByteArrayView(text));
         }
+        // A number longer than any field holds: the inputs may grow to its length.
+        seed(QStringLiteral("long"), QByteArray(320, '9') + QByteArrayLiteral(".5E+3"));
     }
 }

@@ -211,7 +211,11 @@ TEST(DishCellEditor, TextAnswersAreWrittenAndHeldWithinTheirLimits) {
     };
     const Case cases[] = {
         {5, u""_qs, u"7"_qs, u"5"_qs},
+        {5, u""_qs, u"6"_qs, u"5"_qs},
+        {5, u""_qs, u"5"_qs, u"5"_qs},
         {4, u""_qs, u"120000"_qs, u"99999"_qs},
+        {4, u""_qs, u"100000"_qs, u"99999"_qs},
+        {4, u""_qs, u"99999"_qs, u"99999"_qs},
         {5, u""_qs, u"3,5"_qs, u"3,5"_qs},
         {5, u"8"_qs, std::nullopt, u"5"_qs},
         {4, u"12x"_qs, std::nullopt, u"12x"_qs},

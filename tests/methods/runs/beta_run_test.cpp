@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 // The BETA series on the simulated automat: dish by dish with counts, autosave, stops,
 // resume and the end sequence.
 
@@ -303,22 +305,103 @@ TEST(BetaRunCases, ResumeAnswers) {
     }
 }
 
+// The question comes once the magazine's last dish is counted (at dish MagazineSize + 1), and
+// only for a series longer than the magazine.
 TEST(BetaRunCases, SeriesQuestionAtTheEndOfTheMagazine) {
-    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+    struct Case {
+        qint16 magazine;
+        int dishes;
+        std::optional<MsgAnswer> answer;  // nothing: no question
+        int lastCounted;
+        bool evaluated;
+    };
+    const Case cases[] = {
+        {2, 3, MsgAnswer::Yes, 3, true},    {2, 3, MsgAnswer::No, 2, false},
+        {16, 17, MsgAnswer::No, 16, false}, {16, 17, MsgAnswer::Yes, 17, true},
+        {16, 16, std::nullopt, 16, true},
+    };
+    const QString question =
+        QStringLiteral("Bola zmeraná posledná miska série,\rzadajte ďalšiu sériu a stľačtě 'Áno'");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dishes << " dishes, magazine " << c.magazine << ", "
+                                        << (c.answer ? static_cast<int>(*c.answer) : -1));
         BetaRig fixture;
         auto& rig2 = fixture.rig;
-        rig2.t->config.MagazineSize = 2;
-        rig2.fill({{"POZ", "5", "1"}, {"POZ", "5", "1"}, {"VZO", "5", "1"}});
+        rig2.t->config.MagazineSize = c.magazine;
+        rig2.line.sim.scenario().magazineSize = 20;  // the next series is loaded meanwhile
+        std::vector<std::array<QString, 3>> rows(static_cast<std::size_t>(c.dishes),
+                                                 {QStringLiteral("VZO"), "5", "1"});
+        rows[0][0] = QStringLiteral("POZ");
+        rig2.fill(rows);
         fixture.answerConfiguredHv();
-        rig2.t.dialogs.answer(answer);
+        if (c.answer) {
+            rig2.t.dialogs.answer(*c.answer);
+        }
         MeasureBetaSeries(*rig2.window);
-        const auto messages = rig2.t.dialogs.messages();
-        ASSERT_GE(messages.size(), 2u)
-            << rig2.codes().toStdString() << " " << rig2.t->statusBar.text(1).toStdString();
-        EXPECT_EQ(messages[1].title, QStringLiteral("Upozornenie"));
-        const bool yes = answer == MsgAnswer::Yes;
-        EXPECT_EQ(fixture.cell(3, 10).isEmpty(), !yes);
-        EXPECT_EQ(rig2.t->statusBar.text(1), yes ? kEvaluated : kEnded);
+
+        int questions = 0;
+        for (const auto& m : rig2.t.dialogs.messages()) {
+            if (m.title == QStringLiteral("Upozornenie")) {
+                ++questions;
+                EXPECT_EQ(m.text, question);
+                EXPECT_EQ(m.buttons, MsgButtons::YesNo);
+            }
+        }
+        EXPECT_EQ(questions, c.answer ? 1 : 0);
+        std::vector<int> moved;
+        for (const auto& r : rig2.line.decoded()) {
+            if (r.code == SimulatedLine::codeByte(9)) {
+                moved.push_back(r.value >> 8);
+            }
+        }
+        std::vector<int> expected;
+        for (int d = 1; d <= c.lastCounted; ++d) {
+            expected.push_back(d);
+        }
+        expected.push_back(0);
+        EXPECT_EQ(moved, expected);
+        for (int d = 1; d <= c.dishes; ++d) {
+            EXPECT_EQ(fixture.cell(d, 10).isEmpty(), d > c.lastCounted) << "dish " << d;
+        }
+        EXPECT_EQ(rig2.t->statusBar.text(1), c.evaluated ? kEvaluated : kEnded);
+        EXPECT_EQ(rig2.t.dialogs.scriptLeft(), 0u);
+    }
+}
+
+// The dish goes back onto the conveyor at the end unless the code the run read last is the
+// link's error marker: the changer failed to handle that dish.
+TEST(BetaRunCases, NoPutBackAfterADishMarkedEr) {
+    struct Case {
+        const char* what;
+        const char* lastCode;  // of row 3
+        quint8 dishTwoStatus;  // after moving dish 2 into position
+        const char* codes;
+    };
+    const Case cases[] = {
+        {"an Er row left from an earlier run ends the series", "Er", 0, "1 2 9 3 5 7 9 3 5 7"},
+        // The mechanics error marks dish 2 and ends the run, which reads the mark again.
+        {"a mechanics error at dish 2", "VZO", 0x10, "1 2 9 3 5 7 9"},
+        {"any other last code", "VZO", 0, "1 2 9 3 5 7 9 3 5 7 9 3 5 7 9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BetaRig fixture;
+        auto& rig2 = fixture.rig;
+        rig2.fill(
+            {{"POZ", "5", "1"}, {"VZO", "5", "1"}, {QString::fromLatin1(c.lastCode), "5", "1"}});
+        rig2.line.sim.scenario().mainCounts = {{0, 7}};
+        if (c.dishTwoStatus != 0) {
+            rig2.line.sim.scenario().moveStatus = {{2, c.dishTwoStatus}};
+        }
+        fixture.answerConfiguredHv();
+        MeasureBetaSeries(*rig2.window);
+        EXPECT_EQ(rig2.codes(), QString::fromLatin1(c.codes));
+        if (c.dishTwoStatus != 0) {
+            EXPECT_EQ(fixture.cell(2, 1), "Er");
+            EXPECT_FALSE(fixture.cell(2, 3).startsWith(QStringLiteral("POZOR")))
+                << "the link's text stays";
+        }
+        EXPECT_TRUE(fixture.keysRestored());
     }
 }
 

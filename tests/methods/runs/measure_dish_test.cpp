@@ -174,11 +174,14 @@ TEST(MeasureDishTest, LongCountsAreSplitIntoPartsOf15000Seconds) {
     };
     const Case cases[] = {
         {15000, {15000}, 15000},
+        {15001, {15000, 1}, 1},  // its last second a count of its own
         {15100, {15000, 100}, 100},
         {30000, {15000, 15000}, 0},
         {99999, {15000, 15000, 15000, 15000, 15000, 15000, 9999}, 9999},
     };
-    rig.t.clock.setPumpStep(1.0);
+    // Below the shortest part (1 s), so a part's end byte never comes in one pump step with its
+    // start's answer.
+    rig.t.clock.setPumpStep(0.5);
     rig.t->config.SaveSpectraFlag = 1;
     rig.t->config.MeasureInterval = 0;
     for (const Case& c : cases) {

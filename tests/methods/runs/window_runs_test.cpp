@@ -491,6 +491,91 @@ TEST(WindowRuns, TheWorkingPointStandardOfEachWindow) {
     }
 }
 
+// A working point at the bottom of the HV range is no working point for the alpha runs: a
+// plateau that failed would count the series at the lowest voltage. The range is moved to the
+// point the evaluation takes, as a resize of the working-point window recomputes it meanwhile.
+TEST(WindowRuns, TheAlphaRunsRefuseAWorkingPointAtTheStartOfTheRange) {
+    struct Case {
+        Method method;
+        const char* code;
+        const char* plateauFile;
+        int sumColumn;
+        const char* refusal;  // nullptr: taken
+    };
+    const Case cases[] = {
+        {kPar4, "STA", "serie.plp", 11, "Pracovný bod nebol určený, meranie končí."},
+        {kPar5, "STA", "serie.pla", 10, "Pracovný bod nebol určený, meranie končí..."},
+        {kPo210, "STA", "serie.plp", 10, "Pracovní bod nebyl stanoven, měření končí..."},
+        {kPb210, "STB", "serie.plb", 10, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method.window);
+        WindowRig w(c.method);
+        w.rig.countsFollowPlateau(600);
+        PlateauState& plateau = w.rig.t->plateau;
+        QObject::connect(&plateau.view, &PlateauView::changed, [&plateau] {
+            if (plateau.WorkingPointHv > 0) {
+                plateau.HvStart = plateau.WorkingPointHv;
+            }
+        });
+        w.rig.fill({{QString::fromLatin1(c.code), "10", "1"}, {"VZO", "2", "1"}});
+        w.rig.grid().setCell(1, 3, QStringLiteral("unknown"));
+        if (c.method.id == kPar5.id) {
+            w.rig.t.dialogs.answer(MsgAnswer::Ok);  // no standard of that name
+        }
+        w.rig.t.dialogs.answer(MsgAnswer::No);  // the plateau parameters not stored
+        const bool taken = c.refusal == nullptr;
+        if (taken && c.method.detector == 2) {
+            w.rig.t.dialogs.closeModal();
+        }
+        const auto evaluations = w.run();
+
+        const auto messages = w.rig.t.dialogs.messages();
+        ASSERT_FALSE(messages.empty());
+        if (!taken) {
+            EXPECT_EQ(messages.back().text, QString::fromUtf8(c.refusal));
+            EXPECT_EQ(messages.back().icon, MsgIcon::Critical);
+        }
+        EXPECT_TRUE(QFile::exists(QDir(w.rig.t.dataFolder()).filePath(c.plateauFile)));
+        // The main HV last sent: the working point when taken, else the plateau's last point.
+        int lastHv = 0;
+        for (const auto& r : w.rig.line.decoded()) {
+            const int code = RunRig::codeOf(static_cast<quint8>(r.code));
+            if (code == 1 || code == 4) {
+                lastHv = r.value;
+            }
+        }
+        EXPECT_EQ(lastHv == plateau.HvStart, taken) << lastHv;
+        EXPECT_EQ(w.cell(2, c.sumColumn).isEmpty(), !taken) << "dish 2";
+        EXPECT_EQ(evaluations.size(), taken ? 1u : 0u);
+        EXPECT_TRUE(w.rig.keysRestored());
+        EXPECT_EQ(w.rig.t.dialogs.scriptLeft(), 0u);
+    }
+}
+
+// A ČSN 75 7613 series that begins with its STB dish asks for no HV and sends none; the STB dish
+// is not counted, the others are.
+TEST(WindowRuns, Csn7613WithStbInRowOneSetsNoHv) {
+    WindowRig w(kCsn7613);
+    w.rig.fill({{"STB", "10", "1"}, {"POZ", "10", "1"}, {"VZO", "10", "1"}});
+    w.rig.line.sim.scenario().mainCounts = {{1, 100}, {2, 200}, {3, 300}};
+    const auto evaluations = w.run();
+    EXPECT_TRUE(w.rig.t.dialogs.messages().empty());
+    EXPECT_EQ(w.rig.codes(), QStringLiteral("9 3 5 7 9 3 5 7 9"));
+    std::vector<int> moved;
+    for (const auto& r : w.rig.line.decoded()) {
+        if (r.code == SimulatedLine::codeByte(9)) {
+            moved.push_back(r.value >> 8);
+        }
+    }
+    EXPECT_EQ(moved, (std::vector<int>{2, 3, 0}));
+    EXPECT_TRUE(w.cell(1, 10).isEmpty());
+    EXPECT_EQ(w.cell(2, 10), "200");
+    EXPECT_EQ(w.cell(3, 10), "300");
+    EXPECT_EQ(evaluations, (std::vector<Evaluation>{{0, 4}}));
+    EXPECT_EQ(w.rig.t->statusBar.text(1), QStringLiteral("Výsledky jsou vyhodnoceny"));
+}
+
 // The HV from a plateau file: the commands, the efficiency and the samples' value each window
 // takes from it.
 TEST(WindowRuns, TheWorkingPointOfAPlateauFile) {
@@ -549,6 +634,13 @@ TEST(WindowRuns, TheWorkingPointOfAPlateauFile) {
         for (float AutomatConfig::*field :
              {&AutomatConfig::MeasuredEfficiency, &AutomatConfig::RowEfficiency}) {
             EXPECT_EQ(config.*field != -1, field == c.efficiency);
+        }
+        if (c.efficiency != nullptr) {
+            // The fitted counts at the working point over 10 kBq x 1000 and the file's 10 s; on
+            // the nearly flat part of the stored plateau they are about 1500 + 0.1/V above 800 V.
+            const float fitted = w.rig.t->plateau.WorkingPointFitCounts;
+            EXPECT_FLOAT_EQ(config.*c.efficiency, fitted / (10.0F * 1000.0F * 10.0F));
+            EXPECT_NEAR(config.*c.efficiency, (1500 + 0.1 * (hv - 800)) / 100'000.0, 0.0005);
         }
         EXPECT_EQ(w.cell(1, 9), QString::fromLatin1(c.samplesColumn9));
         EXPECT_EQ(w.rig.t.dialogs.scriptLeft(), 0u);
