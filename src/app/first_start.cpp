@@ -89,9 +89,9 @@ QString StartingValuesNotice() {
                "nesprávne aktivity.\n\n"
                "Systém → Konfigurácia automatu:\n"
                "   pracovné body etalónov 1 až 4, hlavné/vedľajšie VN [V]: %1\n\n"
-               "Metódy merania → Servis → N-konštanty pre rôzne metódy:\n"
+               "Servis → N-konštanty pre rôzne metódy:\n"
                "   STN 75 7612: účinnosť %2 1/(s.Bq), štandard KCl %3 g so %4 Bq/g\n\n"
-               "Metódy merania → Servis → Hranice VN (v servisnom režime):\n"
+               "Servis → Hranice VN (v servisnom režime):\n"
                "   scintilačný detektor %5 V, proporcionálny %6 V (Alfa 5) a %7 V (Beta), "
                "vedľajší kanál %8 V")
         .arg(points.join(QStringLiteral(", ")), GeneralText(c.ConfiguredBetaEfficiency),

@@ -86,7 +86,7 @@ TEST(FirstStart, ANewFolderGetsAConfigurationForAProportionalDetectorAndTheBetaM
              {"Systém → Konfigurácia automatu:\n"
               "   pracovné body etalónov 1 až 4, hlavné/vedľajšie VN [V]: 1500/800, 750/800, "
               "1700/800, 750/800\n",
-              "Metódy merania → Servis → N-konštanty pre rôzne metódy:\n"
+              "Servis → N-konštanty pre rôzne metódy:\n"
               "   STN 75 7612: účinnosť 0.5 1/(s.Bq), štandard KCl 1 g so 16 Bq/g\n",
               "scintilačný detektor 500–1000 V, proporcionálny 1000–2000 V (Alfa 5) a "
               "1200–2200 V (Beta), vedľajší kanál 300–1500 V"}) {
