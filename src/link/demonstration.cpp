@@ -10,6 +10,10 @@
 namespace {
 
 constexpr int kTransferBarStep = 64;  // [bytes]
+// [s] past the set time: the countdown ends once the remaining time is below 0.
+constexpr double kEndMargin = 0.005;
+// [s] a bound that never comes first (no power poll outside UPS mode).
+constexpr double kNoPoll = 3600;
 
 Program& P() {
     return program();
@@ -29,9 +33,12 @@ bool countdown() {
     Clock& clock = appClock();
     const double start = clock.monotonicSeconds();
     counts.ElapsedTime = 0;
+    PowerPollSchedule power;
     for (;;) {
-        counts.ElapsedTime = static_cast<float>(clock.monotonicSeconds() - start);
-        if (counts.MeasuringTime - counts.ElapsedTime < 0) {
+        const double now = clock.monotonicSeconds();
+        counts.ElapsedTime = static_cast<float>(now - start);
+        const double remaining = counts.MeasuringTime - counts.ElapsedTime;
+        if (remaining < 0) {
             p.statusBar.setText(1, QStringLiteral("Meranie bolo ukončené ."));
             counts.MeasuringTime = static_cast<qint16>(std::min<double>(
                 RoundHalfEven(counts.ElapsedTime), std::numeric_limits<qint16>::max()));
@@ -41,11 +48,14 @@ bool countdown() {
             p.progressBar.setVisible(false);
         }
         showPanel1(QStringLiteral("DEMO - ") +
-                   countingStatusText(counts.MeasuringTime - counts.ElapsedTime,
-                                      run.RepetitionIndex, run.CurrentDishNo));
-        appPump().processEventsWaiting(kLongWaitPass);
-        if (p.config.UpsModeOn == -1) {
-            SwitchUpsTimerByPowerSource();
+                   countingStatusText(remaining, run.RepetitionIndex, run.CurrentDishNo));
+        // Until a key or a timer, and at the latest the next shown second, the end of the count
+        // or, in UPS mode, the next power poll.
+        const bool upsMode = p.config.UpsModeOn == -1;
+        WaitForEventsUntil(std::min({now + secondsToNextCountingText(remaining),
+                                     start + counts.MeasuringTime + kEndMargin,
+                                     upsMode ? power.next() : now + kNoPoll}));
+        if (upsMode && PollPowerWhenDue(power)) {
             CheckUpsDuringRun();
         }
         if (run.RunState == 2) {

@@ -721,22 +721,26 @@ TEST(CommandExecutor, AWriteThatFailsIsReportedAndTheAttemptRepeated) {
 }
 
 // The UPS timer is armed on battery only in UPS mode: without it a power failure must not end
-// the program.
+// the program. The wait polls the power at once and then every 2 s, not on every pass: an
+// answer after 4.5 s sees three polls (0, 2 and 4 s).
 TEST(CommandExecutor, TheAnswerWaitPollsThePowerSource) {
     for (qint16 upsMode : {-1, 0}) {
         Rig r;
         r.p->config.UpsModeOn = upsMode;
         r.p.power.state = PowerSupply::Battery;
         bool enabledOnBattery = false;
-        r.answers({bytes(hex("03"), 1.0)});
+        r.answers({bytes(hex("03"), 4.5)});
         r.p.clock.at(0.5, [&] {
             enabledOnBattery = r.p->UPS.Enabled();
             r.p.power.state = PowerSupply::Mains;
         });
+        bool enabledBeforeTheSecondPoll = false;
+        r.p.clock.at(1.9, [&] { enabledBeforeTheSecondPoll = r.p->UPS.Enabled(); });
         SendAutomatCommand(3, 0, 60);
         EXPECT_EQ(enabledOnBattery, upsMode == -1) << upsMode;
+        EXPECT_EQ(enabledBeforeTheSecondPoll, upsMode == -1) << upsMode;
         EXPECT_FALSE(r.p->UPS.Enabled()) << upsMode;
-        EXPECT_GT(r.p.power.polls, 10) << upsMode;
+        EXPECT_EQ(r.p.power.polls, 3) << upsMode;
     }
 }
 
