@@ -1,6 +1,9 @@
 #include "core/method_catalogue.h"
 
 #include "core/method_editors.h"
+#include "core/program.h"
+
+#include <QDir>
 
 #include <algorithm>
 #include <array>
@@ -323,6 +326,11 @@ const MethodRow* MethodOfRunningId(qint16 methodId) {
         return row;
     }
     return methodId > 10 ? MethodById(static_cast<qint16>(methodId - 10)) : nullptr;
+}
+
+QString ResultFolderPath(const MethodRow* method) {
+    const QDir folder(program().dataFolder);
+    return method != nullptr ? folder.filePath(method->folder.toString()) : folder.path();
 }
 
 QStringList ResultFolders() {
