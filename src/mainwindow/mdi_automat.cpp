@@ -800,24 +800,24 @@ void MDIautomat::Arrange(Arrangement arrangement) {
 }
 
 // Tiling "horizontally" stacks full-width windows from top to bottom; "vertically" puts
-// full-height windows side by side. Minimised windows keep their icons along the bottom edge,
-// and the tiles end above them, so an icon covers no status line of a window.
+// full-height windows side by side. Minimised windows keep their icons, which the area lines up
+// along its bottom edge; the tiles end above that row, so an icon covers no window's status
+// line.
 void MDIautomat::tile(Qt::Orientation stacking) {
     QList<QMdiSubWindow*> tiles;
-    QRect area = area_->viewport()->rect();
+    int iconRow = 0;
     for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::CreationOrder)) {
         if (!sub->isVisible()) {
             continue;
         }
         if (sub->isMinimized()) {
-            // An icon the operator moved up the area is no edge.
-            if (sub->geometry().top() > area.height() / 2) {
-                area.setBottom(std::min(area.bottom(), sub->geometry().top() - 1));
-            }
+            iconRow = std::max(iconRow, sub->height());
         } else {
             tiles << sub;
         }
     }
+    QRect area = area_->viewport()->rect();
+    area.setHeight(area.height() - iconRow);
     if (tiles.isEmpty() || area.height() <= 0) {
         return;
     }

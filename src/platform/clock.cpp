@@ -137,7 +137,8 @@ void QtEventPump::processPaintEvents() {
         return;
     }
     // The window system's events but its input (an uncovered part is exposed and painted), the
-    // posted layout and paint requests, and no timer or notification of the port.
+    // posted layout and paint requests, and no timer. (The glib event loop serves the port's
+    // notification all the same; it only fills the port's buffer.)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                     QEventLoop::ExcludeSocketNotifiers |
                                     QEventLoop::X11ExcludeTimers);

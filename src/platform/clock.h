@@ -55,11 +55,12 @@ public:
         Q_UNUSED(maxWaitSeconds);
         processEvents();
     }
-    // Keeps the window painted and handles nothing else: the widgets' layout and paint
+    // Keeps the window painted and handles little else: the widgets' layout and paint
     // requests, the window system's exposures (a part uncovered by another window) and the
-    // program's own posted calls, but no operator input, no timer and no byte on the line. For
-    // the pauses that handle no event, so the window does not look hung meanwhile; input
-    // stays queued until the pause ends.
+    // program's own posted calls, but no operator input and no timer. A byte on the line may
+    // be taken into the port's buffer; nothing reads it from there. For the pauses that handle
+    // no event, so the window does not look hung meanwhile; input stays queued until the pause
+    // ends.
     virtual void processPaintEvents() {}
 };
 

@@ -744,6 +744,19 @@ TEST(CommandExecutor, TheAnswerWaitPollsThePowerSource) {
     }
 }
 
+// The answer wait sleeps until the answer's bytes come (the port's notification), not in short
+// passes: with the event loop sleeping until its next event, a probe and a command answered
+// after 0.3 s take a pass each.
+TEST(CommandExecutor, AnAnswerWaitWakesWhenTheAnswerComes) {
+    Rig r;
+    r.p.clock.setWakesOnEvents(true);
+    r.answers({bytes(hex("03"), 0.3)});
+    const int passesBefore = r.p.clock.pumpPasses();
+    EXPECT_EQ(SendAutomatCommand(3, 0, 60), CommandEnd::Success);
+    EXPECT_LE(r.p.clock.pumpPasses() - passesBefore, 3);
+    EXPECT_NEAR(r.p.clock.elapsed(), 0.31, 0.005) << "and at once when they come";
+}
+
 TEST(CommandExecutor, APowerSourceThatCannotTellCountsAsMains) {
     Rig r;
     r.p.power.state = PowerSupply::Unknown;

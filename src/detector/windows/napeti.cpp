@@ -160,6 +160,7 @@ napeti::napeti(QWidget* parent) : QWidget(parent), view_(program().plateau.view)
         Keys[i] = action;
     }
     keyPoll_ = new QTimer(this);
+    keyPoll_->setObjectName(QStringLiteral("keyPoll"));
     keyPoll_->setInterval(kKeyPollMilliseconds);
     connect(keyPoll_, &QTimer::timeout, this, &napeti::followKeyStates);
     program().requests.ShowPlateauMeasurement = [this] { ShowPlateauMeasurementWindow(this); };
