@@ -12,8 +12,6 @@ namespace {
 constexpr int kTransferBarStep = 64;  // [bytes]
 // [s] past the set time: the countdown ends once the remaining time is below 0.
 constexpr double kEndMargin = 0.005;
-// [s] a bound that never comes first (no power poll outside UPS mode).
-constexpr double kNoPoll = 3600;
 
 Program& P() {
     return program();
@@ -49,13 +47,11 @@ bool countdown() {
         }
         showPanel1(QStringLiteral("DEMO - ") +
                    countingStatusText(remaining, run.RepetitionIndex, run.CurrentDishNo));
-        // Until a key or a timer, and at the latest the next shown second, the end of the count
-        // or, in UPS mode, the next power poll.
-        const bool upsMode = p.config.UpsModeOn == -1;
-        WaitForEventsUntil(std::min({now + secondsToNextCountingText(remaining),
-                                     start + counts.MeasuringTime + kEndMargin,
-                                     upsMode ? power.next() : now + kNoPoll}));
-        if (upsMode && PollPowerWhenDue(power)) {
+        // Until a key or a timer, and at the latest the next shown second or the end of the
+        // count; the power poll in UPS mode is due at one of these wake-ups.
+        WaitForEventsUntil(std::min(now + secondsToNextCountingText(remaining),
+                                    start + counts.MeasuringTime + kEndMargin));
+        if (p.config.UpsModeOn == -1 && PollPowerWhenDue(power)) {
             CheckUpsDuringRun();
         }
         if (run.RunState == 2) {

@@ -149,11 +149,12 @@ AttemptVerdict countingWait(CommandCall& call) {
         if (line.bytesWaiting() > 0 || run.RunState == 2 || line.isLost()) {
             break;
         }
+        // The power poll's interval is longer than a shown second: it is due at one of these
+        // wake-ups and needs none of its own.
         pollPowerDuringCount(power);
         // Until the end byte, a key or a timer, and at the latest the next shown second.
         const double overrunAt = start + counts.MeasuringTime + kOverrunSeconds;
-        WaitForEventsUntil(
-            std::min({now + secondsToNextCountingText(remaining), overrunAt, power.next()}));
+        WaitForEventsUntil(std::min(now + secondsToNextCountingText(remaining), overrunAt));
     }
     if (line.isLost()) {
         return lostDuringCount(call);

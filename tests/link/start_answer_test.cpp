@@ -396,7 +396,8 @@ TEST(CountingWait, PollsThePowerAndWithUpsModeMarksTheRunningRow) {
 }
 
 // With the event loop sleeping until its next event, a minute's count wakes once a shown second
-// and once a power poll (every 2 s), not ten times a second, and each second shows at once.
+// (the power poll, every 2 s, at one of those), not ten times a second, and each second shows
+// at once.
 TEST(CountingWait, WakesWhenTheShownSecondChangesNotOnAPollingStep) {
     CountRig r;
     r.p.clock.setWakesOnEvents(true);
@@ -413,7 +414,7 @@ TEST(CountingWait, WakesWhenTheShownSecondChangesNotOnAPollingStep) {
     EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Success);
     const int passes = r.p.clock.pumpPasses() - passesBefore;
     EXPECT_GE(passes, 61);
-    EXPECT_LE(passes, 100) << "about 61 shown seconds and 31 power polls";
+    EXPECT_LE(passes, 70) << "61 shown seconds and a few for the answers and the end byte";
     ASSERT_EQ(shown.size(), 61u) << "every second shown once";
     const double start = shown.front().second;
     for (int s = 59; s >= 0; --s) {
