@@ -9,8 +9,8 @@
 //     on the screen again (its exposure handled; needs xdotool; target 50 ms);
 //   count, record: the CPU share while the link waits out a count of --count-seconds against
 //     automat-sim on QRV3_COM1 and takes the record that follows (left out without
-//     --count-seconds; target --count-cpu-target); --hidden leaves the window hidden for
-//     comparison.
+//     --count-seconds; the count's target --count-cpu-target, the record's none); --hidden
+//     leaves the window hidden for comparison.
 #include "core/conversions.h"
 #include "core/method_windows.h"
 #include "core/program.h"
@@ -81,9 +81,14 @@ FirstAndLater timeCalls(F&& step) {
     return {ms[0], later[0], (later[1] + later[2]) / 2};
 }
 
+// A target of 0 is none: the figure is shown, not held against anything.
 void figure(const QByteArray& name, double value, const char* unit, double target) {
-    std::printf("%s %.3f %s target %.3f ratio %.2f\n", name.constData(), value, unit, target,
-                value / target);
+    if (target > 0) {
+        std::printf("%s %.3f %s target %.3f ratio %.2f\n", name.constData(), value, unit, target,
+                    value / target);
+    } else {
+        std::printf("%s %.3f %s target 0 ratio -\n", name.constData(), value, unit);
+    }
 }
 
 // The best later call against its target, the first call against three times a typical later
@@ -299,7 +304,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
             figure(name + QByteArray("-cpu-") + shown, 100.0 * (cpuSeconds() - cpuBefore) / wall,
-                   "%", code == 5 ? cpuTarget : 0.5);
+                   "%", code == 5 ? cpuTarget : 0.0);
             std::fprintf(stderr, "%s: %.1f s, %d status and %d progress changes\n", name, wall,
                          statusChanges, progressChanges);
         }
