@@ -1,9 +1,9 @@
 // Drives the program's link against a simulated automat in another process (scripts/bench and
 // scripts/bench-link start it and set QRV3_COM1) and reports what the program itself costs: the
-// time a short command exchange takes beyond its time on the line, the CPU time it uses while it
-// waits out a count, and the time a data record takes beyond its time on the line. Not a test:
-// DESIGN.md's targets are a few milliseconds beyond the line time (at most 5 ms an
-// exchange) and under 1 % of one core during a count (0.5 % with the window shown).
+// time a short command exchange takes beyond its time on the line and the CPU time it costs, the
+// CPU time it uses while it waits out a count, and the time a data record takes beyond its time
+// on the line. Not a test: the targets are a few milliseconds beyond the line time (at most 5 ms
+// an exchange), under 0.5 ms of CPU an exchange and under 0.5 % of one core during a count.
 // Each figure is also printed as "FIGURE|name|value|unit|target" for scripts/bench.
 #include "core/program.h"
 #include "driver_support.h"
@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
         exchangeCount, endText(series.end), 1000 * exchangeWall, 1000 * exchangeLine,
         1000 * (exchangeWall - exchangeLine), 1000 * series.cpu / exchangeCount);
     figure("exchange beyond the line time", 1000 * (exchangeWall - exchangeLine), "ms", 5);
+    figure("CPU per short exchange", 1000 * series.cpu / exchangeCount, "ms", 0.5);
 
     const Measured count = measure([] { return SendAutomatCommand(5, 0, 0); });
     std::printf("count of %d s: %s, %.3f s wall, %.3f s CPU = %.3f %% of one core\n", countSeconds,

@@ -1,13 +1,20 @@
 // The program's own cost with its windows shown (run it on an X display: scripts/bench-ui starts
-// Xvfb). One line per figure: "name value unit target ratio". Not a test.
-//   evaluation: Mereni4's evaluation of a series of --dishes dishes in the shown window, the
-//     repaint that follows included (the best of five);
+// Xvfb). One line per figure: "name value unit target T ratio R". Not a test.
+//   evaluation, save, load, spectrum: Mereni4's evaluation of a series of --dishes dishes in the
+//     shown window (the repaint that follows included), the grid file of the series written and
+//     read back, and the spectrum window drawing five curves of 1024 channels: the best of the
+//     four calls after the first, and the first call of the fresh session (the window on the
+//     screen) beside it (target: within three times the median of those four);
+//   pause-repaint: a part of the main window uncovered during a pause (WaitSeconds) until it is
+//     on the screen again (its exposure handled; needs xdotool; target 50 ms);
 //   count, record: the CPU share while the link waits out a count of --count-seconds against
 //     automat-sim on QRV3_COM1 and takes the record that follows (left out without
-//     --count-seconds); --hidden leaves the window hidden for comparison;
-//   save, load: the grid file of the series written and read back.
+//     --count-seconds; the count's target --count-cpu-target, the record's none); --hidden
+//     leaves the window hidden for comparison.
+#include "core/conversions.h"
 #include "core/method_windows.h"
 #include "core/program.h"
+#include "detector/mca_data.h"
 #include "driver_support.h"
 #include "link/command_executor.h"
 #include "mainwindow/mdi_automat.h"
@@ -20,15 +27,28 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMdiArea>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <utility>
 
 namespace {
+
+constexpr double kFirstCallFactor = 3.0;  // a first call within three times the later ones
+constexpr double kRepaintTarget = 50.0;   // [ms] DESIGN.md: repaint within 50 ms in every wait
 
 void settle() {
     for (int i = 0; i < 5; ++i) {
@@ -36,22 +56,46 @@ void settle() {
     }
 }
 
+// [ms] The first call of a step in this session, and the four after it: their best (what the
+// program can do) and their median (a typical later call, which the first is held against: on a
+// shared machine the best of four is luck, a file's sync to the disk above all).
+struct FirstAndLater {
+    double first = 0;
+    double best = 0;
+    double median = 0;
+};
+
 template <typename F>
-double bestOfFive(F&& step) {
-    double best = std::numeric_limits<double>::max();
-    for (int i = 0; i < 5; ++i) {
+FirstAndLater timeCalls(F&& step) {
+    std::array<double, 5> ms{};
+    for (double& call : ms) {
         settle();
         QElapsedTimer timer;
         timer.start();
         step();
         QCoreApplication::processEvents();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
+        call = timer.nsecsElapsed() / 1e6;
     }
-    return best;
+    std::array<double, 4> later{ms[1], ms[2], ms[3], ms[4]};
+    std::sort(later.begin(), later.end());
+    return {ms[0], later[0], (later[1] + later[2]) / 2};
 }
 
-void figure(const char* name, double value, const char* unit, double target) {
-    std::printf("%s %.3f %s target %.3f ratio %.2f\n", name, value, unit, target, value / target);
+// A target of 0 is none: the figure is shown, not held against anything.
+void figure(const QByteArray& name, double value, const char* unit, double target) {
+    if (target > 0) {
+        std::printf("%s %.3f %s target %.3f ratio %.2f\n", name.constData(), value, unit, target,
+                    value / target);
+    } else {
+        std::printf("%s %.3f %s target 0 ratio -\n", name.constData(), value, unit);
+    }
+}
+
+// The best later call against its target, the first call against three times a typical later
+// one.
+void figures(const QByteArray& name, const FirstAndLater& t, double target) {
+    figure(name, t.best, "ms", target);
+    figure(name + "-first", t.first, "ms", kFirstCallFactor * t.median);
 }
 
 // Background first, then samples: every row measured, every result worked out.
@@ -65,6 +109,75 @@ void fillSeries(DishGrid& grid, int dishes) {
         grid.setCell(row, 8, background ? QString() : QStringLiteral("1"));
         grid.setCell(row, 10, QString::number(background ? 400 : 1400 + row));
     }
+}
+
+// Five curves, a peak on a falling background each, as a pulse-height spectrum looks.
+void fillSpectrum(Program& program) {
+    for (int k = 0; k < CountResults::kCurves; ++k) {
+        auto& curve = program.counts.CountsMatrix[static_cast<std::size_t>(k)];
+        const double centre = curve.size() * (0.2 + 0.12 * k);
+        for (std::size_t c = 0; c < curve.size(); ++c) {
+            const double peak = 5000.0 * std::exp(-std::pow((c - centre) / 20.0, 2));
+            curve[c] = static_cast<qint32>(peak + 20000.0 / (1 + c * 0.05));
+        }
+        program.spectrum.SpectrumVisible[static_cast<std::size_t>(k)] = 1;
+    }
+}
+
+// Records when the watched window first handles an exposure after `since` (steady clock
+// [s]): Qt then puts the uncovered part back on the screen from the window's backing store.
+class ExposeWatch final : public QObject {
+public:
+    std::atomic<double> since{std::numeric_limits<double>::max()};
+    double exposedAt = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && exposedAt == 0 && now() > since) {
+            exposedAt = now();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+public:
+    static double now() {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+};
+
+// A window over the main window goes away 0.3 s into a pause of 1 s: how long until the part
+// it uncovered is painted again [ms]; nullopt without xdotool.
+std::optional<double> uncoveredDuringAPause(MDIautomat& window) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        return std::nullopt;
+    }
+    QWidget cover(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    const QRect area = window.mdiArea()->geometry();
+    cover.setGeometry(QRect(window.mapToGlobal(area.topLeft()), area.size() / 2));
+    cover.show();
+    for (int i = 0; i < 50; ++i) {
+        settle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ExposeWatch watch;
+    window.windowHandle()->installEventFilter(&watch);
+    const QByteArray unmap = "xdotool windowunmap " + QByteArray::number(cover.winId());
+    std::atomic<bool> unmapped{false};
+    std::thread uncover([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        watch.since = ExposeWatch::now();
+        unmapped = std::system(unmap.constData()) == 0;
+    });
+    WaitSeconds(1.0F);
+    uncover.join();
+    if (!unmapped) {
+        return std::nullopt;
+    }
+    settle();
+    window.windowHandle()->removeEventFilter(&watch);
+    const double end = watch.exposedAt > 0 ? watch.exposedAt : ExposeWatch::now();
+    return 1000.0 * (end - watch.since);
 }
 
 }  // namespace
@@ -81,12 +194,20 @@ int main(int argc, char** argv) {
         QStringLiteral("count-seconds"),
         QStringLiteral("Counting time against automat-sim on QRV3_COM1 [s] (default none)."),
         QStringLiteral("S"), QStringLiteral("0"));
+    const QCommandLineOption cpuTargetOption(
+        QStringLiteral("count-cpu-target"),
+        QStringLiteral("Target of the count's CPU share [% of one core] (default 0.5)."),
+        QStringLiteral("P"), QStringLiteral("0.5"));
     const QCommandLineOption hiddenOption(QStringLiteral("hidden"),
                                           QStringLiteral("Leave the main window hidden."));
-    parser.addOptions({dishesOption, countOption, hiddenOption});
+    const QCommandLineOption evaluationOnlyOption(QStringLiteral("evaluation-only"),
+                                                  QStringLiteral("Time the evaluation alone."));
+    parser.addOptions(
+        {dishesOption, countOption, cpuTargetOption, hiddenOption, evaluationOnlyOption});
     parser.process(app);
     const int dishes = std::clamp(parser.value(dishesOption).toInt(), 2, 1024);
     const int countSeconds = parser.value(countOption).toInt();
+    const double cpuTarget = parser.value(cpuTargetOption).toDouble();
 
     QTemporaryDir folder;
     Platform platform = makeSystemPlatform();
@@ -102,6 +223,7 @@ int main(int argc, char** argv) {
     c.MethodUncertainty[2] = 0.1f;
     c.ConfiguredBetaEfficiency = 0.25f;
     c.MethodId = 5;
+    c.ChannelCount = 1024;  // scripts/bench-ui runs automat-sim with --channels 1024
 
     InstallMethodWindows();
     MDIautomat window;
@@ -115,19 +237,44 @@ int main(int argc, char** argv) {
     DishGrid& grid = mereni4.grid();
     fillSeries(grid, dishes);
     settle();
+    // As the operator sees it: the window on the screen, painted once.
+    for (int i = 0; i < 200 && window.isVisible() && !window.windowHandle()->isExposed(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        settle();
+    }
+    window.repaint();
+    settle();
 
-    const QByteArray name = "evaluation-" + QByteArray::number(dishes);
-    const double evaluation = bestOfFive([&] {
-        grid.setRow(1);
-        EvaluateBetaSeries(grid, 0);
-    });
-    figure(name.constData(), evaluation, "ms", 10.0 * dishes / 64);
+    const QByteArray suffix = "-" + QByteArray::number(dishes);
+    figures("evaluation" + suffix, timeCalls([&] {
+                grid.setRow(1);
+                EvaluateBetaSeries(grid, 0);
+            }),
+            10.0 * dishes / 64);
+    if (parser.isSet(evaluationOnlyOption)) {
+        return 0;
+    }
 
     const QString path = QDir(folder.path()).filePath(QStringLiteral("bench.BET"));
-    const double save = bestOfFive([&] { GridFileIO(mereni4, path, 0); });
-    figure(("save-" + QByteArray::number(dishes)).constData(), save, "ms", 50.0);
-    const double load = bestOfFive([&] { GridFileIO(mereni4, path, 1); });
-    figure(("load-" + QByteArray::number(dishes)).constData(), load, "ms", 50.0);
+    figures("save" + suffix, timeCalls([&] { GridFileIO(mereni4, path, 0); }), 50.0);
+    figures("load" + suffix, timeCalls([&] { GridFileIO(mereni4, path, 1); }), 50.0);
+
+    fillSpectrum(program);
+    // Shown maximised once the method windows' tiling that its coming started has passed.
+    Ask(program.requests.ShowSpectrumWindow);
+    settle();
+    Ask(program.requests.ShowSpectrumWindow);
+    settle();
+    figures("spectrum-1024",
+            timeCalls([&] { Ask(program.requests.DrawSpectrum, SpectrumLabelTexts()); }), 10.0);
+    window.showMethodWindow(QStringLiteral("Mereni4"), QStringLiteral("Beta"));
+    settle();
+
+    if (!parser.isSet(hiddenOption)) {
+        if (const auto repaint = uncoveredDuringAPause(window)) {
+            figure("pause-repaint", *repaint, "ms", kRepaintTarget);
+        }
+    }
 
     if (countSeconds > 0) {
         program.platform.serial->setPortNumber(1);
@@ -156,8 +303,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "the %s did not end as it should\n", name);
                 return 1;
             }
-            figure((name + QByteArray("-cpu-") + shown).constData(),
-                   100.0 * (cpuSeconds() - cpuBefore) / wall, "%", 0.5);
+            figure(name + QByteArray("-cpu-") + shown, 100.0 * (cpuSeconds() - cpuBefore) / wall,
+                   "%", code == 5 ? cpuTarget : 0.0);
             std::fprintf(stderr, "%s: %.1f s, %d status and %d progress changes\n", name, wall,
                          statusChanges, progressChanges);
         }

@@ -2,6 +2,9 @@
 
 #include "core/method_editors.h"
 #include "core/method_windows.h"
+#include "core/program.h"
+
+#include <QDir>
 
 #include <algorithm>
 #include <array>
@@ -330,6 +333,11 @@ const MethodRow* MethodOfRunningId(qint16 methodId) {
         return row;
     }
     return methodId > 10 ? MethodById(static_cast<qint16>(methodId - 10)) : nullptr;
+}
+
+QString ResultFolderPath(const MethodRow* method) {
+    const QDir folder(program().dataFolder);
+    return method != nullptr ? folder.filePath(method->folder.toString()) : folder.path();
 }
 
 QStringList ResultFolders() {

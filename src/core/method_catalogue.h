@@ -161,3 +161,5 @@ const MethodRow* MethodOfRunningId(qint16 methodId);
 ChannelPairs ChannelPairsOfMethodId(qint16 methodId);
 // The result folders under the program folder, one per method.
 QStringList ResultFolders();
+// The path of a method's result folder in the program folder; the program folder for none.
+QString ResultFolderPath(const MethodRow* method);

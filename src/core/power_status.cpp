@@ -62,6 +62,14 @@ void CheckUpsDuringRun() {
     followPowerSource(mains);
 }
 
+bool PowerPollSchedule::due(double now) {
+    if (now < next_) {
+        return false;
+    }
+    next_ = now + PowerSupervision::kPollMs / 1000.0;
+    return true;
+}
+
 PowerSupervision::PowerSupervision(Clock& clock) : PowerPoll(clock), Timer1(clock) {}
 
 void PowerSupervision::setLabel1(const QString& text) {

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <limits>
+
 // Mains or battery: the status panels, the UPS timer and the power-failure shutdown's state.
 // The waits of the link poll the power; between commands the power poll timer does.
 
@@ -23,6 +25,20 @@ void SwitchUpsTimerByPowerSource();
 // MethodId names) turns RGB(255, 155, 155) from column 1 on and stays so; the current cell does
 // not move. Then the UPS timer follows the power source.
 void CheckUpsDuringRun();
+
+// When a wait of the link polls the power: at its first pass, then at the power poll's own
+// interval (PowerSupervision::kPollMs), not on every pass. A wait bounds its passes by next(),
+// so a long wait with nothing on the line still polls on time.
+class PowerPollSchedule {
+public:
+    // True when a poll is due at `now` [s, monotonic]; the next one is then an interval later.
+    bool due(double now);
+    // When the next poll is due [s, monotonic]; long past before the first.
+    double next() const { return next_; }
+
+private:
+    double next_ = -std::numeric_limits<double>::infinity();
+};
 
 // The power-failure shutdown's state and the model of its countdown window Form5.
 class PowerSupervision : public QObject {

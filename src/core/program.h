@@ -114,8 +114,10 @@ struct LinkState {
     // no answer, refused answers, the line lost); empty after any other end. A run's end shows
     // it instead of its own text, so the operator still sees why the series stopped.
     QString FailureCause;
-    // The communication log held open between its lines (link/comm_log).
+    // The communication log held open between its lines (link/comm_log), and the log's name as
+    // the result path gave it when it was found on disk (letter case aside).
     AppendingFile CommLogFile;
+    QString CommLogAskedPath;
 };
 
 // The spectrum window's view. It lives for the whole process, so the window opens again with

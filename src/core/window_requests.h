@@ -14,6 +14,20 @@ class QPagedPaintDevice;
 // How a print job went: the empty answer (no window to ask) prints nothing.
 enum class PrintOutcome { NotPrinted, Printed, Failed };
 
+// A print's outcome and, when the operator printed to a PDF file, that file.
+struct PrintResult {
+    PrintResult(PrintOutcome outcome = PrintOutcome::NotPrinted, QString pdfFile = {})
+        : outcome(outcome), pdfFile(std::move(pdfFile)) {}
+    PrintOutcome outcome;
+    QString pdfFile;
+};
+
+// What is printed: the job's name, and the folder a PDF file of it is offered in.
+struct PrintJob {
+    QString document;
+    QString pdfFolder;
+};
+
 // What the logic asks of the windows, in one place: the logic never calls up into a window. The
 // windows install the answers when they come into being (the main window its menus, splash and
 // caption; the dialogs their windows; the method tool bars the run-end estimate); a request
@@ -70,12 +84,12 @@ struct WindowRequests {
     // One of the main window's hidden menus as a pop-up at a point of the screen: "g" ("Graf")
     // over the plateau chart, "gr" ("Grid") over the Ra-226 grid. The menu's items act there.
     std::function<void(const QString& menu, QPoint globalPosition)> PopupMenu;
-    // The print dialog on the program's printer (a printer or a PDF file). Once the operator
-    // accepts, `draw` fills the job's pages; its false (a job that cannot start, a page that
-    // cannot be added, a file that cannot be written) makes the outcome Failed. Cancelled:
-    // NotPrinted, and nothing is drawn.
+    // The print dialog on the program's printer (a printer or a PDF file, offered as the
+    // document's name in the job's folder). Once the operator accepts, `draw` fills the job's
+    // pages; its false (a job that cannot start, a page that cannot be added, a file that
+    // cannot be written) makes the outcome Failed. Cancelled: NotPrinted, and nothing is drawn.
     using PageDrawer = std::function<bool(QPagedPaintDevice& pages)>;
-    std::function<PrintOutcome(const QString& document, const PageDrawer& draw)> PrintPages;
+    std::function<PrintResult(const PrintJob& job, const PageDrawer& draw)> PrintPages;
 };
 
 // Makes a request; one nobody answers does nothing.

@@ -20,7 +20,7 @@ QString askText(const QString& prompt, const QString& title, const QString& pres
     vstupt dialog(QApplication::activeWindow());
     dialog.setLengthLimit(lengthLimit);
     dialog.setWindowTitle(title);
-    dialog.popis->setText(prompt);
+    dialog.setPrompt(prompt);
     dialog.Text1->setText(preset);
     appDialogs().showModal(dialog);
     return program().DialogResult;

@@ -105,6 +105,10 @@ vstupt::vstupt(QWidget* parent) : QDialog(parent, kToolWindowFlags) {
     PlaceOnScreen(*this, ThirdPlacement);
 }
 
+void vstupt::setPrompt(const QString& prompt) {
+    popis->setText(WithShownLineBreaks(prompt));
+}
+
 void vstupt::setLengthLimit(int characters) {
     // QLineEdit's own limit would cut a longer preset; this one only stops further typing.
     lengthLimit_ = characters;

@@ -21,6 +21,8 @@ public:
 
     // The most characters that may be typed; 0 for no limit. A longer preset stays whole.
     void setLengthLimit(int characters);
+    // The prompt above the line; a CR of the old texts breaks it into lines.
+    void setPrompt(const QString& prompt);
 
     void accept() override;
     void reject() override;

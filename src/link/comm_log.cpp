@@ -18,17 +18,30 @@ void appendValue(QString& list, unsigned char byte) {
     list += QLatin1Char(' ');
 }
 
-// A file in `folder` whose name matches `name` without regard to case, else `name` itself.
-QString existingNameInFolder(const QString& folder, const QString& name) {
-    const QString exact = folder + QLatin1Char('/') + name;
+// The log's name from the result path, as asked for: KOMAUTO.KOM in the program folder, or the
+// result file's name with its own extension replaced (a dot in a folder name stays).
+QString askedLogPath(const QString& resultFilePath, const QString& programFolder) {
+    if (resultFilePath.size() < 4) {
+        return programFolder + QStringLiteral("/KOMAUTO.KOM");
+    }
+    const QFileInfo result(resultFilePath);
+    const QString name = result.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > 0 ? name.left(dot) : name;
+    return result.path() + QLatin1Char('/') + base + QStringLiteral(".KOM");
+}
+
+// A file of the folder whose name matches `exact`'s without regard to case, else `exact`.
+QString existingNameInFolder(const QString& exact) {
     if (QFileInfo::exists(exact)) {
         return exact;
     }
     // Only until the file exists: the first append creates it under the exact name.
-    const QDir dir(folder);
+    const QFileInfo asked(exact);
+    const QDir dir(asked.path());
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
     for (const QString& m : entries) {
-        if (m.compare(name, Qt::CaseInsensitive) == 0) {
+        if (m.compare(asked.fileName(), Qt::CaseInsensitive) == 0) {
             return dir.filePath(m);
         }
     }
@@ -82,15 +95,7 @@ QByteArray commLogRecordBytes(const QString& lineText) {
 }
 
 QString commLogFilePath(const QString& resultFilePath, const QString& programFolder) {
-    if (resultFilePath.size() < 4) {
-        return existingNameInFolder(programFolder, QStringLiteral("KOMAUTO.KOM"));
-    }
-    // Only the file name's own extension is replaced: a dot in a folder name stays.
-    const QFileInfo result(resultFilePath);
-    const QString name = result.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot > 0 ? name.left(dot) : name;
-    return existingNameInFolder(result.path(), base + QStringLiteral(".KOM"));
+    return existingNameInFolder(askedLogPath(resultFilePath, programFolder));
 }
 
 std::optional<QString> appendCommLogRecord(const QString& filePath, const QString& lineText) {
@@ -100,8 +105,16 @@ std::optional<QString> appendCommLogRecord(const QString& filePath, const QStrin
 
 std::optional<QString> appendCommLogLine(const QString& lineText) {
     Program& p = program();
-    return p.link.CommLogFile.append(commLogFilePath(p.run.ResultFilePath, p.dataFolder),
-                                     commLogRecordBytes(lineText));
+    LinkState& link = p.link;
+    // The file held stands for the name asked for while that name stays the same; the file
+    // itself is looked at by the append (still there, not replaced).
+    const QString asked = askedLogPath(p.run.ResultFilePath, p.dataFolder);
+    QString path = link.CommLogFile.heldName();
+    if (path.isEmpty() || link.CommLogAskedPath != asked) {
+        path = existingNameInFolder(asked);
+        link.CommLogAskedPath = asked;
+    }
+    return link.CommLogFile.append(path, commLogRecordBytes(lineText));
 }
 
 std::optional<QString> logCommExchange(CommDirection direction, QByteArrayView bytes, qint16 code) {

@@ -14,6 +14,8 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kAnswerTimeout = 5.0;         // [s] answer wait of every code but 7
@@ -108,6 +110,18 @@ void moveTransferBar(qsizetype length) {
 
 }  // namespace
 
+void WaitForEventsUntil(double until) {
+    appPump().processEventsWaiting(until - appClock().monotonicSeconds());
+}
+
+bool PollPowerWhenDue(PowerPollSchedule& schedule) {
+    if (!schedule.due(appClock().monotonicSeconds())) {
+        return false;
+    }
+    SwitchUpsTimerByPowerSource();
+    return true;
+}
+
 // A two-byte answer that arrives in two pieces ("05" then "03") is judged whole.
 void CollectUntilQuiet(double deadline, const std::function<bool(QByteArrayView)>& isWhole) {
     Program& p = P();
@@ -116,9 +130,11 @@ void CollectUntilQuiet(double deadline, const std::function<bool(QByteArrayView)
     const double gap = quietGapSeconds();
     p.link.AnswerBuffer += line.readAll();
     double lastGrowth = clock.monotonicSeconds();
+    PowerPollSchedule power;
     while (p.run.RunState != 2 && !(isWhole && isWhole(p.link.AnswerBuffer))) {
-        appPump().processEvents();
-        SwitchUpsTimerByPowerSource();
+        // Until the next byte or the end of the quiet gap after the last one.
+        WaitForEventsUntil(std::min(lastGrowth + gap, deadline));
+        PollPowerWhenDue(power);
         const double now = clock.monotonicSeconds();
         if (line.bytesWaiting() > 0) {
             p.link.AnswerBuffer += line.readAll();
@@ -152,6 +168,7 @@ void answerWait(const CommandCall& call) {
         moveTransferBar(0);
     }
     int waiting = 0;
+    PowerPollSchedule power;
     for (;;) {
         const double now = clock.monotonicSeconds();
         if (record) {
@@ -169,7 +186,7 @@ void answerWait(const CommandCall& call) {
         } else if (now - sentAt > kAnswerTimeout) {
             link.AnswerTimedOut = 1;
         }
-        SwitchUpsTimerByPowerSource();
+        PollPowerWhenDue(power);
         waiting = line.bytesWaiting();
         const bool goOn = waiting < expected && link.AnswerTimedOut != 1 &&
                           link.AnswerBuffer.size() != expected && p.run.RunState != 2 &&
@@ -177,13 +194,10 @@ void answerWait(const CommandCall& call) {
         if (!goOn) {
             break;
         }
-        // The record takes seconds on the line and its bytes wake the loop as they come; a
-        // short answer is waited for in short passes, as its quiet gap is a few milliseconds.
-        if (record) {
-            appPump().processEventsWaiting(kLongWaitPass);
-        } else {
-            appPump().processEvents();
-        }
+        // The answer's bytes wake the loop as they come.
+        const double timeOutAt =
+            record ? lastGrowth + kRecordSilenceTimeout : sentAt + kAnswerTimeout;
+        WaitForEventsUntil(std::min(timeOutAt, power.next()));
     }
     if (!record && waiting > 0 && link.AnswerTimedOut != 1 && p.run.RunState != 2 &&
         !line.isLost()) {

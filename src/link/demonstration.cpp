@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int kTransferBarStep = 64;  // [bytes]
+// [s] past the set time: the countdown ends once the remaining time is below 0.
+constexpr double kEndMargin = 0.005;
 
 Program& P() {
     return program();
@@ -29,9 +31,12 @@ bool countdown() {
     Clock& clock = appClock();
     const double start = clock.monotonicSeconds();
     counts.ElapsedTime = 0;
+    PowerPollSchedule power;
     for (;;) {
-        counts.ElapsedTime = static_cast<float>(clock.monotonicSeconds() - start);
-        if (counts.MeasuringTime - counts.ElapsedTime < 0) {
+        const double now = clock.monotonicSeconds();
+        counts.ElapsedTime = static_cast<float>(now - start);
+        const double remaining = counts.MeasuringTime - counts.ElapsedTime;
+        if (remaining < 0) {
             p.statusBar.setText(1, QStringLiteral("Meranie bolo ukončené ."));
             counts.MeasuringTime = static_cast<qint16>(std::min<double>(
                 RoundHalfEven(counts.ElapsedTime), std::numeric_limits<qint16>::max()));
@@ -41,11 +46,12 @@ bool countdown() {
             p.progressBar.setVisible(false);
         }
         showPanel1(QStringLiteral("DEMO - ") +
-                   countingStatusText(counts.MeasuringTime - counts.ElapsedTime,
-                                      run.RepetitionIndex, run.CurrentDishNo));
-        appPump().processEventsWaiting(kLongWaitPass);
-        if (p.config.UpsModeOn == -1) {
-            SwitchUpsTimerByPowerSource();
+                   countingStatusText(remaining, run.RepetitionIndex, run.CurrentDishNo));
+        // Until a key or a timer, and at the latest the next shown second or the end of the
+        // count; the power poll in UPS mode is due at one of these wake-ups.
+        WaitForEventsUntil(std::min(now + secondsToNextCountingText(remaining),
+                                    start + counts.MeasuringTime + kEndMargin));
+        if (p.config.UpsModeOn == -1 && PollPowerWhenDue(power)) {
             CheckUpsDuringRun();
         }
         if (run.RunState == 2) {

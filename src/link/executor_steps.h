@@ -13,12 +13,17 @@
 // wait, the mechanics status-byte wait and the demonstration mode end a call, poll the power,
 // switch the stop keys, read the line and report failures through these.
 
-// [s] How long a pass of the long waits (the counting wait, the demonstration countdown, the
-// status-byte waits, the record) may wait for an event. A byte on the line, a key or a timer ends
-// it at once; the bound only keeps the clock checks going (the remaining time, the time-outs).
-// Every wake-up of the event loop costs a context switch (a few hundred microseconds on a loaded
-// virtual machine), and a count may last hours.
-inline constexpr double kLongWaitPass = 0.1;
+// One pass of a wait of the link: the event loop sleeps until a byte comes on the line (the
+// port's own notification), a key, a timer or an error, and at the latest until `until` [s,
+// monotonic clock], the wait's own next moment (its time-out, the next shown second, the next
+// power poll). A wait never polls on a short step: every wake-up of the event loop costs a
+// context switch (a few hundred microseconds on a loaded virtual machine), and a count may last
+// hours.
+void WaitForEventsUntil(double until);
+
+// The power poll of a wait (SwitchUpsTimerByPowerSource) when `schedule` has one due; true
+// when it polled.
+bool PollPowerWhenDue(PowerPollSchedule& schedule);
 
 // One call of SendAutomatCommand.
 struct CommandCall {

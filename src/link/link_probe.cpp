@@ -62,7 +62,7 @@ bool ProbeAutomatLink() {
                 if (line.bytesWaiting() > 0 || p.run.RunState == 2 || line.isLost()) {
                     break;
                 }
-                appPump().processEvents();
+                WaitForEventsUntil(start + kProbeWait);
             }
         }
         if (p.run.RunState == 2) {
@@ -147,7 +147,7 @@ void StopMeasurement() {
         // A lost port is left open, so the next command's probe reports it.
         while (line.bytesWaiting() == 0 && !line.isLost() &&
                clock.monotonicSeconds() - start <= kStopWait) {
-            appPump().processEvents();
+            WaitForEventsUntil(start + kStopWait);
         }
     }
     link.AnswerBuffer = line.readAll();

@@ -6,6 +6,7 @@
 #include "platform/logging.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -17,6 +18,10 @@ constexpr int kSendsBeforeStartFailure = 3;
 constexpr double kOverrunSeconds = 60.0;
 // [s] bound of the read of the end byte on a line that never falls quiet.
 constexpr double kEndByteReadLimit = 5.0;
+
+// [s] after the remaining time has passed a half second: the wait wakes when the new text is
+// there to show.
+constexpr double kTextChangeMargin = 0.005;
 
 Program& P() {
     return program();
@@ -66,10 +71,8 @@ qint16 countedWholeSeconds(float elapsed) {
         std::min<double>(RoundHalfEven(elapsed), std::numeric_limits<qint16>::max()));
 }
 
-void pollPowerDuringCount() {
-    SwitchUpsTimerByPowerSource();
-    Program& p = P();
-    if (p.config.UpsModeOn == -1) {
+void pollPowerDuringCount(PowerPollSchedule& schedule) {
+    if (PollPowerWhenDue(schedule) && P().config.UpsModeOn == -1) {
         CheckUpsDuringRun();
     }
 }
@@ -134,9 +137,12 @@ AttemptVerdict countingWait(CommandCall& call) {
     Clock& clock = appClock();
     const double start = clock.monotonicSeconds();
     counts.ElapsedTime = 0;
+    PowerPollSchedule power;
     for (;;) {
-        counts.ElapsedTime = static_cast<float>(clock.monotonicSeconds() - start);
-        if (counts.MeasuringTime - counts.ElapsedTime < -kOverrunSeconds) {
+        const double now = clock.monotonicSeconds();
+        counts.ElapsedTime = static_cast<float>(now - start);
+        const double remaining = counts.MeasuringTime - counts.ElapsedTime;
+        if (remaining < -kOverrunSeconds) {
             qCInfo(lcLink) << "no end byte" << counts.ElapsedTime << "s into a count of"
                            << counts.MeasuringTime << "s: stopped by the program";
             setPanel1(QStringLiteral("Meranie bolo ukončené z PC."));
@@ -148,13 +154,16 @@ AttemptVerdict countingWait(CommandCall& call) {
             line.close();
             return AttemptVerdict::CountOverrun;
         }
-        showPanel1(countingStatusText(counts.MeasuringTime - counts.ElapsedTime,
-                                      run.RepetitionIndex, run.CurrentDishNo));
+        showPanel1(countingStatusText(remaining, run.RepetitionIndex, run.CurrentDishNo));
         if (line.bytesWaiting() > 0 || run.RunState == 2 || line.isLost()) {
             break;
         }
-        appPump().processEventsWaiting(kLongWaitPass);
-        pollPowerDuringCount();
+        // The power poll's interval is longer than a shown second: it is due at one of these
+        // wake-ups and needs none of its own.
+        pollPowerDuringCount(power);
+        // Until the end byte, a key or a timer, and at the latest the next shown second.
+        const double overrunAt = start + counts.MeasuringTime + kOverrunSeconds;
+        WaitForEventsUntil(std::min(now + secondsToNextCountingText(remaining), overrunAt));
     }
     if (line.isLost()) {
         return lostDuringCount(call);
@@ -250,6 +259,12 @@ CountEndByte classifyCountEndByte(QByteArrayView answer) {
         default:
             return CountEndByte::Unknown;
     }
+}
+
+double secondsToNextCountingText(double remainingSeconds) {
+    // The shown whole seconds change where the remaining time passes a half second.
+    const double halfSecond = std::floor(remainingSeconds - 0.5) + 0.5;
+    return remainingSeconds - halfSecond + kTextChangeMargin;
 }
 
 QString countingStatusText(double remainingSeconds, qint16 repetition, qint16 dish) {

@@ -34,8 +34,9 @@
 // - 60 s after the set time without an end byte: STOP while the count still runs, RunState 4,
 //   MeasuringTime := the seconds counted;
 // - on a lost line: MeasuringTime := the seconds counted, LostLineExit (no STOP).
-// On every poll of the wait the UPS timer follows the power source, and with UPS mode on the
-// running dish row is checked (the CheckUpsDuringRun request).
+// At the power poll's own interval (PowerPollSchedule) the UPS timer follows the power source,
+// and with UPS mode on the running dish row is checked (the CheckUpsDuringRun request). The wait
+// wakes for a byte, a key or a timer, and otherwise only when the shown second changes.
 AttemptVerdict StartAnswerContinuation(CommandCall& call);
 
 // The end of a count as its end byte tells it.
@@ -51,3 +52,8 @@ CountEndByte classifyCountEndByte(QByteArrayView answer);
 // " s    Opakované meranie č.:" + repetition + "   Miska č." + dish. The remaining time is
 // rounded to whole seconds and reads 0 once the set time has passed.
 QString countingStatusText(double remainingSeconds, qint16 repetition, qint16 dish);
+
+// [s] from `remainingSeconds` until the remaining time that countingStatusText shows changes as
+// the count goes on (and a few milliseconds more): the waits sleep that long unless a byte, a
+// key or a timer comes first.
+double secondsToNextCountingText(double remainingSeconds);

@@ -6,6 +6,7 @@
 #include "link/link_probe.h"
 #include "platform/logging.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -79,6 +80,7 @@ AttemptVerdict mechanicsStatusWait(CommandCall& call) {
         setPanel1(*text);
     }
     bool timedOut = false;
+    PowerPollSchedule power;
     for (;;) {
         if (line.bytesWaiting() > 0 || p.run.RunState == 2 || line.isLost()) {
             break;
@@ -87,12 +89,13 @@ AttemptVerdict mechanicsStatusWait(CommandCall& call) {
             timedOut = true;
             break;
         }
-        appPump().processEventsWaiting(kLongWaitPass);
+        PollPowerWhenDue(power);
+        // Until the status byte, a key or a timer.
+        WaitForEventsUntil(std::min(start + kMechanicsWait, power.next()));
         // The initialisation keeps its text whatever an event wrote meanwhile.
         if (call.code == kInitMechanics && p.statusBar.text(1) != *text) {
             setPanel1(*text);
         }
-        SwitchUpsTimerByPowerSource();
     }
     SetCommandStopKeysEnabled(true);
     if (line.isLost()) {
@@ -145,7 +148,7 @@ AttemptVerdict serviceStepStatusWait(CommandCall& call) {
     const double start = clock.monotonicSeconds();
     while (line.bytesWaiting() == 0 && !line.isLost() &&
            clock.monotonicSeconds() - start <= kServiceStepWait) {
-        appPump().processEventsWaiting(kLongWaitPass);
+        WaitForEventsUntil(start + kServiceStepWait);
     }
     if (line.isLost()) {
         LostLineExit(call);

@@ -3,6 +3,7 @@
 #include "core/program.h"
 #include "dialogs/dialog_placement.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
@@ -12,7 +13,10 @@ const QColor kBlue(0, 0, 255);
 const QColor kDarkRed(128, 0, 0);
 }  // namespace
 
-Form5::Form5(QWidget* parent) : QWidget(parent, kToolWindowFlags & ~Qt::WindowCloseButtonHint) {
+// Over every other window of the desktop, the program's dialogs and menus included: the
+// countdown must stay readable to its end.
+Form5::Form5(QWidget* parent)
+    : QWidget(parent, (kToolWindowFlags & ~Qt::WindowCloseButtonHint) | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Ukončení programu"));
     setWindowModality(Qt::ApplicationModal);
@@ -69,6 +73,10 @@ void ShowForm5(QWidget* parent) {
     auto* form = parent->findChild<Form5*>(QString(), Qt::FindDirectChildrenOnly);
     if (form == nullptr) {
         form = new Form5(parent);
+    }
+    // A menu left open (the service menu opens itself again after its items) would lie over it.
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
     }
     form->show();
     form->raise();

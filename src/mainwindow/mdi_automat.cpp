@@ -27,7 +27,11 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -46,7 +50,8 @@ namespace {
 
 constexpr int kToolbarHeightTwips = 600;
 constexpr int kStatusBarHeightTwips = 360;
-constexpr int kClockTickMs = 1000;
+constexpr int kMinuteMs = 60'000;
+constexpr int kClockTickMarginMs = 20;  // after the minute has changed
 // At most five changes a second of the status line and of the transfer bar's value [s].
 constexpr double kStatusRepaintSeconds = 0.2;
 constexpr int kTransferGradientStart = 0x0000ff;  // blue, as RGB
@@ -147,9 +152,8 @@ void MDIautomat::installHooks() {
     p.requests.SetServiceMenuMode = [this](qint16 mode) { SetServiceMenuMode(mode); };
     p.requests.ShowShutdownWindow = [this] { ShowForm5(this); };
     p.requests.PopupMenu = [this](const QString& name, QPoint at) { popupMenu(name, at); };
-    p.requests.PrintPages = [this](const QString& document,
-                                   const WindowRequests::PageDrawer& draw) {
-        return printPages(document, draw);
+    p.requests.PrintPages = [this](const PrintJob& job, const WindowRequests::PageDrawer& draw) {
+        return printPages(job, draw);
     };
     p.methodWindows.setArrange([this] { Arrange(Arrangement::TileHorizontal); });
     InstallSpectrumWindow(*area_);
@@ -314,15 +318,20 @@ void MDIautomat::buildStatusBar() {
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(twipsToPixels(kStatusBarHeightTwips, logicalDpiY()) + 4);
     const int pictureSize = bar->height() - 8;
+    // Panel 1 lies in a place of its own that the bar's layout sizes; the label fills it at a
+    // fixed size, so a new status text repaints the label and lays out nothing (the line
+    // changes every second during a count).
+    statusLinePlace_ = new QWidget(bar);
+    statusLinePlace_->setObjectName(QStringLiteral("Panel1Place"));
+    statusLinePlace_->installEventFilter(this);
+    bar->addWidget(statusLinePlace_, 1);
     for (int panel = 1; panel <= StatusBarModel::kPanels; ++panel) {
-        auto* label = new QLabel(bar);
+        auto* label = new QLabel(panel == 1 ? statusLinePlace_ : bar);
         label->setObjectName(QStringLiteral("Panel%1").arg(panel));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setContentsMargins(4, 0, 4, 0);
         panels_[panel] = label;
-        if (panel == 1) {
-            bar->addWidget(label, 1);
-        } else {
+        if (panel != 1) {
             bar->addPermanentWidget(label);
         }
     }
@@ -354,14 +363,26 @@ void MDIautomat::buildStatusBar() {
     for (int panel = 1; panel <= StatusBarModel::kPanels; ++panel) {
         showPanel(panel);
     }
+    // The other panels as wide as the longest text they show: a new date or time lays out
+    // nothing either.
+    const QFontMetrics metrics = panels_[2]->fontMetrics();
+    const auto fixWidth = [&](int panel, const QString& longest) {
+        const QMargins margins = panels_[panel]->contentsMargins();
+        panels_[panel]->setFixedWidth(metrics.horizontalAdvance(longest) + margins.left() +
+                                      margins.right() + 2 * panels_[panel]->frameWidth() + 2);
+    };
+    fixWidth(2, QStringLiteral("00.00.0000"));
+    fixWidth(3, QStringLiteral("00:00"));
+    fixWidth(4, model.text(4));
+    fixWidth(5, model.text(5));
     connect(&program().progressBar, &ProgressBarModel::changed, this, &MDIautomat::progressChanged);
     updateProgress();
 
     clockTimer_ = new QTimer(this);
     clockTimer_->setObjectName(QStringLiteral("StatusClock"));
-    clockTimer_->setInterval(kClockTickMs);
+    clockTimer_->setSingleShot(true);
+    clockTimer_->setTimerType(Qt::PreciseTimer);
     connect(clockTimer_, &QTimer::timeout, this, &MDIautomat::updateClockPanels);
-    clockTimer_->start();
     updateClockPanels();
 }
 
@@ -397,6 +418,9 @@ void MDIautomat::updateClockPanels() {
     const QDateTime now = appClock().now();
     panels_[2]->setText(now.toString(QStringLiteral("dd.MM.yyyy")));
     panels_[3]->setText(now.toString(QStringLiteral("HH:mm")));
+    // The panels show minutes: the next look is when the minute changes, not every second.
+    const int intoMinuteMs = now.time().second() * 1000 + now.time().msec();
+    clockTimer_->start(kMinuteMs - intoMinuteMs + kClockTickMarginMs);
 }
 
 void MDIautomat::updateProgress() {
@@ -428,16 +452,31 @@ QPrinter& MDIautomat::printer() {
     return *printer_;
 }
 
-PrintOutcome MDIautomat::printPages(const QString& document,
-                                    const WindowRequests::PageDrawer& draw) {
-    QPrinter& job = printer();
-    job.setPageOrientation(QPageLayout::Landscape);
-    job.setDocName(document);
-    QPrintDialog dialog(&job, this);
+PrintResult MDIautomat::printPages(const PrintJob& job, const WindowRequests::PageDrawer& draw) {
+    QPrinter& pages = printer();
+    pages.setPageOrientation(QPageLayout::Landscape);
+    pages.setDocName(job.document);
+    QPrintDialog dialog(&pages, this);
+    OfferPdfFile(dialog, QDir(job.pdfFolder).filePath(job.document + QStringLiteral(".pdf")));
     if (appDialogs().showModal(dialog) != QDialog::Accepted) {
         return PrintOutcome::NotPrinted;
     }
-    return draw(job) ? PrintOutcome::Printed : PrintOutcome::Failed;
+    const QString pdfFile =
+        pages.outputFormat() == QPrinter::PdfFormat ? pages.outputFileName() : QString();
+    return {draw(pages) ? PrintOutcome::Printed : PrintOutcome::Failed, pdfFile};
+}
+
+void OfferPdfFile(QPrintDialog& dialog, const QString& path) {
+    // The operator's own file for this document stays (printed again where it went before);
+    // else Qt's dialog would offer its own place, the home folder. Its file line is the one
+    // QLineEdit named "filename".
+    const QString chosen = dialog.printer()->outputFileName();
+    if (!chosen.isEmpty() && QFileInfo(chosen).fileName() == QFileInfo(path).fileName()) {
+        return;
+    }
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
+        file->setText(QDir::toNativeSeparators(path));
+    }
 }
 
 void MDIautomat::m1_Click(qint16 index) {
@@ -537,6 +576,17 @@ QMdiSubWindow* MDIautomat::workingPointSubWindow() {
     if (workingPoint_ == nullptr) {
         workingPoint_ = area_->addSubWindow(new napeti);
         workingPoint_->setObjectName(QStringLiteral("napetiFrame"));
+        // Minimised, its icon takes the bottom edge: the method windows are tiled above it,
+        // once the area has placed the icon, so the tiling sees where it lies.
+        connect(
+            workingPoint_, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if (now.testFlag(Qt::WindowMinimized) && !before.testFlag(Qt::WindowMinimized)) {
+                    QMetaObject::invokeMethod(
+                        this, [this] { Arrange(Arrangement::TileHorizontal); },
+                        Qt::QueuedConnection);
+                }
+            });
     }
     return workingPoint_;
 }
@@ -674,6 +724,10 @@ ServiceOutcome MDIautomat::showServiceDialog() {
 }
 
 void MDIautomat::closeServiceItem(qint16 index, ServiceOutcome outcome) {
+    // After a power failure the program is ending: no menu opens over the countdown.
+    if (program().powerSupervision.shutdownStarted) {
+        return;
+    }
     if (index != kServiceWorkingPoint && index != kServiceTransfer) {
         // At once, not when the window manager gets round to it: the keys go to the active
         // window, which after a closed dialog would otherwise be none yet.
@@ -750,18 +804,27 @@ void MDIautomat::Arrange(Arrangement arrangement) {
 }
 
 // Tiling "horizontally" stacks full-width windows from top to bottom; "vertically" puts
-// full-height windows side by side. Minimised windows keep their icons.
+// full-height windows side by side. Minimised windows keep their icons, which the area lines up
+// along its bottom edge; the tiles end above that row, so an icon covers no window's status
+// line.
 void MDIautomat::tile(Qt::Orientation stacking) {
     QList<QMdiSubWindow*> tiles;
+    int iconRow = 0;
     for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::CreationOrder)) {
-        if (sub->isVisible() && !sub->isMinimized()) {
+        if (!sub->isVisible()) {
+            continue;
+        }
+        if (sub->isMinimized()) {
+            iconRow = std::max(iconRow, sub->height());
+        } else {
             tiles << sub;
         }
     }
-    if (tiles.isEmpty()) {
+    QRect area = area_->viewport()->rect();
+    area.setHeight(area.height() - iconRow);
+    if (tiles.isEmpty() || area.height() <= 0) {
         return;
     }
-    const QRect area = area_->viewport()->rect();
     const int count = static_cast<int>(tiles.size());
     const int extent = stacking == Qt::Vertical ? area.height() : area.width();
     for (int i = 0; i < count; ++i) {
@@ -796,6 +859,23 @@ void MDIautomat::closeSplash() {
     if (splash_ != nullptr) {
         splash_->close();
     }
+}
+
+// Once the window is on the screen, what the operator's first save, load or pause would load
+// from the disk is loaded now: the wait pointer's picture (the system's cursor theme).
+void MDIautomat::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (warmed_) {
+        return;
+    }
+    warmed_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [] {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            QGuiApplication::restoreOverrideCursor();
+        },
+        Qt::QueuedConnection);
 }
 
 void MDIautomat::closeEvent(QCloseEvent* event) {
@@ -849,6 +929,8 @@ bool MDIautomat::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) {
         if (watched == area_->viewport()) {
             Arrange(Arrangement::TileHorizontal);
+        } else if (watched == statusLinePlace_) {
+            panels_[1]->setFixedSize(statusLinePlace_->size());
         } else if (watched == panels_[1]) {
             progress_->setGeometry(panels_[1]->rect());
         }

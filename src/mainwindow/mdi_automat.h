@@ -19,6 +19,7 @@ class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QPrintDialog;
 class QPrinter;
 class QProgressBar;
 class QTimer;
@@ -72,9 +73,9 @@ public:
     frmAbout* about() const { return about_; }
     // The printer the set-up dialog chooses and the printouts use.
     QPrinter& printer();
-    // The print dialog on that printer, preset to landscape, then `draw` on the accepted job
-    // (requests.PrintPages).
-    PrintOutcome printPages(const QString& document, const WindowRequests::PageDrawer& draw);
+    // The print dialog on that printer, preset to landscape, a PDF file offered in the job's
+    // folder, then `draw` on the accepted job (requests.PrintPages).
+    PrintResult printPages(const PrintJob& job, const WindowRequests::PageDrawer& draw);
 
     // The items of "&Systém": 2 printer set-up, 3 automat configuration, 4 serial port dialog,
     // 7 close the window (the close request). Other indices do nothing.
@@ -89,7 +90,8 @@ public:
     // The service menu "S&ervis", every item: its own step (the logic in service/, the dialogs
     // here: 21 intervals, 23 method constants, 32 statistics, 34 HV limits, 35 UPS), then the
     // common close: the menu opened again (not after 0 and 4) and "SERVIS" in panel 1, unless the
-    // item left the reason it did not run through there.
+    // item left the reason it did not run through there. Once a power failure's shutdown has
+    // begun (during the item), the common close is left out.
     void m21_Click(qint16 index);
     // The check marks of the method switches (37 to 43) and the enabled state of their method
     // items, from the configuration's flags; a flag other than -1 and 0 leaves both.
@@ -135,6 +137,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -164,6 +167,7 @@ private:
     QToolBar* toolbar1_ = nullptr;
     QProgressBar* progress_ = nullptr;
     std::map<int, QLabel*> panels_;
+    QWidget* statusLinePlace_ = nullptr;  // where panel 1 lies, at the size the bar gives
     // The status line and the transfer bar change with every second and every piece of a
     // record; the eye reads a few changes a second, and each repaint costs.
     std::unique_ptr<ViewThrottle> statusLine_;
@@ -179,4 +183,10 @@ private:
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<ProgramExit> exit_;
     bool ending_ = false;
+    bool warmed_ = false;
 };
+
+// The print dialog's PDF file line set to `path` (an absolute path), which the dialog offers
+// when the operator chooses to print to a file; a file of that name the operator chose before
+// for the dialog's printer stays offered.
+void OfferPdfFile(QPrintDialog& dialog, const QString& path);

@@ -24,4 +24,7 @@ private:
     bool holds(const QString& filePath) const;
 
     QFile file_;
+    // The file held, as the system knows it (device, inode): what is at its name must be it.
+    quint64 device_ = 0;
+    quint64 inode_ = 0;
 };

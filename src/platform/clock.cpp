@@ -53,12 +53,29 @@ double Clock::secondsSinceMidnight() const {
     return now().time().msecsSinceStartOfDay() / 1000.0;
 }
 
-SystemClock::SystemClock() {
+LocalTimeCache::LocalTimeCache(std::function<int(qint64 utcMs)> offsetAt)
+    : offsetAt_(std::move(offsetAt)) {}
+
+QDateTime LocalTimeCache::at(qint64 utcMs) {
+    constexpr qint64 kMinuteMs = 60'000;
+    const qint64 minute = utcMs >= 0 ? utcMs / kMinuteMs : (utcMs - kMinuteMs + 1) / kMinuteMs;
+    if (!looked_ || minute != minute_) {
+        offset_ = offsetAt_(utcMs);
+        minute_ = minute;
+        looked_ = true;
+    }
+    return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::OffsetFromUTC, offset_);
+}
+
+SystemClock::SystemClock()
+    : localTime_([](qint64 utcMs) {
+          return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::LocalTime).offsetFromUtc();
+      }) {
     started_.start();
 }
 
 QDateTime SystemClock::now() const {
-    return QDateTime::currentDateTime();
+    return localTime_.at(QDateTime::currentMSecsSinceEpoch());
 }
 
 double SystemClock::monotonicSeconds() const {
@@ -89,26 +106,40 @@ QtEventPump::QtEventPump(int idleMs) : idleMs_(idleMs) {
     wake_.setTimerType(Qt::PreciseTimer);
 }
 
+// One pass of the loop: it handles what is pending, else sleeps until the next event (a byte
+// on the port, a key, a timer) or `ms`. Every wake-up costs a context switch, so a wait makes
+// as few as it can; the bound is stopped afterwards, so it wakes nobody later.
+void QtEventPump::waitForEvents(int ms) {
+    wake_.start(std::max(idleMs_, ms));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    wake_.stop();
+}
+
 void QtEventPump::processEvents() {
     if (QCoreApplication::instance() == nullptr) {
         return;
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    // The timer bounds the wait; a byte on the port or an input event ends it sooner.
-    wake_.start(idleMs_);
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    waitForEvents(idleMs_);
 }
 
 void QtEventPump::processEventsWaiting(double maxWaitSeconds) {
     if (QCoreApplication::instance() == nullptr) {
         return;
     }
-    // One pass of the loop: it handles what is pending, else sleeps until the next event or
-    // the timer. Every wake-up costs a context switch, so the long waits make few of them.
-    wake_.start(std::max(idleMs_, static_cast<int>(maxWaitSeconds * 1000)));
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    const double ms = std::ceil(std::max(0.0, maxWaitSeconds) * 1000);
+    waitForEvents(
+        static_cast<int>(std::min(ms, static_cast<double>(std::numeric_limits<int>::max()))));
 }
 
 void QtEventPump::processPaintEvents() {
-    DeliverPaintRequests();
+    if (QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    // The window system's events but its input (an uncovered part is exposed and painted), the
+    // posted layout and paint requests, and no timer. (The glib event loop serves the port's
+    // notification all the same; it only fills the port's buffer.)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
 }

@@ -25,7 +25,9 @@ public:
 class Clock {
 public:
     virtual ~Clock() = default;
-    // Local date and time.
+    // Local date and time. The system clock gives it with the local offset from UTC of its
+    // minute (Qt::OffsetFromUTC): date, time and texts are local; a time worked out from it
+    // across a change of the offset (summer time) is to be turned into local time first.
     virtual QDateTime now() const = 0;
     // Seconds since an arbitrary start, never going back; every elapsed time is measured on it.
     virtual double monotonicSeconds() const = 0;
@@ -45,21 +47,41 @@ public:
     // Lets the interface process its pending events once. May wait a moment for new ones
     // (a byte on the line, a key, a timer), so that a polling loop does not spin a core.
     virtual void processEvents() = 0;
-    // As processEvents, but may wait up to `maxWaitSeconds` for new events. For the long waits
-    // (a count, a mechanics movement) that have nothing to do until a byte, a key or a timer
-    // comes: any event ends the wait at once, and the wait costs next to no CPU.
+    // As processEvents, but may wait up to `maxWaitSeconds` for new events. For every wait that
+    // has nothing to do until a byte on the line (the port's own notification), a key or a
+    // timer comes: any event ends the wait at once, and the wait costs next to no CPU. The
+    // bound is the wait's next own moment (a time-out, the next shown second), not a poll.
     virtual void processEventsWaiting(double maxWaitSeconds) {
         Q_UNUSED(maxWaitSeconds);
         processEvents();
     }
-    // Paints what waits to be painted and handles nothing else: no input, no timer, no byte on
-    // the line. For the pauses that handle no event, so the window does not freeze meanwhile;
-    // input stays queued until the pause ends.
+    // Keeps the window painted and handles little else: the widgets' layout and paint
+    // requests, the window system's exposures (a part uncovered by another window) and the
+    // program's own posted calls, but no operator input and no timer. A byte on the line may
+    // be taken into the port's buffer; nothing reads it from there. For the pauses that handle
+    // no event, so the window does not look hung meanwhile; input stays queued until the pause
+    // ends.
     virtual void processPaintEvents() {}
 };
 
-// Delivers the widgets' pending layout and paint requests only (what processPaintEvents does).
+// Delivers the widgets' pending layout and paint requests only (what a paint pass of the
+// virtual clock does; the window system's exposures need the event loop).
 void DeliverPaintRequests();
+
+// Local time from the system time and a UTC offset looked up once a minute. Looking the offset
+// up reads the system's time-zone file; the zones change their offsets on whole minutes.
+class LocalTimeCache {
+public:
+    // `offsetAt` [s east of UTC] for a moment [ms since 1970 UTC].
+    explicit LocalTimeCache(std::function<int(qint64 utcMs)> offsetAt);
+    QDateTime at(qint64 utcMs);
+
+private:
+    std::function<int(qint64)> offsetAt_;
+    qint64 minute_ = 0;
+    bool looked_ = false;
+    int offset_ = 0;
+};
 
 class SystemClock final : public Clock {
 public:
@@ -71,6 +93,7 @@ public:
 
 private:
     QElapsedTimer started_;
+    mutable LocalTimeCache localTime_;
 };
 
 // Processes pending events, then waits up to `idleMs` for more before returning.
@@ -82,6 +105,8 @@ public:
     void processPaintEvents() override;
 
 private:
+    void waitForEvents(int ms);
+
     int idleMs_;
     QTimer wake_;
 };

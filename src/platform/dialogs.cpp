@@ -127,13 +127,15 @@ QMessageBox::Icon toQtIcon(MsgIcon icon) {
 
 }  // namespace
 
+QString WithShownLineBreaks(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 MsgAnswer QtOperatorDialogs::message(const MessageRequest& request) {
     // A box without a title of its own shows the application title, as the old boxes did.
     const QString title = request.title.isEmpty() ? applicationTitle() : request.title;
-    // The old texts break lines with a bare CR, which Qt does not show as a line break.
-    QString text = request.text;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString text = WithShownLineBreaks(request.text);
     QMessageBox box(toQtIcon(request.icon), title, text, QMessageBox::NoButton, dialogParent());
     const auto choices = buttonsFor(request.buttons);
     for (const auto& def : choices) {

@@ -54,6 +54,10 @@ public:
 // "QRV3-SK": the program's own title, also the title of every message box without one.
 QString applicationTitle();
 
+// A text of the old program with its line breaks as Qt shows them: the old texts break lines
+// with a bare CR (or CR LF), which a Qt label or box shows as no break at all.
+QString WithShownLineBreaks(QString text);
+
 // Turns "Text (*.a)|*.a|Other|*.b" into Qt's "Text (*.a);;Other (*.b)".
 QString toQtFileFilter(const QString& filter);
 

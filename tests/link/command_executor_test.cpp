@@ -721,23 +721,40 @@ TEST(CommandExecutor, AWriteThatFailsIsReportedAndTheAttemptRepeated) {
 }
 
 // The UPS timer is armed on battery only in UPS mode: without it a power failure must not end
-// the program.
+// the program. The wait polls the power at once and then every 2 s, not on every pass: an
+// answer after 4.5 s sees three polls (0, 2 and 4 s).
 TEST(CommandExecutor, TheAnswerWaitPollsThePowerSource) {
     for (qint16 upsMode : {-1, 0}) {
         Rig r;
         r.p->config.UpsModeOn = upsMode;
         r.p.power.state = PowerSupply::Battery;
         bool enabledOnBattery = false;
-        r.answers({bytes(hex("03"), 1.0)});
+        r.answers({bytes(hex("03"), 4.5)});
         r.p.clock.at(0.5, [&] {
             enabledOnBattery = r.p->UPS.Enabled();
             r.p.power.state = PowerSupply::Mains;
         });
+        bool enabledBeforeTheSecondPoll = false;
+        r.p.clock.at(1.9, [&] { enabledBeforeTheSecondPoll = r.p->UPS.Enabled(); });
         SendAutomatCommand(3, 0, 60);
         EXPECT_EQ(enabledOnBattery, upsMode == -1) << upsMode;
+        EXPECT_EQ(enabledBeforeTheSecondPoll, upsMode == -1) << upsMode;
         EXPECT_FALSE(r.p->UPS.Enabled()) << upsMode;
-        EXPECT_GT(r.p.power.polls, 10) << upsMode;
+        EXPECT_EQ(r.p.power.polls, 3) << upsMode;
     }
+}
+
+// The answer wait sleeps until the answer's bytes come (the port's notification), not in short
+// passes: with the event loop sleeping until its next event, a probe and a command answered
+// after 0.3 s take a pass each.
+TEST(CommandExecutor, AnAnswerWaitWakesWhenTheAnswerComes) {
+    Rig r;
+    r.p.clock.setWakesOnEvents(true);
+    r.answers({bytes(hex("03"), 0.3)});
+    const int passesBefore = r.p.clock.pumpPasses();
+    EXPECT_EQ(SendAutomatCommand(3, 0, 60), CommandEnd::Success);
+    EXPECT_LE(r.p.clock.pumpPasses() - passesBefore, 3);
+    EXPECT_NEAR(r.p.clock.elapsed(), 0.31, 0.005) << "and at once when they come";
 }
 
 TEST(CommandExecutor, APowerSourceThatCannotTellCountsAsMains) {

@@ -77,6 +77,30 @@ TEST(StartAnswer, CountingText) {
     EXPECT_EQ(countingStatusText(32767, 0, -1), counting(32767, 0, -1));
 }
 
+// The counting wait sleeps until the shown second changes: where the remaining time passes a
+// half second (shown rounded, a half away from zero), 5 ms later.
+TEST(StartAnswer, TheNextCountingTextComesWhenTheShownSecondChanges) {
+    const struct {
+        double remaining;  // [s]
+        double wait;       // [s] worked out by hand
+        bool changes;      // false: the text stays at 0 s once the time is up
+    } cases[] = {
+        {10.0, 0.505, true}, {9.7, 0.205, true},  {9.5, 0.005, true},
+        {9.4, 0.905, true},  {0.3, 0.805, false}, {-59.6, 0.905, false},
+    };
+    for (const auto& c : cases) {
+        const double wait = secondsToNextCountingText(c.remaining);
+        EXPECT_NEAR(wait, c.wait, 1e-9) << c.remaining;
+        EXPECT_EQ(
+            countingStatusText(c.remaining - wait, 1, 1) != countingStatusText(c.remaining, 1, 1),
+            c.changes)
+            << c.remaining;
+        EXPECT_EQ(countingStatusText(c.remaining - wait + 0.01, 1, 1),
+                  countingStatusText(c.remaining, 1, 1))
+            << c.remaining << ": no change is slept over";
+    }
+}
+
 TEST(StartAnswer, EndBytes) {
     const struct {
         const char* bytes;
@@ -426,6 +450,38 @@ TEST(CountingWait, PollsThePowerAndWithUpsModeMarksTheRunningRow) {
         EXPECT_EQ(grid.col(), 3) << "the current cell stays where the run left it";
         EXPECT_TRUE(r.p->statusBar.isVisible(4)) << "mains again";
     }
+}
+
+// With the event loop sleeping until its next event, a minute's count wakes once a shown second
+// (the power poll, every 2 s, at one of those), not ten times a second, and each second shows
+// at once.
+TEST(CountingWait, WakesWhenTheShownSecondChangesNotOnAPollingStep) {
+    CountRig r;
+    r.p.clock.setWakesOnEvents(true);
+    r.p->counts.MeasuringTime = 60;
+    r.answers({CountRig::start(hex("05"), hex("0f"), 60.3)});
+    std::vector<std::pair<QString, double>> shown;  // each counting text and when it came
+    QObject::connect(&r.p->statusBar, &StatusBarModel::changed, [&](int panel) {
+        const QString text = r.p->statusBar.text(1);
+        if (panel == 1 && text.startsWith(QStringLiteral("Prebieha"))) {
+            shown.emplace_back(text, r.p.clock.elapsed());
+        }
+    });
+    const int passesBefore = r.p.clock.pumpPasses();
+    EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Success);
+    const int passes = r.p.clock.pumpPasses() - passesBefore;
+    EXPECT_GE(passes, 61);
+    EXPECT_LE(passes, 70) << "61 shown seconds and a few for the answers and the end byte";
+    ASSERT_EQ(shown.size(), 61u) << "every second shown once";
+    const double start = shown.front().second;
+    for (int s = 59; s >= 0; --s) {
+        const auto& [text, at] = shown[static_cast<std::size_t>(60 - s)];
+        EXPECT_EQ(text, counting(s));
+        // Shown rounded: s as soon as the remaining time is below s + 0.5.
+        EXPECT_GE(at - start, 59.5 - s) << s;
+        EXPECT_LE(at - start, 59.5 - s + 0.01) << s;
+    }
+    EXPECT_EQ(r.p->statusBar.text(1), kCompleted);
 }
 
 TEST(CountingWait, TheQuietStartCountsTheSameWay) {

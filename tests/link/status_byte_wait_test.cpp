@@ -270,6 +270,8 @@ TEST(MechanicsStatus, RunState2FromElsewhereEndsTheWait) {
     EXPECT_TRUE(r.p.dialogs.messages().empty());
 }
 
+// At the power poll's own interval: the echo's wait polls once, the status byte's wait at once
+// and 2 s later, and a status byte after 3 s ends it before the next.
 TEST(MechanicsStatus, TheWaitPollsThePower) {
     MechanicsRig r;
     r.p->config.UpsModeOn = -1;
@@ -277,7 +279,7 @@ TEST(MechanicsStatus, TheWaitPollsThePower) {
     r.answers({acknowledged("p", "00", 3.0)});
     SendAutomatCommand(8, 0, 0);
     EXPECT_TRUE(r.p->UPS.Enabled());
-    EXPECT_GT(r.p.power.polls, 250);
+    EXPECT_EQ(r.p.power.polls, 3);
 }
 
 // ---- 13 to 22 ----

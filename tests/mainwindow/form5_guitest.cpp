@@ -6,6 +6,10 @@
 #include "power/power_failure.h"
 #include "test_program.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,9 +21,15 @@ Form5* shownForm5(MDIautomat& window) {
 TEST(Form5, TheShutdownShowsItAndNothingClosesIt) {
     TestProgram p;
     MDIautomat window;
+    window.show();
     EXPECT_EQ(shownForm5(window), nullptr);
+    // A menu the operator left open would lie over the countdown.
+    QMenu* service = window.menuItem(QStringLiteral("m2_10"))->menu();
+    service->popup(window.mapToGlobal(QPoint(20, 20)));
+    ASSERT_EQ(QApplication::activePopupWidget(), service);
     p->powerSupervision.ShutdownCountdown = 10;
     PowerFailureShutdown();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     Form5* form = shownForm5(window);
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
@@ -28,6 +38,7 @@ TEST(Form5, TheShutdownShowsItAndNothingClosesIt) {
     EXPECT_FALSE(form->logFault->isVisible());
     EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "over every window";
 
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());

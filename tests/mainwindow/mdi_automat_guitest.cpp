@@ -21,8 +21,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -411,6 +414,48 @@ TEST_F(MainWindowTest, StatusLineAndTransferBarShowAFewChangesASecondAndTheLast)
     EXPECT_FALSE(window->prenos_dat()->isVisible());
 }
 
+// The status line changes every second during a count: a text of any length repaints panel 1
+// and lays out neither the status bar nor the window.
+TEST_F(MainWindowTest, ANewStatusTextLaysOutNothing) {
+    class LayoutRequests : public QObject {
+    public:
+        int count = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::LayoutRequest ? 1 : 0;
+            return false;
+        }
+    };
+    QCoreApplication::processEvents();
+    const QRect panelBefore = window->statusPanel(1)->geometry();
+    LayoutRequests requests;
+    window->statusBar()->installEventFilter(&requests);
+    window->installEventFilter(&requests);
+    for (const char* text : {"Prebieha meranie, zostávajúci čas:9 s", "x",
+                             "Prebieha meranie, zostávajúci čas:10000 s    Opakované meranie "
+                             "č.:5   Miska č.16 and much more text than the panel can hold"}) {
+        p->statusBar.setText(1, QString::fromUtf8(text));
+        p.clock.advance(0.3);  // past the view's interval: each text shows
+        p.clock.processEvents();
+        EXPECT_EQ(window->statusPanel(1)->text(), QString::fromUtf8(text));
+    }
+    EXPECT_EQ(requests.count, 0);
+    EXPECT_EQ(window->statusPanel(1)->geometry(), panelBefore);
+}
+
+// The panels show the minute: the clock looks again when it changes, not every second.
+TEST_F(MainWindowTest, TheDateAndTimePanelsLookAgainWhenTheMinuteChanges) {
+    auto* tick = window->findChild<QTimer*>(QStringLiteral("StatusClock"));
+    ASSERT_NE(tick, nullptr);
+    EXPECT_TRUE(tick->isActive());
+    EXPECT_EQ(tick->interval(), 60'020) << "10:00:00.000, 20 ms past the next minute";
+    p.clock.advance(72.5 - p.clock.elapsed());  // 10:01:12.500
+    ASSERT_TRUE(QMetaObject::invokeMethod(tick, "timeout"));
+    EXPECT_EQ(window->statusPanel(3)->text(), QStringLiteral("10:01"));
+    EXPECT_EQ(tick->interval(), 47'520);
+}
+
 TEST_F(MainWindowTest, DateAndTimePanelsUseTheLaboratorysForm) {
     EXPECT_EQ(window->statusPanel(2)->text(), QStringLiteral("12.12.2026"));
     EXPECT_EQ(window->statusPanel(3)->text(), QStringLiteral("10:00"));
@@ -505,6 +550,31 @@ TEST_F(MainWindowTest, AWorkingPointWindowFirstMinimisedRestoresToItsDesignedSiz
     EXPECT_EQ(sub->widget()->size(), QSize(screen.width() * 4 / 5, screen.height() * 2 / 3));
 }
 
+// The minimised working-point window's icon lies along the bottom edge; the tiled method
+// window ends above it, so the icon covers neither its status line nor its run-end estimate.
+TEST_F(MainWindowTest, AMinimisedWorkingPointWindowLeavesTheMethodWindowsBottomClear) {
+    window->m2_Click(6);
+    p->plateau.view.requestWindow(PlateauView::WindowState::Minimised);
+    QMdiSubWindow* icon = window->workingPointSubWindow();
+    for (int pass = 0; pass < 5; ++pass) {
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(icon->isMinimized());
+    const QMdiSubWindow* beta = window->methodSubWindow(QStringLiteral("Mereni4"));
+    const QRect area = window->mdiArea()->viewport()->rect();
+    ASSERT_GT(icon->geometry().top(), area.height() / 2) << "the icon at the bottom";
+    EXPECT_LT(beta->geometry().bottom(), icon->geometry().top());
+    EXPECT_EQ(beta->geometry().top(), 0);
+    EXPECT_EQ(beta->width(), area.width());
+
+    for (const QSize size : {QSize(1100, 750), QSize(900, 600)}) {
+        window->resize(size);  // tiled again on every resize, still above the icon
+        QCoreApplication::processEvents();
+        EXPECT_LT(beta->geometry().bottom(), icon->geometry().top()) << size.height();
+        EXPECT_GE(beta->geometry().bottom(), icon->geometry().top() - 2) << "and down to it";
+    }
+}
+
 TEST_F(MainWindowTest, TheAboutWindowOpensAgainAfterItClosed) {
     for (int i = 0; i < 2; ++i) {
         window->menuItem(QStringLiteral("men4"))->trigger();
@@ -514,6 +584,29 @@ TEST_F(MainWindowTest, TheAboutWindowOpensAgainAfterItClosed) {
         window->about()->MyButton2->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(window->about(), nullptr);
+    }
+}
+
+// Qt's print dialog would offer a PDF file in the home folder: the job's folder is offered, and
+// a file of the same name the operator chose before stays.
+TEST(MainWindow, APdfFileIsOfferedInTheJobsFolder) {
+    TestProgram p;
+    QPrinter printer;
+    const struct {
+        const char* chosenBefore;  // the printer's output file; empty: none
+        const char* offered;
+    } cases[] = {
+        {"", "/lab/BETA/BETA_2026-12-12_10-00-00.pdf"},
+        {"/home/op/BETA_2026-12-11_09-00-00.pdf", "/lab/BETA/BETA_2026-12-12_10-00-00.pdf"},
+        {"/home/op/BETA_2026-12-12_10-00-00.pdf", "/home/op/BETA_2026-12-12_10-00-00.pdf"},
+    };
+    for (const auto& c : cases) {
+        printer.setOutputFileName(QString::fromUtf8(c.chosenBefore));
+        QPrintDialog dialog(&printer);
+        OfferPdfFile(dialog, QStringLiteral("/lab/BETA/BETA_2026-12-12_10-00-00.pdf"));
+        const auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_NE(file, nullptr) << "Qt's dialog has its file line";
+        EXPECT_EQ(file->text(), QString::fromUtf8(c.offered)) << c.chosenBefore;
     }
 }
 

@@ -98,6 +98,8 @@ TEST(ServiceMenu, EveryItemEndsWithTheMenuOpenedAgainAndServisInPanel1) {
          "Servisný príkaz nebol vyslaný: prebieha meranie."},
         // With a port and an automat that does not answer, the probe's report stays.
         {1, [](TestProgram& p) { p->config.CommPortNumber = 1; }, true, "Neprišla odpoveď !"},
+        // Once a power failure's shutdown has begun, no menu opens over its countdown.
+        {7, [](TestProgram& p) { p->powerSupervision.shutdownStarted = true; }, false, "Stav QRV3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);

@@ -1,8 +1,10 @@
-// The real event pump's long pass: it sleeps until an event comes, never longer than asked.
+// The real event pump's long pass: it sleeps until an event comes, never longer than asked;
+// and its paint pass, which keeps a window on the screen and handles nothing else.
 #include "platform/clock.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,38 @@ TEST(QtEventPump, ALongPassWithoutEventsLastsItsBound) {
     }
     EXPECT_GE(timer.elapsed(), 150);
     EXPECT_LT(timer.elapsed(), 1000);
+}
+
+// A pause's paint pass: a window shown just before it comes onto the screen and is painted (the
+// window system's exposure), while a timer that is due stays for after the pause.
+TEST(QtEventPump, APaintPassPaintsAnExposedWindowButFiresNoTimer) {
+    class Counted : public QWidget {
+    public:
+        int paints = 0;
+
+    protected:
+        void paintEvent(QPaintEvent*) override { ++paints; }
+    };
+    QtEventPump pump;
+    Counted window;
+    window.resize(200, 100);
+    bool timerFired = false;
+    QTimer timer;  // a timer of the event loop, due at once
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] { timerFired = true; });
+    timer.start(0);
+    window.show();
+
+    for (int pass = 0; pass < 20 && window.paints == 0; ++pass) {
+        pump.processPaintEvents();
+    }
+    EXPECT_GT(window.paints, 0) << "the exposed window is painted during the pause";
+    EXPECT_FALSE(timerFired);
+
+    for (int pass = 0; pass < 20 && !timerFired; ++pass) {
+        pump.processEvents();
+    }
+    EXPECT_TRUE(timerFired) << "after the pause";
 }
 
 }  // namespace

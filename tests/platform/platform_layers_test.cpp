@@ -1,3 +1,4 @@
+#include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/power_source.h"
@@ -119,3 +120,31 @@ TEST_F(PowerTree, NothingKnownIsUnknown) {
 }
 
 }  // namespace
+
+// The local time takes its UTC offset once a minute, and a new offset (summer time) from the
+// first reading of the minute it begins in.
+TEST(LocalTime, TheOffsetIsLookedUpOnceAMinute) {
+    // UTC+1 until 2027-03-28 01:00 UTC, then UTC+2 (the clocks go from 02:00 to 03:00).
+    const qint64 change = QDateTime(QDate(2027, 3, 28), QTime(1, 0), Qt::UTC).toMSecsSinceEpoch();
+    int lookups = 0;
+    LocalTimeCache local([&](qint64 utcMs) {
+        ++lookups;
+        return utcMs < change ? 3600 : 7200;
+    });
+    const struct {
+        qint64 fromChange;  // [ms]
+        const char* shown;
+        int lookups;  // so far
+    } readings[] = {
+        {-60'000, "01:59:00.000", 1}, {-30'500, "01:59:29.500", 1}, {-1, "01:59:59.999", 1},
+        {0, "03:00:00.000", 2},       {59'999, "03:00:59.999", 2},  {60'000, "03:01:00.000", 3},
+        {60'001, "03:01:00.001", 3},
+    };
+    for (const auto& r : readings) {
+        const QDateTime t = local.at(change + r.fromChange);
+        EXPECT_EQ(t.toString(QStringLiteral("HH:mm:ss.zzz")), QLatin1String(r.shown))
+            << r.fromChange;
+        EXPECT_EQ(t.date(), QDate(2027, 3, 28)) << r.fromChange;
+        EXPECT_EQ(lookups, r.lookups) << r.fromChange;
+    }
+}

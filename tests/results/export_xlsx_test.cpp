@@ -187,6 +187,9 @@ TEST_F(ExportKey, AFailedExportOrOpenIsReported) {
         std::vector<QString>{
             QStringLiteral("Výsledky sú uložené v súbore %1, ale súbor sa nepodarilo otvoriť.")
                 .arg(path)});
+    // The results are written: a notice under the program's title, not an error box "Chyba".
+    EXPECT_EQ(t.dialogs.messages().front().icon, MsgIcon::Information);
+    EXPECT_EQ(t.dialogs.messages().front().title, QStringLiteral("QRV3-SK"));
 }
 
 TEST(ExportedValue, OnlyAWholeNumberFromColumnThreeOnBecomesANumber) {

@@ -117,9 +117,10 @@ protected:
     PrintKey() {
         InstallWidgetFreeMethodWindows();
         pdf = dir.filePath(QStringLiteral("tisk.pdf"));
-        t->requests.PrintPages = [this](const QString& document,
+        t->requests.PrintPages = [this](const PrintJob& job,
                                         const WindowRequests::PageDrawer& draw) {
-            documents.push_back(document);
+            documents.push_back(job.document);
+            folders.push_back(job.pdfFolder);
             QPdfWriter writer(pdf);
             return draw(writer) ? PrintOutcome::Printed : PrintOutcome::Failed;
         };
@@ -144,6 +145,7 @@ protected:
     QTemporaryDir dir;
     QString pdf;
     std::vector<QString> documents;
+    std::vector<QString> folders;
 };
 
 TEST_F(PrintKey, BetaSeriesPrintsCaptionHeadingsAndRowsOnLandscapePages) {
@@ -195,6 +197,8 @@ TEST_F(PrintKey, BetaSeriesPrintsCaptionHeadingsAndRowsOnLandscapePages) {
         EXPECT_EQ(t.dialogs.messages().front().title, QStringLiteral("QRV3-SK"));
         EXPECT_EQ(documents.back(), QStringLiteral("BETA_2026-12-12_10-00-00"))
             << "a job name without the caption's path and colons";
+        EXPECT_EQ(folders.back(), QDir(t.dataFolder()).filePath(QStringLiteral("BETA")))
+            << "a PDF file is offered in the method's folder";
         EXPECT_EQ(grid.row(), 1);
         EXPECT_EQ(grid.col(), 1);
     }
@@ -204,21 +208,24 @@ TEST_F(PrintKey, ThePrintedNoticeOnlyAfterAPrintThatSucceeded) {
     struct Case {
         const char* window;
         PrintOutcome outcome;
+        const char* pdf;     // the PDF file printed to; empty: a printer
         const char* notice;  // empty: none
     };
     const Case cases[] = {
-        {"Mereni1", PrintOutcome::Printed, "Výsledky sú vytlačené."},
-        {"Mereni3", PrintOutcome::Printed, "Výsledky sú vytlačené."},
-        {"Mereni8", PrintOutcome::Printed, "Výsledky sú vytľačené."},
-        {"Mereni9", PrintOutcome::Printed, "Výsledky jsou vytištěny."},
-        {"Mereni4", PrintOutcome::NotPrinted, ""},
-        {"Mereni4", PrintOutcome::Failed, "Výsledky sa nepodarilo vytlačiť."},
-        {"trasa01", PrintOutcome::Failed, "Výsledky se nepodařilo vytisknout."},
+        {"Mereni1", PrintOutcome::Printed, "", "Výsledky sú vytlačené."},
+        {"Mereni3", PrintOutcome::Printed, "", "Výsledky sú vytlačené."},
+        {"Mereni8", PrintOutcome::Printed, "", "Výsledky sú vytľačené."},
+        {"Mereni9", PrintOutcome::Printed, "", "Výsledky jsou vytištěny."},
+        {"Mereni4", PrintOutcome::Printed, "/lab/BETA/BETA_2026-12-12_10-00-00.pdf",
+         "Výsledky jsou vytištěny.\r/lab/BETA/BETA_2026-12-12_10-00-00.pdf"},
+        {"Mereni4", PrintOutcome::NotPrinted, "", ""},
+        {"Mereni4", PrintOutcome::Failed, "", "Výsledky sa nepodarilo vytlačiť."},
+        {"trasa01", PrintOutcome::Failed, "", "Výsledky se nepodařilo vytisknout."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
-        t->requests.PrintPages = [&c](const QString&, const WindowRequests::PageDrawer&) {
-            return c.outcome;
+        t->requests.PrintPages = [&c](const PrintJob&, const WindowRequests::PageDrawer&) {
+            return PrintResult(c.outcome, QString::fromUtf8(c.pdf));
         };
         t.dialogs.calls.clear();
         window(c.window).clickToolKey(QStringLiteral("tisk"));

@@ -17,6 +17,17 @@ void FakeSerialLine::vanish(const QString& reason) {
     }
 }
 
+std::optional<double> FakeSerialLine::nextArrival() const {
+    const double now = clock_.monotonicSeconds();
+    std::optional<double> next;
+    for (const Pending& p : pending_) {
+        if (p.at > now && (!next || p.at < *next)) {
+            next = p.at;
+        }
+    }
+    return next;
+}
+
 QByteArray FakeSerialLine::written() const {
     QByteArray all;
     for (const auto& w : writes) {

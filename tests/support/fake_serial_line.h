@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // An in-memory line: records every byte written and answers from a script. Replies arrive at
@@ -46,6 +47,8 @@ public:
     // Every open, park and close in order ("open", "park", "resume", "close").
     std::vector<QString> portEvents;
     std::size_t scriptLeft() const { return script_.size(); }
+    // When the next byte still on its way arrives (seconds on the clock), if any.
+    std::optional<double> nextArrival() const;
 
     bool open() override;
     void close() override;

@@ -38,4 +38,6 @@ TestProgram::TestProgram(Fakes f)
       program_(std::make_unique<Program>(std::move(f.platform), dataDir_.path())) {
     // The dialogs answer AskText and the notices as in the program.
     InstallDialogRequests(program_->requests);
+    // A byte on its way wakes a waiting pass, as the port's notification does.
+    clock.nextArrival = [line = &serial] { return line->nextArrival(); };
 }

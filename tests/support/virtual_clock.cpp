@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 
 class VirtualClock::Alarm final : public ClockAlarm {
@@ -95,12 +96,41 @@ void VirtualClock::processPaintEvents() {
     }
 }
 
-void VirtualClock::processEvents() {
+void VirtualClock::pass() {
     ++pumpPasses_;
-    elapsedUs_ += pumpStepUs_;
     runDueActions();
     ringDueAlarms();
     if (processQtEvents_ && QCoreApplication::instance() != nullptr) {
         QCoreApplication::processEvents();
     }
+}
+
+void VirtualClock::processEvents() {
+    elapsedUs_ += pumpStepUs_;
+    pass();
+}
+
+void VirtualClock::processEventsWaiting(double maxWaitSeconds) {
+    if (!wakesOnEvents_) {
+        processEvents();
+        return;
+    }
+    // As QtEventPump: at least a short idle wait when nothing is due at once.
+    constexpr qint64 kIdleUs = 2'000;
+    qint64 wake = elapsedUs_ + std::max(kIdleUs, toUs(maxWaitSeconds));
+    if (!actions_.empty()) {
+        wake = std::min(wake, actions_.begin()->first);
+    }
+    for (const Alarm* a : alarms_) {
+        if (a->armed) {
+            wake = std::min(wake, a->dueUs);
+        }
+    }
+    if (nextArrival) {
+        if (const std::optional<double> at = nextArrival()) {
+            wake = std::min(wake, toUs(*at));
+        }
+    }
+    elapsedUs_ = std::max(elapsedUs_, wake);
+    pass();
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 // A clock that moves only when told: each pass of the event pump advances it by one pump step
@@ -19,6 +20,9 @@ public:
     double monotonicSeconds() const override;
     void sleep(double seconds) override;
     void processEvents() override;
+    // One pump pass; with wakesOnEvents() it sleeps as the real event loop does: until the next
+    // action, alarm or arrival on the line (nextArrival), at most `maxWaitSeconds`.
+    void processEventsWaiting(double maxWaitSeconds) override;
     // Handles Qt's pending paint requests (when Qt's events are processed at all) and nothing
     // else: no action and no alarm is due, the clock does not move.
     void processPaintEvents() override;
@@ -35,6 +39,12 @@ public:
     void setPumpStep(double seconds) { pumpStepUs_ = toUs(seconds); }
     // Whether a pump pass also handles Qt's own pending events (default true).
     void setProcessQtEvents(bool on) { processQtEvents_ = on; }
+    // Whether a waiting pass sleeps until its next event instead of one pump step (default
+    // false), to count how often a wait wakes.
+    void setWakesOnEvents(bool on) { wakesOnEvents_ = on; }
+    // The time of the next byte on its way to the program (seconds since the start), for the
+    // waiting passes; the test program points it at its line.
+    std::function<std::optional<double>()> nextArrival;
 
     int pumpPasses() const { return pumpPasses_; }
     int paintPasses() const { return paintPasses_; }
@@ -47,12 +57,14 @@ private:
     static qint64 toUs(double seconds);
     void runDueActions();
     void ringDueAlarms();
+    void pass();
 
     QDateTime start_;
     qint64 elapsedUs_ = 0;
     qint64 sleptUs_ = 0;
     qint64 pumpStepUs_ = 10'000;
     bool processQtEvents_ = true;
+    bool wakesOnEvents_ = false;
     int pumpPasses_ = 0;
     int paintPasses_ = 0;
     std::multimap<qint64, std::function<void()>> actions_;
@@ -65,6 +77,9 @@ class VirtualPump final : public EventPump {
 public:
     explicit VirtualPump(VirtualClock& clock) : clock_(clock) {}
     void processEvents() override { clock_.processEvents(); }
+    void processEventsWaiting(double maxWaitSeconds) override {
+        clock_.processEventsWaiting(maxWaitSeconds);
+    }
     void processPaintEvents() override { clock_.processPaintEvents(); }
 
 private:

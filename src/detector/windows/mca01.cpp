@@ -1,5 +1,6 @@
 #include "detector/windows/mca01.h"
 
+#include "core/method_catalogue.h"
 #include "core/numbers.h"
 #include "core/program.h"
 #include "detector/mca_window_ops.h"
@@ -75,7 +76,12 @@ SpectrumBox::SpectrumBox(QWidget* parent) : QWidget(parent) {
 }
 
 SpectrumScale SpectrumBox::draw(const SpectrumPlot& plot) {
-    image_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // The picture is painted over whole: one of the same size is painted again, not made anew
+    // (a fresh one of this size costs the system new pages at every draw).
+    const QSize size = this->size().expandedTo(QSize(1, 1));
+    if (image_.size() != size) {
+        image_ = QImage(size, QImage::Format_RGB32);
+    }
     QPainter painter(&image_);
     const SpectrumScale scale = PaintSpectrum(painter, QRectF(image_.rect()), plot);
     geometry_ = {QRectF(image_.rect()), std::max(plot.channels, 1), scale.height};
@@ -368,9 +374,10 @@ bool mca01::printOn(QPagedPaintDevice& page) {
 
 void mca01::Command1_Click() {
     const auto& print = program().requests.PrintPages;
+    const PrintJob job{QStringLiteral("Spektrum"),
+                       ResultFolderPath(MethodOfRunningId(program().config.MethodId))};
     const PrintOutcome outcome =
-        print ? print(QStringLiteral("Spektrum"),
-                      [this](QPagedPaintDevice& page) { return printOn(page); })
+        print ? print(job, [this](QPagedPaintDevice& page) { return printOn(page); }).outcome
               : PrintOutcome::NotPrinted;
     if (outcome == PrintOutcome::Failed) {
         appDialogs().message(

@@ -53,7 +53,8 @@ constexpr std::array<PlateauToolKeyRow, 9> kPlateauToolKeys{{
 }};
 
 // The key states follow plain flags that the link and the runs set; a short poll keeps the
-// tool bar with them without a signal in the link's waits.
+// tool bar with them without a signal in the link's waits. It runs only while the keys are on
+// the screen, so a window left minimised does not wake a count ten times a second.
 constexpr int kKeyPollMilliseconds = 100;
 
 }  // namespace
@@ -158,9 +159,10 @@ napeti::napeti(QWidget* parent) : QWidget(parent), view_(program().plateau.view)
         connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
         Keys[i] = action;
     }
-    auto* keyPoll = new QTimer(this);
-    connect(keyPoll, &QTimer::timeout, this, &napeti::followKeyStates);
-    keyPoll->start(kKeyPollMilliseconds);
+    keyPoll_ = new QTimer(this);
+    keyPoll_->setObjectName(QStringLiteral("keyPoll"));
+    keyPoll_->setInterval(kKeyPollMilliseconds);
+    connect(keyPoll_, &QTimer::timeout, this, &napeti::followKeyStates);
     program().requests.ShowPlateauMeasurement = [this] { ShowPlateauMeasurementWindow(this); };
 
     auto* left = new QVBoxLayout;
@@ -231,6 +233,8 @@ void napeti::activated() {
 
 void napeti::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    followKeyStates();
+    keyPoll_->start();
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (frame != nullptr && !followsFrame_) {
         followsFrame_ = true;
@@ -370,6 +374,11 @@ bool napeti::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void napeti::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    keyPoll_->stop();
 }
 
 void napeti::closeEvent(QCloseEvent* event) {

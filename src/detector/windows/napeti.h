@@ -15,6 +15,7 @@ class QChartView;
 class QLogValueAxis;
 class QValueAxis;
 class QXYSeries;
+class QTimer;
 class QToolBar;
 class QAction;
 
@@ -60,6 +61,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -72,6 +74,7 @@ private:
     void activated();
 
     PlateauView& view_;
+    QTimer* keyPoll_ = nullptr;  // the key states' poll while the window is shown
     bool refreshing_ = false;
     // The chart's parts live as long as the window; a refresh replaces their points.
     std::array<QXYSeries*, 3> series_{};

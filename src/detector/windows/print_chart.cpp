@@ -1,5 +1,6 @@
 #include "detector/windows/print_chart.h"
 
+#include "core/method_catalogue.h"
 #include "core/program.h"
 #include "detector/windows/napeti.h"
 
@@ -62,9 +63,12 @@ bool PrintChart(napeti& window, QPagedPaintDevice& printer) {
 
 PrintOutcome PrintPlateauChart(napeti& window) {
     const auto& request = program().requests.PrintPages;
+    const PrintJob job{QStringLiteral("graf"),
+                       ResultFolderPath(MethodOfRunningId(program().config.MethodId))};
     const PrintOutcome outcome =
-        request ? request(QStringLiteral("graf"),
-                          [&window](QPagedPaintDevice& job) { return PrintChart(window, job); })
+        request ? request(job,
+                          [&window](QPagedPaintDevice& pages) { return PrintChart(window, pages); })
+                      .outcome
                 : PrintOutcome::NotPrinted;
     if (outcome == PrintOutcome::Failed) {
         program().statusBar.setText(

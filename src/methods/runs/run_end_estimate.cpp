@@ -19,7 +19,9 @@ QString endTimeText(const QDateTime& now, qint64 seconds) {
     const qint64 days = seconds / 86400;
     const qint64 hours = seconds / 3600 - 24 * days;
     const qint64 minutes = (seconds % 3600) / 60;
-    return now.addDays(days)
+    // In local time, so an end beyond a change to or from summer time shows the clock's hour.
+    return now.toLocalTime()
+        .addDays(days)
         .addSecs(hours * 3600 + minutes * 60)
         .toString(QStringLiteral("dd.MM.yyyy hh:mm"));
 }

@@ -239,15 +239,20 @@ void PrintSeries(MethodWindow& window) {
 
     const QString caption = window.caption();
     const auto& request = program().requests.PrintPages;
-    const PrintOutcome outcome =
+    const PrintResult printed =
         request
-            ? request(seriesStem(*method),
+            ? request({seriesStem(*method), ResultFolderPath(method)},
                       [&](QPagedPaintDevice& pages) { return PrintGridJob(caption, grid, pages); })
-            : PrintOutcome::NotPrinted;
+            : PrintResult();
     const PrintExportTexts& texts = *method->printExport;
-    if (outcome == PrintOutcome::Printed) {
-        appDialogs().message(texts.printed.toString(), applicationTitle(), MsgIcon::Information);
-    } else if (outcome == PrintOutcome::Failed) {
+    if (printed.outcome == PrintOutcome::Printed) {
+        // A printout to a PDF file says where the file went.
+        QString notice = texts.printed.toString();
+        if (!printed.pdfFile.isEmpty()) {
+            notice += u'\r' + QDir::toNativeSeparators(printed.pdfFile);
+        }
+        appDialogs().message(notice, applicationTitle(), MsgIcon::Information);
+    } else if (printed.outcome == PrintOutcome::Failed) {
         reportFailure(texts.printFailed);
     }
     showEstimate(window, method->fileKeys);
@@ -259,7 +264,7 @@ QString ExportSeries(MethodWindow& window) {
         return QString();
     }
     const PrintExportTexts& texts = *method->printExport;
-    const QDir folder(QDir(program().dataFolder).filePath(method->folder.toString()));
+    const QDir folder(ResultFolderPath(method));
     QString path;
     std::optional<QString> error;
     {
@@ -276,7 +281,9 @@ QString ExportSeries(MethodWindow& window) {
         return QString();
     }
     if (!appDesktop().openUrl(QUrl::fromLocalFile(path))) {
-        reportFailure(texts.notOpened.toString().arg(QDir::toNativeSeparators(path)));
+        // The results are written: a notice, not an error.
+        appDialogs().message(texts.notOpened.toString().arg(QDir::toNativeSeparators(path)),
+                             applicationTitle(), MsgIcon::Information);
     }
     showEstimate(window, method->fileKeys);
     return path;

@@ -197,8 +197,8 @@ TEST_F(Mca01Test, PrintGoesThroughThePrintRequestAndSaysWhenItFails) {
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("spektrum.pdf"));
     QString document;
-    t->requests.PrintPages = [&](const QString& name, const WindowRequests::PageDrawer& draw) {
-        document = name;
+    t->requests.PrintPages = [&](const PrintJob& job, const WindowRequests::PageDrawer& draw) {
+        document = job.document;
         QPdfWriter writer(pdf);
         return draw(writer) ? PrintOutcome::Printed : PrintOutcome::Failed;
     };
@@ -207,7 +207,7 @@ TEST_F(Mca01Test, PrintGoesThroughThePrintRequestAndSaysWhenItFails) {
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
     EXPECT_TRUE(t.dialogs.messages().empty());
 
-    t->requests.PrintPages = [](const QString&, const WindowRequests::PageDrawer&) {
+    t->requests.PrintPages = [](const PrintJob&, const WindowRequests::PageDrawer&) {
         return PrintOutcome::Failed;
     };
     window().Command1->click();

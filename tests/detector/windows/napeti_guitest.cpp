@@ -10,9 +10,12 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QLogValueAxis>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QValueAxis>
 #include <QXYSeries>
 
@@ -183,6 +186,24 @@ TEST_F(NapetiTest, CloseMinimisesAndActivationKeepsThePlateau) {
     w.activateWindow();
     QApplication::processEvents();
     EXPECT_EQ(w.Grid1->item(4, 2)->text(), QStringLiteral("1234"));
+}
+
+// The key states are polled only while the keys are on the screen: a minimised window does not
+// wake a count ten times a second.
+TEST_F(NapetiTest, TheKeysArePolledOnlyWhileTheWindowIsShown) {
+    QMdiArea area;
+    area.show();
+    QMdiSubWindow* sub = area.addSubWindow(new napeti);
+    sub->show();
+    const auto* poll = sub->widget()->findChild<QTimer*>(QStringLiteral("keyPoll"));
+    ASSERT_NE(poll, nullptr);
+    EXPECT_TRUE(poll->isActive());
+    sub->showMinimized();
+    EXPECT_FALSE(poll->isActive());
+    sub->showNormal();
+    EXPECT_TRUE(poll->isActive());
+    sub->hide();
+    EXPECT_FALSE(poll->isActive());
 }
 
 TEST(PlateauViewOps, DetectorOptionChoosesItsRange) {

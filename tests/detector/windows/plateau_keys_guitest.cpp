@@ -70,10 +70,10 @@ TEST_F(PlateauWindowKeys, KeysFollowTheLinkAndThePlateauRun) {
 
 TEST_F(PlateauWindowKeys, APrintThatFailsIsToldInPanel1) {
     napeti w;
-    t->requests.PrintPages = [](const QString& document, const WindowRequests::PageDrawer& draw) {
-        EXPECT_EQ(document, "graf");
-        QPdfWriter job(QStringLiteral("/nonexistent-folder/graf.pdf"));
-        return draw(job) ? PrintOutcome::Printed : PrintOutcome::Failed;
+    t->requests.PrintPages = [](const PrintJob& job, const WindowRequests::PageDrawer& draw) {
+        EXPECT_EQ(job.document, "graf");
+        QPdfWriter pages(QStringLiteral("/nonexistent-folder/graf.pdf"));
+        return draw(pages) ? PrintOutcome::Printed : PrintOutcome::Failed;
     };
     key(w, "tisk")->trigger();
     EXPECT_EQ(t->statusBar.text(1), "Graf nie je možné vytlačiť, tlačiareň nie je pripravená.");
@@ -82,7 +82,7 @@ TEST_F(PlateauWindowKeys, APrintThatFailsIsToldInPanel1) {
 TEST_F(PlateauWindowKeys, APrintedChartLeavesPanel1) {
     napeti w;
     const QString pdf = QDir(t.dataFolder()).filePath("graf.pdf");
-    t->requests.PrintPages = [&](const QString&, const WindowRequests::PageDrawer& draw) {
+    t->requests.PrintPages = [&](const PrintJob&, const WindowRequests::PageDrawer& draw) {
         QPdfWriter job(pdf);
         return draw(job) ? PrintOutcome::Printed : PrintOutcome::Failed;
     };

@@ -247,8 +247,9 @@ TEST(DishCellEditor, PromptsAndTheColumnsLengthLimitReachTheTextDialog) {
         dialog.MyButton1->click();
     });
     rig.edit("Mereni4", 1, 2);
+    // The prompt's two lines (joined by a CR in the old texts) show as two lines.
     EXPECT_EQ(prompt,
-              u"číslo vzorky\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | "
+              u"číslo vzorky\npoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | "
               u"a-z | A-Z |   |"_qs);
     EXPECT_EQ(rig.grid("Mereni4").cell(1, 2), u"ABCDEFGHIJ"_qs);
 
@@ -267,7 +268,7 @@ TEST(DishCellEditor, PromptsAndTheColumnsLengthLimitReachTheTextDialog) {
 // beta-alpha window) and cancelled.
 TEST(DishCellEditor, EveryTextColumnShowsItsPromptAndTheDishTitle) {
     const QString chars =
-        u"\rpoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |"_qs;
+        u"\npoužitelné znaky : 0-9 | . | : | / | - | _ | ( | ) | a-z | A-Z |   |"_qs;
     struct Case {
         const char* window;
         int col;
@@ -363,7 +364,7 @@ TEST(DishCellEditor, EveryTextColumnShowsItsPromptAndTheDishTitle) {
         {"Mereni10", 7, u"hmotnost vzorku zbytku po žíhání odpovídající objemu V [g]"_qs},
         {"Mereni10", 8, u"hmotnost vzorku zbytku po žíhání pro měření [g]"_qs},
         {"Mereni10", 9, u"účinnost detekce [1/(s.Bq)]"_qs},
-        {"Mereni10", 11, u"aktivita vzorku [Bq/m3] \rvzorek STD A [Bq]"_qs},
+        {"Mereni10", 11, u"aktivita vzorku [Bq/m3] \nvzorek STD A [Bq]"_qs},
 
         {"trasa01", 2, u"číslo vzorku"_qs + chars},
         {"trasa01", 3, u"popis vzorku"_qs},
@@ -664,6 +665,6 @@ TEST(DishCellEditor, AerosolRefusalComesBeforeTheTextDialogAndColumnElevenIsText
         dialog.MyButton1->click();
     });
     rig.edit("Mereni10", 2, 11);
-    EXPECT_EQ(prompt, u"aktivita vzorku [Bq/m3] \rvzorek STD A [Bq]"_qs);
+    EXPECT_EQ(prompt, u"aktivita vzorku [Bq/m3] \nvzorek STD A [Bq]"_qs);
     EXPECT_EQ(rig.grid("Mereni10").cell(2, 11), u"3,7"_qs);
 }
