@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -28,11 +30,22 @@ protected:
 };
 
 TEST_F(QtSerialLineOnPty, APortWhoseDeviceGoesAwayIsLostUntilClosed) {
-    EXPECT_EQ(line.deviceName(), transport.slavePath());
+    // The port opens a device node of the test's own, as udev names a USB adapter: the pty's
+    // number is free for other tests the moment its far end closes, so its own node could come
+    // back meanwhile as another test's line.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString node = dir.filePath(QStringLiteral("ttyUSB0"));
+    ASSERT_TRUE(QFile::link(transport.slavePath(), node));
+    line.close();
+    qputenv("QRV3_COM7", node.toLocal8Bit());
+    ASSERT_TRUE(line.open()) << line.errorString().toStdString();
+    EXPECT_EQ(line.deviceName(), node);
     EXPECT_EQ(line.bytesWaiting(), 0);
     EXPECT_FALSE(line.isLost()) << "a quiet line is not a lost one";
 
     transport.dropLine();
+    ASSERT_TRUE(QFile::remove(node));
     EXPECT_EQ(line.bytesWaiting(), 0);
     EXPECT_EQ(line.lostReason(), QStringLiteral("zariadenie zmizlo zo systému"));
     EXPECT_FALSE(line.write("U"));
