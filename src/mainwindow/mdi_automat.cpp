@@ -25,11 +25,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
-#include <QKeySequence>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -114,8 +114,7 @@ MDIautomat::MDIautomat(QWidget* parent) : QMainWindow(parent) {
 
     buildMenus();
     buildStatusBar();
-    // The menu items' shortcuts are offered to every control of the frame first (below).
-    qApp->installEventFilter(this);
+    qApp->installEventFilter(new MenuShortcutPrecedence(this));
 
     quitTimer_ = new QTimer(this);
     quitTimer_->setObjectName(QStringLiteral("MAIN_Timer1"));
@@ -909,23 +908,31 @@ void MDIautomat::MAIN_Timer1_Timer() {
 bool MDIautomat::isMenuShortcut(const QKeyEvent& key) const {
     const QKeySequence pressed(
         QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
-    return std::any_of(items_.begin(), items_.end(), [&pressed](const auto& item) {
-        return !item.second->shortcut().isEmpty() && item.second->shortcut() == pressed;
+    return std::any_of(items_.begin(), items_.end(), [this, &pressed](const auto& item) {
+        return !item.second->shortcut().isEmpty() && item.second->shortcut() == pressed &&
+               isReachable(item.first);
     });
 }
 
-bool MDIautomat::eventFilter(QObject* watched, QEvent* event) {
+MenuShortcutPrecedence::MenuShortcutPrecedence(MDIautomat* frame) : QObject(frame), frame_(frame) {}
+
+bool MenuShortcutPrecedence::eventFilter(QObject* watched, QEvent* event) {
     // A control in the frame that claims a menu item's key for itself (a line edit's Ctrl+A or
     // Ctrl+X) is not asked: the item's shortcut wins everywhere, as the old menu accelerators
-    // did before any control saw the key. Dialogs are windows of their own and keep their keys.
+    // did before any control saw the key. An item that cannot act leaves the key to the
+    // control; dialogs are windows of their own and keep their keys.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && widget->window() == this &&
-            isMenuShortcut(*static_cast<QKeyEvent*>(event))) {
+        if (widget != nullptr && widget->window() == frame_ &&
+            frame_->isMenuShortcut(*static_cast<QKeyEvent*>(event))) {
             event->ignore();
             return true;
         }
     }
+    return false;
+}
+
+bool MDIautomat::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) {
         if (watched == area_->viewport()) {
             Arrange(Arrangement::TileHorizontal);

@@ -43,6 +43,19 @@ public:
 //
 // The process ends only through the quit timer: a close request runs the exit sequence and
 // goes ahead when it set QuitFlag -1; the window is never deleted by its close.
+class MDIautomat;
+
+// Offers the frame's menu shortcuts before any control of the frame sees the key (installed on
+// the application, owned by the frame).
+class MenuShortcutPrecedence final : public QObject {
+public:
+    explicit MenuShortcutPrecedence(MDIautomat* frame);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    MDIautomat* frame_;
+};
+
 class MDIautomat : public QMainWindow {
     Q_OBJECT
 public:
@@ -144,8 +157,9 @@ private:
     QAction* addItem(QMenu* menu, const QString& topName, const char* name, const char* caption,
                      int shortcut, std::function<void()> handler = {});
     QMenu* addTopMenu(const char* name, const char* caption);
-    // Whether `key` is the shortcut of one of the menu items.
+    // Whether `key` is the shortcut of a menu item that can act now.
     bool isMenuShortcut(const QKeyEvent& key) const;
+    friend class MenuShortcutPrecedence;
     void buildMenus();
     void buildStatusBar();
     void showPanel(int panel);

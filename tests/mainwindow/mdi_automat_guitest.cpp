@@ -296,6 +296,23 @@ TEST(MainWindowShortcuts, CtrlAOpensTheAutomatConfigurationWhereverTheFocusIs) {
     }
 }
 
+// While the menus are off (a run), the item cannot act and the control keeps its key.
+TEST(MainWindowShortcuts, AnItemThatCannotActLeavesItsKeyToTheControl) {
+    WindowRig rig;
+    QApplication::setActiveWindow(rig.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(rig.window.get()));
+    program().requests.ShowSpectrumWindow();
+    auto* box = rig.window->findChild<QLineEdit*>(QStringLiteral("Text3"));
+    ASSERT_NE(box, nullptr);
+    box->setText(QStringLiteral("120"));
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+    program().requests.SetMenuState(0);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(rig.p.dialogs.calls.empty());
+    EXPECT_EQ(box->selectedText(), QStringLiteral("120"));
+}
+
 TEST_F(MainWindowTest, YesEndsTheProcessAtTheQuitTimersTickWithTwoBeeps) {
     EXPECT_EQ(window->MAIN_Timer1()->interval(), 500);
     EXPECT_TRUE(window->MAIN_Timer1()->isActive());
