@@ -14,6 +14,7 @@
 #include "methods/runs/measure_dish.h"
 #include "methods/runs/select_standard.h"
 #include "results/grid_file.h"
+#include "results/record_files.h"
 
 #include <QRegularExpression>
 
@@ -275,6 +276,12 @@ void SeriesRun::saveSeries() {
         return;
     }
     captionShown_ = true;
+    // A window whose own record file is written with its caption (BETA-ALFA's "Zápis:") keeps
+    // that one; the start caption would stand only until the next dish's write.
+    if (const RecordFileMember* record = RecordFileMemberOf(v_.methodId);
+        record != nullptr && record->encode != nullptr && record->setsCaption) {
+        return;
+    }
     if (const MethodRow* method = MethodByWindow(window_.name());
         method != nullptr && method->startStop != nullptr) {
         const StartStopRule& rule = *method->startStop;

@@ -163,6 +163,27 @@ TEST(BetaAlphaRun, BothPassesOverTheSameDishes) {
 }
 
 // The main HV command follows the detector; the settling window only for a proportional one.
+// The window's own record file writes its caption at every save; the start caption never
+// stands over it between two dishes.
+TEST(BetaAlphaRun, TheCaptionIsTheRecordFilesAfterEverySave) {
+    BetaAlphaRig b;
+    QStringList captions;  // at every dish move
+    b.rig.line.onRequest = [&b, &captions](const QByteArray& bytes) {
+        if (RunRig::codeOf(static_cast<quint8>(bytes[0])) == 9) {
+            captions << b.rig.window->caption();
+        }
+    };
+    b.confirm();
+    b.run();
+    const QString written =
+        QStringLiteral("Metoda BETA-ALFA ") + b.rig.resultFile() + QStringLiteral("  Zápis: ");
+    ASSERT_EQ(captions.size(), 5) << "rows 1, 2, 4, 5 and the dish put back";
+    for (qsizetype k = 1; k < captions.size(); ++k) {
+        EXPECT_TRUE(captions[k].startsWith(written)) << k << ": " << captions[k].toStdString();
+    }
+    EXPECT_TRUE(b.rig.window->caption().startsWith(written));
+}
+
 TEST(BetaAlphaRun, TheVoltagesOfEachPassByDetector) {
     const struct {
         qint16 detector;
