@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -154,12 +155,14 @@ DishOutcome MeasureDish(qint16 repetition, const QString& spectrumPath) {
     const auto column = static_cast<std::size_t>(std::clamp<int>(repetition, 1, 5) - 1);
     auto& received = run.ReceivedMatrix[column];
     const qint32 t = run.RowMeasuringTime;
-    bool overran = false;
+    std::optional<qint16> overrun;  // [s] counted by the part the program had to stop
     // One count of `seconds`; false when stopped or failed.
     const auto count = [&](qint16 seconds) {
         counts.MeasuringTime = seconds;
         const CountEnd end = oneCount();
-        overran = overran || end == CountEnd::Overran;
+        if (end == CountEnd::Overran) {
+            overrun = counts.MeasuringTime;
+        }
         return end != CountEnd::Stopped;
     };
     if (t <= kLongCountPart) {
@@ -199,5 +202,10 @@ DishOutcome MeasureDish(qint16 repetition, const QString& spectrumPath) {
     if (p.config.SaveSpectraFlag != 0) {
         writeSpectrumFile(spectrumPath);
     }
-    return overran ? DishOutcome::Overran : DishOutcome::Counted;
+    if (overrun) {
+        // The run notes the seconds of the count that overran, not of a later part.
+        counts.MeasuringTime = *overrun;
+        return DishOutcome::Overran;
+    }
+    return DishOutcome::Counted;
 }

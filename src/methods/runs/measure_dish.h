@@ -20,7 +20,8 @@
 enum class DishOutcome {
     Counted,  // the repetition was counted
     Overran,  // counted, but a count had no end byte by its time + 60 s and was stopped by the
-              // program: it counted longer (MeasuringTime holds the seconds)
+              // program: it counted longer (MeasuringTime holds that count's seconds, also
+              // when a later part of a long count ended normally)
     Skipped,  // nothing counted: the dish is marked "Er", or there is no detector
     Stopped,  // RunState 2: stopped by the operator or given up by the link; MeasuringTime
               // holds the seconds counted before the stop (0 when the count had not begun)

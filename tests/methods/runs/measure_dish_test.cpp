@@ -108,6 +108,26 @@ TEST(MeasureDishTest, ACountWithoutEndByteIsCountedAsOverrun) {
     EXPECT_NEAR(rig.t->counts.Imp_ACO, 140, 2) << "2/s over 70 s";
 }
 
+// A long count whose first part overran and whose last ended in time: the seconds of the
+// part the program stopped are the ones the run notes.
+TEST(MeasureDishTest, AnOverrunPartOfALongCountKeepsItsSeconds) {
+    DishRig rig;
+    rig.line.sim.scenario().mainRate = {{0, 0.01}};
+    rig.line.sim.scenario().faults.countNeverEnds = true;
+    rig.line.onRequest = [&rig](const QByteArray& bytes) {
+        if (RunRig::codeOf(static_cast<quint8>(bytes[0])) == 6) {
+            rig.line.sim.scenario().faults.countNeverEnds = false;  // only the first part
+        }
+    };
+    rig.t.clock.setPumpStep(0.5);
+    rig.t->config.MeasureInterval = 0;
+    rig.t->run.RowMeasuringTime = 15010;
+    rig.t->run.RepetitionIndex = 2;
+    EXPECT_EQ(MeasureDish(2, rig.spectrumPath()), DishOutcome::Overran);
+    EXPECT_EQ(rig.codes(), QStringLiteral("3 5 6 7 3 5 7"));
+    EXPECT_EQ(rig.t->counts.MeasuringTime, 15060) << "15000 s and the 60 s past them";
+}
+
 TEST(MeasureDishTest, LaterRepetitionNeitherMovesNorWaitsAndFillsItsOwnColumn) {
     DishRig rig;
     rig.line.sim.scenario().mainCounts = {{0, 300}};
