@@ -99,7 +99,7 @@ bool saveOrLoad(MethodWindow& window, const MethodRow& method, FileKey key) {
     }
 
     FileRequest request;
-    request.folder = QDir(p.dataFolder).filePath(method.folder.toString());
+    request.folder = ResultFolderPath(&method);
     request.filter = row->filter.toString();
     request.title =
         (key == FileKey::Load ? row->texts->loadTitle : row->texts->saveTitle).toString();

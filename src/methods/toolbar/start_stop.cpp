@@ -112,7 +112,7 @@ std::optional<QString> tooLongNameRefusal(const QString& fileName, QStringView e
 // The name prompt until a name is accepted; empty when the operator cancelled.
 QString askResultPath(MethodWindow& window, const MethodRow& method) {
     const StartStopRule& rule = *method.startStop;
-    const QString folder = QDir(program().dataFolder).filePath(method.folder.toString());
+    const QString folder = ResultFolderPath(&method);
     QString refused;  // a name too long, offered again to be shortened
     for (;;) {
         if (rule.selectsFirstDish) {
