@@ -110,6 +110,11 @@ struct LinkState {
     // True from the start to the end of a SendAutomatCommand call: a second command asked for
     // meanwhile (from an event handled inside a wait) is refused, STOP excepted.
     bool CommandInProgress = false;
+    // The operator's stops that came while a command waited for an answer (link/held_stop),
+    // in the order asked; they act once that command has its answer.
+    std::vector<std::function<void()>> HeldStops;
+    // True while a count's wait polls: a stop acts there at once, ending the count with STOP.
+    bool CountingWaitTakesStop = false;
     // Panel 1's text for the link failure that ended the last command with RunState 2 (no echo,
     // no answer, refused answers, the line lost); empty after any other end. A run's end shows
     // it instead of its own text, so the operator still sees why the series stopped.

@@ -6,6 +6,7 @@
 #include "detector/plateau_point.h"
 #include "detector/plateau_view_ops.h"
 #include "link/command_executor.h"
+#include "link/held_stop.h"
 #include "link/link_probe.h"
 #include "link/measured_data.h"
 #include "service/service_menu.h"
@@ -192,9 +193,11 @@ void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range,
 }
 
 void StopPlateauByHand() {
-    Program& p = program();
-    if (p.run.RunState == 1) {
-        StopMeasurement();
-    }
-    p.run.RunState = 2;
+    RequestStop([] {
+        Program& p = program();
+        if (p.run.RunState == 1) {
+            StopMeasurement();
+        }
+        p.run.RunState = 2;
+    });
 }

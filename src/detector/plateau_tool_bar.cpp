@@ -11,6 +11,7 @@
 #include "detector/plateau_file_io.h"
 #include "detector/plateau_view_ops.h"
 #include "link/command_executor.h"
+#include "link/held_stop.h"
 
 #include <QFile>
 
@@ -54,10 +55,12 @@ void start() {
 }
 
 void stop() {
-    Program& p = program();
-    appDesktop().setWaitPointer(false);
-    p.plateau.PlateauRunActive = 0;
-    p.run.RunState = 2;
+    RequestStop([] {
+        Program& p = program();
+        appDesktop().setWaitPointer(false);
+        p.plateau.PlateauRunActive = 0;
+        p.run.RunState = 2;
+    });
 }
 
 void clearView() {

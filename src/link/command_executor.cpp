@@ -7,6 +7,7 @@
 #include "link/comm_log.h"
 #include "link/demonstration.h"
 #include "link/executor_steps.h"
+#include "link/held_stop.h"
 #include "link/link_probe.h"
 #include "link/start_answer.h"
 #include "link/status_byte_wait.h"
@@ -386,17 +387,24 @@ CommandEnd SendAutomatCommand(qint16 code, qint16 valueHigh, qint16 valueLow) {
     if (!nested && p.run.RunState != 2) {
         link.FailureCause.clear();
     }
-    const auto restore = qScopeGuard([&] {
-        if (nested) {
-            link.AttemptCount = outerAttempts;
-            link.ActiveCommand = outerCommand;
-            link.ExpectedAnswerLength = outerLength;
-        } else {
-            link.CommandInProgress = false;
-        }
-    });
-    CommandCall call{code, valueHigh, valueLow, findCommand(code)};
-    return runCommand(call);
+    CommandEnd end = CommandEnd::Success;
+    {
+        const auto restore = qScopeGuard([&] {
+            if (nested) {
+                link.AttemptCount = outerAttempts;
+                link.ActiveCommand = outerCommand;
+                link.ExpectedAnswerLength = outerLength;
+            } else {
+                link.CommandInProgress = false;
+            }
+        });
+        CommandCall call{code, valueHigh, valueLow, findCommand(code)};
+        end = runCommand(call);
+    }
+    // The command has its answer: a stop the operator asked for meanwhile acts now, and the
+    // caller finds RunState 2 as after any stop.
+    ActOnHeldStops();
+    return end;
 }
 
 CommandValueBytes commandValueBytes(qint16 value) {

@@ -3,9 +3,11 @@
 #include "core/program.h"
 #include "link/comm_log.h"
 #include "link/executor_steps.h"
+#include "link/held_stop.h"
 #include "platform/logging.h"
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -36,6 +38,9 @@ auto lineBusyScope() {
     return qScopeGuard([&link, before] { link.CommandInProgress = before; });
 }
 
+// STOP's exchange: the byte 06, its log line and the wait for any answer.
+void sendStop();
+
 }  // namespace
 
 bool ProbeAutomatLink() {
@@ -45,9 +50,22 @@ bool ProbeAutomatLink() {
     Clock& clock = appClock();
     link.LastCommandText = QByteArray(1, kProbeByte);
     setPanel1(probeText(1));
+    if (p.run.RunState == 2) {
+        // A stop stands: an echo sent for would come after the probe had given up and be read
+        // by the next exchange as its own answer.
+        qCDebug(lcLink) << "probe not sent: a stop stands";
+        return false;
+    }
     for (int send = 1;; ++send) {
         if (!line.isOpen() && !line.open()) {
             qCDebug(lcLink) << "probe" << send << "port not open:" << line.errorString();
+        }
+        if (line.bytesWaiting() > 0) {
+            // What came after its own wait had ended is nobody's answer now, least of all this
+            // probe's echo.
+            const QByteArray late = line.readAll();
+            qCDebug(lcLink).noquote()
+                << "probe" << send << "discards late bytes:" << late.toHex(' ');
         }
         line.write(link.LastCommandText);  // a failed send is passed over: no echo follows
         bool timedOut = false;
@@ -108,14 +126,18 @@ bool CheckAutomatLink() {
                            "na predchádzajúci príkaz."));
         return false;
     }
-    const auto busy = lineBusyScope();
-    const bool answered = ProbeAutomatLink();
-    if (appSerial().isLost()) {
-        // Nobody reports the device here (start-up, the exit, the link status): the next
-        // command's probe finds it gone when it cannot open the port again.
-        qCInfo(lcLink) << "probe: the line is lost:" << appSerial().lostReason();
-        appSerial().close();
+    bool answered = false;
+    {
+        const auto busy = lineBusyScope();
+        answered = ProbeAutomatLink();
+        if (appSerial().isLost()) {
+            // Nobody reports the device here (start-up, the exit, the link status): the next
+            // command's probe finds it gone when it cannot open the port again.
+            qCInfo(lcLink) << "probe: the line is lost:" << appSerial().lostReason();
+            appSerial().close();
+        }
     }
+    ActOnHeldStops();
     return answered;
 }
 
@@ -126,7 +148,20 @@ void StopMeasurement() {
         setMenuState(1);
         return;
     }
-    const auto busy = lineBusyScope();
+    {
+        const auto busy = lineBusyScope();
+        // A stop asked for while STOP waits for its answer is held until it has come, also
+        // inside a count.
+        const QScopedValueRollback notInCount(p.link.CountingWaitTakesStop, false);
+        sendStop();
+    }
+    ActOnHeldStops();
+}
+
+namespace {
+
+void sendStop() {
+    Program& p = program();
     LinkState& link = p.link;
     SerialLine& line = appSerial();
     Clock& clock = appClock();
@@ -161,3 +196,5 @@ void StopMeasurement() {
     setMenuState(p.config.DetectorType != 0 ? 1 : 3);
     appDesktop().setWaitPointer(false);
 }
+
+}  // namespace

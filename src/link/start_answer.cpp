@@ -2,8 +2,11 @@
 
 #include "core/numbers.h"
 #include "core/program.h"
+#include "link/held_stop.h"
 #include "link/link_probe.h"
 #include "platform/logging.h"
+
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
@@ -138,6 +141,9 @@ AttemptVerdict countingWait(CommandCall& call) {
     const double start = clock.monotonicSeconds();
     counts.ElapsedTime = 0;
     PowerPollSchedule power;
+    // A stop acts at once while the count runs; one held while the start waited for its
+    // answer acts at the first poll.
+    QScopedValueRollback takesStop(p.link.CountingWaitTakesStop, true);
     for (;;) {
         const double now = clock.monotonicSeconds();
         counts.ElapsedTime = static_cast<float>(now - start);
@@ -155,7 +161,11 @@ AttemptVerdict countingWait(CommandCall& call) {
             return AttemptVerdict::CountOverrun;
         }
         showPanel1(countingStatusText(remaining, run.RepetitionIndex, run.CurrentDishNo));
-        if (line.bytesWaiting() > 0 || run.RunState == 2 || line.isLost()) {
+        if (line.bytesWaiting() > 0 || line.isLost()) {
+            break;
+        }
+        ActOnHeldStops();
+        if (run.RunState == 2) {
             break;
         }
         // The power poll's interval is longer than a shown second: it is due at one of these
@@ -165,6 +175,8 @@ AttemptVerdict countingWait(CommandCall& call) {
         const double overrunAt = start + counts.MeasuringTime + kOverrunSeconds;
         WaitForEventsUntil(std::min(now + secondsToNextCountingText(remaining), overrunAt));
     }
+    // What follows the count (STOP, the end byte) waits for answers again.
+    p.link.CountingWaitTakesStop = false;
     if (line.isLost()) {
         return lostDuringCount(call);
     }

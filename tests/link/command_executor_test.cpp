@@ -457,11 +457,13 @@ TEST(CommandExecutor, AProbeAnsweredOnALaterSendGoesOn) {
     EXPECT_EQ(r.p->run.RunState, 1) << "a probe retry leaves RunState 1";
 }
 
-TEST(CommandExecutor, WhileRunState2OnlyTheProbeGoesOut) {
+// Not even the probe: its echo would come after the call had ended and be read by the next
+// command as its answer.
+TEST(CommandExecutor, WhileRunState2NothingGoesOut) {
     Rig r;
     r.p->run.RunState = 2;
     EXPECT_EQ(SendAutomatCommand(3, 0, 60), CommandEnd::ProbeFailed);
-    EXPECT_EQ(r.p.serial.writes, std::vector<QByteArray>{"U"});
+    EXPECT_EQ(r.p.serial.writes, std::vector<QByteArray>{});
     EXPECT_EQ(r.p->link.LinkUp, 0);
     EXPECT_TRUE(r.linkPicturesDown());
 }

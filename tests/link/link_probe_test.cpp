@@ -65,13 +65,22 @@ TEST(LinkProbe, OnlyASingleCapitalUIsAnEcho) {
     }
 }
 
-TEST_F(LinkProbeTest, AStopEndsItAtTheFirstPoll) {
+TEST_F(LinkProbeTest, AStandingStopSendsNothing) {
     p->run.RunState = 2;
     EXPECT_FALSE(CheckAutomatLink());
-    EXPECT_EQ(p.serial.writes, std::vector<QByteArray>{"U"});
+    EXPECT_EQ(p.serial.writes, std::vector<QByteArray>{});
     EXPECT_EQ(p->statusBar.text(1), QStringLiteral("Kontrola komunikácie (1)"));
     EXPECT_EQ(p->run.RunState, 2);
-    EXPECT_TRUE(p.serial.isOpen());
+}
+
+// Bytes that came after their own wait had ended (an echo of a probe a stop cut short) are not
+// taken for this probe's echo.
+TEST_F(LinkProbeTest, LateBytesOfAnEarlierExchangeAreNotTheEcho) {
+    p.serial.open();
+    p.serial.deliver("U");
+    probeAnswers({std::nullopt, QByteArray("U")});
+    EXPECT_TRUE(CheckAutomatLink());
+    EXPECT_EQ(probeWrites(), 2);
 }
 
 TEST_F(LinkProbeTest, AStopDuringTheWaitEndsItWithEverythingAsItWas) {

@@ -6,6 +6,7 @@
 #include "core/program.h"
 #include "core/sanitize_name.h"
 #include "link/command_executor.h"
+#include "link/held_stop.h"
 #include "link/link_probe.h"
 #include "methods/runs/aerosol_run.h"
 #include "methods/runs/alpha_par4_run.h"
@@ -265,8 +266,17 @@ void ConnectStartStopKeys(MethodWindow& window) {
     }
     window.setToolKeyHandler(QStringLiteral("start"),
                              [&window, method] { startKey(window, *method); });
-    window.setToolKeyHandler(QStringLiteral("stop"),
-                             [&window, method] { stopKey(window, *method->startStop); });
+    window.setToolKeyHandler(QStringLiteral("stop"), [name = window.name(), method] {
+        RequestStop([name, method] {
+            // A window closed while the stop was held still stops the run.
+            Program& p = program();
+            if (p.methodWindows.isLoaded(name)) {
+                stopKey(p.methodWindows.get(name), *method->startStop);
+            } else {
+                p.run.RunState = 2;
+            }
+        });
+    });
     if (!program().requests.ShowRunEndEstimate) {
         program().requests.ShowRunEndEstimate = [](MethodWindow& w) { ShowRunEndEstimate(w); };
     }

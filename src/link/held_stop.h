@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+// The operator's stops (a method window's stop key, the working-point window's, the hand
+// plateau's STOP) go through here. A stop that came while a command waited for an answer of the
+// automat (the probe's echo, the command's echo, the data record, a status byte, STOP's own
+// answer) would end that wait with the answer still on its way: the next command would read it
+// as its own, and a count the answer started would go on unstopped. Such a stop is held and acts
+// as soon as the command has its answer: at the counting wait that answer began (where it ends
+// the count with STOP), or when the command ends. A stop while nothing waits, during a count,
+// or without a port (demonstration) acts at once.
+void RequestStop(std::function<void()> stop);
+
+// Runs the stops held so far, each once, in the order they were asked for. The link calls it
+// where a stop may act: at each poll of a counting wait and when the line is free again.
+void ActOnHeldStops();

@@ -1,0 +1,244 @@
+// The operator's stop at any moment of an exchange with the automat, over the program's real
+// serial path against the simulated automat: a dish count of a BETA series (the window's stop
+// key), the plateau of its working-point standard (the working-point window's stop) and a
+// plateau measured by hand (its window's STOP). Each case stops when the automat hears its k-th
+// request; whatever the moment, the automat is left idle with the dish back, every command read
+// its own answer and no dish's description was touched.
+#include "core/method_windows.h"
+#include "core/status_bar_model.h"
+#include "detector/plateau_by_hand.h"
+#include "detector/plateau_tool_bar.h"
+#include "link/automat_over_pty.h"
+#include "link/command_executor.h"
+#include "methods/evaluation/beta_series.h"
+#include "methods/grid/install_method_windows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+enum class Flow { DishCount, RunPlateau, HandPlateau };
+
+struct Moment {
+    Flow flow;
+    int request;  // the stop comes as the automat hears its request number `request`
+};
+
+void PrintTo(const Moment& m, std::ostream* os) {
+    const char* names[] = {"dish count", "run's plateau", "hand plateau"};
+    *os << names[static_cast<int>(m.flow)] << ", request " << m.request;
+}
+
+// What each command of the log read: its own echo (the start: its echo, then the end byte;
+// the data record: a record), never another exchange's bytes. Returns the lines that break it.
+QStringList foreignAnswers(const QByteArray& log) {
+    static const QRegularExpression number(QStringLiteral("\\d+"));
+    static const QRegularExpression stamp(
+        QStringLiteral("\\s*\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d\\s*$"));
+    QStringList wrong;
+    int code = -1;
+    int answers = 0;
+    for (const QByteArray& raw : log.split('\n')) {
+        const QString line = QString::fromLatin1(raw).trimmed();
+        const bool out = line.startsWith(QLatin1String("PC -> AUTOMAT :"));
+        const bool in = line.startsWith(QLatin1String("AUTOMAT -> PC :"));
+        if (!out && !in) {
+            continue;
+        }
+        const QString bytes = line.mid(15).remove(stamp);
+        const int first = number.match(bytes).captured().toInt();
+        if (out) {
+            code = first;
+            answers = 0;
+            continue;
+        }
+        ++answers;
+        bool own = false;
+        if (code == 7) {
+            own = answers == 1 && bytes.contains(QLatin1String(" ... "));
+        } else if (code == 5) {
+            own = answers == 1 ? first == 5 : answers == 2 && bytes == QLatin1String("15");
+        } else if (code == 112 || code == 113) {
+            // The mechanics' echo, then their status byte (no fault here: 0).
+            own = answers == 1 ? first == code : answers == 2 && bytes == QLatin1String("0");
+        } else if (code != 6) {
+            own = answers == 1 && bytes == QString::number(code);
+        }
+        if (!own) {
+            wrong << QStringLiteral("after %1: %2").arg(code).arg(line);
+        }
+    }
+    return wrong;
+}
+
+class StopAtAMoment : public AutomatOverPty, public ::testing::WithParamInterface<Moment> {
+protected:
+    void startAutomat() {
+        automatsim::Scenario s;
+        s.detectorType = automatsim::Proportional;
+        s.timing.speed = 50;
+        s.mainCounts = {{1, 100}, {2, 300}};
+        start(s);
+        SetBetaSettings(p().config);
+        p().config.DetectorType = 2;
+        p().config.MeasureInterval = 0;
+        p().config.HvSettleSeconds = 0;
+        p().config.MainHvTable[2] = 1650;
+        p().config.SecondaryHvTable[2] = 800;
+        p().config.HvLimits.propBeta = {1200, 2200};
+        p().config.HvLimits.secondary = {300, 1500};
+        for (auto& pair : p().config.RoiBounds) {
+            pair = {1, 256};
+        }
+        InstallWidgetFreeMethodWindows();
+        p().requests.SetMenuState = [](qint16) {};
+        QObject::connect(&p().statusBar, &StatusBarModel::changed, &context_, [this](int panel) {
+            if (panel == 1) {
+                panel1_ << p().statusBar.text(1);
+            }
+        });
+    }
+
+    // The operator's click, delivered by the event loop as a click is.
+    void stopAtRequest(int k, std::function<void()> stop) {
+        transport_->trace = [this, k, stop, heard = 0](const QString& line) mutable {
+            if (qEnvironmentVariableIsSet("STOP_TRACE")) {
+                qInfo("%s", qPrintable(line));
+            }
+            if (line.contains(QLatin1String(" -> ")) && ++heard == k) {
+                QTimer::singleShot(1, &context_, stop);
+            }
+        };
+    }
+
+    MethodWindow& startBetaSeries(std::initializer_list<const char*> codes, int stopAt,
+                                  std::function<void(MethodWindow&)> stop) {
+        MethodWindow& window = p().methodWindows.get(QStringLiteral("Mereni4"));
+        DishGrid& grid = window.grid();
+        grid.setRows(static_cast<int>(codes.size()) + 1);
+        int row = 1;
+        for (const char* code : codes) {
+            grid.setCell(row, 1, QString::fromLatin1(code));
+            grid.setCell(row, 3, QStringLiteral("vzorka %1").arg(row));
+            grid.setCell(row, 4, QStringLiteral("2"));
+            grid.setCell(row, 5, QStringLiteral("1"));
+            ++row;
+        }
+        descriptions_ = columnText(grid, 3);
+        dialogs_->answerText(QStringLiteral("stop"));
+        stopAtRequest(stopAt, [&window, stop] { stop(window); });
+        return window;
+    }
+
+    static QStringList columnText(const DishGrid& grid, int column) {
+        QStringList cells;
+        for (int r = 1; r < grid.rows(); ++r) {
+            cells << grid.cell(r, column);
+        }
+        return cells;
+    }
+
+    QByteArray seriesLog() const {
+        QFile f(QDir(folder_.path()).filePath(QStringLiteral("BETA/stop.KOM")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : log();
+    }
+
+    void expectLinkInStep(const QByteArray& commLog) {
+        EXPECT_FALSE(sim().state().counting) << "the automat still counts";
+        for (const auto& box : dialogs_->messages()) {
+            EXPECT_FALSE(box.text.startsWith(QStringLiteral("Nastala chyba")))
+                << box.text.toStdString();
+        }
+        // A record cut short by the stop would be a failed transfer.
+        for (const QString& text : panel1_) {
+            EXPECT_FALSE(text.startsWith(QStringLiteral("Prenos dát zlyhal")))
+                << text.toStdString();
+        }
+        const QStringList foreign = foreignAnswers(commLog);
+        EXPECT_TRUE(foreign.isEmpty()) << foreign.join(QLatin1Char('\n')).toStdString();
+        // The line is free and in step: the next exchange is answered as its own.
+        p().run.RunState = 0;
+        dialogs_->calls.clear();
+        EXPECT_EQ(SendAutomatCommandValue(Command::SetMeasuringTime, 7), CommandEnd::Success);
+        EXPECT_EQ(sim().state().countingTime, 7);
+    }
+
+    QObject context_;
+    QStringList descriptions_;
+    QStringList panel1_;
+};
+
+TEST_P(StopAtAMoment, LeavesTheAutomatIdleAndEveryAnswerToItsCommand) {
+    const Moment m = GetParam();
+    startAutomat();
+    switch (m.flow) {
+        case Flow::DishCount: {
+            MethodWindow& window = startBetaSeries({"POZ", "VZO"}, m.request, [](MethodWindow& w) {
+                w.clickToolKey(QStringLiteral("stop"));
+            });
+            dialogs_->answer(MsgAnswer::Yes);  // the HV of the working point
+            dialogs_->closeModal();            // the proportional detector's settling window
+            window.clickToolKey(QStringLiteral("start"));
+            dialogs_->forgetScript();
+            for (int r = 1; r < window.grid().rows(); ++r) {
+                EXPECT_TRUE(window.grid().cell(r, 3).endsWith(descriptions_.at(r - 1)))
+                    << "dish " << r << ": " << window.grid().cell(r, 3).toStdString();
+                EXPECT_FALSE(window.grid().cell(r, 3).contains(QStringLiteral("PC-QRV")))
+                    << "dish " << r;
+            }
+            EXPECT_EQ(sim().state().dishInPosition, 0) << "the dish is back";
+            expectLinkInStep(seriesLog());
+            break;
+        }
+        case Flow::RunPlateau: {
+            p().plateau.HvStart = 1200;
+            p().plateau.HvEnd = 2200;
+            MethodWindow& window = startBetaSeries({"STB", "VZO"}, m.request, [](MethodWindow&) {
+                PlateauToolKey(QStringLiteral("stop"));
+            });
+            window.clickToolKey(QStringLiteral("start"));
+            dialogs_->forgetScript();
+            EXPECT_EQ(columnText(window.grid(), 3), descriptions_);
+            EXPECT_EQ(sim().state().dishInPosition, 0) << "the standard is back";
+            expectLinkInStep(seriesLog());
+            break;
+        }
+        case Flow::HandPlateau:
+            stopAtRequest(m.request, [] { StopPlateauByHand(); });
+            MeasurePlateauByHand(PlateauChannel::Secondary, {300, 1300, 10}, QStringLiteral("1"));
+            expectLinkInStep(log());
+            break;
+    }
+}
+
+std::vector<Moment> moments(Flow flow, int last) {
+    std::vector<Moment> out;
+    for (int k = 1; k <= last; ++k) {
+        out.push_back({flow, k});
+    }
+    return out;
+}
+
+std::string requestName(const ::testing::TestParamInfo<Moment>& info) {
+    return "Request" + std::to_string(info.param.request);
+}
+
+// The dish count's moments run from the start key's detector check to the dish back after the
+// second dish; the plateaus' over their first points (the run's main detector settles 2 s at
+// each).
+INSTANTIATE_TEST_SUITE_P(DishCount, StopAtAMoment,
+                         ::testing::ValuesIn(moments(Flow::DishCount, 30)), requestName);
+INSTANTIATE_TEST_SUITE_P(RunPlateau, StopAtAMoment,
+                         ::testing::ValuesIn(moments(Flow::RunPlateau, 20)), requestName);
+INSTANTIATE_TEST_SUITE_P(HandPlateau, StopAtAMoment,
+                         ::testing::ValuesIn(moments(Flow::HandPlateau, 20)), requestName);
+
+}  // namespace
