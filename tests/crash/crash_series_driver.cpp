@@ -94,7 +94,6 @@ void writePassFiles(Program& p, int pass, const QString& keepFolder) {
 void startSeries(MethodWindow& window) {
     DishGrid& grid = window.grid();
     grid.setRows(static_cast<int>(crash_series::kDishes.size()) + 1);
-    program().config.DishCount = static_cast<qint16>(crash_series::kDishes.size());
     window.setResumeDish(1);
     for (int r = 1; r < grid.rows(); ++r) {
         for (int c = 1; c < grid.cols(); ++c) {

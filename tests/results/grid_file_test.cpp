@@ -55,7 +55,6 @@ protected:
 TEST_F(GridFile, WritesTheLayoutByteForByte) {
     MethodWindow& w = window("Mereni4");
     DishGrid& g = w.grid();
-    t->config.DishCount = 3;
     g.setRows(4);
     g.setCell(1, 1, "POZ");
     g.setCell(1, 4, "1000");
@@ -81,7 +80,6 @@ TEST_F(GridFile, WritesTheLayoutByteForByte) {
 TEST_F(GridFile, SixteenDishesGiveSixteenRowLinesOfTwentyTabs) {
     MethodWindow& w = window("Mereni4");
     w.grid().setRows(17);
-    t->config.DishCount = 16;
     ASSERT_TRUE(GridFileIO(w, path("b.bet"), 0));
     const QList<QByteArray> lines = readBytes(path("b.bet")).split('\n');
     ASSERT_EQ(lines.size(), 4 + 16 + 1);  // the split leaves an empty piece after the last CR LF
@@ -96,7 +94,6 @@ TEST_F(GridFile, SlovakTextTabsAndEmptyLastCell) {
     MethodWindow& w = window("Mereni6");  // 18 columns
     DishGrid& g = w.grid();
     g.setRows(3);
-    t->config.DishCount = 2;
     w.setResumeDish(-1);
     g.setCell(1, 1, "VZO");
     g.setCell(1, 3, QStringLiteral("Žilina, čerpadlo\tč. 5\t\tľavé"));
@@ -161,7 +158,6 @@ TEST_F(GridFile, ReadsIntoAGridOfAnotherShape) {
 TEST_F(GridFile, WrittenSeriesReadsBackWhole) {
     MethodWindow& w = window("Mereni4");
     DishGrid& g = w.grid();
-    t->config.DishCount = 2;
     g.setRows(3);
     g.setCell(1, 3, QStringLiteral("Popis ľščťžýáíé"));
     g.setCell(2, 20, QStringLiteral("0.500"));

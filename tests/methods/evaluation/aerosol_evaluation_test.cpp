@@ -23,8 +23,7 @@ void setUpAerosol(AutomatConfig& c) {
     c.ConfiguredAlphaPar5Efficiency = 0.25f;
 }
 
-bool evaluate(TestProgram& t, DishGrid& grid, qint16 flag = 0) {
-    t->config.DishCount = static_cast<qint16>(grid.rows() - 1);
+bool evaluate(DishGrid& grid, qint16 flag = 0) {
     return EvaluationOf(10)->evaluate(grid, flag);
 }
 
@@ -58,7 +57,7 @@ TEST(AerosolEvaluation, SeriesGivesTheHandWorkedCells) {
     DishGrid grid = series();
     bool hiddenDuring = false;
     grid.onChange = [&](const DishGrid::Change&) { hiddenDuring = hiddenDuring || !grid.visible; };
-    EXPECT_TRUE(evaluate(t, grid));
+    EXPECT_TRUE(evaluate(grid));
     EXPECT_EQ(ResultCells(grid, 2, 11), QStringLiteral("3.000E+00|1.299E-01|2.698E-01|3.10E-01"));
     EXPECT_EQ(ResultCells(grid, 4, 11), QStringLiteral("6.000E+00|2.598E-01|5.396E-01|6.20E-01"));
     EXPECT_EQ(ResultCells(grid, 5, 11), QStringLiteral("< NVA|1.299E-01|2.698E-01|2.83E-02"));
@@ -84,7 +83,7 @@ TEST(AerosolEvaluation, FlagOneEndsAfterTheStandard) {
     DishGrid grid = series();
     bool hiddenDuring = false;
     grid.onChange = [&](const DishGrid::Change&) { hiddenDuring = hiddenDuring || !grid.visible; };
-    EXPECT_FALSE(evaluate(t, grid, 1));
+    EXPECT_FALSE(evaluate(grid, 1));
     ExpectCells(grid, {{2, 11, "3.000E+00"}, {4, 9, "0.5000"}, {4, 11, ""}, {5, 11, "old"}});
     EXPECT_FALSE(hiddenDuring);
 }
@@ -128,7 +127,7 @@ TEST(AerosolEvaluation, BoxesEndTheEvaluation) {
             kColumns, {c.first,
                        c.standard,
                        {{1, "VZO"}, {4, "500"}, {5, "2"}, {9, "0.3"}, {10, "1400"}, {11, "old"}}});
-        EXPECT_FALSE(evaluate(t, grid)) << c.name;
+        EXPECT_FALSE(evaluate(grid)) << c.name;
         const auto boxes = t.dialogs.messages();
         ASSERT_EQ(boxes.size(), 1u) << c.name;
         EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.text));

@@ -10,7 +10,6 @@ TEST(AlphaBetaEvaluation, BothHalvesGiveTheHandWorkedCells) {
     TestProgram t;
     SetAlphaBetaSettings(t->config);
     DishGrid grid = AlphaBetaSeries(kUraniumRow, kKclRow);
-    t->config.DishCount = 3;
     EXPECT_TRUE(EvaluationOf(8)->evaluate(grid, 0));
     EXPECT_EQ(ResultCells(grid, 3, 11), QString::fromLatin1(kAlphaSampleResults));
     EXPECT_EQ(ResultCells(grid, 7, 11), QString::fromLatin1(kBetaSampleResults));
@@ -64,7 +63,6 @@ TEST(AlphaBetaEvaluation, EfficiencyBelowZeroIsRefused) {
         SetAlphaBetaSettings(t->config);
         DishGrid grid = AlphaBetaSeries(c.uranium, c.kcl);
         grid.setCell(c.sampleRow, 11, QStringLiteral("old"));
-        t->config.DishCount = 3;
         EXPECT_FALSE(c.evaluate(grid, 0)) << c.name;
         const auto boxes = t.dialogs.messages();
         ASSERT_EQ(boxes.size(), 1u) << c.name;

@@ -22,8 +22,7 @@ void setUpPar4(AutomatConfig& c) {
     c.UraniumAdditionVolume = 0.001f;
 }
 
-bool evaluate(TestProgram& t, DishGrid& grid) {
-    t->config.DishCount = static_cast<qint16>(grid.rows() - 1);
+bool evaluate(DishGrid& grid) {
     return EvaluateAlphaPar4Series(grid);
 }
 
@@ -59,7 +58,7 @@ TEST(AlphaPar4Evaluation, PairsGiveTheHandWorkedCells) {
     DishGrid grid = series();
     bool hiddenDuring = false;
     grid.onChange = [&](const DishGrid::Change&) { hiddenDuring = hiddenDuring || !grid.visible; };
-    EXPECT_FALSE(evaluate(t, grid)) << "three rows without a pair";
+    EXPECT_FALSE(evaluate(grid)) << "three rows without a pair";
     EXPECT_EQ(ResultCells(grid, 3, 12), QStringLiteral("1.500E+01|4.330E-01|9.785E-01|1.549E+00"));
     EXPECT_EQ(ResultCells(grid, 5, 12), QStringLiteral("< NVA|2.706E-01|6.116E-01|1.092E-01"));
     ExpectCells(grid, {
@@ -96,7 +95,7 @@ TEST(AlphaPar4Evaluation, MissingAdditionConstantsAreAnnouncedOnce) {
     DishGrid grid = MakeSeries(
         kColumns,
         {kBackground, {{1, "VZO"}, {4, "500"}, {5, "2"}, {9, "0,5"}, {11, "1400"}}, kSpiked});
-    EXPECT_TRUE(evaluate(t, grid));
+    EXPECT_TRUE(evaluate(grid));
     const auto boxes = t.dialogs.messages();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text,
@@ -120,7 +119,7 @@ TEST(AlphaPar4Evaluation, MissingBackground) {
     DishGrid grid = MakeSeries(
         kColumns,
         {{{1, "VZO"}, {4, "500"}, {5, "2"}, {11, "1400"}, {12, "old"}, {21, "old"}}, kSpiked});
-    EXPECT_FALSE(evaluate(t, grid));
+    EXPECT_FALSE(evaluate(grid));
     ExpectCells(grid, {{1, 12, ""}, {1, 15, ""}, {1, 21, ""}});
     EXPECT_EQ(t->statusBar.text(1),
               QStringLiteral("Chýba meranie pozadia (POZ): účinnosť a aktivity vzoriek nie je "

@@ -24,8 +24,7 @@ void setUpPar5(AutomatConfig& c) {
     c.UraniumStandardSpecificActivity = 16.0f;
 }
 
-bool evaluate(TestProgram& t, DishGrid& grid, qint16 checkMode = 0) {
-    t->config.DishCount = static_cast<qint16>(grid.rows() - 1);
+bool evaluate(DishGrid& grid, qint16 checkMode = 0) {
     return EvaluateAlphaPar5Series(grid, checkMode);
 }
 
@@ -60,7 +59,7 @@ TEST(AlphaPar5Evaluation, SeriesGivesTheHandWorkedCells) {
     DishGrid grid = series();
     bool hiddenDuring = false;
     grid.onChange = [&](const DishGrid::Change&) { hiddenDuring = hiddenDuring || !grid.visible; };
-    EXPECT_TRUE(evaluate(t, grid));
+    EXPECT_TRUE(evaluate(grid));
     EXPECT_EQ(ResultCells(grid, 2, 11), QStringLiteral("6.000E+00|2.598E-01|5.396E-01|6.20E-01"));
     EXPECT_EQ(ResultCells(grid, 4, 11), QStringLiteral("1.920E+01|8.314E-01|1.727E+00|1.98E+00"));
     EXPECT_EQ(ResultCells(grid, 5, 11), QStringLiteral("< 4.32E-01|2.078E-01|4.317E-01|4.53E-02"));
@@ -94,7 +93,7 @@ TEST(AlphaPar5Evaluation, EvaluatingTwiceGivesTheSameCells) {
     DishGrid grid = MakeSeries(
         kColumns, {kBackground, {{1, "VZO"}, {4, "500"}, {5, "2"}, {9, "0,3125"}, {10, "1400"}}});
     for (int pass = 1; pass <= 2; ++pass) {
-        EXPECT_TRUE(evaluate(t, grid)) << pass;
+        EXPECT_TRUE(evaluate(grid)) << pass;
         ExpectCells(grid, {{2, 9, "0.3125"}, {2, 11, "4.800E+00"}});
     }
 }
@@ -111,7 +110,7 @@ TEST(AlphaPar5Evaluation, MissingStandardUsesEachRowsEfficiency) {
             MakeSeries(kColumns, {kBackground,
                                   {{1, "VZO"}, {4, "500"}, {5, "2"}, {9, "0,2"}, {10, "1400"}},
                                   {{1, "VZO"}, {4, "500"}, {5, "2"}, {10, "1400"}, {11, "old"}}});
-        EXPECT_EQ(evaluate(t, grid), configured > 0) << configured;
+        EXPECT_EQ(evaluate(grid), configured > 0) << configured;
         // Row 2: ε 0.2, K 0.16, A = 1.2 / 0.16 = 7.5.
         ExpectCells(grid, {{2, 9, "0.2"}, {2, 11, "7.500E+00"}, {1, 9, ""}});
         if (configured > 0) {
@@ -130,7 +129,7 @@ TEST(AlphaPar5Evaluation, MissingBackground) {
     DishGrid grid = MakeSeries(
         kColumns,
         {kStandard, {{1, "VZO"}, {4, "500"}, {5, "2"}, {9, "0,3"}, {10, "1400"}, {11, "old"}}});
-    EXPECT_FALSE(evaluate(t, grid));
+    EXPECT_FALSE(evaluate(grid));
     ExpectCells(grid, {{2, 11, ""}, {2, 9, "0.3"}});
     EXPECT_EQ(t->statusBar.text(1),
               QStringLiteral("Chýba meranie pozadia (POZ): účinnosť a aktivity vzoriek nie je "
@@ -168,7 +167,7 @@ TEST(AlphaPar5Evaluation, StandardRefusals) {
             kColumns, {kBackground,
                        {{1, "URA"}, {4, "100"}, {5, "1"}, {9, "0.5"}, {10, c.counts}},
                        {{1, "VZO"}, {4, "500"}, {5, "2"}, {9, "0.2"}, {10, "1400"}, {11, "old"}}});
-        EXPECT_FALSE(evaluate(t, grid)) << c.text;
+        EXPECT_FALSE(evaluate(grid)) << c.text;
         const auto boxes = t.dialogs.messages();
         ASSERT_EQ(boxes.size(), 1u) << c.text;
         EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.text));
@@ -190,7 +189,7 @@ TEST(AlphaPar5Evaluation, CheckModeEndsAfterTheStandardWithItsQuestion) {
     t.dialogs.answer(MsgAnswer::Yes);
     DishGrid grid = series();
     grid.setCell(4, 11, QStringLiteral("earlier"));
-    evaluate(t, grid, 1);
+    evaluate(grid, 1);
     const auto boxes = t.dialogs.messages();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("Pozor\nZmeraná účinnost pre STN 75 7611 =0.3125\n"

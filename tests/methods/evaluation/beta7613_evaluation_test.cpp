@@ -21,8 +21,7 @@ void setUp7613(AutomatConfig& c) {
     c.ConfiguredBetaEfficiency = 0.5f;
 }
 
-bool evaluate(TestProgram& t, DishGrid& grid) {
-    t->config.DishCount = static_cast<qint16>(grid.rows() - 1);
+bool evaluate(DishGrid& grid) {
     return Vyhodnoceni_11(grid, 0);
 }
 
@@ -51,7 +50,7 @@ TEST(Beta7613Evaluation, SeriesGivesTheHandWorkedCells) {
     setUp7613(t->config);
     t->config.MeasuredEfficiency = 0.3125f;
     DishGrid grid = series();
-    EXPECT_FALSE(evaluate(t, grid));
+    EXPECT_FALSE(evaluate(grid));
     EXPECT_EQ(ResultCells(grid, 2, 11), QStringLiteral("9.600E+00|2.771E-01|6.263E-01|1.009E+00"));
     EXPECT_EQ(ResultCells(grid, 3, 11), QStringLiteral("< NVA|6.928E-02|1.566E-01|3.494E-02"));
     EXPECT_EQ(ResultCells(grid, 4, 11), QStringLiteral("|||"));
@@ -77,7 +76,7 @@ TEST(Beta7613Evaluation, BelowLimitShownAsNumber) {
     setUp7613(t->config);
     t->config.ShowBelowLimit = -1;
     DishGrid grid = series();
-    evaluate(t, grid);
+    evaluate(grid);
     EXPECT_EQ(grid.cell(3, 11), QStringLiteral("1.000E-02"));
 }
 
@@ -88,7 +87,7 @@ TEST(Beta7613Evaluation, MissingBackground) {
     setUp7613(t->config);
     DishGrid grid = MakeSeries(
         kColumns, {{{1, "VZO"}, {4, "500"}, {5, "2"}, {9, "0,25"}, {10, "1400"}, {11, "old"}}});
-    EXPECT_FALSE(evaluate(t, grid));
+    EXPECT_FALSE(evaluate(grid));
     ExpectCells(grid, {{1, 11, ""}, {1, 9, "0.25"}});
     EXPECT_EQ(
         t->statusBar.text(1),

@@ -13,10 +13,7 @@ protected:
         SetBetaSettings(t->config);
         t->requests.SetMenuState = [this](qint16 mode) { menuStates.push_back(mode); };
     }
-    void evaluate(DishGrid& grid, qint16 flag = 0) {
-        t->config.DishCount = static_cast<qint16>(grid.rows() - 1);
-        EvaluateBetaSeries(grid, flag);
-    }
+    void evaluate(DishGrid& grid, qint16 flag = 0) { EvaluateBetaSeries(grid, flag); }
 
     TestProgram t;
     std::vector<qint16> menuStates;
@@ -231,7 +228,6 @@ TEST(BetaEvaluationEnds, EfficiencyRefusals) {
             {"KCL", "100", "1", "", "", "", "before", c.standardCounts},
             {"VZO", "500", "2", "", "", "1", "", "1400"},
         });
-        fresh->config.DishCount = 3;
         EvaluateBetaSeries(grid, 0);
         const auto boxes = fresh.dialogs.messages();
         ASSERT_EQ(boxes.size(), 1u) << c.what;
@@ -270,7 +266,6 @@ TEST(BetaEvaluationEnds, RunTimeErrorsEndWithTheBox) {
         SetBetaSettings(fresh->config);
         DishGrid grid = MakeBetaGrid(
             {kBackgroundRow, kStandardRow, {"VZO", "500", "2", "", "", "1", "", "1400"}});
-        fresh->config.DishCount = 3;
         c.prepare(fresh->config, grid);
         EvaluateBetaSeries(grid, 0);
         const auto boxes = fresh.dialogs.messages();

@@ -1,5 +1,5 @@
-#include "dialogs/form2.h"
 #include "beta_series.h"
+#include "dialogs/form2.h"
 #include "methods/evaluation/beta_evaluation.h"
 #include "test_program.h"
 
@@ -24,7 +24,6 @@ TEST(BetaEfficiencyNotice, ShowsTheEfficienciesForFiveSecondsAndGoesOn) {
     // A = (1400/1000 − 0.2) / 0.25 = 4.8.
     DishGrid grid =
         MakeBetaGrid({kBackgroundRow, kStandardRow, {"VZO", "500", "2", "", "", "1", "", "1400"}});
-    t->config.DishCount = 3;
     const double start = t.clock.elapsed();
     EvaluateBetaSeries(grid, 0);
     EXPECT_GT(t.clock.elapsed() - start, 5.0);

@@ -128,14 +128,12 @@ EvaluationDescription madeUp() {
     };
 }
 
-// Every row of the grid a dish unless `dishes` says otherwise.
 EvaluationOutcome evaluate(TestProgram& t, const EvaluationDescription& d, DishGrid& grid,
-                           qint16 flag = 0, int dishes = 0) {
+                           qint16 flag = 0) {
     t->config.QuantileAlpha = 2.0f;
     t->config.QuantileBeta = 3.0f;
     t->config.ConfiguredBetaEfficiency = 1.0f;
     t->config.ShowBelowLimit = -1;
-    t->config.DishCount = static_cast<qint16>(dishes > 0 ? dishes : grid.rows() - 1);
     return Evaluate(d, grid, flag);
 }
 
@@ -289,7 +287,7 @@ TEST(Evaluate, BetaHalfReadsOnlyItsRows) {
                               {"STD", "100", "1", "300", ""},  // ε 0.5
                               kSample,
                               {"STDx", "", "", "", ""}});
-    EXPECT_EQ(evaluate(t, d, grid, 0, 4), EvaluationOutcome::Complete);
+    EXPECT_EQ(evaluate(t, d, grid), EvaluationOutcome::Complete);
     EXPECT_EQ(results(grid, 8), kResultsKHalf);
     EXPECT_EQ(results(grid, 2), kOld);
     EXPECT_EQ(results(grid, 5), kOld);

@@ -45,7 +45,6 @@ TEST(EvaluationView, TheViewIsUpdatedAtTheEndNotPerRow) {
     for (const auto& c : cases) {
         TestProgram t;
         SetBetaSettings(t->config);
-        t->config.DishCount = static_cast<qint16>(c.dishes);
         DishGrid grid = BetaSeriesOf(c.dishes, c.withStandard);
         grid.setRow(1);
         grid.setCol(1);
@@ -67,7 +66,6 @@ TEST(EvaluationView, TheViewIsUpdatedAtTheEndNotPerRow) {
 TEST(EvaluationView, TheShownGridScrollsToTheLastRowRead) {
     TestProgram t;
     SetBetaSettings(t->config);
-    t->config.DishCount = 60;
     DishGrid grid = BetaSeriesOf(60);
     grid.setRow(1);
     grid.setCol(1);
@@ -91,7 +89,6 @@ TEST(EvaluationView, TheShownGridScrollsToTheLastRowRead) {
 TEST(EvaluationView, ACallersDrawingOffIsKept) {
     TestProgram t;
     SetBetaSettings(t->config);
-    t->config.DishCount = 5;
     DishGrid grid = BetaSeriesOf(5);
     DishGridModel model(grid);
     QSignalSpy cells(&model, &QAbstractItemModel::dataChanged);

@@ -21,8 +21,7 @@ void setUpGeam(AutomatConfig& c) {
     c.GeamEfficiency = 25.0f;
 }
 
-bool evaluate(TestProgram& t, DishGrid& grid) {
-    t->config.DishCount = static_cast<qint16>(grid.rows() - 1);
+bool evaluate(DishGrid& grid) {
     return EvaluateGeamSeries(grid);
 }
 
@@ -49,7 +48,7 @@ TEST(GeamEvaluation, SeriesGivesTheHandWorkedCells) {
                   });
     bool hiddenDuring = false;
     grid.onChange = [&](const DishGrid::Change&) { hiddenDuring = hiddenDuring || !grid.visible; };
-    EXPECT_TRUE(evaluate(t, grid));
+    EXPECT_TRUE(evaluate(grid));
     EXPECT_EQ(ResultCells(grid, 2, 9), QStringLiteral("4.800E+03|2.078E+02|4.317E+02|5.176E+02"));
     EXPECT_EQ(ResultCells(grid, 3, 9), QStringLiteral("9.600E+02|5.367E+01|1.137E+02|1.101E+02"));
     EXPECT_EQ(ResultCells(grid, 4, 9), QStringLiteral("-4.000E+02|2.078E+02|4.317E+02|8.124E+01"));
@@ -74,7 +73,7 @@ TEST(GeamEvaluation, BackgroundTime) {
         t->config.GeamBackgroundTime = c.time;
         DishGrid grid =
             MakeSeries(kColumns, {{{1, "VZO"}, {4, "500"}, {5, "2"}, {8, "1400"}, {9, "old"}}});
-        evaluate(t, grid);
+        evaluate(grid);
         EXPECT_EQ(grid.cell(1, 9), QString::fromUtf8(c.activity)) << c.time;
         const auto boxes = t.dialogs.messages();
         if (std::string(c.activity) == "old") {
@@ -109,7 +108,7 @@ TEST(GeamEvaluation, EfficiencyNotAboveZero) {
                           {{1, "VZO"}, {4, "500"}, {5, "2"}, {7, c.typed}, {8, "1400"}, {9, "old"}},
                           {{1, "VZO"}, {4, "500"}, {5, "2"}, {7, "25"}, {8, "1400"}, {9, "old"}},
                       });
-        EXPECT_FALSE(evaluate(t, grid));
+        EXPECT_FALSE(evaluate(grid));
         const auto boxes = t.dialogs.messages();
         ASSERT_EQ(boxes.size(), 1u) << c.configured;
         EXPECT_EQ(boxes[0].text, QStringLiteral("Nelze dokončit výpočet, hodnota ÚČINNOST = 0 !"));

@@ -21,8 +21,7 @@ void setUpPb210(AutomatConfig& c) {
     c.Pb210Constants[0] = 0.25f;
 }
 
-bool evaluate(TestProgram& t, DishGrid& grid, qint16 flag = 0) {
-    t->config.DishCount = static_cast<qint16>(grid.rows() - 1);
+bool evaluate(DishGrid& grid, qint16 flag = 0) {
     return Vyhodnoceni_7(grid, flag);
 }
 
@@ -57,7 +56,7 @@ TEST(Pb210Evaluation, SeriesGivesTheHandWorkedCells) {
     TestProgram t;
     setUpPb210(t->config);
     DishGrid grid = series();
-    EXPECT_TRUE(evaluate(t, grid));
+    EXPECT_TRUE(evaluate(grid));
     EXPECT_EQ(ResultCells(grid, 2, 11), QStringLiteral("4.800E+00|1.386E-01|3.131E-01|5.044E-01"));
     EXPECT_EQ(ResultCells(grid, 4, 11), QStringLiteral("7.680E+00|2.217E-01|5.010E-01|8.070E-01"));
     EXPECT_EQ(ResultCells(grid, 5, 11), QStringLiteral("< 2.51E-01|1.109E-01|2.505E-01|5.591E-02"));
@@ -84,7 +83,7 @@ TEST(Pb210Evaluation, MissingStandardOrBackground) {
         t->evaluation.MeasuredPb210Efficiency = 0.5f;
         DishGrid grid =
             MakeSeries(kColumns, {kBackground, {{1, "VZO"}, {4, "500"}, {5, "2"}, {10, "1400"}}});
-        EXPECT_TRUE(evaluate(t, grid));
+        EXPECT_TRUE(evaluate(grid));
         // Row 2 of the series above.
         ExpectCells(grid, {{2, 11, "4.800E+00"}, {2, 9, "0.2500"}, {1, 9, "old"}});
     }
@@ -93,7 +92,7 @@ TEST(Pb210Evaluation, MissingStandardOrBackground) {
         setUpPb210(t->config);
         DishGrid grid = MakeSeries(
             kColumns, {kStandard, {{1, "VZO"}, {4, "500"}, {5, "2"}, {10, "1400"}, {11, "old"}}});
-        EXPECT_FALSE(evaluate(t, grid));
+        EXPECT_FALSE(evaluate(grid));
         ExpectCells(grid, {{2, 11, ""}, {2, 9, ""}, {1, 9, ""}});
         EXPECT_EQ(t->statusBar.text(1),
                   QStringLiteral(
@@ -132,7 +131,7 @@ TEST(Pb210Evaluation, StandardRefusals) {
             {kBackground,
              {{1, "PBB"}, {4, "100"}, {5, "1"}, {8, c.activity}, {9, "before"}, {10, c.counts}},
              {{1, "VZO"}, {4, "500"}, {5, "2"}, {10, "1400"}, {11, "old"}}});
-        EXPECT_FALSE(evaluate(t, grid)) << c.text;
+        EXPECT_FALSE(evaluate(grid)) << c.text;
         const auto boxes = t.dialogs.messages();
         ASSERT_EQ(boxes.size(), 1u) << c.text;
         EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.text));
@@ -148,7 +147,7 @@ TEST(Pb210Evaluation, FlagOneEndsAfterTheStandard) {
     setUpPb210(t->config);
     DishGrid grid = series();
     grid.setCell(4, 11, QStringLiteral("earlier"));
-    evaluate(t, grid, 1);
+    evaluate(grid, 1);
     ExpectCells(grid, {{2, 11, "4.800E+00"}, {3, 9, "0.3125"}, {4, 11, "earlier"}});
 }
 
@@ -167,7 +166,7 @@ TEST(Pb210Evaluation, FailingFormulasLeaveTheRowEmpty) {
                                            {12, "old"},
                                            {13, "old"},
                                            {14, "old"}}});
-    EXPECT_FALSE(evaluate(t, grid));
+    EXPECT_FALSE(evaluate(grid));
     const auto boxes = t.dialogs.messages();
     ASSERT_EQ(boxes.size(), 4u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("Chyba při vyhodnocení výsledků\nDelenie nulou."));

@@ -10,8 +10,7 @@ namespace {
 
 constexpr int kColumns = 21;
 
-bool evaluate(TestProgram& t, DishGrid& grid) {
-    t->config.DishCount = static_cast<qint16>(grid.rows() - 1);
+bool evaluate(DishGrid& grid) {
     return Vyhodnoceni_9(grid, 0);
 }
 
@@ -35,7 +34,7 @@ TEST(Po210Evaluation, WorkedPairCellByCell) {
     TestProgram t;
     setUpWorkedPair(t->config);
     DishGrid grid = MakeSeries(kColumns, {kBackground, kSample, kSpiked});
-    EXPECT_TRUE(evaluate(t, grid));
+    EXPECT_TRUE(evaluate(grid));
     ExpectCells(grid, {{2, 20, "1.000E-01"},
                        {2, 11, "3.000E+00"},
                        {2, 12, "3.289E-01"},
@@ -57,7 +56,7 @@ TEST(Po210Evaluation, PairsOnlyWithTheSampleDirectlyAbove) {
     DishGrid grid =
         MakeSeries(kColumns, {kBackground, kSpiked, kSample, kSpiked, kSample, kBackground});
     grid.setCell(5, 11, QStringLiteral("old"));
-    EXPECT_FALSE(evaluate(t, grid));
+    EXPECT_FALSE(evaluate(grid));
     // Two background rows: Nb 200 in 2000 s, the same rate 0.1; only the limits change.
     EXPECT_EQ(ResultCells(grid, 3, 11), QStringLiteral("3.000E+00|2.849E-01|6.239E-01|2.121E-01"));
     EXPECT_EQ(ResultCells(grid, 1, 11), QStringLiteral("|||"));
@@ -73,7 +72,7 @@ TEST(Po210Evaluation, SpikeActivityNotConfigured) {
     setUpWorkedPair(t->config);
     t->config.Po210SpikeActivity = 0;
     DishGrid grid = MakeSeries(kColumns, {kBackground, kSample, kSpiked});
-    EXPECT_FALSE(evaluate(t, grid));
+    EXPECT_FALSE(evaluate(grid));
     const auto boxes = t.dialogs.messages();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("Nelze vyhodnotit výsledky měření, chyba v zadání "
@@ -91,7 +90,7 @@ TEST(Po210Evaluation, VolumeCells) {
     DishGrid grid = MakeSeries(kColumns, {kBackground, kSample, kSpiked, kSample, kSpiked});
     grid.setCell(2, 6, QStringLiteral("-1"));
     grid.setCell(4, 6, QStringLiteral("0,5"));
-    EXPECT_TRUE(evaluate(t, grid));
+    EXPECT_TRUE(evaluate(grid));
     const auto boxes = t.dialogs.messages();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("POZOR, není zadán objem měřeného vzorku !"));

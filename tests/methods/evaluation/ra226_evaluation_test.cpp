@@ -58,8 +58,7 @@ void setUpRa226(AutomatConfig& c) {
     c.Ra226BackgroundTime = 1000;
 }
 
-bool evaluate(TestProgram& t, DishGrid& grid) {
-    t->config.DishCount = static_cast<qint16>(grid.rows() - 1);
+bool evaluate(DishGrid& grid) {
     return Vyhodnoceni_3R(grid, 0);
 }
 
@@ -142,7 +141,7 @@ TEST(Ra226Evaluation, SeriesWithAndWithoutBackgroundRows) {
             t.dialogs.answer(MsgAnswer::Yes);
         }
         t.dialogs.answer(MsgAnswer::No);
-        EXPECT_TRUE(evaluate(t, grid)) << c.name;
+        EXPECT_TRUE(evaluate(grid)) << c.name;
         EXPECT_EQ(ResultCells(grid, first + 1, 11), QString::fromUtf8(c.sample)) << c.name;
         EXPECT_EQ(ResultCells(grid, first + 2, 11), QString::fromUtf8(c.smallSample)) << c.name;
         ExpectCells(grid, {{first, 7, "0.1000"},
@@ -184,7 +183,7 @@ TEST(Ra226Evaluation, EfficiencyStoredOnConsentOrConfigured) {
         setUpRa226(t->config);
         DishGrid grid = MakeSeries(kColumns, {kCalibration, kSample});
         t.dialogs.answer(MsgAnswer::Yes);
-        EXPECT_TRUE(evaluate(t, grid));
+        EXPECT_TRUE(evaluate(grid));
         const auto stored = StoredConfig(t);
         ASSERT_TRUE(stored);
         EXPECT_NEAR(stored->Ra226Efficiency, 0.1000006, 1e-6);
@@ -193,7 +192,7 @@ TEST(Ra226Evaluation, EfficiencyStoredOnConsentOrConfigured) {
         TestProgram t;
         setUpRa226(t->config);
         DishGrid grid = MakeSeries(kColumns, {kSample});
-        EXPECT_TRUE(evaluate(t, grid));
+        EXPECT_TRUE(evaluate(grid));
         // U 0.2, twice the measured one: half the limits of the configured-background case.
         EXPECT_EQ(ResultCells(grid, 1, 11),
                   QStringLiteral("1.161E+00|3.000E-01|6.400E-01|1.450E-01"));
@@ -215,7 +214,7 @@ TEST(Ra226Evaluation, DatesThatGiveNoIngrowth) {
     grid.setCell(3, 7, QStringLiteral("0.3000"));
     grid.setCell(3, 20, QStringLiteral("2.1539"));
     grid.setCell(4, 10, QStringLiteral("8.12.2026 10:00"));
-    EXPECT_FALSE(evaluate(t, grid));
+    EXPECT_FALSE(evaluate(grid));
     const auto boxes = t.dialogs.messages();
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0].text,

@@ -49,7 +49,6 @@ struct BetaAlphaRig {
         c.SaveSpectraFlag = 1;
         c.MainHvTable = {1510, 1520, 1530, 1540, 1550};
         c.SecondaryHvTable = {810, 820, 830, 840, 850};
-        c.DishCount = 2;
         rig.useResultFile(QStringLiteral("serie_abm.ABM"));
         rig.t->run.RunState = 1;
         rig.window->setResumeDish(1);

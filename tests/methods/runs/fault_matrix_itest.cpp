@@ -54,7 +54,6 @@ protected:
         ClearSeries(*window_, Clearing::NewMeasurement);
         DishGrid& grid = window_->grid();
         grid.setRows(4);
-        p().config.DishCount = 3;
         const char* codes[] = {"POZ", "KCL", "VZO"};
         for (int r = 1; r <= 3; ++r) {
             grid.setCell(r, 1, QString::fromLatin1(codes[r - 1]));

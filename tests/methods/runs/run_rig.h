@@ -64,10 +64,9 @@ struct RunRig {
         return true;
     }
 
-    // Rows of (code, counting time, repetitions); DishCount follows.
+    // Rows of (code, counting time, repetitions).
     void fill(const std::vector<std::array<QString, 3>>& rows) {
         grid().setRows(static_cast<int>(rows.size()) + 1);
-        t->config.DishCount = static_cast<qint16>(rows.size());
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
             const auto& row = rows[static_cast<std::size_t>(r)];
             grid().setCell(r + 1, 1, row[0]);

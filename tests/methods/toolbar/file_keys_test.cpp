@@ -191,7 +191,6 @@ TEST_F(FileKeys, LoadFillsTheGridTakesThePathAndNamesTheFile) {
     MethodWindow& w4 = window("Mereni4");
     w4.grid().setRows(3);
     w4.grid().setCell(1, 3, QStringLiteral("Séria č. 1"));
-    t->config.DishCount = 2;
     const QString path = inFolder("BETA", "b.bet");
     t.dialogs.answerSaveFile(path);
     w4.clickToolKey(QStringLiteral("save"));
@@ -320,7 +319,6 @@ TEST(ChosenPath, TheDialogsFolderStandsATypedNameStaysInTheMethodsFolder) {
 TEST_F(FileKeys, LoadReadsTheFileChosenInAnotherFolder) {
     MethodWindow& w = window("Mereni4");
     w.grid().setRows(2);
-    t->config.DishCount = 1;
     const QString elsewhere = QDir(t.dataFolder()).filePath(QStringLiteral("kopia"));
     QDir().mkpath(elsewhere);
     for (const auto& [folder, text] : {std::pair{elsewhere, QStringLiteral("z inej zložky")},
@@ -341,7 +339,6 @@ TEST_F(FileKeys, EvaluateKeyRunsTheWindowsEvaluation) {
     MethodWindow& w = window("Mereni4");
     DishGrid& g = w.grid();
     g.setRows(3);
-    t->config.DishCount = 2;
     t->config.QuantileAlpha = 2.0f;
     t->config.QuantileBeta = 3.0f;
     t->config.ChemicalYield = 0.8f;
@@ -497,7 +494,6 @@ TEST_F(FileKeys, EvaluateKeyOfEachWindowWithAnEvaluation) {
         MethodWindow& w = window(k.window);
         DishGrid& g = w.grid();
         g.setRows(4);
-        c.DishCount = 3;
         for (const Cell& cell : k.cells) {
             g.setCell(cell.row, cell.col, QString::fromUtf8(cell.text));
         }
@@ -552,7 +548,6 @@ TEST_F(FileKeys, LoadInTheRa226WindowRecoloursTheRowsByTheirCodes) {
     MethodWindow& w = window("trasa01");
     DishGrid& g = w.grid();
     g.setRows(6);
-    t->config.DishCount = 5;
     const char* codes[] = {"POZ", "URA", "VZO", "poz", "STA"};
     for (int row = 1; row <= 5; ++row) {
         g.setCell(row, 1, QString::fromLatin1(codes[row - 1]));

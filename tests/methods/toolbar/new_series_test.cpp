@@ -254,7 +254,6 @@ TEST_F(NewSeriesKeys, CombinedBetaPreparation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         t->methodWindows.unload(QStringLiteral("Mereni9"));
-        t->config.DishCount = 7;
         MethodWindow& par5 = window("Mereni3");  // loading it clears the mark
         MethodWindow& beta = window("Mereni4");
         beta.grid().setRows(8);
