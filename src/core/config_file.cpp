@@ -424,7 +424,7 @@ bool writeConfig(const QString& path) {
 // may read (copied over from the old workstation, or laid there by hand) is made its owner's
 // alone when it is read, not only at the next write. A file whose mode cannot be changed (not
 // ours, a read-only file system) is still read; the log says why it stays open to others.
-void restrictToOwner(const QString& folder) {
+void restrictFolderFileToOwner(const QString& folder) {
     const std::optional<QString> path = findConfigFile(folder);
     if (!path) {
         return;
@@ -601,7 +601,7 @@ void ConfigFileIO(qint16 mode) {
         if (!readConfig(*path)) {
             return;
         }
-        restrictToOwner(p.dataFolder);
+        restrictFolderFileToOwner(p.dataFolder);
     } else if (mode == kConfigWrite) {
         const QString path =
             findConfigFile(p.dataFolder).value_or(QDir(p.dataFolder).filePath(kFileName));
