@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <variant>
 
 namespace {
 
@@ -26,6 +27,7 @@ constexpr std::array<qint16, kStandardSlots> kWorkingPoints = {1500, 750, 1700, 
 constexpr std::array<qint16, kStandardSlots> kSecondaryPoints = {800, 800, 800, 800, 0};  // [V]
 constexpr std::size_t kBetaSlot = 2;
 constexpr std::size_t kScintillationAlphaSlot = 1;
+const QString kStartingFileName = QStringLiteral("AUTOMAT.CFG");
 
 }  // namespace
 
@@ -114,14 +116,24 @@ bool IsNewProgramFolder(const QString& folder) {
     });
 }
 
+bool IsUnfinishedFirstStart(const QString& folder) {
+    const QString path = QDir(folder).filePath(kStartingFileName);
+    if (!QFileInfo(path).isFile()) {
+        return false;
+    }
+    const auto bytes = ReadWholeFile(path);
+    const auto* held = std::get_if<QByteArray>(&bytes);
+    return held != nullptr && *held == encodeConfig(StartingConfiguration());
+}
+
 bool PrepareNewProgramFolder(const QString& folder) {
     if (!IsNewProgramFolder(folder)) {
-        return false;
+        return IsUnfinishedFirstStart(folder);
     }
     if (!QDir().mkpath(folder)) {
         throw StartupError(kErrPathAccess, folder);
     }
-    const QString path = QDir(folder).filePath(QStringLiteral("AUTOMAT.CFG"));
+    const QString path = QDir(folder).filePath(kStartingFileName);
     if (const auto fault =
             WriteWholeFile(path, encodeConfig(StartingConfiguration()), FileAccess::OwnerOnly)) {
         throw StartupError(kErrPathAccess, path + QStringLiteral(": ") + fault->description);

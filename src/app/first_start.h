@@ -29,6 +29,13 @@ inline constexpr char16_t kStartingValuesTitle[] = u"Prvé spustenie";
 // read asks for the file, as it always did.
 bool IsNewProgramFolder(const QString& folder);
 
-// Makes a new program folder and writes the starting AUTOMAT.CFG into it, and says so; leaves
-// any other folder alone. Throws StartupError when the folder or the file cannot be made.
+// A first start that did not complete (ended at the magazine question or at the notice): the
+// folder's AUTOMAT.CFG still holds the starting configuration byte for byte. The first start
+// writes the file again only once the magazine size is answered and the notice seen, and every
+// later write holds a magazine size, so no completed start leaves these bytes.
+bool IsUnfinishedFirstStart(const QString& folder);
+
+// Makes a new program folder and writes the starting AUTOMAT.CFG into it; leaves any other
+// folder alone. True when this start is a first start: the folder was new, or a first start
+// before it did not complete. Throws StartupError when the folder or the file cannot be made.
 bool PrepareNewProgramFolder(const QString& folder);

@@ -213,7 +213,7 @@ void startProgram(MDIautomat& window) {
     window.setProgramExit(std::make_unique<ExitSequence>());
     InstallDialogRequests(p.requests);
     InstallDetectorWindowRequests(p.requests);
-    const bool newFolder = PrepareNewProgramFolder(p.dataFolder);
+    const bool firstStart = PrepareNewProgramFolder(p.dataFolder);
     // The real method windows, before the configuration read writes into their grids.
     InstallMethodWindows();
     window.showSplash();
@@ -224,12 +224,13 @@ void startProgram(MDIautomat& window) {
     p.plateau.PlateauRunActive = 0;
     p.QuitFlag = 0;
     ConfigFileIO(kConfigRead);
-    if (newFolder) {
-        // The magazine size just asked goes into the file, or every start would ask again.
-        ConfigFileIO(kConfigWrite);
+    if (firstStart) {
         window.closeSplash();
         appDialogs().message(StartingValuesNotice(), QString::fromUtf16(kStartingValuesTitle),
                              MsgIcon::Information);
+        // The magazine size just asked goes into the file, or every start would ask again. Only
+        // now: a start that ends before leaves the starting bytes, and the next is a first start.
+        ConfigFileIO(kConfigWrite);
     }
 
     // The whole screen also where no window manager maximises.

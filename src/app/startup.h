@@ -31,7 +31,8 @@ qint16 FoldMethodId(qint16 methodId);
 void CreateResultFolders(const QString& programFolder);
 
 // Runs the start with `window` as the main window and returns 0 when the program is ready for
-// events. A new program folder gets the starting configuration first (PrepareNewProgramFolder).
+// events. A new program folder gets the starting configuration first (PrepareNewProgramFolder);
+// its start, or the next after one that did not complete, names the placeholders in a box.
 // A run-time failure closes the splash, shows "Nastala chyba - " and its
 // description, leaves "Chyba : " and its number in panel 1, and returns a non-zero exit code for
 // main() to end with, so that every window and the Program are released in order.

@@ -420,6 +420,21 @@ bool writeConfig(const QString& path) {
     return true;
 }
 
+// The code field holds the service code in the clear: a file in the program folder that others
+// may read (copied over from the old workstation, or laid there by hand) is made its owner's
+// alone when it is read, not only at the next write. A file whose mode cannot be changed (not
+// ours, a read-only file system) is still read; the log says why it stays open to others.
+void restrictFolderFileToOwner(const QString& folder) {
+    const std::optional<QString> path = findConfigFile(folder);
+    if (!path) {
+        return;
+    }
+    if (const auto fault = RestrictToOwner(*path)) {
+        qCWarning(lcFiles).noquote()
+            << "configuration" << *path << "stays readable by others:" << fault->description;
+    }
+}
+
 // The changer holds one or two conveyors of 16 dishes; nothing else is accepted.
 void askMagazineSize(AutomatConfig& config) {
     while (config.MagazineSize != 16 && config.MagazineSize != 32) {
@@ -586,6 +601,7 @@ void ConfigFileIO(qint16 mode) {
         if (!readConfig(*path)) {
             return;
         }
+        restrictFolderFileToOwner(p.dataFolder);
     } else if (mode == kConfigWrite) {
         const QString path =
             findConfigFile(p.dataFolder).value_or(QDir(p.dataFolder).filePath(kFileName));

@@ -49,7 +49,8 @@ int normaliseConfig(AutomatConfig& config);
 void SetUncertaintyHeaders(const AutomatConfig& config);
 
 // Moves program().config between memory and AUTOMAT.CFG: kConfigRead reads (asking for the file
-// when it is missing, and ending the program when none is given), kConfigWrite writes; any other
+// when it is missing, and ending the program when none is given) and makes the program folder's
+// file its owner's alone, as every write leaves it, kConfigWrite writes; any other
 // mode touches no file. Then asks for a valid magazine size and applies normaliseConfig. A
 // failed access shows the error box and skips the rest: a failed read leaves the configuration
 // as it was, a failed write leaves the old file whole.

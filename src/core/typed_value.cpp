@@ -5,18 +5,23 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
-QString rangeText(const TypedRange& range) {
+// The range in words; an empty `high` is no upper end.
+QString rangeText(const TypedRange& range, const QString& high) {
     const QString low = GeneralText(range.low);
-    if (std::isinf(range.high)) {
+    if (high.isEmpty()) {
         return range.aboveLow ? QStringLiteral("musí byť väčšia ako %1").arg(low)
                               : QStringLiteral("nesmie byť menšia ako %1").arg(low);
     }
-    const QString high = GeneralText(range.high);
     return range.aboveLow ? QStringLiteral("musí byť väčšia ako %1 a najviac %2").arg(low, high)
                           : QStringLiteral("musí byť od %1 do %2").arg(low, high);
+}
+
+QString highText(const TypedRange& range) {
+    return std::isinf(range.high) ? QString() : GeneralText(range.high);
 }
 
 double stored(double value, TypedStorage storage) {
@@ -31,14 +36,19 @@ double stored(double value, TypedStorage storage) {
     return value;
 }
 
+// The largest value the field can keep, in words: where a range without an upper end ends.
+QString largestStoredText(TypedStorage storage) {
+    return storage == TypedStorage::Single ? GeneralText(std::numeric_limits<float>::max())
+                                           : GeneralText(std::numeric_limits<double>::max());
+}
+
 }  // namespace
 
 std::optional<double> ReadTypedNumber(const QString& typed) {
-    static const QRegularExpression kNumber(
-        QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
+    // Blanks around the number are no part of it; one inside parts two numbers ("1 2").
+    static const QRegularExpression kNumber(QRegularExpression::anchoredPattern(
+        QStringLiteral(R"([ \t]*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?[ \t]*)")));
     QString text = typed;
-    text.remove(QLatin1Char(' '));
-    text.remove(QLatin1Char('\t'));
     CommaToPoint(text);
     if (!kNumber.match(text).hasMatch()) {
         return std::nullopt;
@@ -51,16 +61,21 @@ std::variant<double, QString> ReadTypedValue(const QString& typed, QStringView f
     const QString shown = typed.trimmed();
     const std::optional<double> number = ReadTypedNumber(typed);
     if (!number) {
-        return QStringLiteral("%1: „%2“ nie je číslo.").arg(field.toString(), shown);
+        return QStringLiteral("%1: „%2“ nie je číslo; hodnota %3.")
+            .arg(field.toString(), shown, rangeText(range, highText(range)));
     }
     const double value = stored(*number, range.storage);
-    if (!std::isfinite(value)) {
-        return QStringLiteral("%1: hodnota %2 je príliš veľká.").arg(field.toString(), shown);
+    if (value == std::numeric_limits<double>::infinity()) {
+        const QString high =
+            std::isinf(range.high) ? largestStoredText(range.storage) : highText(range);
+        return QStringLiteral("%1: hodnota %2 je príliš veľká; %3.")
+            .arg(field.toString(), shown, rangeText(range, high));
     }
     const bool inRange =
         (range.aboveLow ? value > range.low : value >= range.low) && value <= range.high;
     if (!inRange) {
-        return QStringLiteral("%1: hodnota %2 %3.").arg(field.toString(), shown, rangeText(range));
+        return QStringLiteral("%1: hodnota %2 %3.")
+            .arg(field.toString(), shown, rangeText(range, highText(range)));
     }
     return value;
 }

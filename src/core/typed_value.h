@@ -7,9 +7,10 @@
 #include <variant>
 
 // The one rule for a number the operator types into a settings dialog or a service prompt. The
-// whole text must be one number: blanks ignored, "," or "." as the decimal mark, an optional
-// sign and exponent. A text with letters or a second number in it ("abc", "12 V", "1,2,3") is
-// no number; it never reads as 0 or as its leading digits.
+// whole text must be one number: blanks before and after it ignored, "," or "." as the decimal
+// mark, an optional sign and exponent. A text with letters or a second number in it ("abc",
+// "12 V", "1,2,3", and "1 2", whose blank parts two numbers) is no number; it never reads as 0,
+// as its leading digits or as its digits run together.
 std::optional<double> ReadTypedNumber(const QString& typed);
 
 // How the field keeps its value, which is what the range is checked on: a single rounds (1E-50
@@ -25,7 +26,9 @@ struct TypedRange {
     TypedStorage storage = TypedStorage::Double;
 };
 
-// The value to store, or the message that refuses the typed text; the message names the field
-// and the range. `field` is how the dialog labels the box.
+// The value to store, or the message that refuses the typed text: no number, too large for the
+// field (a range without an upper end then ends at the largest value the field keeps), or
+// outside the range. Every message names the field and the range. `field` is how the dialog
+// labels the box.
 std::variant<double, QString> ReadTypedValue(const QString& typed, QStringView field,
                                              const TypedRange& range);

@@ -31,3 +31,21 @@ std::optional<FileFault> WriteWholeFile(const QString& path, QByteArrayView byte
     }
     return std::nullopt;
 }
+
+std::optional<FileFault> RestrictToOwner(const QString& path) {
+    constexpr QFileDevice::Permissions kOwner =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                 QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QFile file(path);
+    const QFileDevice::Permissions now = file.permissions();
+    if ((now & kOthers) == 0) {
+        return std::nullopt;
+    }
+    // The owner's bits alone: the "user" flags say what this process may do, not the owner.
+    if (!file.setPermissions(now & kOwner)) {
+        return FileFault{file.errorString()};
+    }
+    return std::nullopt;
+}

@@ -27,3 +27,7 @@ enum class FileAccess { KeepMode, OwnerOnly };
 // when written, else why not; the old file then stays as it was.
 std::optional<FileFault> WriteWholeFile(const QString& path, QByteArrayView bytes,
                                         FileAccess access = FileAccess::KeepMode);
+
+// Takes the group's and others' rights away from an existing file; the owner's stay as they are.
+// Nothing when the file is its owner's alone (also when it already was), else why not.
+std::optional<FileFault> RestrictToOwner(const QString& path);

@@ -222,10 +222,6 @@ std::optional<ValueRange> AllowedRange(ServiceValue value, const AutomatConfig& 
 std::variant<qint16, QString> ReadServiceValue(const QString& answer, ServiceValue value,
                                                const AutomatConfig& config) {
     const QString shown = answer.trimmed();
-    const std::optional<double> number = ReadTypedNumber(answer);
-    if (!number) {
-        return QStringLiteral("Zadaná hodnota \"%1\" nie je číslo").arg(shown) + kNotSent;
-    }
     const bool time = value == ServiceValue::MeasuringTime;
     const std::optional<ValueRange> range = AllowedRange(value, config);
     if (!range) {
@@ -235,6 +231,17 @@ std::variant<qint16, QString> ReadServiceValue(const QString& answer, ServiceVal
                                                     : QStringLiteral("vedľajší kanál");
         return QStringLiteral("Hranice VN pre %1 nie sú nastavené (Servis - Hranice VN)")
                    .arg(whose) +
+               kNotSent;
+    }
+    const QString allowed =
+        (time ? QStringLiteral("čas merania musí byť v rozsahu %1 až %2 s")
+              : QStringLiteral("vysoké napätie musí byť v hraniciach %1 až %2 V (Servis - "
+                               "Hranice VN)"))
+            .arg(range->min)
+            .arg(range->max);
+    const std::optional<double> number = ReadTypedNumber(answer);
+    if (!number) {
+        return QStringLiteral("Zadaná hodnota \"%1\" nie je číslo: %2").arg(shown, allowed) +
                kNotSent;
     }
     const double rounded = RoundHalfEven(*number);

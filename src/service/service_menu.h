@@ -45,9 +45,9 @@ inline constexpr ValueRange kServiceTimeRange{1, 16382};  // counting time [s]
 // nothing; nothing when no pair is usable), a counting time within kServiceTimeRange.
 std::optional<ValueRange> AllowedRange(ServiceValue value, const AutomatConfig& config);
 
-// The operator's answer as the value to store and send, or the message that refuses it. The
-// answer must be one number by the settings dialogs' rule (ReadTypedNumber), rounded halves to
-// even, within AllowedRange.
+// The operator's answer as the value to store and send, or the message that refuses it, which
+// names the value and its range (or the limits not set). The answer must be one number by the
+// settings dialogs' rule (ReadTypedNumber), rounded halves to even, within AllowedRange.
 std::variant<qint16, QString> ReadServiceValue(const QString& answer, ServiceValue value,
                                                const AutomatConfig& config);
 

@@ -129,6 +129,59 @@ TEST(FirstStart, TheNextStartNamesNoPlaceholders) {
     EXPECT_EQ(t.dialogs.calls.size(), 2u) << "nothing asked or told again";
 }
 
+// A first start ended at the magazine question (or at the notice) leaves the starting file and
+// nothing else: the next start asks the magazine size and names the placeholders as the first
+// did, and only the start after that one is quiet.
+TEST(FirstStart, AFirstStartThatDidNotCompleteIsAFirstStartAgain) {
+    for (const FolderCase& c : kNewFolders) {
+        SCOPED_TRACE(c.name);
+        TestProgram t;
+        makeFolder(t, c.kind);
+        // What the ended start left: the folder made and the starting file written.
+        ASSERT_TRUE(PrepareNewProgramFolder(t->dataFolder));
+        EXPECT_TRUE(IsUnfinishedFirstStart(t->dataFolder));
+        ASSERT_TRUE(t.dialogs.calls.empty());
+
+        t.dialogs.answerInput(QStringLiteral("32"));
+        {
+            MDIautomat next;
+            ASSERT_EQ(RunStartup(next), 0);
+        }
+        ASSERT_EQ(t.dialogs.calls.size(), 2u);
+        EXPECT_EQ(t.dialogs.calls[0].title, QStringLiteral("Celkový počet misiek"));
+        EXPECT_EQ(t.dialogs.calls[1].title, QStringLiteral("Prvé spustenie"));
+        EXPECT_FALSE(IsUnfinishedFirstStart(t->dataFolder));
+        QFile file(configPath(t));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(decodeConfig(file.readAll()).MagazineSize, 32);
+
+        MDIautomat after;
+        ASSERT_EQ(RunStartup(after), 0);
+        EXPECT_EQ(t.dialogs.calls.size(), 2u) << "nothing asked or told again";
+    }
+}
+
+// Only the starting bytes themselves mark a first start that did not complete: a configuration
+// that differs from them in one field (here the dish count; the magazine size is still 0) is the
+// laboratory's own, read and asked about as always.
+TEST(FirstStart, AnyOtherConfigurationIsNoFirstStart) {
+    TestProgram t;
+    AutomatConfig own = StartingConfiguration();
+    own.DishCount = 15;
+    QFile file(configPath(t));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(encodeConfig(own));
+    file.close();
+    EXPECT_FALSE(IsUnfinishedFirstStart(t->dataFolder));
+    EXPECT_FALSE(PrepareNewProgramFolder(t->dataFolder));
+
+    t.dialogs.answerInput(QStringLiteral("16"));
+    MDIautomat window;
+    ASSERT_EQ(RunStartup(window), 0);
+    ASSERT_EQ(t.dialogs.calls.size(), 1u) << "the magazine size alone";
+    EXPECT_EQ(t.dialogs.calls[0].title, QStringLiteral("Celkový počet misiek"));
+}
+
 TEST(FirstStart, TheStartingValuesNeedNoRepairAndTheWorkingPointsLieWithinTheirLimits) {
     AutomatConfig start = StartingConfiguration();
     start.MagazineSize = 16;  // asked at the first read

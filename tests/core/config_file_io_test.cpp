@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,11 @@ const QString kErrorText =
 const QString kMagazinePrompt = QStringLiteral(
     "Zadajte celkový počet misiek podľa počtu dopravníkov. (jeden dopravník = 16, dva dopravníky "
     "= 32)");
+
+constexpr QFile::Permissions kModeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                         QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                         QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -332,11 +338,6 @@ TEST(ConfigFileIO, WritesTheGoldenBytesOverTheOldFile) {
 // writable by its owner alone (mode 600), also where it was readable by others. Its bytes stay
 // those of the layout.
 TEST(ConfigFileIO, EveryWriteLeavesTheFileToItsOwnerAlone) {
-    constexpr QFile::Permissions kModeBits = QFile::ReadOwner | QFile::WriteOwner |
-                                             QFile::ExeOwner | QFile::ReadGroup |
-                                             QFile::WriteGroup | QFile::ExeGroup |
-                                             QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-    constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
     const struct {
         const char* name;
         std::optional<QFile::Permissions> old;  // none: no file yet
@@ -360,6 +361,62 @@ TEST(ConfigFileIO, EveryWriteLeavesTheFileToItsOwnerAlone) {
         EXPECT_EQ(readFile(h.configPath()), knownFile(kSettings10));
         EXPECT_EQ(QFileInfo(h.configPath()).permissions() & kModeBits, kOwnerOnly);
     }
+}
+
+// Nor does the file wait for the first write: the read makes the program folder's file its
+// owner's alone, whatever its name's letter case, and keeps the owner's own rights as they were.
+// The bytes stay as they are.
+TEST(ConfigFileIO, TheReadLeavesTheProgramFoldersFileToItsOwnerAlone) {
+    const struct {
+        const char* name;
+        const char* file;
+        QFile::Permissions old;
+        QFile::Permissions after;
+    } cases[] = {
+        {"644", "AUTOMAT.CFG", kOwnerOnly | QFile::ReadGroup | QFile::ReadOther, kOwnerOnly},
+        {"640", "AUTOMAT.CFG", kOwnerOnly | QFile::ReadGroup, kOwnerOnly},
+        {"604", "AUTOMAT.CFG", kOwnerOnly | QFile::ReadOther, kOwnerOnly},
+        {"666", "AUTOMAT.CFG",
+         kOwnerOnly | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther,
+         kOwnerOnly},
+        {"644, lower case", "automat.cfg", kOwnerOnly | QFile::ReadGroup | QFile::ReadOther,
+         kOwnerOnly},
+        {"600", "AUTOMAT.CFG", kOwnerOnly, kOwnerOnly},
+        {"444", "AUTOMAT.CFG", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther,
+         QFile::ReadOwner},
+        {"750", "AUTOMAT.CFG", kOwnerOnly | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup,
+         kOwnerOnly | QFile::ExeOwner},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        const QString path = QDir(h.t.dataFolder()).filePath(QLatin1String(c.file));
+        writeFile(path, knownFile(kSettings10));
+        ASSERT_TRUE(QFile::setPermissions(path, c.old));
+
+        ConfigFileIO(kConfigRead);
+
+        EXPECT_EQ(h.t->config.CommPortNumber, 3);
+        EXPECT_EQ(QFileInfo(path).permissions() & kModeBits, c.after);
+        EXPECT_EQ(readFile(path), knownFile(kSettings10));
+    }
+}
+
+// A file chosen elsewhere is only read; its copy in the program folder is the one kept.
+TEST(ConfigFileIO, AChosenFileKeepsItsModeAndItsCopyIsTheOwnersAlone) {
+    Harness h;
+    QTemporaryDir elsewhere;
+    const QString chosen = elsewhere.filePath(QStringLiteral("AUTOMAT.CFG"));
+    writeFile(chosen, knownFile(kSettings10));
+    const QFile::Permissions shared = kOwnerOnly | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(chosen, shared));
+    h.t.dialogs.answer(MsgAnswer::Yes).answerOpenFile(chosen);
+
+    ConfigFileIO(kConfigRead);
+
+    EXPECT_EQ(QFileInfo(chosen).permissions() & kModeBits, shared);
+    EXPECT_EQ(QFileInfo(h.configPath()).permissions() & kModeBits, kOwnerOnly);
+    EXPECT_EQ(readFile(h.configPath()), knownFile(kSettings10));
 }
 
 TEST(ConfigFileIO, WriteClampsTheHvTablesAndCorrectsOnlyMemoryAfterwards) {

@@ -12,7 +12,8 @@ TEST(TypedValue, TheWholeTextIsOneNumber) {
         std::optional<double> number;
     } cases[] = {
         {"12", 12.0},
-        {" 1 500 ", 1500.0},
+        {" 12 ", 12.0},
+        {"\t-3\t", -3.0},
         {"0,85", 0.85},
         {"-1.5", -1.5},
         {"+2", 2.0},
@@ -32,50 +33,75 @@ TEST(TypedValue, TheWholeTextIsOneNumber) {
         {"nan", std::nullopt},
         {"inf", std::nullopt},
         {".", std::nullopt},
+        // A blank or tab inside parts two numbers, which are never run together.
+        {"1 2", std::nullopt},
+        {" 1 500 ", std::nullopt},
+        {"1 5", std::nullopt},
+        {"1, 5", std::nullopt},
+        {"1\t5", std::nullopt},
+        {"- 5", std::nullopt},
+        {"1 e5", std::nullopt},
+        {"12\n", std::nullopt},
+        {"\u0661\u0662", std::nullopt},  // Arabic-Indic digits: not what the reader reads
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReadTypedNumber(QString::fromLatin1(c.typed)), c.number) << c.typed;
+        EXPECT_EQ(ReadTypedNumber(QString::fromUtf8(c.typed)), c.number) << c.typed;
     }
 }
 
-// The range is checked on the value the field keeps; the message names field and range.
+// The range is checked on the value the field keeps; every refusal names field and range.
 TEST(TypedValue, TheRangeIsCheckedOnTheStoredValue) {
     const double kNoEnd = std::numeric_limits<double>::infinity();
+    const TypedRange positiveSingle{0, kNoEnd, true, TypedStorage::Single};
+    const TypedRange upTo1000Whole{0, 1000, false, TypedStorage::Whole};
     const struct {
         const char* typed;
         TypedRange range;
         std::optional<double> value;
         const char* message;
     } cases[] = {
-        {"0,5", {0, kNoEnd, true, TypedStorage::Single}, 0.5, ""},
-        {"0",
-         {0, kNoEnd, true, TypedStorage::Single},
-         std::nullopt,
-         "Pole: hodnota 0 musí byť väčšia ako 0."},
-        {"1E-50",
-         {0, kNoEnd, true, TypedStorage::Single},
-         std::nullopt,
-         "Pole: hodnota 1E-50 musí byť väčšia ako 0."},
+        {"0,5", positiveSingle, 0.5, ""},
+        {" 2 ", upTo1000Whole, 2.0, ""},
+        {"0", positiveSingle, std::nullopt, "Pole: hodnota 0 musí byť väčšia ako 0."},
+        {"1E-50", positiveSingle, std::nullopt, "Pole: hodnota 1E-50 musí byť väčšia ako 0."},
         {"1E-50", {0, kNoEnd, true, TypedStorage::Double}, 1e-50, ""},
-        {"1e39",
-         {0, kNoEnd, true, TypedStorage::Single},
+        // Too large for a single: the range ends at the largest single, 3.4028235E+38.
+        {"1e39", positiveSingle, std::nullopt,
+         "Pole: hodnota 1e39 je príliš veľká; musí byť väčšia ako 0 a najviac 3.402823E+38."},
+        {"1e400",
+         {0, kNoEnd, false, TypedStorage::Double},
          std::nullopt,
-         "Pole: hodnota 1e39 je príliš veľká."},
+         "Pole: hodnota 1e400 je príliš veľká; musí byť od 0 do 1.79769313486232E+308."},
+        {"1e39",
+         {0, 99999999, true, TypedStorage::Single},
+         std::nullopt,
+         "Pole: hodnota 1e39 je príliš veľká; musí byť väčšia ako 0 a najviac 99999999."},
+        {"-1e39", positiveSingle, std::nullopt, "Pole: hodnota -1e39 musí byť väčšia ako 0."},
         {"1e30",
          {0, 99999999, true, TypedStorage::Single},
          std::nullopt,
          "Pole: hodnota 1e30 musí byť väčšia ako 0 a najviac 99999999."},
-        {"1000,5", {0, 1000, false, TypedStorage::Whole}, 1000.0, ""},
-        {"1001,5",
-         {0, 1000, false, TypedStorage::Whole},
-         std::nullopt,
-         "Pole: hodnota 1001,5 musí byť od 0 do 1000."},
-        {"-0,4", {0, 1000, false, TypedStorage::Whole}, 0.0, ""},
+        {"1000,5", upTo1000Whole, 1000.0, ""},
+        {"1001,5", upTo1000Whole, std::nullopt, "Pole: hodnota 1001,5 musí byť od 0 do 1000."},
+        {"-0,4", upTo1000Whole, 0.0, ""},
         {"-1",
          {0, kNoEnd, false, TypedStorage::Double},
          std::nullopt,
          "Pole: hodnota -1 nesmie byť menšia ako 0."},
-        {"a1", {0, 1000, false, TypedStorage::Whole}, std::nullopt, "Pole: „a1“ nie je číslo."},
+        {"a1", upTo1000Whole, std::nullopt,
+         "Pole: „a1“ nie je číslo; hodnota musí byť od 0 do 1000."},
+        {"abc", positiveSingle, std::nullopt,
+         "Pole: „abc“ nie je číslo; hodnota musí byť väčšia ako 0."},
+        {" 1 2 ", upTo1000Whole, std::nullopt,
+         "Pole: „1 2“ nie je číslo; hodnota musí byť od 0 do 1000."},
+        {"1, 5",
+         {0, 99999999, true, TypedStorage::Single},
+         std::nullopt,
+         "Pole: „1, 5“ nie je číslo; hodnota musí byť väčšia ako 0 a najviac 99999999."},
+        {"",
+         {-1, kNoEnd, false, TypedStorage::Single},
+         std::nullopt,
+         "Pole: „“ nie je číslo; hodnota nesmie byť menšia ako -1."},
     };
     for (const auto& c : cases) {
         const auto read = ReadTypedValue(QString::fromLatin1(c.typed), u"Pole", c.range);

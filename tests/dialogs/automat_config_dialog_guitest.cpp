@@ -372,8 +372,15 @@ TEST(cfgauto, ATypedNumberOutsideItsCellsRangeIsRefusedAndNothingIsStored) {
         const char* typed;
         const char* message;
     } cases[] = {
-        {0, 7, "abc", "Hlavný U[V) (Am-241 - ALFA č.5): „abc“ nie je číslo."},
-        {0, 7, "15OO", "Hlavný U[V) (Am-241 - ALFA č.5): „15OO“ nie je číslo."},
+        {0, 7, "abc",
+         "Hlavný U[V) (Am-241 - ALFA č.5): „abc“ nie je číslo; hodnota musí byť od 1000 do "
+         "2200."},
+        {0, 7, "15OO",
+         "Hlavný U[V) (Am-241 - ALFA č.5): „15OO“ nie je číslo; hodnota musí byť od 1000 do "
+         "2200."},
+        {2, 7, "1 750",
+         "Hlavný U[V) (Sr-90  - BETA, Pb-210): „1 750“ nie je číslo; hodnota musí byť od 1000 do "
+         "2200."},
         {0, 7, "99999", "Hlavný U[V) (Am-241 - ALFA č.5): hodnota 99999 musí byť od 1000 do 2200."},
         {2, 7, "999", "Hlavný U[V) (Sr-90  - BETA, Pb-210): hodnota 999 musí byť od 1000 do 2200."},
         {1, 7, "1200",
@@ -381,10 +388,18 @@ TEST(cfgauto, ATypedNumberOutsideItsCellsRangeIsRefusedAndNothingIsStored) {
         {3, 7, "-3", "Hlavný U[V) (Am-241 - GEAM): hodnota -3 musí byť od 500 do 900."},
         {1, 8, "40000",
          "Vedlajší U[V) (Am-ZnS - ALFA č.4, Po-210): hodnota 40000 musí byť od 0 do 1500."},
-        {1, 8, "", "Vedlajší U[V) (Am-ZnS - ALFA č.4, Po-210): „“ nie je číslo."},
+        {1, 8, "",
+         "Vedlajší U[V) (Am-ZnS - ALFA č.4, Po-210): „“ nie je číslo; hodnota musí byť od 0 do "
+         "1500."},
         {0, 3, "0", "A [kBq] (Am-241 - ALFA č.5): hodnota 0 musí byť väčšia ako 0."},
-        {0, 3, "1,234,5", "A [kBq] (Am-241 - ALFA č.5): „1,234,5“ nie je číslo."},
-        {0, 3, "1e40", "A [kBq] (Am-241 - ALFA č.5): hodnota 1e40 je príliš veľká."},
+        {0, 3, "1,234,5",
+         "A [kBq] (Am-241 - ALFA č.5): „1,234,5“ nie je číslo; hodnota musí byť väčšia ako 0."},
+        // Two numbers, not 12.
+        {0, 3, "1 2",
+         "A [kBq] (Am-241 - ALFA č.5): „1 2“ nie je číslo; hodnota musí byť väčšia ako 0."},
+        {0, 3, "1e40",
+         "A [kBq] (Am-241 - ALFA č.5): hodnota 1e40 je príliš veľká; musí byť väčšia ako 0 a "
+         "najviac 3.402823E+38."},
     };
     for (const auto& c : cases) {
         Rig rig(false);
@@ -393,10 +408,12 @@ TEST(cfgauto, ATypedNumberOutsideItsCellsRangeIsRefusedAndNothingIsStored) {
         config.HvLimits.propBeta = {1200, 2200};
         config.HvLimits.scintAlfa4 = {500, 900};
         cfgauto d;
+        const AutomatConfig before = config;
         d.Command1[2]->click();
         setCell(d, c.slot, c.column, c.typed);
         setCell(d, 1, 3, "9");
         d.Command1[2]->click();
+        EXPECT_TRUE(config == before) << c.typed;
         ASSERT_EQ(rig.t.dialogs.messages().size(), 1u) << c.typed;
         EXPECT_EQ(rig.t.dialogs.messages()[0].text, QString::fromUtf8(c.message)) << c.typed;
         EXPECT_TRUE(d.isEditing()) << c.typed;
@@ -417,8 +434,8 @@ TEST(cfgauto, VoltagesWithinTheirLimitsAreStoredAsTyped) {
         const char* typed;
         qint16 stored;
     } cases[] = {
-        {0, 7, "1000", 1000}, {0, 7, "2200", 2200}, {2, 7, " 1 750 ", 1750}, {1, 7, "500", 500},
-        {3, 7, "900", 900},   {1, 8, "0", 0},       {1, 8, "1500", 1500},    {1, 8, "1499,5", 1500},
+        {0, 7, "1000", 1000}, {0, 7, "2200", 2200}, {2, 7, " 1750 ", 1750}, {1, 7, "500", 500},
+        {3, 7, "900", 900},   {1, 8, "0", 0},       {1, 8, "1500", 1500},   {1, 8, "1499,5", 1500},
     };
     for (const auto& c : cases) {
         Rig rig(false);
@@ -440,16 +457,20 @@ TEST(cfgauto, VoltagesWithinTheirLimitsAreStoredAsTyped) {
 
 // The threshold box takes digits only, but a pasted text must still be a number.
 TEST(cfgauto, APastedThresholdThatIsNoNumberIsRefused) {
-    Rig rig(false);
-    cfgauto d;
-    d.Command1[2]->click();
-    d.Text1[1]->setText(QStringLiteral("4a5"));
-    d.Command1[2]->click();
-    ASSERT_EQ(rig.t.dialogs.messages().size(), 1u);
-    EXPECT_EQ(rig.t.dialogs.messages()[0].text,
-              QStringLiteral("Vedl.kanál [400-600] Imp/min: „4a5“ nie je číslo."));
-    EXPECT_TRUE(d.isEditing());
-    EXPECT_FALSE(StoredConfig(rig.t));
+    for (const char* pasted : {"4a5", "4 5"}) {
+        Rig rig(false);
+        cfgauto d;
+        d.Command1[2]->click();
+        d.Text1[1]->setText(QLatin1String(pasted));
+        d.Command1[2]->click();
+        ASSERT_EQ(rig.t.dialogs.messages().size(), 1u) << pasted;
+        EXPECT_EQ(rig.t.dialogs.messages()[0].text,
+                  QStringLiteral("Vedl.kanál [400-600] Imp/min: „%1“ nie je číslo.")
+                      .arg(QLatin1String(pasted)))
+            << pasted;
+        EXPECT_TRUE(d.isEditing()) << pasted;
+        EXPECT_FALSE(StoredConfig(rig.t)) << pasted;
+    }
 }
 
 TEST(cfgauto, OkSetsTheServiceMenuAndTheWorkingPointStartKeyByTheStoredCode) {

@@ -131,19 +131,34 @@ TEST(Kon_m, OkRefusesATypedTextOutsideTheBoxsRangeAndStoresNothing) {
         const char* typed;
         const char* message;
     } cases[] = {
-        {"Text5_0", "abc", "STN 75 7612, Ucin [1/(s.Bq)]: „abc“ nie je číslo."},
-        {"Text5_0", "12,5 kBq", "STN 75 7612, Ucin [1/(s.Bq)]: „12,5 kBq“ nie je číslo."},
+        {"Text5_0", "abc",
+         "STN 75 7612, Ucin [1/(s.Bq)]: „abc“ nie je číslo; hodnota musí byť väčšia ako 0 a "
+         "najviac 99999999."},
+        {"Text5_0", "12,5 kBq",
+         "STN 75 7612, Ucin [1/(s.Bq)]: „12,5 kBq“ nie je číslo; hodnota musí byť väčšia ako 0 "
+         "a najviac 99999999."},
+        // Two numbers, not 15.
+        {"Text5_0", "1 5",
+         "STN 75 7612, Ucin [1/(s.Bq)]: „1 5“ nie je číslo; hodnota musí byť väčšia ako 0 a "
+         "najviac 99999999."},
+        {"Text5_0", "1e39",
+         "STN 75 7612, Ucin [1/(s.Bq)]: hodnota 1e39 je príliš veľká; musí byť väčšia ako 0 a "
+         "najviac 99999999."},
         {"Text5_0", "0",
          "STN 75 7612, Ucin [1/(s.Bq)]: hodnota 0 musí byť väčšia ako 0 a najviac "
          "99999999."},
         {"Text5_0", "1e30",
          "STN 75 7612, Ucin [1/(s.Bq)]: hodnota 1e30 musí byť väčšia ako 0 a "
          "najviac 99999999."},
-        {"Text5_1", "x1", "STN 75 7612, m(z) [ g ]: „x1“ nie je číslo."},
+        {"Text5_1", "x1",
+         "STN 75 7612, m(z) [ g ]: „x1“ nie je číslo; hodnota musí byť väčšia ako 0 a najviac "
+         "99999999."},
         {"Text5_2", "-16",
          "STN 75 7612, KCl [ Bq/g ]: hodnota -16 musí byť väčšia ako 0 a najviac "
          "99999999."},
-        {"Text3_0", "", "STN 7611 odsek č.5, Ucin [1/(s.Bq)]: „“ nie je číslo."},
+        {"Text3_0", "",
+         "STN 7611 odsek č.5, Ucin [1/(s.Bq)]: „“ nie je číslo; hodnota musí byť väčšia ako 0 a "
+         "najviac 99999999."},
         {"Text3_1", "0,0",
          "STN 7611 odsek č.5, m(U) [ g ]: hodnota 0,0 musí byť väčšia ako 0 a "
          "najviac 99999999."},
@@ -164,7 +179,10 @@ TEST(Kon_m, OkRefusesATypedTextOutsideTheBoxsRangeAndStoresNothing) {
          "Ra-226, Ucin [1/(s.Bq)]: hodnota -0,5 musí byť väčšia ako 0 a "
          "najviac 99999999."},
         {"Text5_11", "-0,5", "Ra-226, Np [ 1/s]: hodnota -0,5 musí byť od 0 do 99999999."},
-        {"Text5_6", "1,2,3", "STN 75 7612, s: „1,2,3“ nie je číslo."},
+        {"Text5_6", "1,2,3",
+         "STN 75 7612, s: „1,2,3“ nie je číslo; hodnota musí byť od -9999999 do 99999999."},
+        {"Text5_6", "0, 2",
+         "STN 75 7612, s: „0, 2“ nie je číslo; hodnota musí byť od -9999999 do 99999999."},
     };
     for (const auto& c : cases) {
         TestProgram t;

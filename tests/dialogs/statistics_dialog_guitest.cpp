@@ -80,7 +80,8 @@ TEST(Stati, TheOperatorsRowChoosesTheQuantileAndTheTitleChoosesNothing) {
 
 TEST(Stati, TheChemicalYieldIsOneNumberAboveZero) {
     const LocaleScope slovak(QLocale(QLocale::Slovak, QLocale::Slovakia));
-    const char* const notANumber = "Chemický výťažok: „%1“ nie je číslo.";
+    const char* const notANumber =
+        "Chemický výťažok: „%1“ nie je číslo; hodnota musí byť väčšia ako 0.";
     const char* const notAboveZero = "Chemický výťažok: hodnota %1 musí byť väčšia ako 0.";
     const struct {
         float stored;
@@ -98,6 +99,11 @@ TEST(Stati, TheChemicalYieldIsOneNumberAboveZero) {
         {1.0f, "1", "abc", std::nullopt, notANumber},
         {1.0f, "1", "0,85abc", std::nullopt, notANumber},
         {1.0f, "1", "", std::nullopt, notANumber},
+        {1.0f, "1", "0, 85", std::nullopt, notANumber},
+        // Beyond the largest single, shown with the locale's decimal comma.
+        {1.0f, "1", "1e39", std::nullopt,
+         "Chemický výťažok: hodnota %1 je príliš veľká; musí byť väčšia ako 0 a najviac "
+         "3,402823E+38."},
     };
     for (const auto& c : cases) {
         TestProgram t;

@@ -85,7 +85,7 @@ TEST(ServiceValueEntry, TheAnswerIsStoredAndSentAsTwoBytes) {
         int stored;
     } cases[] = {
         {3, "1200,5", "700", "VN hlavného SCINT. detektora", "Vysoké napätie [V]", "0404b0", 1200},
-        {3, " 1 000 ", "700", "VN hlavného SCINT. detektora", "Vysoké napätie [V]", "0403e8", 1000},
+        {3, " 1000 ", "700", "VN hlavného SCINT. detektora", "Vysoké napätie [V]", "0403e8", 1000},
         {3, "0", "700", "VN hlavného SCINT. detektora", "Vysoké napätie [V]", "040000", 0},
         {8, "2999.5", "1750", "VN hlavného PROPOR. detektora", "Vysoké napätie [V]", "010bb8",
          3000},
@@ -155,9 +155,22 @@ TEST(ServiceValueEntry, AnAnswerOutsideItsLimitsOrNoNumberIsRefusedAndNothingSen
         {9, "1501",
          "Vysoké napätie 1501 V je mimo hraníc 300 až 1500 V (Servis - Hranice VN), príkaz nebol "
          "vyslaný."},
-        {3, "abc", "Zadaná hodnota \"abc\" nie je číslo, príkaz nebol vyslaný."},
-        {8, "12OO", "Zadaná hodnota \"12OO\" nie je číslo, príkaz nebol vyslaný."},
-        {9, "1,2,3", "Zadaná hodnota \"1,2,3\" nie je číslo, príkaz nebol vyslaný."},
+        {3, "abc",
+         "Zadaná hodnota \"abc\" nie je číslo: vysoké napätie musí byť v hraniciach 0 až 1500 V "
+         "(Servis - Hranice VN), príkaz nebol vyslaný."},
+        {8, "12OO",
+         "Zadaná hodnota \"12OO\" nie je číslo: vysoké napätie musí byť v hraniciach 500 až "
+         "3000 V (Servis - Hranice VN), príkaz nebol vyslaný."},
+        {9, "1,2,3",
+         "Zadaná hodnota \"1,2,3\" nie je číslo: vysoké napätie musí byť v hraniciach 300 až "
+         "1500 V (Servis - Hranice VN), príkaz nebol vyslaný."},
+        // A blank between digits parts two numbers; they are not run together into 1000 or 15.
+        {3, " 1 000 ",
+         "Zadaná hodnota \"1 000\" nie je číslo: vysoké napätie musí byť v hraniciach 0 až 1500 "
+         "V (Servis - Hranice VN), príkaz nebol vyslaný."},
+        {5, "1 5",
+         "Zadaná hodnota \"1 5\" nie je číslo: čas merania musí byť v rozsahu 1 až 16382 s, "
+         "príkaz nebol vyslaný."},
         {5, "20000", "Čas merania 20000 s je mimo rozsahu 1 až 16382 s, príkaz nebol vyslaný."},
         {5, "0", "Čas merania 0 s je mimo rozsahu 1 až 16382 s, príkaz nebol vyslaný."},
         {5, "-5", "Čas merania -5 s je mimo rozsahu 1 až 16382 s, príkaz nebol vyslaný."},

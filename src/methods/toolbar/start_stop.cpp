@@ -126,7 +126,7 @@ QString askResultPath(MethodWindow& window, const MethodRow& method) {
         if (typed.isEmpty()) {
             return {};
         }
-        const QString name = SafeFileName(ResultFileNameForWindow(window.name(), typed));
+        const QString name = ResultFileNameForWindow(window.name(), typed);
         if (const auto refusal = tooLongNameRefusal(name, method.extension)) {
             appDialogs().message(*refusal, QStringLiteral("Pozor ..."), MsgIcon::Exclamation);
             refused = typed;
@@ -247,16 +247,19 @@ QString ResultFileNameForWindow(const QString& windowName, const QString& typed)
         return {};
     }
     const QString extension = method->extension.toString();
-    QString name = typed;
     if (method->startStop->nameRule == NameRule::Sanitize) {
-        SanitizeName(name);
-        return name + extension;
+        // No dot, separator or hidden character is left to make safe.
+        return SanitizedName(typed) + extension;
     }
-    if (name.contains(extension, Qt::CaseInsensitive)) {
-        return name;
+    // Whether the name holds the extension is asked of its safe form: ".." becomes "__", so
+    // "..BET" holds none and gets its own, as its log does after it.
+    const QString safe = SafeFileName(typed);
+    if (safe.contains(extension, Qt::CaseInsensitive)) {
+        return safe;
     }
+    QString name = typed;
     name.replace(QLatin1Char('.'), QChar(method->startStop->dotReplacement));
-    return name + extension;
+    return SafeFileName(name) + extension;
 }
 
 void ConnectStartStopKeys(MethodWindow& window) {

@@ -19,8 +19,11 @@ class MethodWindow;
 // window where it does so.
 void ConnectStartStopKeys(MethodWindow& window);
 
-// The result-file name the start key makes of a typed name for `windowName` (the extension
-// appended, dots replaced, or SanitizeName, by the window's rule); empty for an unknown window.
+// The result-file name the start key makes of a typed name for `windowName`, by the window's
+// rule: SanitizeName and the extension appended; or the name taken as typed when, made safe
+// (SafeFileName), it holds the extension, else its dots replaced, made safe and the extension
+// appended. The name never leaves its folder and always holds the extension. Empty for an
+// unknown window.
 QString ResultFileNameForWindow(const QString& windowName, const QString& typed);
 
 // The default name the start key proposes at `now`: "ddmmhhnn" (with ".abm" in Mereni8).

@@ -53,6 +53,19 @@ TEST(ResultFileName, ByWindowRule) {
         {"Mereni10", "a/b", "a_b.AER"},
         {"trasa01", "r", "r.Q3R"},
         {"Mereni2", "x", ""},
+        // Made safe first: a name that holds the extension only through ".." gets its own, and
+        // no name leaves its folder.
+        {"Mereni4", "..BET", "__BET.BET"},
+        {"Mereni4", "x..bet", "x__bet.BET"},
+        {"Mereni4", "...BET", "__.BET"},
+        {"Mereni4", "a/b.BET", "a_b.BET"},
+        {"Mereni4", "../x", "___x.BET"},
+        {"Mereni4", "..", "__.BET"},
+        {"Mereni4", "a\u202Eb.BET", "a_b.BET"},
+        {"Mereni6", "a..b", "a  b.GEM"},
+        {"Mereni6", "..GEM", "  GEM.GEM"},
+        {"Mereni9", "..pol", "__pol.pol"},
+        {"Mereni1", "..DEP", "__DEP.DEP"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ResultFileNameForWindow(QLatin1String(c.window), QString::fromUtf8(c.typed)),
@@ -85,6 +98,18 @@ TEST_F(StartStop, StartNamesTheFileChecksTheDetectorAndRunsTheSeries) {
     EXPECT_TRUE(rig.window->statusText().contains(QStringLiteral("Predpokladaný komiec")));
     // The series ran to its end and was evaluated; a lone sample has no background to go by.
     EXPECT_TRUE(rig.t->statusBar.text(1).startsWith(QStringLiteral("Chýba meranie pozadia")));
+}
+
+// "..BET" holds ".BET" only until it is made safe: the series gets a file with the extension,
+// and its log is named after that file.
+TEST_F(StartStop, ATypedNameMadeSafeStillGetsTheExtensionAndItsLog) {
+    rig.t.dialogs.answerText(QStringLiteral("..BET"));
+    answerConfiguredHv();
+    rig.window->clickToolKey(QStringLiteral("start"));
+    EXPECT_EQ(rig.t->run.ResultFilePath, betaPath("__BET.BET"));
+    EXPECT_TRUE(QFile::exists(betaPath("__BET.BET")));
+    EXPECT_TRUE(QFile::exists(betaPath("__BET.KOM")));
+    EXPECT_FALSE(QFile::exists(betaPath("__BET")));
 }
 
 TEST_F(StartStop, CancelledNameEndsTheStartAtOnce) {
