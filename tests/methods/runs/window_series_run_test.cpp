@@ -212,8 +212,8 @@ TEST(RunningSeriesStop, TheNoteTellsTheSecondsOfTheStoppedDish) {
 }
 
 // Ra-226 with a proportional detector: after the refusal the run asks nothing more (not the
-// first dish of the loaded series either), writes no file, and the caption names the file
-// without saying it was saved.
+// first dish of the loaded series either), writes no file, and the window keeps the loaded
+// series' caption and file.
 TEST(RunningSeriesRefused, ARefusedRa226RunEndsAtOnce) {
     RunRig rig(RunRig::defaultScenario(2));
     rig.t->config.DetectorType = 2;
@@ -225,6 +225,8 @@ TEST(RunningSeriesRefused, ARefusedRa226RunEndsAtOnce) {
                           rowLine(3, {{1, "VZO"}, {4, "10"}, {5, "1"}}));
     MethodWindow& ra = rig.t->methodWindows.get(QStringLiteral("trasa01"));
     ASSERT_TRUE(GridFileIO(ra, loaded, 1));
+    ra.setResultFile(loaded);  // as the load key leaves it
+    ra.setCaption(QStringLiteral("Metoda QRV3 - Ra-226 ") + loaded);
     rig.t.dialogs.answerText(QStringLiteral("nova"));
     ra.clickToolKey(QStringLiteral("start"));
 
@@ -237,6 +239,7 @@ TEST(RunningSeriesRefused, ARefusedRa226RunEndsAtOnce) {
         << "nothing asked after the refusal";
     EXPECT_EQ(rig.codes(), QStringLiteral("3 5 7 8"));
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_EQ(ra.caption(), QStringLiteral("Metoda QRV3 - Ra-226 ") + file);
+    EXPECT_EQ(ra.caption(), QStringLiteral("Metoda QRV3 - Ra-226 ") + loaded);
+    EXPECT_EQ(ra.resultFile(), loaded);
     EXPECT_FALSE(rig.t->run.RunActive);
 }
