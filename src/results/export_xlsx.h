@@ -22,6 +22,13 @@ using SheetValue = std::variant<QString, double>;
 // other cell, and every heading, stays its text.
 SheetValue ExportedValue(int row, int col, const QString& text);
 
-// Writes the sheet to `path`. The error's description when the file cannot be written; no file
-// is left behind then.
+// The spreadsheet's number format that shows a number as its cell's text does: as many decimals,
+// in exponent form where the text has one ("6.457E-01" "0.000E+00", "12,5" "0.0", "600" "0").
+// The value itself is the text's decimal number (ExportedValue); the spreadsheet puts its own
+// decimal mark in.
+QString ShownNumberFormat(const QString& text);
+
+// Writes the sheet to `path`, a number in its cell's ShownNumberFormat, whatever the process's
+// numeric locale. The error's description when the file cannot be written; no file is left
+// behind then.
 std::optional<QString> ExportGridToXlsx(const DishGrid& grid, const QString& path);

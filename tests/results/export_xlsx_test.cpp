@@ -10,9 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <clocale>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -218,4 +221,155 @@ TEST(ExportedValue, OnlyAWholeNumberFromColumnThreeOnBecomesANumber) {
             EXPECT_EQ(std::get<QString>(value), QString::fromUtf8(c.text)) << c.text;
         }
     }
+}
+
+TEST(ShownNumberFormat, AsManyDecimalsAsTheTextAndItsExponentForm) {
+    const struct {
+        const char* text;
+        const char* format;
+    } cases[] = {
+        {"6.457E-01", "0.000E+00"},
+        {"6,457E-01", "0.000E+00"},
+        {" 1.234E-02 ", "0.000E+00"},
+        {"1E-05", "0E+00"},
+        {"1.234568E+07", "0.000000E+00"},
+        {"12,5", "0.0"},
+        {"0.0287", "0.0000"},
+        {"600", "0"},
+        {"-1.50", "0.00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShownNumberFormat(QString::fromUtf8(c.text)), QString::fromLatin1(c.format))
+            << c.text;
+    }
+}
+
+namespace {
+
+// The number format of every cell that names a style, by reference ("D2"): the sheet's own
+// formats and the built-in ones the texts below may map to.
+std::map<QString, QString> numberFormats(const QString& xlsx) {
+    std::map<int, QString> codes = {{0, "General"}, {1, "0"}, {2, "0.00"}, {11, "0.00E+00"}};
+    std::vector<int> styles;  // the number format of each cell style, by its index
+    QXmlStreamReader xml(unzipped(xlsx, "xl/styles.xml"));
+    bool cellStyles = false;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        const auto attribute = [&xml](const char* name) {
+            return xml.attributes().value(QLatin1String(name)).toString();
+        };
+        if (token == QXmlStreamReader::StartElement && xml.name() == u"numFmt") {
+            codes[attribute("numFmtId").toInt()] = attribute("formatCode");
+        } else if (xml.name() == u"cellXfs") {
+            cellStyles = token == QXmlStreamReader::StartElement;
+        } else if (token == QXmlStreamReader::StartElement && cellStyles && xml.name() == u"xf") {
+            styles.push_back(attribute("numFmtId").toInt());
+        }
+    }
+    std::map<QString, QString> formats;
+    QXmlStreamReader sheet(unzipped(xlsx, "xl/worksheets/sheet1.xml"));
+    while (!sheet.atEnd()) {
+        if (sheet.readNext() == QXmlStreamReader::StartElement && sheet.name() == u"c" &&
+            sheet.attributes().hasAttribute(QStringLiteral("s"))) {
+            const auto style = sheet.attributes().value(QStringLiteral("s")).toUInt();
+            formats[sheet.attributes().value(QStringLiteral("r")).toString()] =
+                style < styles.size() ? codes[styles[style]] : QStringLiteral("?");
+        }
+    }
+    return formats;
+}
+
+// Result texts as the grid shows them, each in column 3 of its own row, and what the sheet must
+// hold: the decimal number shown, in a format that shows it so.
+struct ShownNumber {
+    const char* text;
+    double value;
+    const char* format;
+};
+constexpr ShownNumber kShownNumbers[] = {
+    {"6.457E-01", 0.6457, "0.000E+00"},
+    {"6,457E-01", 0.6457, "0.000E+00"},
+    {"12,5", 12.5, "0.0"},
+    {"0.0287", 0.0287, "0.0000"},
+    {"600", 600, "0"},
+    {"-1.5E-03", -0.0015, "0.0E+00"},
+    {"1E-05", 1e-05, "0E+00"},
+};
+
+void expectShownNumbers(const QString& folder) {
+    DishGrid grid(std::size(kShownNumbers) + 1, 4);
+    for (int col = 0; col < 4; ++col) {
+        grid.setColWidth(col, 1000);
+    }
+    for (std::size_t k = 0; k < std::size(kShownNumbers); ++k) {
+        grid.setCell(static_cast<int>(k) + 1, 3, QString::fromUtf8(kShownNumbers[k].text));
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("shown.xlsx"));
+    ASSERT_EQ(ExportGridToXlsx(grid, path), std::nullopt);
+    const std::map<QString, SheetCell> sheet = readSheet(path);
+    const std::map<QString, QString> formats = numberFormats(path);
+    for (std::size_t k = 0; k < std::size(kShownNumbers); ++k) {
+        const ShownNumber& c = kShownNumbers[k];
+        const QString ref = QStringLiteral("D%1").arg(k + 2);
+        const auto cell = sheet.find(ref);
+        ASSERT_NE(cell, sheet.end()) << c.text;
+        EXPECT_TRUE(cell->second.number) << c.text;
+        // The file's digits are libxlsxwriter's 16 ("0.6457000000000001"); they must read back as
+        // the very number shown.
+        bool read = false;
+        EXPECT_EQ(QLocale::c().toDouble(cell->second.value, &read), c.value)
+            << c.text << ": " << cell->second.value.toStdString();
+        EXPECT_TRUE(read) << c.text << ": " << cell->second.value.toStdString();
+        EXPECT_EQ(formats.count(ref) ? formats.at(ref) : QString(), QString::fromLatin1(c.format))
+            << c.text;
+    }
+}
+
+// The process's numeric locale as a desktop with a decimal comma gives it (Qt takes the
+// desktop's locale at start-up); the C one again at its end.
+class CommaNumericLocale {
+public:
+    CommaNumericLocale() {
+        QFile definition(dir_.filePath(QStringLiteral("comma.def")));
+        if (!definition.open(QIODevice::WriteOnly) ||
+            definition.write("LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \"\"\n"
+                             "grouping -1\nEND LC_NUMERIC\n") < 0) {
+            return;
+        }
+        definition.close();
+        QProcess::execute(QStringLiteral("localedef"),
+                          {QStringLiteral("-c"), QStringLiteral("-i"), definition.fileName(),
+                           QStringLiteral("-f"), QStringLiteral("ANSI_X3.4-1968"),
+                           dir_.filePath(QStringLiteral("xx_COMMA"))});
+        qputenv("LOCPATH", QFile::encodeName(dir_.path()));
+        made_ = std::setlocale(LC_NUMERIC, "xx_COMMA") != nullptr &&
+                std::localeconv()->decimal_point == std::string_view(",");
+    }
+    ~CommaNumericLocale() {
+        std::setlocale(LC_NUMERIC, "C");
+        qunsetenv("LOCPATH");
+    }
+    CommaNumericLocale(const CommaNumericLocale&) = delete;
+    CommaNumericLocale& operator=(const CommaNumericLocale&) = delete;
+    bool made() const { return made_; }
+
+private:
+    QTemporaryDir dir_;
+    bool made_ = false;
+};
+
+}  // namespace
+
+TEST(ExportShownNumbers, TheSheetHoldsTheNumberShownInItsFormat) {
+    const QTemporaryDir folder;
+    expectShownNumbers(folder.path());
+}
+
+TEST(ExportShownNumbers, ADecimalCommaLocaleChangesNothingInTheFile) {
+    const CommaNumericLocale comma;
+    if (!comma.made()) {
+        GTEST_SKIP() << "no numeric locale with a decimal comma could be made (localedef)";
+    }
+    const QTemporaryDir folder;
+    expectShownNumbers(folder.path());
 }

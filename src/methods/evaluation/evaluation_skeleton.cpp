@@ -385,26 +385,48 @@ void LeaveWithoutResult(EvaluationContext& x, int row) {
 
 void ClearCountedResults(const EvaluationDescription& d, DishGrid& grid, int row) {
     const auto codeOf = [&](int r) { return ReadSampleCode(grid, r, d.columns.code); };
-    const auto clearSample = [&](int r) {
-        ClearSampleResult(grid, r, d.results.columns);
-        if (d.efficiencyResult) {
-            grid.setCell(r, d.efficiencyResult->column, QString());
+    const auto is = [](const QString& code, QStringView kind) {
+        return !kind.isEmpty() && code == kind;
+    };
+    // What a count of row `r` gave: a standard's efficiency (its result cells may hold inputs),
+    // any other row's results and the u beside them; every row's counted cells.
+    const auto clearRow = [&](int r) {
+        if (is(codeOf(r), d.codes.standard)) {
+            if (d.efficiencyColumn) {
+                grid.setCell(r, d.efficiencyColumn->column, QString());
+            }
+        } else {
+            ClearSampleResult(grid, r, d.results.columns);
+            if (d.efficiencyResult) {
+                grid.setCell(r, d.efficiencyResult->column, QString());
+            }
+        }
+        for (int col : d.countedCells) {
+            grid.setCell(r, col, QString());
         }
     };
     const QString code = codeOf(row);
-    if (!d.codes.standard.isEmpty() && code == d.codes.standard) {
-        if (d.efficiencyColumn) {
-            grid.setCell(row, d.efficiencyColumn->column, QString());
+    clearRow(row);
+    if (is(code, d.codes.spike) && row > 1 && is(codeOf(row - 1), d.codes.sample)) {
+        clearRow(row - 1);
+    }
+    // The rows whose results were worked out with this one's counts lose them as well: the
+    // background served every standard and sample, a standard's efficiency the samples after it
+    // (all of them where the standards go first). A later standard may have taken over, or not
+    // (one not counted passes the efficiency on); its samples are emptied all the same.
+    const bool background = is(code, d.codes.background);
+    if (!background && !is(code, d.codes.standard)) {
+        return;
+    }
+    const RowSpan rows = RowsOf(d.rows, grid);
+    const int first = background || d.passes == PassLayout::StandardsFirst ? rows.first : row + 1;
+    for (int r = first; r <= rows.last; ++r) {
+        const QString other = codeOf(r);
+        const bool used = is(other, d.codes.sample) || is(other, d.codes.spike) ||
+                          (background && is(other, d.codes.standard));
+        if (r != row && used) {
+            clearRow(r);
         }
-    } else {
-        clearSample(row);
-    }
-    if (!d.codes.spike.isEmpty() && code == d.codes.spike && row > 1 &&
-        codeOf(row - 1) == d.codes.sample) {
-        clearSample(row - 1);
-    }
-    for (int col : d.countedCells) {
-        grid.setCell(row, col, QString());
     }
 }
 

@@ -123,5 +123,8 @@ EvaluationOutcome Evaluate(const EvaluationDescription& description, DishGrid& g
 // so no result stands beside counts it was not worked out from. A standard row loses the
 // efficiency it gave (its result cells may hold inputs, such as a standard's activity); any other
 // row its results and the u beside them, and a spiked row the results of its pair, which stand
-// in the sample's row above. Every row loses the description's `countedCells`.
+// in the sample's row above. Every row loses the description's `countedCells`. The rows that
+// used the row's counts lose theirs the same way: a background row's standards and samples (and
+// spiked rows) in the evaluation's rows, a standard row's samples after it, or all of them where
+// the standards go first.
 void ClearCountedResults(const EvaluationDescription& description, DishGrid& grid, int row);

@@ -21,6 +21,7 @@ struct EvaluationEntry {
 const EvaluationEntry* EvaluationOf(qint16 methodId);
 
 // Row `row` of the method's grid is counted again: what its evaluation worked out of the
-// earlier counts is emptied (ClearCountedResults of the skeleton; in the BETA-ALFA grid by the
-// half the row lies in). Nothing for a method without an evaluation.
+// earlier counts is emptied, in that row and in the rows that used it (a background's, a
+// standard's; ClearCountedResults of the skeleton; in the BETA-ALFA grid by the half the row
+// lies in). Nothing for a method without an evaluation.
 void ClearCountedResults(qint16 methodId, DishGrid& grid, int row);

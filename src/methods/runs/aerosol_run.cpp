@@ -48,6 +48,6 @@ constinit const RunVariant kAerosolRun{
     .texts = &kCzechRunTexts,
 };
 
-void Mereni_10(MethodWindow& window) {
-    MeasureSeries(window, kAerosolRun);
+bool Mereni_10(MethodWindow& window) {
+    return MeasureSeries(window, kAerosolRun);
 }

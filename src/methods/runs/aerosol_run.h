@@ -12,6 +12,6 @@ class MethodWindow;
 //
 // Only a series whose last dish was counted to its end is evaluated: the old run evaluated
 // from the next-to-last row on, so a stop there put a half-measured series into the results.
-void Mereni_10(MethodWindow& window);
+bool Mereni_10(MethodWindow& window);
 
 extern const RunVariant kAerosolRun;

@@ -75,6 +75,6 @@ constinit const RunVariant kAlphaPar4Run{
     .texts = &kPar4Texts,
 };
 
-void MeasureAlphaPar4Series(MethodWindow& window) {
-    MeasureSeries(window, kAlphaPar4Run);
+bool MeasureAlphaPar4Series(MethodWindow& window) {
+    return MeasureSeries(window, kAlphaPar4Run);
 }

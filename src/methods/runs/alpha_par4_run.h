@@ -12,6 +12,6 @@ class MethodWindow;
 //
 // The set-up also runs when the series resumes past dish 1: the exit sequence of the last
 // session has left the detector at 10 V, at which every count would be wrong.
-void MeasureAlphaPar4Series(MethodWindow& window);
+bool MeasureAlphaPar4Series(MethodWindow& window);
 
 extern const RunVariant kAlphaPar4Run;

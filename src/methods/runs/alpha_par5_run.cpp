@@ -65,6 +65,6 @@ constinit const RunVariant kAlphaPar5Run{
     .texts = &kPar5Texts,
 };
 
-void MeasureAlphaPar5Series(MethodWindow& window) {
-    MeasureSeries(window, kAlphaPar5Run);
+bool MeasureAlphaPar5Series(MethodWindow& window) {
+    return MeasureSeries(window, kAlphaPar5Run);
 }

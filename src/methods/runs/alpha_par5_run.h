@@ -11,6 +11,6 @@ class MethodWindow;
 //
 // A standard whose description names no slot is measured for the method's own slot 1, after
 // the notice: the plateau evaluation needs a slot's activity and date.
-void MeasureAlphaPar5Series(MethodWindow& window);
+bool MeasureAlphaPar5Series(MethodWindow& window);
 
 extern const RunVariant kAlphaPar5Run;

@@ -125,6 +125,8 @@ bool BetaAlphaRun::evaluate(qint16 flag) {
     return lastCode_ == u"KCL" ? Vyhodnoceni_8B(grid_, flag) : Vyhodnoceni_8A(grid_, flag);
 }
 
-void Mereni_8(MethodWindow& window) {
-    BetaAlphaRun(window).run();
+bool Mereni_8(MethodWindow& window) {
+    BetaAlphaRun run(window);
+    run.run();
+    return run.wroteFile();
 }

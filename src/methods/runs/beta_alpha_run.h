@@ -18,7 +18,7 @@ class MethodWindow;
 // Both passes are counted over the method's one channel window, as the configuration has it:
 // the beta standard (KCL) is counted in the same window as the beta samples, so the efficiency
 // it gives fits them.
-void Mereni_8(MethodWindow& window);
+bool Mereni_8(MethodWindow& window);
 
 extern const RunVariant kBetaAlphaRun;
 

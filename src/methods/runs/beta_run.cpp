@@ -19,6 +19,6 @@ constinit const RunVariant kBetaRun{
     .texts = &kSlovakRunTexts,
 };
 
-void MeasureBetaSeries(MethodWindow& window) {
-    MeasureSeries(window, kBetaRun);
+bool MeasureBetaSeries(MethodWindow& window) {
+    return MeasureSeries(window, kBetaRun);
 }

@@ -8,6 +8,6 @@ class MethodWindow;
 // (series_run.h) with the BETA variant: STB measures the working point (with the secondary
 // channel's), POZ, VZO and KCL are counted with their repetitions, KCL then yields the measured
 // efficiency, and a complete series is evaluated at the end. Slovak texts.
-void MeasureBetaSeries(MethodWindow& window);
+bool MeasureBetaSeries(MethodWindow& window);
 
 extern const RunVariant kBetaRun;

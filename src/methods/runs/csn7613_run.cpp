@@ -37,6 +37,6 @@ constinit const RunVariant kCsn7613Run{
     .texts = &kCsn7613Texts,
 };
 
-void Mereni_11(MethodWindow& window) {
-    MeasureSeries(window, kCsn7613Run);
+bool Mereni_11(MethodWindow& window) {
+    return MeasureSeries(window, kCsn7613Run);
 }

@@ -8,6 +8,6 @@ class MethodWindow;
 // method has no standard of its own, so the HVs are those held in memory (both shown in the
 // question) or a plateau file's working points. A dish 1 coded STB is neither set up nor
 // counted. A stop in the last dish still lets the series be evaluated. Czech texts.
-void Mereni_11(MethodWindow& window);
+bool Mereni_11(MethodWindow& window);
 
 extern const RunVariant kCsn7613Run;

@@ -57,6 +57,6 @@ constinit const RunVariant kGeamRun{
     .texts = &kGeamTexts,
 };
 
-void MeasureGeamSeries(MethodWindow& window) {
-    MeasureSeries(window, kGeamRun);
+bool MeasureGeamSeries(MethodWindow& window) {
+    return MeasureSeries(window, kGeamRun);
 }

@@ -9,6 +9,6 @@ class MethodWindow;
 // then writes the configured GEAM efficiency into the samples' column 7, SER is reported. The
 // main HV always goes with command 4; the secondary HV only after a plateau file. No efficiency
 // standard; Czech texts, no end text.
-void MeasureGeamSeries(MethodWindow& window);
+bool MeasureGeamSeries(MethodWindow& window);
 
 extern const RunVariant kGeamRun;

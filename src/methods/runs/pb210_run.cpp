@@ -29,6 +29,6 @@ constinit const RunVariant kPb210Run{
     .texts = &kCzechRunTexts,
 };
 
-void Mereni_7(MethodWindow& window) {
-    MeasureSeries(window, kPb210Run);
+bool Mereni_7(MethodWindow& window) {
+    return MeasureSeries(window, kPb210Run);
 }

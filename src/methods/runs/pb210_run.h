@@ -8,6 +8,6 @@ class MethodWindow;
 // Pb-210 standard PBB as its efficiency standard and Czech texts. The working-point standard
 // does not tile the windows at its start. A plateau file leaves the beta method's measured and
 // configured efficiencies, as the old run did; the Pb-210 evaluation replaces column 9.
-void Mereni_7(MethodWindow& window);
+bool Mereni_7(MethodWindow& window);
 
 extern const RunVariant kPb210Run;

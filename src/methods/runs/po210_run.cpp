@@ -71,6 +71,6 @@ constinit const RunVariant kPo210Run{
     .texts = &kPo210Texts,
 };
 
-void Mereni_9(MethodWindow& window) {
-    MeasureSeries(window, kPo210Run);
+bool Mereni_9(MethodWindow& window) {
+    return MeasureSeries(window, kPo210Run);
 }

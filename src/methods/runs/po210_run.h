@@ -9,6 +9,6 @@ class MethodWindow;
 // command 4 and is left HvSettleSeconds to settle. Nothing is evaluated before the end; a stop
 // in the last dish still lets the series be evaluated. After a plateau file the VZO rows show
 // the spike activity A(z). Czech texts.
-void Mereni_9(MethodWindow& window);
+bool Mereni_9(MethodWindow& window);
 
 extern const RunVariant kPo210Run;

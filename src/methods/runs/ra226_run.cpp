@@ -38,6 +38,6 @@ constinit const RunVariant kRa226Run{
     .texts = &kRa226Texts,
 };
 
-void Mereni_3R(MethodWindow& window) {
-    MeasureSeries(window, kRa226Run);
+bool Mereni_3R(MethodWindow& window) {
+    return MeasureSeries(window, kRa226Run);
 }

@@ -9,6 +9,6 @@ class MethodWindow;
 // plateau file's working point goes out with command 4. POZ, VZO and URA are counted, each with
 // the time the run reached it in "Čas startu" (the evaluation's ingrowth starts from it) and its
 // total in column 8. A stop in the last dish still lets the series be evaluated. Czech texts.
-void Mereni_3R(MethodWindow& window);
+bool Mereni_3R(MethodWindow& window);
 
 extern const RunVariant kRa226Run;

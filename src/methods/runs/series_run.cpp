@@ -272,12 +272,12 @@ bool SeriesRun::save() {
 }
 
 void SeriesRun::saveSeries() {
-    if (!save() || captionShown_) {
+    if (!save() || written_) {
         return;
     }
-    captionShown_ = true;
+    written_ = true;
     // A window whose own record file is written with its caption (BETA-ALFA's "Zápis:") keeps
-    // that one; the start caption would stand only until the next dish's write.
+    // that one; the method's caption would stand only until the next dish's write.
     if (const RecordFileMember* record = RecordFileMemberOf(v_.methodId);
         record != nullptr && record->encode != nullptr && record->setsCaption) {
         return;
@@ -521,6 +521,8 @@ void SeriesRun::end() {
     appDesktop().setWaitPointer(false);
 }
 
-void MeasureSeries(MethodWindow& window, const RunVariant& variant) {
-    SeriesRun(window, variant).run();
+bool MeasureSeries(MethodWindow& window, const RunVariant& variant) {
+    SeriesRun run(window, variant);
+    run.run();
+    return run.wroteFile();
 }

@@ -38,6 +38,8 @@ public:
     SeriesRun& operator=(const SeriesRun&) = delete;
 
     void run();
+    // Whether the run has written the window's result file.
+    bool wroteFile() const { return written_; }
 
 protected:
     // R2: sets the window's resume dish to the first dish; the operator is asked when the series
@@ -92,7 +94,7 @@ protected:
 
 private:
     const int dishes_;
-    bool captionShown_ = false;
+    bool written_ = false;  // the result file, and with it the caption naming it
 
     bool entry();
     // The autosave, and the caption with the date word once the file is there.
@@ -108,5 +110,5 @@ private:
     void end();
 };
 
-// The run of `variant` on its window.
-void MeasureSeries(MethodWindow& window, const RunVariant& variant);
+// The run of `variant` on its window; true once it has written the window's result file.
+bool MeasureSeries(MethodWindow& window, const RunVariant& variant);

@@ -33,7 +33,8 @@
 
 namespace {
 
-using Run = void (*)(MethodWindow&);
+// A window's run; true once it has written the series' result file.
+using Run = bool (*)(MethodWindow&);
 
 // The runs built so far, by method id; a window without one says so at its start key.
 Run runOf(qint16 methodId) {
@@ -176,28 +177,31 @@ void startKey(MethodWindow& window, const MethodRow& method) {
     if (path.isEmpty()) {
         return;
     }
+    // The caption names the file once the run has written it (with the date word); a start
+    // that writes nothing leaves the window its caption and its file.
+    const QString earlierFile = window.resultFile();
     run.ResultFilePath = path;
     window.setResultFile(path);
-    // The date word ("vytvorené", "Uloženo") follows once the run has written the file.
-    window.setCaption(rule.captionTitle.toString() + path);
-    const Run seriesRun = runOf(method.id);
-    if (seriesRun == nullptr) {
+    bool written = false;
+    if (const Run seriesRun = runOf(method.id); seriesRun == nullptr) {
         p.statusBar.setText(1, QStringLiteral("Meranie touto metódou zatiaľ nie je k dispozícii."));
-        closingStep(window, rule);
-        return;
-    }
-    run.RowMeasuringTime = 1;
-    run.CountPartIndex = 1;
-    run.RunState = 1;
-    CheckDetectorBeforeRun();
-    if (run.RunState != 2) {
+    } else {
+        run.RowMeasuringTime = 1;
+        run.CountPartIndex = 1;
         run.RunState = 1;
-        SendAutomatCommand(Command::InitMechanics);
-        setDishCount(window, rule.countRule);
-        seriesRun(window);
-        if (rule.resetsEntryFlag) {
-            run.FirstEntryFlag = 0;
+        CheckDetectorBeforeRun();
+        if (run.RunState != 2) {
+            run.RunState = 1;
+            SendAutomatCommand(Command::InitMechanics);
+            setDishCount(window, rule.countRule);
+            written = seriesRun(window);
+            if (rule.resetsEntryFlag) {
+                run.FirstEntryFlag = 0;
+            }
         }
+    }
+    if (!written) {
+        window.setResultFile(earlierFile);
     }
     closingStep(window, rule);
 }

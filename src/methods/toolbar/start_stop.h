@@ -11,12 +11,13 @@ class MethodWindow;
 // "start" names the result file of the series (the name prompt, the window's extension and
 // result folder, the overwrite question; a name too long for a file, with its log and spectra
 // beside it, is refused with a message and asked again), makes it the window's own and
-// ResultFilePath, sets the caption (the date word joins it once the run has written the file),
-// checks the detector with a one-second count, initialises the mechanics and runs the window's
-// measurement. Only one start or run is active in the whole program: a start meanwhile is
-// refused with a status text. A window whose run is not built yet ends before the detector
-// check, with a status text. "stop" asks the running series to end (RunState 2) and unlocks the
-// window where it does so.
+// ResultFilePath, checks the detector with a one-second count, initialises the mechanics and
+// runs the window's measurement. The caption names the file, with the date word, once the run
+// has written it; a start refused or stopped before that (the detector check, a detector the
+// method cannot use, a failed command) leaves the window the caption and the file it had. Only one
+// start or run is active in the whole program: a start meanwhile is refused with a status text. A
+// window whose run is not built yet ends before the detector check, with a status text. "stop" asks
+// the running series to end (RunState 2) and unlocks the window where it does so.
 void ConnectStartStopKeys(MethodWindow& window);
 
 // The result-file name the start key makes of a typed name for `windowName`, by the window's

@@ -208,6 +208,55 @@ TEST_F(StartStop, AChangedDetectorEndsTheStartBeforeTheMechanics) {
     EXPECT_FALSE(rig.t->run.StartActive);
 }
 
+// A start refused for its detector writes no file: the window keeps the caption and the file of
+// the series it had, in every window whose method cannot use one detector kind and when the
+// automat reports a changed detector at the check.
+TEST(StartKeys, ARefusedDetectorLeavesTheWindowsCaptionAndFile) {
+    const struct {
+        const char* window;
+        qint16 detector;  // the kind the window's method cannot use
+        const char* file;
+        bool changedAtCheck = false;
+    } cases[] = {
+        {"Mereni1", 2, "EP/nova.DEP"},         {"trasa01", 2, "QRV_3R/nova.Q3R"},
+        {"Mereni3", 1, "CSN_B/nova.CSN"},      {"Mereni4", 1, "BETA/nova.BET"},
+        {"Mereni6", 2, "GEAM/nova.GEM"},       {"Mereni7", 1, "PB210/nova.PBB"},
+        {"Mereni9", 2, "PO210/nova.pol"},      {"Mereni10", 1, "AERO_BA/nova.AER"},
+        {"Mereni4", 2, "BETA/nova.BET", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + (c.changedAtCheck ? ", changed at the check" : ""));
+        RunRig rig(RunRig::defaultScenario(c.detector));
+        rig.t->config.DetectorType = c.detector;
+        if (c.changedAtCheck) {
+            rig.line.sim.scenario().faults.detectorChange = 1;
+        }
+        MethodWindow& w = rig.t->methodWindows.get(QLatin1String(c.window));
+        const QString earlier = QDir(rig.t.dataFolder()).filePath(QStringLiteral("stara"));
+        w.setResultFile(earlier);
+        w.setCaption(QStringLiteral("Metóda stara ") + earlier);
+        rig.t.dialogs.answerText(QStringLiteral("nova"));
+        w.clickToolKey(QStringLiteral("start"));
+
+        const QString file = QDir(rig.t.dataFolder()).filePath(QLatin1String(c.file));
+        EXPECT_EQ(rig.t->run.RunState, 2);
+        if (c.changedAtCheck) {
+            EXPECT_EQ(rig.t->statusBar.text(1),
+                      QStringLiteral("Bol zmenený detektor, štart musí byť opakovaný."));
+        } else {
+            const auto messages = rig.t.dialogs.messages();
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].text.startsWith(
+                QStringLiteral("Pozor, inštalovaný detektor nie je vhodný pre meranie")));
+        }
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_EQ(w.caption(), QStringLiteral("Metóda stara ") + earlier);
+        EXPECT_EQ(w.resultFile(), earlier);
+        EXPECT_EQ(rig.t->run.ResultFilePath, file) << "the log of the check goes beside it";
+        EXPECT_FALSE(rig.t->run.StartActive);
+    }
+}
+
 TEST_F(StartStop, AStopDuringTheDetectorCheckEndsTheStart) {
     rig.t->run.RowMeasuringTime = 1;
     rig.line.onRequest = [this](const QByteArray& bytes) {

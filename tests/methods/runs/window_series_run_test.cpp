@@ -1,4 +1,7 @@
 #include "methods/evaluation/beta_series.h"
+#include "methods/runs/alpha_par4_run.h"
+#include "methods/runs/beta_run.h"
+#include "methods/runs/ra226_run.h"
 #include "results/grid_file.h"
 #include "run_rig.h"
 #include "saved_series.h"
@@ -177,6 +180,139 @@ TEST(RunningSeriesResume, ADishCountedAgainLosesItsOldResults) {
     EXPECT_EQ(saved->rowCells.at(2).value(kActivity), QStringLiteral("5.6E+01"));
 }
 
+namespace {
+
+// Cells of a row given as "column=text|column=text" ("11=" an empty cell): (column, text) pairs.
+std::vector<std::pair<int, QString>> cellsOf(const char* row) {
+    std::vector<std::pair<int, QString>> cells;
+    for (const QString& cell : QString::fromUtf8(row).split(u'|')) {
+        cells.emplace_back(cell.section(u'=', 0, 0).toInt(), cell.section(u'=', 1));
+    }
+    return cells;
+}
+
+}  // namespace
+
+// A dish that other dishes' results were worked out with (a background, an efficiency standard),
+// stopped 4 s into its count again: the results that used it go with its own, in the grid and
+// in the file; inputs stay, and so do the results of samples before a standard (worked out with
+// an earlier efficiency).
+TEST(RunningSeriesResume, ADishOthersUsedEmptiesTheirResultsToo) {
+    struct Case {
+        const char* what;
+        const char* window;
+        const RunVariant* variant;
+        qint16 detector;
+        int firstRepetition;                             // its column
+        std::vector<const char*> rows;                   // rows 1, 2, … before the start
+        int resume;                                      // the dish counted again
+        std::vector<std::pair<int, const char*>> after;  // row, cells
+    };
+    const Case cases[] = {
+        {"Ra-226, its background",
+         "trasa01",
+         &kRa226Run,
+         1,
+         15,
+         {"1=POZ|4=10|5=1|8=20|15=20",
+          "1=VZO|4=10|5=1|6=500|7=0.2500|8=900|11=1.2E+00|12=3.4E-01|13=5.6E-01|14=7.8E-02|"
+          "15=900|20=1.0100",
+          "1=URA|4=10|5=1|7=0.3000|8=800|11=50|15=800|20=1.0100"},
+         1,
+         {{2, "6=500|7=|8=900|11=|12=|13=|14=|20="}, {3, "7=|8=800|11=50|20="}}},
+        {"Ra-226, its standard",
+         "trasa01",
+         &kRa226Run,
+         1,
+         15,
+         {"1=VZO|4=10|5=1|7=0.2500|8=900|11=1.2E+00|15=900", "1=POZ|4=10|5=1|8=20|15=20",
+          "1=URA|4=10|5=1|7=0.3000|8=800|11=50|15=800"},
+         3,
+         {{1, "7=|8=900|11="}, {2, "8=20"}, {3, "7=|11=50"}}},
+        {"BETA, its background",
+         "Mereni4",
+         &kBetaRun,
+         2,
+         15,
+         {"1=POZ|4=10|5=1|10=20|15=20", "1=KCL|4=10|5=1|9=0.5000|10=800|15=800",
+          "1=VZO|4=10|5=1|10=500|11=9.600E+01|12=1.1E+00|13=2.2E+00|14=3.3E+00|15=500"},
+         1,
+         {{2, "9=|10=800"}, {3, "10=500|11=|12=|13=|14="}}},
+        {"BETA, its standard after a sample",
+         "Mereni4",
+         &kBetaRun,
+         2,
+         15,
+         {"1=POZ|4=10|5=1|10=20|15=20", "1=VZO|4=10|5=1|10=300|11=5.6E+01|15=300",
+          "1=KCL|4=10|5=1|9=0.5000|10=800|15=800",
+          "1=VZO|4=10|5=1|10=500|11=9.600E+01|14=3.3E+00|15=500"},
+         3,
+         {{1, "10=20"}, {2, "11=5.6E+01"}, {3, "9="}, {4, "10=500|11=|14="}}},
+        {"ALFA par. 4, its background before a pair",
+         "Mereni1",
+         &kAlphaPar4Run,
+         1,
+         16,
+         {"1=POZ|4=10|5=1|11=20|16=20",
+          "1=VZO|4=10|5=1|9=0.5|11=500|12=1.1E+00|13=2.2E+00|14=3.3E+00|15=4.4E+00|16=500|"
+          "21=1.000E-02",
+          "1=VZP|4=10|5=1|8=1000|11=700|16=700"},
+         1,
+         {{2, "9=0.5|11=500|12=|13=|14=|15=|21="}, {3, "8=1000"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunRig rig(RunRig::defaultScenario(c.detector));
+        auto& config = rig.t->config;
+        config.DetectorType = c.detector;
+        config.MeasureInterval = 1;
+        config.MainHvTable = {1510, 1520, 1530, 1540, 1550};
+        config.SecondaryHvTable = {810, 820, 830, 840, 850};
+        rig.window = &rig.t->methodWindows.get(QLatin1String(c.window));
+        rig.grid().setRows(static_cast<int>(c.rows.size()) + 1);
+        for (std::size_t k = 0; k < c.rows.size(); ++k) {
+            for (const auto& [col, text] : cellsOf(c.rows[k])) {
+                rig.grid().setCell(static_cast<int>(k) + 1, col, text);
+            }
+        }
+        rig.useResultFile(QStringLiteral("serie.RES"));
+        rig.window->setResumeDish(static_cast<qint16>(c.resume));
+        rig.t->run.RunState = 1;
+        if (c.resume > 1) {
+            rig.t.dialogs.answerText(QString::number(c.resume));
+        }
+        rig.t.dialogs.answer(MsgAnswer::Yes);  // the slot's HV
+        if (c.detector == 2) {
+            rig.t.dialogs.closeModal();  // its settling
+        }
+        bool counting = false;
+        rig.line.onRequest = [&rig, &counting](const QByteArray& bytes) {
+            if (!counting && RunRig::codeOf(static_cast<quint8>(bytes[0])) == 5) {
+                counting = true;
+                rig.t.clock.at(rig.t.clock.elapsed() + 4.0,
+                               [&rig] { rig.window->clickToolKey(QStringLiteral("stop")); });
+            }
+        };
+        RecordingRun(*rig.window, *c.variant).run();
+
+        ASSERT_TRUE(counting);
+        const DishGrid& g = rig.grid();
+        EXPECT_EQ(g.cell(c.resume, c.firstRepetition), QStringLiteral("0"))
+            << "the interrupted count";
+        const auto saved = savedSeries(rig.resultFile());
+        ASSERT_TRUE(saved.has_value());
+        for (const auto& [row, cells] : c.after) {
+            for (const auto& [col, text] : cellsOf(cells)) {
+                const std::string where =
+                    "row " + std::to_string(row) + ", column " + std::to_string(col);
+                EXPECT_EQ(g.cell(row, col), text) << where;
+                EXPECT_EQ(saved->rowCells.at(static_cast<std::size_t>(row - 1)).value(col), text)
+                    << where << " in the file";
+            }
+        }
+    }
+}
+
 // The stop note of a dish tells the seconds counted of that dish: none when the stop came before
 // its count (dish 1 was counted 10 s before it), the seconds so far when it came during it. The
 // stop key is off while the dish moves; the link's giving up (RunState 2) ends the move.
@@ -212,8 +348,8 @@ TEST(RunningSeriesStop, TheNoteTellsTheSecondsOfTheStoppedDish) {
 }
 
 // Ra-226 with a proportional detector: after the refusal the run asks nothing more (not the
-// first dish of the loaded series either), writes no file, and the caption names the file
-// without saying it was saved.
+// first dish of the loaded series either), writes no file, and the window keeps the loaded
+// series' caption and file.
 TEST(RunningSeriesRefused, ARefusedRa226RunEndsAtOnce) {
     RunRig rig(RunRig::defaultScenario(2));
     rig.t->config.DetectorType = 2;
@@ -225,6 +361,8 @@ TEST(RunningSeriesRefused, ARefusedRa226RunEndsAtOnce) {
                           rowLine(3, {{1, "VZO"}, {4, "10"}, {5, "1"}}));
     MethodWindow& ra = rig.t->methodWindows.get(QStringLiteral("trasa01"));
     ASSERT_TRUE(GridFileIO(ra, loaded, 1));
+    ra.setResultFile(loaded);  // as the load key leaves it
+    ra.setCaption(QStringLiteral("Metoda QRV3 - Ra-226 ") + loaded);
     rig.t.dialogs.answerText(QStringLiteral("nova"));
     ra.clickToolKey(QStringLiteral("start"));
 
@@ -237,6 +375,7 @@ TEST(RunningSeriesRefused, ARefusedRa226RunEndsAtOnce) {
         << "nothing asked after the refusal";
     EXPECT_EQ(rig.codes(), QStringLiteral("3 5 7 8"));
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_EQ(ra.caption(), QStringLiteral("Metoda QRV3 - Ra-226 ") + file);
+    EXPECT_EQ(ra.caption(), QStringLiteral("Metoda QRV3 - Ra-226 ") + loaded);
+    EXPECT_EQ(ra.resultFile(), loaded);
     EXPECT_FALSE(rig.t->run.RunActive);
 }
