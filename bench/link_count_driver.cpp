@@ -68,6 +68,8 @@ const char* endText(CommandEnd end) {
             return "line lost";
         case CommandEnd::Demonstration:
             return "demonstration";
+        case CommandEnd::OtherChannelCount:
+            return "record of another channel count";
     }
     return "?";
 }

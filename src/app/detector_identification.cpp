@@ -30,7 +30,11 @@ bool IdentifyDetector() {
         WaitSeconds(kTransferPause);
         p.run.RunState = 0;
         SendAutomatCommand(Command::TransferData);
-        DecodeMeasuredData();  // whatever the transfer gave
+        // Whatever the transfer gave. A record of another channel count still names the
+        // detector, and the transfer has told the operator: identified, and not tried again.
+        if (DecodeMeasuredData() == MeasuredDataEnd::OtherChannelCount) {
+            p.run.RunState = 0;
+        }
         ok = p.run.RunState != 2;
     }
     if (!ok) {

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QShortcutEvent>
 
 // The resources live in a static library; without this their registration may not be linked in.
 static void initProgramResources() {
@@ -222,9 +223,12 @@ bool MyButton::inside(double x, double y) const {
 }
 
 bool MyButton::event(QEvent* e) {
-    // The access key moves the focus here and presses nothing.
+    // The access key moves the focus here and presses nothing, unless asked to.
     if (e->type() == QEvent::Shortcut) {
         setFocus(Qt::ShortcutFocusReason);
+        if (clicksOnAccessKey_ && isEnabled() && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+            raiseClick();
+        }
         return true;
     }
     return QAbstractButton::event(e);

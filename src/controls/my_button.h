@@ -17,8 +17,9 @@ class QLabel;
 //
 // Click comes in exactly three ways: the left mouse button released over the button, Enter
 // while it has the focus, and Space released after Space pressed it. The access key ("&" in the
-// caption) only moves the focus to it. Every Click is also emitted as clicked(), so code that
-// knows only QAbstractButton (including click()) works with it.
+// caption) only moves the focus to it, unless ClicksOnAccessKey is set: then it clicks as well.
+// Every Click is also emitted as clicked(), so code that knows only QAbstractButton (including
+// click()) works with it.
 //
 // The key and mouse signals pass their arguments by reference: a handler connected directly may
 // change them, and the button acts on the changed values (a KeyPress handler that sets KeyAscii
@@ -70,6 +71,12 @@ public:
     QString Text() const { return text(); }
     void setText(const QString& text);
     QChar AccessKey() const;
+
+    // True: the access key also clicks the button, as the caption promises where the key is the
+    // window's only action (a wait's "&Zrušiť čakanie"). A key that two buttons of the window
+    // share still only moves the focus. False by default.
+    bool ClicksOnAccessKey() const { return clicksOnAccessKey_; }
+    void setClicksOnAccessKey(bool on) { clicksOnAccessKey_ = on; }
 
     // True: the middle is one colour, read from the skin one pixel inside the corner piece.
     // False: the middle is tiled from the skin.
@@ -170,6 +177,7 @@ private:
     int picturePos_ = PictureLeft;
     QColor pictureTColor_ = QColor(255, 0, 255);
     int textAlign_ = CaptionCentre;
+    bool clicksOnAccessKey_ = false;
 
     State state_ = NotDrawn;
     bool mouseDown_ = false;

@@ -62,6 +62,8 @@ Form1::Form1(QWidget* parent) : QDialog(parent) {
     MyButton1 = new MyButton(QStringLiteral("&Zrušiť čakanie"), this);
     MyButton1->setObjectName(QStringLiteral("MyButton1"));
     MyButton1->setMinimumSize(140, 26);
+    // Alt+Z ends the wait at once, as the caption's access key says.
+    MyButton1->setClicksOnAccessKey(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);

@@ -11,7 +11,7 @@
 // "Ustalovanie VN na proporcionálnom detektore": the modal wait after the HV of a proportional
 // detector was set. A 143 ms tick turns a seven-frame animation; every seventh tick counts one
 // second, and the window closes itself when 600 are counted (599 x 1001 ms = 599.6 s) or on
-// "&Zrušiť čakanie".
+// "&Zrušiť čakanie", clicked or by its access key Alt+Z.
 //
 // Ticks are counted against the program's monotonic clock, so a slow event loop catches up
 // rather than stretching the wait, and tests drive the wait on the virtual clock with poll().

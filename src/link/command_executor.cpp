@@ -9,6 +9,7 @@
 #include "link/executor_steps.h"
 #include "link/held_stop.h"
 #include "link/link_probe.h"
+#include "link/measured_data.h"
 #include "link/start_answer.h"
 #include "link/status_byte_wait.h"
 #include "platform/logging.h"
@@ -189,9 +190,16 @@ void answerWait(const CommandCall& call) {
         }
         PollPowerWhenDue(power);
         waiting = line.bytesWaiting();
-        const bool goOn = waiting < expected && link.AnswerTimedOut != 1 &&
-                          link.AnswerBuffer.size() != expected && p.run.RunState != 2 &&
-                          !line.isLost();
+        // The longer record of another channel count is whole at its last byte. The shorter one
+        // is not told from the first part of a longer record before the line has been quiet for
+        // the record's silence time.
+        const bool otherRecordWhole =
+            record && link.AnswerBuffer.size() > expected &&
+            isRecordOfOtherChannelCount(link.AnswerBuffer.size(), expected);
+        // Bytes of a record that wait on the line are collected by the next pass, not left there.
+        const bool goOn = (record || waiting < expected) && link.AnswerTimedOut != 1 &&
+                          link.AnswerBuffer.size() != expected && !otherRecordWhole &&
+                          p.run.RunState != 2 && !line.isLost();
         if (!goOn) {
             break;
         }
@@ -209,6 +217,30 @@ void answerWait(const CommandCall& call) {
             return row != nullptr && isAnswerComplete(*row, answer, expected);
         });
     }
+}
+
+// Command 7 got the whole record of another channel count: the automat and the configuration
+// disagree, and a repeated transfer would bring the same record. Said once; the line is fine.
+CommandEnd otherChannelCountEnd(CommandCall& call) {
+    Program& p = P();
+    LinkState& link = p.link;
+    LogCommandAnswer(call);
+    const QString text = otherChannelCountText(link.AnswerBuffer.size(), link.ExpectedAnswerLength);
+    qCInfo(lcLink).noquote() << "command" << call.code << "ended:" << text;
+    link.AnswerTimedOut = 0;
+    ShowLinkPictures(true);
+    link.LinkUp = 1;
+    p.progressBar.setValue(1);
+    p.progressBar.setVisible(false);
+    setPanel1(text);
+    CommandSuccessEnd();
+    p.run.RunState = 2;
+    link.FailureCause = text;
+    // The splash stays on top of every other window.
+    CloseSplash();
+    appDialogs().message(text + QChar(13) + channelCountSettingText(), QStringLiteral("Pozor"),
+                         MsgIcon::Exclamation);
+    return CommandEnd::OtherChannelCount;
 }
 
 // Step 13 on the last allowed send: the give-up.
@@ -297,11 +329,16 @@ CommandEnd runCommand(CommandCall& call) {
             return CommandEnd::LineLost;
         }
 
+        const bool record = call.row != nullptr && call.row->rule == AnswerRule::WholeRecord;
+        if (record && p.run.RunState != 2 &&
+            isRecordOfOtherChannelCount(link.AnswerBuffer.size(), link.ExpectedAnswerLength)) {
+            return otherChannelCountEnd(call);
+        }
         if (link.AnswerTimedOut == 1) {
             qCDebug(lcLink) << "command" << call.code << "attempt" << link.AttemptCount
                             << "unanswered, collected" << link.AnswerBuffer.size() << "bytes";
             setPanel1(kNoAnswer);
-            if (call.row != nullptr && call.row->rule == AnswerRule::WholeRecord) {
+            if (record) {
                 p.progressBar.setValue(1);
                 p.progressBar.setVisible(false);
             }
@@ -317,7 +354,7 @@ CommandEnd runCommand(CommandCall& call) {
         if (p.run.RunState == 2) {
             setPanel1(QStringLiteral("STOP !"));
             // The bar lies over panel 1: left up, it would hide every status text to come.
-            if (call.row != nullptr && call.row->rule == AnswerRule::WholeRecord) {
+            if (record) {
                 p.progressBar.setVisible(false);
             }
             link.AnswerBuffer += line.readAll();
@@ -325,7 +362,7 @@ CommandEnd runCommand(CommandCall& call) {
                 << "command" << call.code << "stopped, read:" << link.AnswerBuffer.toHex(' ');
             return CommandEnd::Stopped;
         }
-        if (!(call.row != nullptr && call.row->rule == AnswerRule::WholeRecord)) {
+        if (!record) {
             link.AnswerBuffer += line.readAll();
         }
         qCDebug(lcLink).noquote()

@@ -14,22 +14,25 @@
 // returned CommandEnd.
 
 enum class CommandEnd {
-    Success,        // the success end (an accepted answer, or a code that checks none)
-    Refused,        // another command was still waiting for its answer: nothing was done
-    ProbeFailed,    // the link probe got no echo, or a stop ended it: nothing sent; RunState 2
-    NoAnswer,       // the third unanswered send: RunState 2, LinkUp 0
-    FailureExit,    // refused answers up to the attempt limit, or a value that is not a
-                    // byte: message box and grid text; RunState 2
-    Stopped,        // RunState 2 during a wait: "STOP !" in the answer wait, the count stopped
-                    // in the counting wait; the port stays open
-    EndedByAnswer,  // ended on the automat's report: a refused start (detector removed or
-                    // changed, semiconductor, lid open), an end byte other than 0F, a mechanics
-                    // status byte other than 0 or none within 360 s
-    CountOverrun,   // no end byte by the set time plus 60 s: STOP sent, RunState 4
-    LineLost,       // the device went away under the open port (noticed at the next poll of
-                    // any wait): the failure exit naming the device; RunState 2, LinkUp 0,
-                    // MeasuringTime the seconds counted when it happened during a count
-    Demonstration,  // no port configured (CommPortNumber 0)
+    Success,            // the success end (an accepted answer, or a code that checks none)
+    Refused,            // another command was still waiting for its answer: nothing was done
+    ProbeFailed,        // the link probe got no echo, or a stop ended it: nothing sent; RunState 2
+    NoAnswer,           // the third unanswered send: RunState 2, LinkUp 0
+    FailureExit,        // refused answers up to the attempt limit, or a value that is not a
+                        // byte: message box and grid text; RunState 2
+    Stopped,            // RunState 2 during a wait: "STOP !" in the answer wait, the count stopped
+                        // in the counting wait; the port stays open
+    EndedByAnswer,      // ended on the automat's report: a refused start (detector removed or
+                        // changed, semiconductor, lid open), an end byte other than 0F, a mechanics
+                        // status byte other than 0 or none within 360 s
+    CountOverrun,       // no end byte by the set time plus 60 s: STOP sent, RunState 4
+    LineLost,           // the device went away under the open port (noticed at the next poll of
+                        // any wait): the failure exit naming the device; RunState 2, LinkUp 0,
+                        // MeasuringTime the seconds counted when it happened during a count
+    Demonstration,      // no port configured (CommPortNumber 0)
+    OtherChannelCount,  // command 7 got the whole record of another channel count than the
+                        // configuration's: told once in a box and in panel 1, no retry;
+                        // RunState 2, LinkUp 1, AnswerBuffer the record
 };
 
 // `code` is a command code (1 to 22 or 55); a code without a row sends what the

@@ -86,6 +86,26 @@ qint32 storeChannels(std::span<const qint32> channels, bool longRecord) {
                             methodChannelWindow(p.config.MethodId, longRecord, p.config.RoiBounds));
 }
 
+// "256 kanálov (1036 bajtov)", "1024 alebo 4096 kanálov (16396 bajtov)".
+QString channelCountsWords(qsizetype length) {
+    const RecordChannelCounts counts = recordChannelCounts(length).value_or(RecordChannelCounts{});
+    const QString fewest = QString::number(counts.fewest);
+    return (counts.fewest == counts.most
+                ? fewest
+                : fewest + QStringLiteral(" alebo ") + QString::number(counts.most)) +
+           QStringLiteral(" kanálov (%1 bajtov)").arg(length);
+}
+
+// Both layouts begin with the detector type, so the record of another channel count still says
+// which detector the automat has; its counts lie elsewhere and are not read.
+MeasuredDataEnd otherChannelCountRecord(const QByteArray& answer, int channelCount) {
+    Program& p = P();
+    p.config.DetectorType = static_cast<quint8>(answer[layout::kDetectorType]);
+    ShowDetectorCaption();
+    failTransfer(otherChannelCountText(answer.size(), measuredRecordLength(channelCount)));
+    return MeasuredDataEnd::OtherChannelCount;
+}
+
 }  // namespace
 
 int measuredRecordLength(int channelCount) {
@@ -98,6 +118,33 @@ int measuredRecordLength(int channelCount) {
         default:
             return 0;
     }
+}
+
+std::optional<RecordChannelCounts> recordChannelCounts(qsizetype length) {
+    switch (length) {
+        case layout::kShortLength:
+            return RecordChannelCounts{layout::kShortChannels, layout::kShortChannels};
+        case layout::kLongLength:
+            return RecordChannelCounts{1024, layout::kLongChannels};
+        default:
+            return std::nullopt;
+    }
+}
+
+bool isRecordOfOtherChannelCount(qsizetype length, qsizetype expectedLength) {
+    return length != expectedLength && recordChannelCounts(length).has_value() &&
+           recordChannelCounts(expectedLength).has_value();
+}
+
+QString otherChannelCountText(qsizetype length, qsizetype expectedLength) {
+    return QStringLiteral("Automat poslal dáta pre ") + channelCountsWords(length) +
+           QStringLiteral(", v konfigurácii je ") + channelCountsWords(expectedLength) +
+           QStringLiteral(".");
+}
+
+QString channelCountSettingText() {
+    return QStringLiteral(
+        "Počet kanálov sa nastavuje v menu Systém, Konfigurácia automatu, „Počet kanálov ADC“.");
 }
 
 RecordResult decodeMeasuredRecord(QByteArrayView bytes, int channelCount) {
@@ -279,6 +326,10 @@ MeasuredDataEnd DecodeMeasuredData() {
                 return failTransfer(
                     QStringLiteral("Prenos dát zlyhal: z automatu neprišli žiadne dáta."));
             case RecordError::WrongLength:
+                if (isRecordOfOtherChannelCount(answer.size(),
+                                                measuredRecordLength(channelCount))) {
+                    return otherChannelCountRecord(answer, channelCount);
+                }
                 return failTransfer(
                     QStringLiteral("Prenos dát zlyhal: prišlo %1 bajtov namiesto %2.")
                         .arg(answer.size())

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -68,6 +69,26 @@ using RecordResult = std::variant<MeasuredRecord, RecordError>;
 
 // The record's length for the configured channel count [bytes]; 0 when it has none.
 int measuredRecordLength(int channelCount);
+
+// The channel counts a record of `length` bytes is made for, as far as its length tells: 256 for
+// 1036 bytes; 1024 or 4096 for 16396 (both send 4096 channels); nothing for any other length.
+struct RecordChannelCounts {
+    int fewest = 0;
+    int most = 0;
+    bool operator==(const RecordChannelCounts&) const = default;
+};
+std::optional<RecordChannelCounts> recordChannelCounts(qsizetype length);
+
+// Whether `length` is the whole record of another channel count than the one whose record is
+// `expectedLength` bytes long: the automat counts with another number of channels than the
+// configuration says, which no repeated transfer mends.
+bool isRecordOfOtherChannelCount(qsizetype length, qsizetype expectedLength);
+
+// What the operator is told of such a record: what came and what is configured, as channel
+// counts and bytes ("Automat poslal dáta pre 1024 alebo 4096 kanálov (16396 bajtov), v
+// konfigurácii je 256 kanálov (1036 bajtov)."); and where the count is set.
+QString otherChannelCountText(qsizetype length, qsizetype expectedLength);
+QString channelCountSettingText();
 
 // The record in `bytes` for `channelCount`: exactly 1036 bytes for 256 channels, exactly 16396
 // for 1024 or 4096; anything else is an error and yields no value at all.
@@ -138,11 +159,13 @@ QString spectrumFilePath(const QString& programFolder);
 
 // How DecodeMeasuredData ended.
 enum class MeasuredDataEnd {
-    Decoded,        // a whole record: count results and summary set
-    Demonstration,  // no port and nothing received: demonstration counts
-    Failed,         // a port is configured and no whole record came: RunState 2, a status text,
-                    // every earlier result kept
-    Ignored,        // no port and nothing usable: nothing changed
+    Decoded,            // a whole record: count results and summary set
+    Demonstration,      // no port and nothing received: demonstration counts
+    Failed,             // a port is configured and no whole record came: RunState 2, a status text,
+                        // every earlier result kept
+    OtherChannelCount,  // the whole record of another channel count: DetectorType from it and
+                        // the caption, RunState 2, the status text; the counts are not read
+    Ignored,            // no port and nothing usable: nothing changed
 };
 
 // Turns AnswerBuffer, as command 7 left it, into the program's count results: DetectorType
@@ -151,5 +174,6 @@ enum class MeasuredDataEnd {
 // (long record only) and Imp_ACO; then the summary in panel 1. Without a port (CommPortNumber 0)
 // an empty answer gives demonstration counts and the channels are random counts of 1 to 10.
 // With a port a missing or wrong-length record is a failed transfer: RunState 2, a status text,
-// the earlier results untouched.
+// the earlier results untouched. The record of another channel count is one too, but its detector
+// type, which both layouts hold in their first byte, is taken and shown in the caption.
 MeasuredDataEnd DecodeMeasuredData();

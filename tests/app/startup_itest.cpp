@@ -26,7 +26,9 @@ protected:
     // that port, the configured detector and method, and a Program on the real line.
     void prepare(automatsim::Scenario scenario, qint16 configured, qint16 methodId = 1) {
         scenario.timing.speed = 10;  // counts ten times shorter
-        transport_ = std::make_unique<automatsim::PtyTransport>(std::move(scenario));
+        automatsim::PtyTransport::Options options;
+        options.baud = baud_;
+        transport_ = std::make_unique<automatsim::PtyTransport>(std::move(scenario), options);
         ASSERT_TRUE(transport_->open()) << transport_->errorString().toStdString();
         qputenv("QRV3_COM1", transport_->slavePath().toLocal8Bit());
 
@@ -35,7 +37,7 @@ protected:
         config.DetectorType = configured;
         config.MethodId = methodId;
         config.MagazineSize = 16;
-        config.ChannelCount = 256;
+        config.ChannelCount = configuredChannels_;
         QFile file(QDir(folder_.path()).filePath(QStringLiteral("AUTOMAT.CFG")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(encodeConfig(config));
@@ -79,6 +81,8 @@ protected:
         return out;
     }
 
+    int baud_ = 9600;                  // 0: the automat's answers leave at once
+    qint16 configuredChannels_ = 256;  // ChannelCount in AUTOMAT.CFG
     QTemporaryDir folder_;
     std::unique_ptr<automatsim::PtyTransport> transport_;
     std::unique_ptr<Program> program_;
@@ -145,6 +149,54 @@ TEST_F(StartupOverPty, ASilentAutomatLeadsToThePortQuestion) {
     EXPECT_FALSE(program_->statusBar.isVisible(6));
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("QRV3-SK - detektor: proporcionálny"));
     EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("Metóda BETA - STN 75 7612")});
+}
+
+// An automat whose record is made for another channel count than the configuration's: one
+// transfer, one message naming both counts and where the count is set, and the caption of the
+// detector the record reports.
+TEST_F(StartupOverPty, ARecordOfAnotherChannelCountIsToldOnceAndItsDetectorTaken) {
+    const struct {
+        int automatChannels;
+        qint16 configured;
+        const char* message;
+    } cases[] = {
+        {1024, 256,
+         "Automat poslal dáta pre 1024 alebo 4096 kanálov (16396 bajtov), v konfigurácii je "
+         "256 kanálov (1036 bajtov)."},
+        {256, 1024,
+         "Automat poslal dáta pre 256 kanálov (1036 bajtov), v konfigurácii je 1024 alebo 4096 "
+         "kanálov (16396 bajtov)."},
+    };
+    for (const auto& c : cases) {
+        automatsim::Scenario s;
+        s.detectorType = automatsim::Scintillation;
+        s.channelCount = c.automatChannels;
+        baud_ = 0;  // the long record at once, not in 19 s
+        configuredChannels_ = c.configured;
+        prepare(s, automatsim::Proportional, 5);
+        int transfers = 0;
+        transport_->trace = [&](const QString& line) {
+            if (line.contains(QStringLiteral("-> 07 00 00"))) {
+                ++transfers;
+            }
+        };
+        ASSERT_EQ(run(), 0);
+        EXPECT_EQ(transfers, 1) << c.automatChannels;
+        const QStringList expected{
+            QString::fromUtf8(c.message) + QChar(13) +
+                QStringLiteral("Počet kanálov sa nastavuje v menu Systém, Konfigurácia automatu, "
+                               "„Počet kanálov ADC“."),
+            QStringLiteral("Došlo ke změně detektoru ..")};
+        EXPECT_EQ(messages().join(u'|').toStdString(), expected.join(u'|').toStdString())
+            << c.automatChannels;
+        EXPECT_EQ(program_->config.DetectorType, 1) << c.automatChannels;
+        EXPECT_EQ(window_->windowTitle().toStdString(), "QRV3-SK - detektor: scintilačný");
+        EXPECT_EQ(program_->config.ChannelCount, c.configured) << "the configuration stays";
+        EXPECT_EQ(program_->link.LinkUp, 1) << c.automatChannels;
+        EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("Metóda BETA - STN 75 7612")})
+            << c.automatChannels;
+        TearDown();
+    }
 }
 
 // From start to end: the exit leaves both supplies of the automat at 10 V.

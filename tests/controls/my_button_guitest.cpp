@@ -184,6 +184,31 @@ TEST(MyButton, TheAccessKeyTakesTheFocus) {
     EXPECT_EQ(t.clicks(), 0);
 }
 
+TEST(MyButton, TheAccessKeyClicksAButtonAskedToUnlessAnotherSharesIt) {
+    const struct {
+        const char* name;
+        bool enabled;
+        bool shared;  // a second button of the window has the same access key
+        int clicks;
+    } cases[] = {
+        {"alone", true, false, 1},
+        {"disabled", false, false, 0},
+        {"shared", true, true, 0},
+    };
+    for (const auto& c : cases) {
+        ButtonHost t;
+        t.button->setClicksOnAccessKey(true);
+        t.button->setEnabled(c.enabled);
+        if (c.shared) {
+            auto* twin = new MyButton(QStringLiteral("&Odložiť"), &t.host);
+            twin->setGeometry(80, 10, 60, 25);
+            twin->show();
+        }
+        QTest::keyClick(t.other, Qt::Key_O, Qt::AltModifier);
+        EXPECT_EQ(t.clicks(), c.clicks) << c.name;
+    }
+}
+
 TEST(MyButton, HandlersMayChangeTheArgumentsTheButtonActsOn) {
     const struct {
         const char* name;

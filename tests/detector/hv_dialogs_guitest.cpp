@@ -1,5 +1,5 @@
-#include "dialogs/form1.h"
 #include "detector/windows/form3.h"
+#include "dialogs/form1.h"
 
 #include "core/config_file.h"
 #include "core/program.h"
@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -167,23 +169,36 @@ TEST(Form1, CountsDownAndClosesItselfAt599Point6Seconds) {
 TEST(Form1, CancelClosesAtOnceAndEachShowingStartsAfresh) {
     TestProgram t;
     int shown = 0;
-    const auto cancelAfter = [&](double seconds) {
-        return [&, seconds](QDialog& d) {
+    // The key is pressed by its access key alone (the focus elsewhere), or by Space once it has
+    // the focus.
+    const auto altZ = [](Form1& form) {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.Label1->setFocus();
+        QTest::keyClick(&form, Qt::Key_Z, Qt::AltModifier);
+    };
+    const auto space = [](Form1& form) {
+        form.MyButton1->setFocus();
+        QTest::keyClick(form.MyButton1, Qt::Key_Space);
+    };
+    const auto cancelAfter = [&](double seconds, std::function<void(Form1&)> press) {
+        return [&, seconds, press](QDialog& d) {
             auto& form = static_cast<Form1&>(d);
             ++shown;
             EXPECT_EQ(form.settleSecondsShown(), 1);
             EXPECT_EQ(form.frameCounter(), 0);
             t.clock.advance(seconds);
             form.poll();
-            QTest::keyClick(form.MyButton1, Qt::Key_Z, Qt::AltModifier);
-            QTest::keyClick(form.MyButton1, Qt::Key_Space);
-            EXPECT_FALSE(form.isVisible());
+            press(form);
+            EXPECT_FALSE(form.isVisible()) << "showing " << shown;
+            EXPECT_EQ(form.result(), QDialog::Rejected) << "showing " << shown;
         };
     };
-    t.dialogs.answerModal(cancelAfter(30)).answerModal(cancelAfter(2));
+    t.dialogs.answerModal(cancelAfter(30, altZ)).answerModal(cancelAfter(2, space));
     ShowHvSettleWait();
     ShowHvSettleWait();
     EXPECT_EQ(shown, 2);
+    EXPECT_DOUBLE_EQ(t.clock.elapsed(), 32) << "neither wait went on after its key";
     EXPECT_EQ(t.dialogs.calls.at(0).text,
               QStringLiteral("Ustalovanie VN na proporcionálnom detektore"));
 }

@@ -623,6 +623,56 @@ TEST(CommandExecutor, ARecordLongerThanExpectedEndsUnanswered) {
     EXPECT_GT(r.p.clock.elapsed(), 3.0);
 }
 
+// An automat that counts with another number of channels than the configuration says sends the
+// same record however often it is asked: one transfer, one box, and the caller's sequence ends.
+TEST(CommandExecutor, TheRecordOfAnotherChannelCountIsToldOnceWithoutARetry) {
+    const struct {
+        qint16 configured;
+        int length;
+        double lastByteAt;  // [s] after the send
+        double endsAfter;   // [s] the call's end, after the send
+        const char* text;
+    } cases[] = {
+        // Whole at its last byte.
+        {256, 16396, 1.5, 1.5,
+         "Automat poslal dáta pre 1024 alebo 4096 kanálov (16396 bajtov), v konfigurácii je 256 "
+         "kanálov (1036 bajtov)."},
+        // Told from the start of a long record by the 3 s of silence after it.
+        {1024, 1036, 0.5, 3.5,
+         "Automat poslal dáta pre 256 kanálov (1036 bajtov), v konfigurácii je 1024 alebo 4096 "
+         "kanálov (16396 bajtov)."},
+    };
+    for (const auto& c : cases) {
+        Rig r;
+        r.p->config.ChannelCount = c.configured;
+        const QByteArray record(c.length, '\x01');
+        r.answers({{{record.left(600), 0.1}, {record.mid(600), c.lastByteAt}}, bytes(record)});
+        r.p.desktop.setWaitPointer(true);
+        EXPECT_EQ(SendAutomatCommand(7, 0, 0), CommandEnd::OtherChannelCount) << c.configured;
+        EXPECT_EQ(r.commandSends, 1) << c.configured;
+        EXPECT_NEAR(r.p.clock.elapsed(), c.endsAfter, 0.1) << c.configured;
+        const QString text = QString::fromUtf8(c.text);
+        const auto boxes = r.p.dialogs.messages();
+        ASSERT_EQ(boxes.size(), 1u) << c.configured;
+        EXPECT_EQ(boxes[0].text,
+                  text + QChar(13) +
+                      QStringLiteral("Počet kanálov sa nastavuje v menu Systém, Konfigurácia "
+                                     "automatu, „Počet kanálov ADC“."));
+        EXPECT_EQ(boxes[0].title, QStringLiteral("Pozor"));
+        EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(r.p->statusBar.text(1), text);
+        EXPECT_EQ(r.p->link.FailureCause, text) << "a run's end names it";
+        EXPECT_EQ(r.p->run.RunState, 2) << "the caller's sequence ends";
+        EXPECT_EQ(r.p->link.LinkUp, 1) << "the line itself works";
+        EXPECT_TRUE(r.linkPicturesUp());
+        EXPECT_EQ(r.p->link.AnswerBuffer.size(), c.length);
+        EXPECT_EQ(r.logLinesStarting(QStringLiteral("AUTOMAT -> PC :")), 1) << c.configured;
+        EXPECT_FALSE(r.p->progressBar.isVisible());
+        EXPECT_FALSE(r.p.desktop.waitPointer());
+        EXPECT_EQ(r.p->config.ChannelCount, c.configured);
+    }
+}
+
 TEST(CommandExecutor, TheRecordOf1024ChannelsMovesTheBarEvery128Bytes) {
     Rig r;
     r.p->config.ChannelCount = 1024;

@@ -70,6 +70,22 @@ struct CountsSnapshot {
     qint16 detector;
 };
 
+// Whether `length` bytes are the whole record of the other layout than `channelCount` has: the
+// long one (16396) for 256 channels, the short one (1036) for 1024 or 4096.
+bool otherLayoutsRecord(qsizetype length, int channelCount) {
+    return (length == 16396 && channelCount == 256) ||
+           (length == 1036 && (channelCount == 1024 || channelCount == 4096));
+}
+
+// What a decode that stores nothing leaves: the counts as before; from the record of the other
+// layout only its detector type, the first byte.
+CountsSnapshot afterRefusal(CountsSnapshot before, const QByteArray& answer, int channelCount) {
+    if (otherLayoutsRecord(answer.size(), channelCount)) {
+        before.detector = static_cast<quint8>(answer[0]);
+    }
+    return before;
+}
+
 TEST(LinkFuzz, TheRecordDecoder) {
     Bytes gen(kSeed);
     static constexpr int kChannelCounts[] = {256, 1024, 4096, 0, 512, -5, 32767};
@@ -114,8 +130,14 @@ TEST(LinkFuzz, NothingIsStoredFromARecordOfTheWrongLength) {
             !p->link.AnswerBuffer.isEmpty();
         ASSERT_EQ(end == MeasuredDataEnd::Decoded, whole) << "case " << i;
         if (!whole) {
-            ASSERT_EQ(end, MeasuredDataEnd::Failed) << "case " << i;
-            ASSERT_TRUE(CountsSnapshot(*p) == before) << "case " << i;
+            const int channelCount = p->config.ChannelCount;
+            ASSERT_EQ(end, otherLayoutsRecord(p->link.AnswerBuffer.size(), channelCount)
+                               ? MeasuredDataEnd::OtherChannelCount
+                               : MeasuredDataEnd::Failed)
+                << "case " << i;
+            ASSERT_TRUE(CountsSnapshot(*p) ==
+                        afterRefusal(before, p->link.AnswerBuffer, channelCount))
+                << "case " << i;
             ASSERT_EQ(p->run.RunState, 2) << "case " << i;
             ASSERT_TRUE(p.desktop.beeps.empty()) << "case " << i;
         }
@@ -224,7 +246,9 @@ TEST(LinkFuzz, CommandsAgainstAnAutomatThatAnswersAnything) {
                 r.p->link.AnswerBuffer.size() == measuredRecordLength(r.p->config.ChannelCount);
             ASSERT_EQ(end == MeasuredDataEnd::Decoded, whole) << "case " << i;
             if (!whole) {
-                ASSERT_TRUE(CountsSnapshot(*r.p) == before) << "case " << i;
+                ASSERT_TRUE(CountsSnapshot(*r.p) ==
+                            afterRefusal(before, r.p->link.AnswerBuffer, r.p->config.ChannelCount))
+                    << "case " << i;
             }
         }
     }

@@ -337,6 +337,37 @@ TEST(MeasuredRecord, TheSpectrumFileBytes) {
 
 // ---- DecodeMeasuredData on the program state ----
 
+TEST(MeasuredRecord, TheChannelCountsARecordsLengthTells) {
+    const struct {
+        qsizetype length;
+        std::optional<RecordChannelCounts> counts;
+    } cases[] = {
+        {1036, RecordChannelCounts{256, 256}},
+        {16396, RecordChannelCounts{1024, 4096}},
+        {0, std::nullopt},
+        {1035, std::nullopt},
+        {1037, std::nullopt},
+        {4108, std::nullopt},  // 1024 channels of 4 bytes and the 12 bytes around them
+        {16395, std::nullopt},
+        {16397, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(recordChannelCounts(c.length), c.counts) << c.length << " bytes";
+    }
+    const struct {
+        qsizetype length;
+        qsizetype expected;
+        bool other;
+    } others[] = {
+        {16396, 1036, true},   {1036, 16396, true},  {1036, 1036, false},
+        {16396, 16396, false}, {16397, 1036, false}, {1036, 0, false},
+    };
+    for (const auto& c : others) {
+        EXPECT_EQ(isRecordOfOtherChannelCount(c.length, c.expected), c.other)
+            << c.length << " bytes for " << c.expected;
+    }
+}
+
 class DecodeMeasuredDataTest : public ::testing::Test {
 protected:
     DecodeMeasuredDataTest() {
@@ -362,7 +393,7 @@ protected:
         std::fill(c.Spectrum4096.begin(), c.Spectrum4096.end(), 66);
         p->statusBar.setText(1, QStringLiteral("earlier"));
     }
-    void expectEarlierResults(const std::string& name) {
+    void expectEarlierResults(const std::string& name, qint16 detectorType = 1) {
         const CountResults& c = p->counts;
         EXPECT_EQ(c.Imp_ACO, 11) << name;
         EXPECT_EQ(c.Imp_VEDL, 22) << name;
@@ -375,7 +406,7 @@ protected:
         EXPECT_TRUE(std::all_of(c.Spectrum4096.begin(), c.Spectrum4096.end(), [](qint32 v) {
             return v == 66;
         })) << name;
-        EXPECT_EQ(p->config.DetectorType, 1) << name;
+        EXPECT_EQ(p->config.DetectorType, detectorType) << name;
     }
     QString spectrumPath() const { return spectrumFilePath(p.dataFolder()); }
 
@@ -468,7 +499,6 @@ TEST_F(DecodeMeasuredDataTest, WithAPortAMissingOrWrongRecordIsAFailedTransfer) 
         {256, 1037, "Prenos dát zlyhal: prišlo 1037 bajtov namiesto 1036."},
         {1024, 16395, "Prenos dát zlyhal: prišlo 16395 bajtov namiesto 16396."},
         {4096, 16397, "Prenos dát zlyhal: prišlo 16397 bajtov namiesto 16396."},
-        {4096, 1036, "Prenos dát zlyhal: prišlo 1036 bajtov namiesto 16396."},
         {512, 1036, "Prenos dát zlyhal: počet kanálov 512 nie je 256, 1024 ani 4096."},
     };
     for (const auto& c : cases) {
@@ -484,6 +514,39 @@ TEST_F(DecodeMeasuredDataTest, WithAPortAMissingOrWrongRecordIsAFailedTransfer) 
         EXPECT_EQ(p->statusBar.text(1), QString::fromUtf8(c.text)) << name;
         EXPECT_TRUE(p.desktop.beeps.empty()) << name << ": no beep, no random numbers";
         EXPECT_FALSE(QFile::exists(spectrumPath())) << name;
+    }
+}
+
+// Both layouts begin with the detector type: the record of another channel count still names the
+// detector, though none of its counts is read.
+TEST_F(DecodeMeasuredDataTest, TheRecordOfAnotherChannelCountGivesItsDetectorOnly) {
+    const struct {
+        int channelCount;
+        RecordBytes::Table record;
+        const char* text;
+    } cases[] = {
+        {4096, RecordBytes::kShort,
+         "Automat poslal dáta pre 256 kanálov (1036 bajtov), v konfigurácii je 1024 alebo 4096 "
+         "kanálov (16396 bajtov)."},
+        {256, RecordBytes::kLong,
+         "Automat poslal dáta pre 1024 alebo 4096 kanálov (16396 bajtov), v konfigurácii je 256 "
+         "kanálov (1036 bajtov)."},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.channelCount) + " channels configured";
+        setEarlierResults();
+        captions = 0;
+        p->config.ChannelCount = static_cast<qint16>(c.channelCount);
+        p->run.RunState = 0;
+        p->link.AnswerBuffer =
+            RecordBytes::build(c.record, 2, RecordBytes::ramp(c.record.channels), 7, 9000, 240);
+        EXPECT_EQ(DecodeMeasuredData(), MeasuredDataEnd::OtherChannelCount) << name;
+        expectEarlierResults(name, 2);
+        EXPECT_EQ(captions, 1) << name;
+        EXPECT_EQ(p->run.RunState, 2) << name;
+        EXPECT_EQ(p->statusBar.text(1), QString::fromUtf8(c.text)) << name;
+        EXPECT_FALSE(QFile::exists(spectrumPath())) << name;
+        EXPECT_EQ(p->config.ChannelCount, c.channelCount) << name;
     }
 }
 

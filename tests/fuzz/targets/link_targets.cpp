@@ -49,7 +49,8 @@ void FuzzMeasuredRecord(QByteArrayView input) {
     if (port && whole != (end == MeasuredDataEnd::Decoded)) {
         FuzzPropertyFailed("DecodeMeasuredData disagrees with the record's decoding");
     }
-    if (end == MeasuredDataEnd::Failed && p->counts.Imp_HLAV != 4711) {
+    if ((end == MeasuredDataEnd::Failed || end == MeasuredDataEnd::OtherChannelCount) &&
+        p->counts.Imp_HLAV != 4711) {
         FuzzPropertyFailed("a failed transfer changed the count results");
     }
 }
