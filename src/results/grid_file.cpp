@@ -261,6 +261,12 @@ bool readRecordFile(MethodWindow& window, const RecordFileMember& member, const 
 
 bool readGridFile(MethodWindow& window, const QString& path) {
     const MethodRow* method = MethodByWindow(window.name());
+    // Another method's file would fill this window's columns with its own values, and its
+    // record reader would take another layout's bytes for its fields.
+    if (method != nullptr && IsAnotherMethodsResultFile(*method, path)) {
+        reportNotOfThisWindow(path);
+        return false;
+    }
     if (const RecordFileMember* record = ownRecordFile(window)) {
         return readRecordFile(window, *record, path);
     }
