@@ -674,3 +674,37 @@ TEST_F(FileKeys, LoadRefusesAnotherMethodsResultFile) {
     EXPECT_EQ(window("Mereni4").grid().cell(1, 1), QStringLiteral("STB"))
         << "the par. 5 file's standard in the BETA window";
 }
+
+// Whatever a file's date or its name holds, the caption shows no control or format character:
+// each shows as U+FFFD. The grid keeps the cells as the file holds them.
+TEST_F(FileKeys, CaptionShowsNoHiddenCharacters) {
+    struct Case {
+        const char* window;
+        QString path;
+        QByteArray bytes;
+        QString caption;  // before the path, then after it
+        QString after;
+    };
+    const QString hiddenName = inFolder("BETA", "a\u202Etxt.bet");
+    const Case cases[] = {
+        {"Mereni7", inFolder("PB210", "s.pbb"),
+         pb210File(QByteArray("\x03\x00P", 3), "12.12.2026\t10:00"),
+         QStringLiteral("Metoda BETA Pb-210") + inFolder("PB210", "s.pbb"),
+         QStringLiteral(" Vytvořeno: 12.12.2026\uFFFD10:00")},
+        {"Mereni8", inFolder("BETA_ALFA", "s.abm"), alphaBetaFile("03.04.2005\r\n4:05"),
+         QStringLiteral("Metóda BETA-ALFA ") + inFolder("BETA_ALFA", "s.abm"),
+         QStringLiteral("  Merané: 03.04.2005\uFFFD\uFFFD4:05")},
+        {"Mereni4", hiddenName, kBetaText,
+         QStringLiteral("Metóda BETA - STN 75 7612 ") + inFolder("BETA", "a\uFFFDtxt.bet"),
+         QStringLiteral(" Vytvorené: 12.12.2026 10:00")},
+    };
+    for (const Case& c : cases) {
+        writeFile(c.path, c.bytes);
+        t.dialogs.answerOpenFile(c.path);
+        window(c.window).clickToolKey(QStringLiteral("load"));
+        EXPECT_EQ(window(c.window).caption(), c.caption + c.after) << c.window;
+    }
+    EXPECT_TRUE(t.dialogs.messages().empty());
+    EXPECT_EQ(window("Mereni7").grid().cell(1, 1), QString::fromUtf16(u"\u0003\u0000P", 3))
+        << "the code as the file holds it";
+}
