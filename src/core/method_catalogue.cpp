@@ -335,6 +335,17 @@ const MethodRow* MethodOfRunningId(qint16 methodId) {
     return methodId > 10 ? MethodById(static_cast<qint16>(methodId - 10)) : nullptr;
 }
 
+bool IsAnotherMethodsResultFile(const MethodRow& method, QStringView path) {
+    const auto sameExtension = [path](const MethodRow& row) {
+        return !row.extension.isEmpty() && path.endsWith(row.extension, Qt::CaseInsensitive);
+    };
+    if (sameExtension(method)) {
+        return false;
+    }
+    const auto& all = rows();
+    return std::any_of(all.begin(), all.end(), sameExtension);
+}
+
 QString ResultFolderPath(const MethodRow* method) {
     const QDir folder(program().dataFolder);
     return method != nullptr ? folder.filePath(method->folder.toString()) : folder.path();

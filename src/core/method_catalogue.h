@@ -159,6 +159,12 @@ int SeriesDishCount(MethodWindow& window);
 const MethodRow* MethodOfRunningId(qint16 methodId);
 // The channel window of a MethodId, a plateau phase included (id + 10 of a method).
 ChannelPairs ChannelPairsOfMethodId(qint16 methodId);
+// Whether `path` names, by its extension in any letter case, the result file of another method
+// than `method`: a file another window writes, whose columns or records are not this window's.
+// An extension `method` shares with another is its own; a name without a method's extension
+// (none, ".txt", ".dat") is none. No window takes another's files on purpose: the par. 5 file
+// that also fills the BETA window is chosen in the par. 5 window.
+bool IsAnotherMethodsResultFile(const MethodRow& method, QStringView path);
 // The result folders under the program folder, one per method.
 QStringList ResultFolders();
 // The path of a method's result folder in the program folder; the program folder for none.

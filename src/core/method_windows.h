@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dish_grid.h"
+#include "core/sanitize_name.h"
 
 #include <QString>
 
@@ -36,6 +37,7 @@ public:
     virtual void requestClose();
 
     virtual QString caption() const = 0;
+    // Shown as ShownText: a caption made of a file's name and date holds no hidden character.
     virtual void setCaption(const QString& caption) = 0;
     // Panel 1 of the window's status bar (the run-end estimate).
     virtual QString statusText() const = 0;
@@ -96,7 +98,7 @@ public:
     }
     bool toolButtonEnabled(int index) const override { return keys_.enabled(index); }
     QString caption() const override { return caption_; }
-    void setCaption(const QString& caption) override { caption_ = caption; }
+    void setCaption(const QString& caption) override { caption_ = ShownText(caption); }
     QString statusText() const override { return statusText_; }
     void setStatusText(const QString& text) override { statusText_ = text; }
     void setToolKeyHandler(const QString& key, ToolKeyHandler handler) override {

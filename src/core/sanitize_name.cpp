@@ -22,6 +22,15 @@ bool IsHiddenCharacter(QChar c) {
     }
 }
 
+QString ShownText(QString text) {
+    for (QChar& c : text) {
+        if (IsHiddenCharacter(c)) {
+            c = QChar::ReplacementCharacter;
+        }
+    }
+    return text;
+}
+
 void SanitizeName(QString& name) {
     for (QChar& c : name) {
         if (isForbidden(c)) {

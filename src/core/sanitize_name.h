@@ -8,6 +8,10 @@
 // or written on one line.
 bool IsHiddenCharacter(QChar c);
 
+// A text as a caption shows it: each hidden character becomes U+FFFD, so a file's date or name
+// can neither break the line nor turn it around, and shows that something stood there.
+QString ShownText(QString text);
+
 // Makes a typed result-file name safe before its extension is appended and before the program
 // asks whether it exists: each of < > . , / \ + - % ^ & @ # ! ? ; : * = | ' and every hidden
 // character becomes "_". The length stays, so the name cannot leave its folder ("..", "/") and

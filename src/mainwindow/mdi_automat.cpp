@@ -560,7 +560,7 @@ void MDIautomat::showMethodWindow(const QString& name, const QString& caption) {
     MethodWindow& window = program().methodWindows.get(name);
     window.setCaption(caption);
     QMdiSubWindow* sub = methodSubWindow(name);
-    sub->setWindowTitle(caption);
+    sub->setWindowTitle(window.caption());
     sub->showNormal();
     area_->setActiveSubWindow(sub);
 }

@@ -56,7 +56,11 @@ GridFileRead DecodeAlphaBetaRecordFile(QByteArrayView bytes) {
     if (bytes.size() < 4) {
         return ShortRecordHeader();
     }
-    const int dishes = std::max<int>(GetI16(bytes, 0), 1);
+    const int word = GetI16(bytes, 0);
+    if (word > kMostSeriesDishes) {
+        return NoSeriesCountWord(word);
+    }
+    const int dishes = std::max(word, 1);
     if (dishes > kMostDishes) {
         return tooManyDishes(dishes);
     }

@@ -83,6 +83,9 @@ GridFileRead DecodeAlphaPar4RecordFile(QByteArrayView bytes) {
         return ShortRecordFile(bytes.size(), 2);
     }
     const int word = GetI16(bytes, 0);
+    if (word > kSequentialMark + kMostSeriesDishes) {
+        return NoSeriesCountWord(word);
+    }
     if (word > kSequentialMark) {
         return decodeSequential(bytes, word - kSequentialMark);
     }

@@ -44,6 +44,9 @@ GridFileRead DecodeAlphaPar5RecordFile(QByteArrayView bytes) {
         return ShortRecordHeader();
     }
     int dishes = GetI16(bytes, 0);
+    if (dishes > kMark + kMostSeriesDishes) {
+        return NoSeriesCountWord(dishes);
+    }
     if (dishes > kMark) {
         dishes -= kMark;
     }

@@ -70,6 +70,9 @@ GridFileRead DecodeBetaRecordFile(QByteArrayView bytes) {
         return ShortRecordFile(bytes.size(), 2);
     }
     const int word = GetI16(bytes, 0);
+    if (word > kNewerMark + kMostSeriesDishes) {
+        return NoSeriesCountWord(word);
+    }
     if (word > kNewerMark) {
         return decodeNewer(bytes, word - kNewerMark);
     }

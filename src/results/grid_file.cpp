@@ -23,11 +23,9 @@
 namespace {
 
 constexpr int kDateLength = 16;
-// No window has more than 22 columns, and a series holds at most 32 magazine loads of 32 dishes
-// (a longer series continues load after load). A file beyond either is damaged; refusing it
-// keeps a few bytes from building a grid of gigabytes.
+// No window has more than 22 columns. A file beyond this or kMostSeriesDishes is none of a
+// window's; refusing it also keeps a few bytes from building a grid of gigabytes.
 constexpr int kMostColumns = 64;
-constexpr int kMostDishes = 1024;
 
 // Lines 1 to 3: Print # of a whole number puts a blank (or the minus sign) before the digits
 // and a blank after them.
@@ -224,17 +222,20 @@ void noteLastFile(const RecordFileMember& member, const QString& path) {
     }
 }
 
-// The whole file is decoded before anything of the grid changes.
+// The whole file is decoded before anything of the grid changes. A file that is none of the
+// method's record files is said to be so and becomes no LastFilePath; a damaged one is.
 bool takeRecordFile(MethodWindow& window, const RecordFileMember& member, const QString& path,
                     QByteArrayView bytes) {
     const GridFileRead read = member.decode(bytes);
     if (!std::holds_alternative<GridFileImage>(read)) {
-        // A text that is no grid file (notes, a list) is not a damaged record file.
-        if (BeginsWithTextLine(bytes)) {
+        const auto* fault = std::get_if<GridFileFault>(&read);
+        // A count word no series has (the bytes of another kind of file), or a text that is
+        // no grid file (notes, a list), is not a damaged record file.
+        if ((fault != nullptr && fault->notAResultFile) || BeginsWithTextLine(bytes)) {
             reportNotOfThisWindow(path);
             return false;
         }
-        const auto* fault = std::get_if<GridFileFault>(&read);
+        noteLastFile(member, path);
         reportRecordFileFault(
             member, path,
             fault != nullptr
@@ -242,15 +243,16 @@ bool takeRecordFile(MethodWindow& window, const RecordFileMember& member, const 
                 : GridFileFault{QStringLiteral("Súbor nie je v tvare záznamov tejto metódy.")});
         return false;
     }
+    noteLastFile(member, path);
     applyImage(window, std::get<GridFileImage>(read));
     showRecordFileCaption(window, member, path);
     return true;
 }
 
 bool readRecordFile(MethodWindow& window, const RecordFileMember& member, const QString& path) {
-    noteLastFile(member, path);
     const auto file = ReadWholeFile(path);
     if (const auto* fault = std::get_if<FileFault>(&file)) {
+        noteLastFile(member, path);
         reportRecordFileFault(member, path, GridFileFault{fault->description});
         return false;
     }
@@ -258,6 +260,13 @@ bool readRecordFile(MethodWindow& window, const RecordFileMember& member, const 
 }
 
 bool readGridFile(MethodWindow& window, const QString& path) {
+    const MethodRow* method = MethodByWindow(window.name());
+    // Another method's file would fill this window's columns with its own values, and its
+    // record reader would take another layout's bytes for its fields.
+    if (method != nullptr && IsAnotherMethodsResultFile(*method, path)) {
+        reportNotOfThisWindow(path);
+        return false;
+    }
     if (const RecordFileMember* record = ownRecordFile(window)) {
         return readRecordFile(window, *record, path);
     }
@@ -269,7 +278,6 @@ bool readGridFile(MethodWindow& window, const QString& path) {
     }
     const QByteArray& bytes = std::get<QByteArray>(file);
 
-    const MethodRow* method = MethodByWindow(window.name());
     const bool halves = method != nullptr && method->layout->labels == RowLabels::AlphaBetaBlocks;
     GridFileRead read =
         IsRecordFile(bytes) ? GridFileRead{NotAGridFile{}} : DecodeGridFile(bytes, halves);
@@ -289,7 +297,6 @@ bool readGridFile(MethodWindow& window, const QString& path) {
                 QStringLiteral(" je v staršom tvare, ktorý program zatiaľ nevie načítať."));
             return false;
         }
-        noteLastFile(*member, path);
         return takeRecordFile(window, *member, path, bytes);
     }
     if (const auto* fault = std::get_if<GridFileFault>(&read)) {
@@ -343,7 +350,7 @@ GridFileRead DecodeGridFile(QByteArrayView bytes, bool alphaBetaHalves) {
         if (image.dishCount <= 0) {
             return NotAGridFile{image.dishCount};
         }
-        if (image.dishCount > kMostDishes) {
+        if (image.dishCount > kMostSeriesDishes) {
             return notAResultFile(QStringLiteral("Neplatný počet misiek: ") +
                                   QString::number(image.dishCount) + u'.');
         }

@@ -23,6 +23,10 @@ class MethodWindow;
 //   line 5… one line per grid row 1 to the last: column 0, then TAB and the text of each further
 //           column, a TAB inside such a text written as "_"
 
+// The most dishes a series holds: 32 magazine loads of 32 (a longer series continues load after
+// load). A file that claims more is none of a window's result files.
+inline constexpr int kMostSeriesDishes = 1024;
+
 struct GridFileImage {
     qint16 dishCount = 0;
     int gridRows = 0;  // row 0 included
@@ -50,8 +54,9 @@ struct GridFileFault {
     QString description;
     // A record file layout whose box words it differently from its member's failureText.
     QStringView failureText = {};
-    // The file does not begin as a result grid file does (any other text file): its first three
-    // lines are not one whole number each, or claim no series a window could hold.
+    // The file does not begin as a result file of the method does (any other file): a grid
+    // file's first three lines are not one whole number each, or a grid or record file claims
+    // no series a window could hold.
     bool notAResultFile = false;
 };
 

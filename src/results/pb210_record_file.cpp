@@ -19,6 +19,9 @@ GridFileRead DecodePb210RecordFile(QByteArrayView bytes) {
         return ShortRecordFile(bytes.size(), 2);
     }
     const int word = GetI16(bytes, 0);
+    if (word > kPositionalMark + kMostSeriesDishes) {
+        return NoSeriesCountWord(word);
+    }
     return DecodePositionalRecords(bytes, word > kPositionalMark ? word - kPositionalMark : word,
                                    kLayout);
 }

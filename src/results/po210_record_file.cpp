@@ -21,7 +21,11 @@ GridFileRead DecodePo210RecordFile(QByteArrayView bytes) {
     if (bytes.size() < 4) {
         return ShortRecordHeader();
     }
-    const int dishes = std::max<int>(GetI16(bytes, 0), 1);
+    const int word = GetI16(bytes, 0);
+    if (word > kMostSeriesDishes) {
+        return NoSeriesCountWord(word);
+    }
+    const int dishes = std::max(word, 1);
     // The pairs are read one after another, not at computed offsets: only the records and the
     // date are bound by the 16-bit limit.
     const qsizetype needed = pairsStart(dishes) + qsizetype{kPairSize} * dishes;

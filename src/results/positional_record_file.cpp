@@ -7,8 +7,11 @@ GridFileFault ShortRecordFile(qsizetype size, qsizetype needed) {
 }
 
 GridFileFault BadRowCount(int rows) {
-    return {QStringLiteral("Neplatný počet riadkov v hlavičke súboru: ") + QString::number(rows) +
-            u'.'};
+    // No writer put a count below 0 where the reader takes it as it stands.
+    return {
+        QStringLiteral("Neplatný počet riadkov v hlavičke súboru: ") + QString::number(rows) + u'.',
+        {},
+        true};
 }
 
 GridFileRead DecodePositionalRecords(QByteArrayView bytes, int rows,

@@ -33,8 +33,9 @@ inline constexpr std::array<RecordField, 15> kGeneralDishRecordFields = [] {
 
 inline constexpr int kRecordDateLength = 16;
 
-// n rows of the layout. A negative n, a date beyond the old 16-bit offsets or bytes that end
-// before the date's end are faults; nothing is returned half-read.
+// n rows of the layout. A negative n (no result file of the method), a date beyond the old
+// 16-bit offsets or bytes that end before the date's end are faults; nothing is returned
+// half-read.
 GridFileRead DecodePositionalRecords(QByteArrayView bytes, int rows,
                                      const PositionalLayout& layout);
 

@@ -222,6 +222,13 @@ GridFileRead DecodePositionalSeries(QByteArrayView bytes, int dishes, int column
     return read;
 }
 
+GridFileFault NoSeriesCountWord(int word) {
+    return {QStringLiteral("Počet misiek v hlavičke súboru (") + QString::number(word) +
+                QStringLiteral(") nemá žiadna séria."),
+            {},
+            true};
+}
+
 const RecordFileMember* RecordFileMemberOf(qint16 methodId) {
     for (const RecordFileMember& member : kMembers) {
         if (member.methodId == methodId) {

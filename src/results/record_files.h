@@ -113,6 +113,10 @@ qint16 ReadResumeDish(QByteArrayView bytes);
 GridFileFault ShortRecordFile(qsizetype size, int dishes, qsizetype needed);
 GridFileFault ShortRecordHeader();
 GridFileFault BeyondLastOffset(int dishes, int mostDishes);
+// A count word that claims more than kMostSeriesDishes behind its layout's mark: no writer of the
+// method put it there, so the file is none of its result files (notAResultFile), not a damaged
+// one. Most files of another kind begin with such a word.
+GridFileFault NoSeriesCountWord(int word);
 
 // The positional series of Mereni3 and Mereni9: `dishes` DishRecords from offset 6 into rows 1
 // to n of `columns` cells (column 0 the row number, kDishRecordFields for the rest, every other

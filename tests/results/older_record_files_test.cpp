@@ -356,7 +356,6 @@ TEST(OlderRecordFiles, UnreadableFilesLeaveTheGrid) {
         {"missing", "Mereni7", std::nullopt, {}},
         {"Pb short", "Mereni7", dishRecordFile(327, "0300").bytes().left(326), czech},
         {"Pb word only", "Mereni7", QByteArray::fromHex("0104"), czech},
-        {"Pb negative", "Mereni7", RecordBytes(400).hex(0, "ffff").bytes(), czech},
         {"par4 positional short", "Mereni1", positionalPar4File().left(323), slovak},
         {"par4 sequential short", "Mereni1", sequentialPar4File().left(178), slovak},
         {"par4 too many", "Mereni1", RecordBytes(400).hex(0, "0008").bytes(), slovak},
@@ -394,6 +393,65 @@ TEST(OlderRecordFiles, UnreadableFilesLeaveTheGrid) {
         EXPECT_EQ(window.caption(), QStringLiteral("pred")) << c.name;
         EXPECT_EQ(t->config.DishCount, 5) << c.name;
         EXPECT_EQ(t->files.MassCorrectionFile, QStringLiteral("A.KOR")) << c.name;
+    }
+}
+
+// A count word that no series has (below 0 where the reader takes the count as it stands, more
+// than 1024 dishes behind the layout's mark) is no result file of the window, not a damaged
+// one: the random bytes of another kind of file mostly begin so. A count a series may have is
+// still the reader's: the file is too short for it, or beyond the old 16-bit offsets.
+TEST(OlderRecordFiles, CountWordsNoSeriesHasAreNoResultFile) {
+    struct Case {
+        const char* window;
+        const char* word;  // little-endian, as the file holds it
+        bool noResultFile;
+    };
+    const Case cases[] = {
+        {"Mereni4", "e6e2", true},   // -7450
+        {"Mereni4", "0108", true},   // 2049: 1025 rows of the newer layout
+        {"Mereni4", "0008", false},  // 2048: 1024 rows, beyond the offsets
+        {"Mereni7", "ffff", true},   // -1
+        {"Mereni7", "0108", true},   // 2049
+        {"Mereni7", "0008", false},  // 2048
+        {"Mereni1", "ffff", true},   // -1
+        {"Mereni1", "010c", true},   // 3073: 1025 sequential rows
+        {"Mereni1", "000c", false},  // 3072: 1024 sequential rows, the file too short
+        {"Mereni3", "0108", true},   // 2049
+        {"Mereni3", "0008", false},  // 2048: 1024 dishes
+        {"Mereni9", "0104", true},   // 1025, no mark
+        {"Mereni9", "0004", false},  // 1024
+        {"Mereni6", "0104", true},   // 1025
+        {"Mereni6", "0004", false},  // 1024, the file too short
+        {"Mereni8", "0104", true},   // 1025 dishes a pass
+        {"Mereni8", "0004", false},  // 1024: more than 107 a pass
+    };
+    for (const Case& c : cases) {
+        TestProgram t;
+        InstallWidgetFreeMethodWindows();
+        const QString name = QStringLiteral("%1 in %2").arg(c.word, c.window);
+        MethodWindow& window = t->methodWindows.get(QString::fromLatin1(c.window));
+        window.grid() = DishGrid(6, 21);
+        window.grid().setCell(1, 1, QStringLiteral("VZO"));
+        window.setCaption(QStringLiteral("pred"));
+        t->files.LastFilePath = QStringLiteral("earlier");
+        const QString file = path(t, "SERIA.DAT");
+        writeFile(file, RecordBytes(400).hex(0, c.word));
+
+        EXPECT_FALSE(GridFileIO(window, file, 1)) << name.toStdString();
+        const auto boxes = t.dialogs.messages();
+        ASSERT_EQ(boxes.size(), 1u) << name.toStdString();
+        if (c.noResultFile) {
+            EXPECT_EQ(boxes[0].text, QStringLiteral("Súbor ") + file +
+                                         QStringLiteral(" nie je súbor výsledkov tejto metódy."))
+                << name.toStdString();
+            EXPECT_EQ(t->files.LastFilePath, QStringLiteral("earlier")) << name.toStdString();
+        } else {
+            EXPECT_EQ(boxes[0].title, QStringLiteral("Chyba")) << name.toStdString();
+            EXPECT_EQ(t->files.LastFilePath, file) << name.toStdString();
+        }
+        EXPECT_EQ(window.grid().rows(), 6) << name.toStdString();
+        EXPECT_EQ(window.grid().cell(1, 1), QStringLiteral("VZO")) << name.toStdString();
+        EXPECT_EQ(window.caption(), QStringLiteral("pred")) << name.toStdString();
     }
 }
 

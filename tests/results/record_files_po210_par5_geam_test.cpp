@@ -435,20 +435,26 @@ TEST_F(OlderRecordFile, GeamFillsTheGridAndClearsWhatTheFileDoesNotHold) {
 }
 
 // The count word is the count alone: the marks of the positional files mean nothing here, and
-// no 16-bit offset bounds the rows, which follow one another. Each file is as long as its count
-// needs.
+// no 16-bit offset bounds the rows, which follow one another; only a count no series has (more
+// than 1024 dishes) makes the file none of the method's. Each file is as long as its count needs.
 TEST(OlderRecordFileCounts, GeamCountWords) {
     struct Case {
         int countWord;
-        int dishes;
+        int dishes;  // 0: no result file of the method
     };
-    const Case cases[] = {{0, 1},     {-2, 1},      {1, 1},       {32, 32},
-                          {215, 215}, {1024, 1024}, {1025, 1025}, {2048, 2048}};
+    const Case cases[] = {{0, 1},     {-2, 1},      {1, 1},    {32, 32},
+                          {215, 215}, {1024, 1024}, {1025, 0}, {2048, 0}};
     for (const Case& c : cases) {
-        QByteArray bytes(147 * c.dishes + 20, '\0');
+        QByteArray bytes(147 * std::max(c.dishes, c.countWord) + 20, '\0');
         bytes.replace(0, 2, word(c.countWord));
         bytes.replace(bytes.size() - 16, 16, "01.01.2000 00:00");
         const GridFileRead read = DecodeGeamRecordFile(bytes);
+        if (c.dishes == 0) {
+            const auto* fault = std::get_if<GridFileFault>(&read);
+            ASSERT_NE(fault, nullptr) << c.countWord;
+            EXPECT_TRUE(fault->notAResultFile) << c.countWord;
+            continue;
+        }
         ASSERT_NE(imageOf(read), nullptr) << c.countWord;
         EXPECT_EQ(imageOf(read)->dishCount, c.dishes) << c.countWord;
         EXPECT_EQ(imageOf(read)->gridRows, c.dishes + 1) << c.countWord;
@@ -486,19 +492,21 @@ const Layout kLayouts[] = {
 };
 
 // A missing, short or damaged file is reported with its name in the reader's box and leaves the
-// grid, the series' values and the caption as they were.
+// grid, the series' values and the caption as they were; a count no series has names the file
+// as none of the window's.
 TEST_F(OlderRecordFile, UnreadableFilesAreReportedAndChangeNothing) {
     struct Damage {
         const char* name;
         int keep;            // bytes of the good file kept; -1 none written
         const char* header;  // written over the count word
+        bool noResultFile = false;
     };
     const Damage damages[] = {
         {"missing", -1, nullptr},
         {"header only", 2, nullptr},
         {"one byte short", -2, nullptr},
         {"count beyond the 16-bit offsets", 0, "d700"},  // 215
-        {"count far beyond the file", 0, "ff7f"},        // 32767
+        {"count far beyond the file", 0, "ff7f", true},  // 32767
     };
     for (const Layout& layout : kLayouts) {
         for (const Damage& d : damages) {
@@ -532,6 +540,12 @@ TEST_F(OlderRecordFile, UnreadableFilesAreReportedAndChangeNothing) {
                 // Not yet known for a record file: the result grid file's box says it.
                 EXPECT_TRUE(boxes.back().text.contains(file)) << what.toStdString();
                 EXPECT_EQ(w.caption(), QStringLiteral("before"));
+            } else if (d.noResultFile) {
+                EXPECT_EQ(boxes.back().text,
+                          QStringLiteral("Súbor ") + file +
+                              QStringLiteral(" nie je súbor výsledkov tejto metódy."))
+                    << what.toStdString();
+                EXPECT_EQ(w.caption(), QStringLiteral("before")) << what.toStdString();
             } else {
                 EXPECT_TRUE(boxes.back().text.startsWith(
                     QStringLiteral("Došlo k chybě při čtení/zápisu souboru ") + file + u'\n'))

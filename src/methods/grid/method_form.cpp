@@ -2,6 +2,7 @@
 
 #include "core/method_catalogue.h"
 #include "core/program.h"
+#include "core/sanitize_name.h"
 #include "methods/grid/dish_cell_editor.h"
 #include "methods/grid/dish_grid_view.h"
 #include "methods/grid/grid_keys.h"
@@ -108,9 +109,9 @@ QWidget* MethodForm::widget() {
 }
 
 void MethodForm::setCaption(const QString& caption) {
-    caption_ = caption;
+    caption_ = ShownText(caption);
     if (frame_ != nullptr) {
-        frame_->setWindowTitle(caption);
+        frame_->setWindowTitle(caption_);
     }
 }
 

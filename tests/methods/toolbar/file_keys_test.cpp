@@ -1,5 +1,6 @@
 #include "methods/toolbar/file_keys.h"
 #include "methods/grid/install_method_windows.h"
+#include "results/record_bytes.h"
 #include "test_program.h"
 
 #include <QDir>
@@ -27,6 +28,11 @@ protected:
     QString inFolder(const char* folder, const char* name) const {
         return QDir(t.dataFolder())
             .filePath(QString::fromLatin1(folder) + u'/' + QString::fromUtf8(name));
+    }
+    void writeFile(const QString& path, const QByteArray& bytes) const {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
     }
     const ScriptedDialogs::Call& lastFileDialog() const {
         for (auto it = t.dialogs.calls.rbegin(); it != t.dialogs.calls.rend(); ++it) {
@@ -566,4 +572,134 @@ TEST_F(FileKeys, LoadInTheRa226WindowRecoloursTheRowsByTheirCodes) {
         EXPECT_EQ(g.cellBackColor(row, 1), expected[row - 1]) << codes[row - 1];
     }
     EXPECT_TRUE(g.visible);
+}
+
+namespace {
+
+// One BETA dish as the BETA window writes it (21 columns; the row line stops after column 6).
+const QByteArray kBetaText =
+    " 1 \r\n 21 \r\n 1 \r\n12.12.2026 10:00\r\n1\tVZO\t\t\t1000\t2\t2.5\r\n";
+
+// A BETA-ALFA file of two dishes a pass: 2 × 304 + 175 bytes, the first record at 6 with the
+// code POZ and 1000 s, the date at 304 × 2 + 159 = 767.
+QByteArray alphaBetaFile(const QByteArray& date = "12.12.2026 10:00") {
+    return RecordBytes(783)
+        .hex(0, "0200")
+        .hex(2, "0100")
+        .text(6, "POZ")
+        .hex(110, "e8030000")
+        .text(767, date);
+}
+
+// A Pb-210 file of one dish (count word 1, no mark): the record at 4, the date at 159 + 152 =
+// 311. Read as a BETA-ALFA file it would be one dish a pass, too short for its 479 bytes.
+QByteArray pb210File(const QByteArray& code = "PBB", const QByteArray& date = "12.12.2026 10:00") {
+    return RecordBytes(327).hex(0, "0100").hex(2, "0100").text(4, code).text(311, date);
+}
+
+// A paragraph-5 file of one dish (1024 + 1) whose flag 1 fills the BETA window as well: the
+// record at 6 with the code STA, the date at 152 + 159 = 311.
+QByteArray par5File() {
+    return RecordBytes(327).hex(0, "0104").hex(2, "0100").hex(4, "0100").text(6, "STA").text(
+        311, "12.12.2026 10:00");
+}
+
+}  // namespace
+
+// A file named with another method's result extension, in any letter case, is refused before
+// it is read, and so is a binary file whose count word no series has; grid, caption and the
+// series' values stay. A name without a method's extension is read by its content, and the
+// par. 5 file chosen in its own window still fills the BETA window.
+TEST_F(FileKeys, LoadRefusesAnotherMethodsResultFile) {
+    struct Case {
+        const char* window;
+        const char* folder;
+        const char* name;
+        QByteArray bytes;
+        const char* code;  // column 1 of row 1 once loaded; nullptr: refused
+    };
+    const Case cases[] = {
+        {"trasa01", "QRV_3R", "beta.BET", kBetaText, nullptr},
+        {"Mereni4", "BETA", "series.ABM", alphaBetaFile(), nullptr},
+        {"Mereni7", "PB210", "series.abm", alphaBetaFile(), nullptr},
+        {"Mereni8", "BETA_ALFA", "old.PBB", pb210File(), nullptr},
+        {"Mereni11", "BETA_7613", "beta.bet", kBetaText, nullptr},
+        // -7450, beyond every reader of the BETA window
+        {"Mereni4", "BETA", "random.dat", RecordBytes(400).hex(0, "e6e2"), nullptr},
+        {"Mereni4", "BETA", "beta.txt", kBetaText, "VZO"},
+        {"Mereni4", "BETA", "beta.Bet", kBetaText, "VZO"},
+        {"Mereni3", "CSN_B", "par5.CSN", par5File(), "STA"},
+    };
+    for (const Case& c : cases) {
+        const QString what = QStringLiteral("%1 in %2").arg(c.name, c.window);
+        MethodWindow& w = window(c.window);
+        w.grid().setRows(4);
+        w.grid().setCell(1, 1, QStringLiteral("kept"));
+        w.setCaption(QStringLiteral("before"));
+        w.setResultFile(QStringLiteral("own"));
+        w.setResumeDish(3);
+        t->files.LastFilePath = QStringLiteral("earlier");
+        t->run.ResultFilePath = QStringLiteral("kept");
+        const std::size_t boxes = t.dialogs.messages().size();
+        const QString path = inFolder(c.folder, c.name);
+        writeFile(path, c.bytes);
+
+        t.dialogs.answerOpenFile(path);
+        w.clickToolKey(QStringLiteral("load"));
+        if (c.code != nullptr) {
+            EXPECT_EQ(t.dialogs.messages().size(), boxes) << what.toStdString();
+            EXPECT_EQ(w.grid().cell(1, 1), QString::fromLatin1(c.code)) << what.toStdString();
+            EXPECT_EQ(w.resultFile(), path) << what.toStdString();
+            continue;
+        }
+        const auto messages = t.dialogs.messages();
+        EXPECT_EQ(messages.size(), boxes + 1) << what.toStdString();
+        EXPECT_EQ(messages.empty() ? QString() : messages.back().text,
+                  QStringLiteral("Súbor ") + path +
+                      QStringLiteral(" nie je súbor výsledkov tejto metódy."))
+            << what.toStdString();
+        EXPECT_EQ(w.grid().rows(), 4) << what.toStdString();
+        EXPECT_EQ(w.grid().cell(1, 1), QStringLiteral("kept")) << what.toStdString();
+        EXPECT_EQ(w.caption(), QStringLiteral("before")) << what.toStdString();
+        EXPECT_EQ(w.resultFile(), QStringLiteral("own")) << what.toStdString();
+        EXPECT_EQ(w.resumeDish(), 3) << what.toStdString();
+        EXPECT_EQ(t->files.LastFilePath, QStringLiteral("earlier")) << what.toStdString();
+        EXPECT_EQ(t->run.ResultFilePath, QStringLiteral("kept")) << what.toStdString();
+    }
+    EXPECT_EQ(window("Mereni4").grid().cell(1, 1), QStringLiteral("STB"))
+        << "the par. 5 file's standard in the BETA window";
+}
+
+// Whatever a file's date or its name holds, the caption shows no control or format character:
+// each shows as U+FFFD. The grid keeps the cells as the file holds them.
+TEST_F(FileKeys, CaptionShowsNoHiddenCharacters) {
+    struct Case {
+        const char* window;
+        QString path;
+        QByteArray bytes;
+        QString caption;  // before the path, then after it
+        QString after;
+    };
+    const QString hiddenName = inFolder("BETA", "a\u202Etxt.bet");
+    const Case cases[] = {
+        {"Mereni7", inFolder("PB210", "s.pbb"),
+         pb210File(QByteArray("\x03\x00P", 3), "12.12.2026\t10:00"),
+         QStringLiteral("Metoda BETA Pb-210") + inFolder("PB210", "s.pbb"),
+         QStringLiteral(" Vytvořeno: 12.12.2026\uFFFD10:00")},
+        {"Mereni8", inFolder("BETA_ALFA", "s.abm"), alphaBetaFile("03.04.2005\r\n4:05"),
+         QStringLiteral("Metóda BETA-ALFA ") + inFolder("BETA_ALFA", "s.abm"),
+         QStringLiteral("  Merané: 03.04.2005\uFFFD\uFFFD4:05")},
+        {"Mereni4", hiddenName, kBetaText,
+         QStringLiteral("Metóda BETA - STN 75 7612 ") + inFolder("BETA", "a\uFFFDtxt.bet"),
+         QStringLiteral(" Vytvorené: 12.12.2026 10:00")},
+    };
+    for (const Case& c : cases) {
+        writeFile(c.path, c.bytes);
+        t.dialogs.answerOpenFile(c.path);
+        window(c.window).clickToolKey(QStringLiteral("load"));
+        EXPECT_EQ(window(c.window).caption(), c.caption + c.after) << c.window;
+    }
+    EXPECT_TRUE(t.dialogs.messages().empty());
+    EXPECT_EQ(window("Mereni7").grid().cell(1, 1), QString::fromUtf16(u"\u0003\u0000P", 3))
+        << "the code as the file holds it";
 }
