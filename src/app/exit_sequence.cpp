@@ -43,10 +43,12 @@ bool sendSafeHv(Command command) {
 
 // Both supplies to 10 V, the secondary first, each attempted whatever the other did; a supply
 // that did not take the command is named to the operator, since the detector may still hold
-// its working voltage after the program has ended.
+// its working voltage after the program has ended. The commands' failure boxes wait until both
+// have gone out: a box left standing would keep the main supply at its working voltage.
 void leaveSuppliesSafe() {
     Program& p = program();
     QStringList failed;
+    HoldFailureBoxes held;
     if (!sendSafeHv(Command::SetHvSecondary)) {
         failed << QStringLiteral("vedľajší kanál (ACO)");
     }
@@ -56,6 +58,7 @@ void leaveSuppliesSafe() {
             failed << QStringLiteral("hlavný detektor");
         }
     }
+    held.release();
     if (failed.isEmpty()) {
         return;
     }

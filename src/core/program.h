@@ -12,9 +12,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The program-wide state: the few instances that live for the whole process. One Program is
@@ -123,6 +125,9 @@ struct LinkState {
     // the result path gave it when it was found on disk (letter case aside).
     AppendingFile CommLogFile;
     QString CommLogAskedPath;
+    // The failure exit's box texts held back while a sequence gets its commands out
+    // (HoldFailureBoxes); none held: each box is shown at once.
+    std::optional<QStringList> HeldFailureBoxes;
 };
 
 // The spectrum window's view. It lives for the whole process, so the window opens again with

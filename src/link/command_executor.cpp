@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -28,6 +29,10 @@ const QString kNoEcho = QStringLiteral("Neprišla odpoveď !");
 const QString kNoAnswer = QStringLiteral("Nepřišla žiadna odpoveď !");
 const QString kFailureText =
     QStringLiteral("Nastala chyba v procedúre komunikácie s automatom QRV3 !");
+
+void showFailureBox(const QString& text) {
+    appDialogs().message(text, QStringLiteral("QRV3"), MsgIcon::Critical);
+}
 
 // A short answer is complete once the line has stayed quiet this long after its last byte:
 // a few character times (a 16550 UART hands over what it holds after 4 quiet characters) and a
@@ -517,8 +522,34 @@ void CommandFailureExit(qint16 code, const QString& faultDescription, bool close
         }
     }
     qCInfo(lcLink) << "failure exit, command" << code << faultDescription;
-    appDialogs().message(kFailureText + QChar(13) + faultDescription, QStringLiteral("QRV3"),
-                         MsgIcon::Critical);
+    const QString text = kFailureText + QChar(13) + faultDescription;
+    if (p.link.HeldFailureBoxes) {
+        p.link.HeldFailureBoxes->append(text);
+        return;
+    }
+    showFailureBox(text);
+}
+
+HoldFailureBoxes::HoldFailureBoxes() : outer_(!P().link.HeldFailureBoxes) {
+    if (outer_) {
+        P().link.HeldFailureBoxes.emplace();
+    }
+}
+
+HoldFailureBoxes::~HoldFailureBoxes() {
+    release();
+}
+
+void HoldFailureBoxes::release() {
+    if (!outer_) {
+        return;
+    }
+    outer_ = false;
+    const QStringList held =
+        std::exchange(P().link.HeldFailureBoxes, std::nullopt).value_or(QStringList());
+    for (const QString& text : held) {
+        showFailureBox(text);
+    }
 }
 
 void LostLineExit(CommandCall& call) {

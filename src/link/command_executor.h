@@ -49,6 +49,23 @@ CommandEnd SendAutomatCommand(Command command, qint16 valueHigh = 0, qint16 valu
 // A command with a 16-bit value (HV [V], counting time [s]) as its two value bytes.
 CommandEnd SendAutomatCommandValue(Command command, qint16 value);
 
+// While one stands, the failure exit's message boxes are held back and shown, in the order they
+// came, at release() or at its end: a sequence that must get every command out (the exit's
+// shut-down) tells the operator what failed only afterwards, since a box that stands holds the
+// next command back. The rest of the failure exit happens at once. One inside another leaves the
+// showing to the outer one.
+class HoldFailureBoxes {
+public:
+    HoldFailureBoxes();
+    ~HoldFailureBoxes();
+    HoldFailureBoxes(const HoldFailureBoxes&) = delete;
+    HoldFailureBoxes& operator=(const HoldFailureBoxes&) = delete;
+    void release();
+
+private:
+    bool outer_ = false;
+};
+
 // The two value bytes of a 16-bit value (HV [V], counting time [s]):
 // four hexadecimal digits, high byte first; -1 gives 255, 255.
 struct CommandValueBytes {

@@ -130,8 +130,8 @@ AttemptVerdict judgeEndByte(CommandCall& call) {
 }
 
 // Waits out the count: until a byte arrives, RunState becomes 2, or the set time plus 60 s
-// have passed. Time runs on the monotonic clock, so a count across midnight goes on from what it
-// had counted.
+// have passed with neither. Time runs on the monotonic clock, so a count across midnight goes on
+// from what it had counted.
 AttemptVerdict countingWait(CommandCall& call) {
     Program& p = P();
     RunVariables& run = p.run;
@@ -148,7 +148,14 @@ AttemptVerdict countingWait(CommandCall& call) {
         const double now = clock.monotonicSeconds();
         counts.ElapsedTime = static_cast<float>(now - start);
         const double remaining = counts.MeasuringTime - counts.ElapsedTime;
-        if (remaining < -kOverrunSeconds) {
+        if (line.bytesWaiting() == 0 && !line.isLost()) {
+            ActOnHeldStops();
+        }
+        // What came while the wait was held (a box left open during the count) is looked at
+        // before the clock: an end byte that is waiting ended the count, however late it is
+        // read.
+        const bool ended = line.bytesWaiting() > 0 || run.RunState == 2 || line.isLost();
+        if (!ended && remaining < -kOverrunSeconds) {
             qCInfo(lcLink) << "no end byte" << counts.ElapsedTime << "s into a count of"
                            << counts.MeasuringTime << "s: stopped by the program";
             setPanel1(QStringLiteral("Meranie bolo ukončené z PC."));
@@ -161,11 +168,7 @@ AttemptVerdict countingWait(CommandCall& call) {
             return AttemptVerdict::CountOverrun;
         }
         showPanel1(countingStatusText(remaining, run.RepetitionIndex, run.CurrentDishNo));
-        if (line.bytesWaiting() > 0 || line.isLost()) {
-            break;
-        }
-        ActOnHeldStops();
-        if (run.RunState == 2) {
+        if (ended) {
             break;
         }
         // The power poll's interval is longer than a shown second: it is due at one of these

@@ -32,7 +32,8 @@
 // - on RunState 2 (the stop key, the power-failure shutdown): STOP, "Meranie bolo ukončené
 //   príkazom STOP !", MeasuringTime := the seconds counted; the port stays open;
 // - 60 s after the set time without an end byte: STOP while the count still runs, RunState 4,
-//   MeasuringTime := the seconds counted;
+//   MeasuringTime := the seconds counted; a wait held past that moment (a box left open) ends
+//   as above by what it finds when it resumes: an end byte, a stop, a lost line;
 // - on a lost line: MeasuringTime := the seconds counted, LostLineExit (no STOP).
 // At the power poll's own interval (PowerPollSchedule) the UPS timer follows the power source,
 // and with UPS mode on the running dish row is checked (the CheckUpsDuringRun request). The wait

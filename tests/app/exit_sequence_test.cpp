@@ -144,18 +144,23 @@ TEST_F(ExitSequenceTest, TheMainSupplyFollowsTheSecondaryAfterASecond) {
 }
 
 // The secondary supply's command fails (its five echoes wrong, or its probe unanswered four
-// times): the main supply still goes to 10 V, the operator is told which supply did not, and
-// the program ends.
+// times): the main supply still goes to 10 V, and only once it has gone out is the operator
+// told, by the failure exit's box and then by the exit's own, which supply did not take it.
 TEST(ExitSequence, AFailedSecondarySupplyDoesNotKeepTheMainOneUp) {
+    const QString failure =
+        QStringLiteral("Nastala chyba v procedúre komunikácie s automatom QRV3 !\r");
     const struct {
         const char* name;
+        qint16 detector;
         std::vector<char> wrongEcho;
         std::vector<int> silentProbes;  // the exit's own probe is the first
         std::vector<char> commands;
-        std::size_t boxes;  // the failure exit's own box comes first
+        const char* main;  // the main supply's bytes
+        bool failureBox;   // the failure exit's own box before the exit's
     } cases[] = {
-        {"five wrong echoes", codes({2}), {}, codes({2, 2, 2, 2, 2, 4}), 2},
-        {"its probe unanswered", {}, {2, 3, 4, 5}, codes({4}), 1},
+        {"five wrong echoes", 1, codes({2}), {}, codes({2, 2, 2, 2, 2, 4}), "04000A", true},
+        {"proportional", 2, codes({2}), {}, codes({2, 2, 2, 2, 2, 1}), "01000A", true},
+        {"its probe unanswered", 1, {}, {2, 3, 4, 5}, codes({4}), "04000A", false},
     };
     for (const auto& c : cases) {
         TestProgram t;
@@ -163,24 +168,39 @@ TEST(ExitSequence, AFailedSecondarySupplyDoesNotKeepTheMainOneUp) {
         a.wrongEcho = c.wrongEcho;
         a.silentProbes = c.silentProbes;
         t->config.CommPortNumber = 1;
-        t->config.DetectorType = 1;
+        t->config.DetectorType = c.detector;
         t->config.ChannelCount = 256;
         t->link.LinkUp = 1;
         t.serial.setPortNumber(1);
         t.dialogs.answer(MsgAnswer::Yes);
+        std::vector<std::size_t> sentAtBox;  // commands written when each box came up
+        t.dialogs.onMessage = [&](const ScriptedDialogs::Call&) {
+            sentAtBox.push_back(a.commandWrites().size());
+        };
         ExitSequence sequence;
         sequence.ConfirmExit();
         EXPECT_EQ(a.commands(), c.commands) << c.name;
-        const QByteArray last = a.commandWrites().back();
-        EXPECT_EQ(last, QByteArray::fromHex("04000A")) << c.name << ": the main supply at 10 V";
+        ASSERT_FALSE(a.commandWrites().empty()) << c.name;
+        EXPECT_EQ(a.commandWrites().back(), QByteArray::fromHex(c.main))
+            << c.name << ": the main supply at 10 V";
         EXPECT_EQ(t->QuitFlag, -1) << c.name;
         const auto boxes = t.dialogs.messages();
-        ASSERT_EQ(boxes.size(), c.boxes + 1) << c.name << ": the question, then the boxes";
+        const std::size_t failureBoxes = c.failureBox ? 1 : 0;
+        ASSERT_EQ(boxes.size(), failureBoxes + 2) << c.name << ": the question, then the boxes";
+        const std::vector<std::size_t> sent(failureBoxes + 1, c.commands.size());
+        EXPECT_EQ(std::vector<std::size_t>(sentAtBox.begin() + 1, sentAtBox.end()), sent)
+            << c.name << ": every command out before the first box";
+        if (c.failureBox) {
+            EXPECT_EQ(boxes[1].text, failure) << c.name;
+            EXPECT_EQ(boxes[1].title, QStringLiteral("QRV3")) << c.name;
+            EXPECT_EQ(boxes[1].icon, MsgIcon::Critical) << c.name;
+        }
         const QString told = QStringLiteral("VN nebolo znížené na 10 V: vedľajší kanál (ACO).");
         EXPECT_EQ(boxes.back().text,
                   told + QChar(13) + QStringLiteral("Detektor môže byť stále pod vysokým napätím."))
             << c.name;
         EXPECT_EQ(boxes.back().title, QStringLiteral("Pozor...")) << c.name;
+        EXPECT_EQ(boxes.back().icon, MsgIcon::Critical) << c.name;
         EXPECT_EQ(t->statusBar.text(1), told) << c.name;
     }
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -141,17 +142,21 @@ TEST_F(PlateauRig, StopDuringACountEndsAtTheNextCheck) {
     EXPECT_EQ(t->plateau.MainHv, 500 + 40 * points) << "the HV stays at the point being measured";
 }
 
-// The second point's count gets no end byte and the program stops it 60 s past its 1 s: the
-// point is marked, the points after it count 1 s again, and the plateau's time stays 1 s.
-TEST_F(PlateauRig, APointThatRanOverIsMarkedAndTheNextKeepsItsTime) {
+// Point n's count gets no end byte and the program stops it 60 s past its 1 s: the point is
+// marked, the points after it count 1 s again, and the counting time and the plateau's time
+// stay 1 s, also when the point that overran is the last.
+class PlateauOverrun : public PlateauRig, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PlateauOverrun, APointThatRanOverIsMarkedAndTheTimeStaysThePoints) {
+    const int overran = GetParam();
     t->plateau.HvStart = 500;
-    t->plateau.HvEnd = 1760;
+    t->plateau.HvEnd = 1760;  // 97 points
     const auto follow = line.onRequest;
     int starts = 0;
     line.onRequest = [&, follow](const QByteArray& written) {
         follow(written);
         if (written.at(0) == code(5)) {
-            line.sim.scenario().faults.countNeverEnds = ++starts == 2;
+            line.sim.scenario().faults.countNeverEnds = ++starts == overran;
         }
     };
     std::vector<qint16> timeAtStart;
@@ -164,19 +169,25 @@ TEST_F(PlateauRig, APointThatRanOverIsMarkedAndTheNextKeepsItsTime) {
     };
     MeasurePlateau();
 
-    EXPECT_EQ(t->run.RunState, 0);
+    // The last count's own end stands; 4 is no stop for the caller.
+    EXPECT_EQ(t->run.RunState, overran < 97 ? 0 : 4);
     ASSERT_EQ(timeAtStart.size(), 97u);
     EXPECT_TRUE(std::all_of(timeAtStart.begin(), timeAtStart.end(), [](qint16 s) {
         return s == 1;
     })) << "every count waited out as 1 s";
     const auto& view = t->plateau.view;
-    EXPECT_EQ(view.cell(2, 2),
-              QString::number(t->plateau.PlateauData.at(2, 2)) + QStringLiteral(" (t=61 s)"));
-    EXPECT_EQ(view.cell(3, 2), QString::number(t->plateau.PlateauData.at(3, 2)));
+    const auto& data = t->plateau.PlateauData;
+    EXPECT_EQ(view.cell(overran, 2),
+              QString::number(data.at(overran, 2)) + QStringLiteral(" (t=61 s)"));
+    if (overran < 97) {
+        EXPECT_EQ(view.cell(overran + 1, 2), QString::number(data.at(overran + 1, 2)));
+    }
     EXPECT_EQ(t->counts.MeasuringTime, 1);
     EXPECT_EQ(t->plateau.PlateauCountTime, 1);
-    EXPECT_EQ(t->plateau.PlateauData.at(97, 1), 1748.0F) << "measured to its end";
+    EXPECT_EQ(data.at(97, 1), 1748.0F) << "measured to its end";
 }
+
+INSTANTIATE_TEST_SUITE_P(SecondAndLast, PlateauOverrun, ::testing::Values(2, 97));
 
 TEST_F(PlateauRig, TooSmallAStepReportsAndEndsTheRun) {
     t->plateau.HvStart = 500;
@@ -309,6 +320,38 @@ TEST_F(PlateauRig, SecondaryThresholdIsReachedAtItsOwnCount) {
     EXPECT_EQ(t->plateau.PlateauData.at(3, 4), 50);
     EXPECT_EQ(c.SecondaryHv, 213) << "the point before the one that reached 50";
     EXPECT_EQ(t->plateau.PlateauData.at(4, 3), 0) << "no point after it";
+}
+
+// The count at 0 V that opens the search counts the secondary time, not the 1 s the caller left
+// in the counting time: waited out as 1 s, the program would stop it at 61 s of its 90.
+TEST_F(PlateauRig, SecondaryCountAtZeroVoltsCountsTheSecondaryTime) {
+    auto& c = t->config;
+    c.HvLimits.secondary = {200, 1500};  // step 13
+    c.SecondaryTime = 90;
+    c.SecondaryThreshold = 20;  // 20/60 x 90 = 30 counts
+    t->counts.MeasuringTime = 1;
+    std::vector<std::pair<char, double>> sent;  // code, when
+    line.onRequest = [&](const QByteArray& written) {
+        sent.emplace_back(written.at(0), t.clock.elapsed());
+        // 90 counts from 213 V on: the second point reaches the threshold.
+        const int hv = line.sim.state().acoHv;
+        line.sim.scenario().secondaryRate = {{0, hv < 213 ? 0.0 : 1.0}};
+    };
+    FindSecondaryWorkingPoint();
+    EXPECT_EQ(t->run.RunState, 0);
+    EXPECT_EQ(c.SecondaryHv, 200);
+    EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [](const auto& s) {
+        return s.first == '\x06';
+    })) << "no count stopped";
+    const auto start =
+        std::find_if(sent.begin(), sent.end(), [](const auto& s) { return s.first == code(5); });
+    ASSERT_NE(start, sent.end());
+    const auto transfer =
+        std::find_if(start, sent.end(), [](const auto& s) { return s.first == code(7); });
+    ASSERT_NE(transfer, sent.end());
+    // The end byte 90 s after the start, then 0.25 s before the transfer.
+    EXPECT_GE(transfer->second - start->second, 90.25);
+    EXPECT_LT(transfer->second - start->second, 91.0);
 }
 
 // Not on the rig: a case needs a fresh Program, and only one may live at a time.

@@ -415,6 +415,42 @@ TEST(CountingWait, TheProgramStopsTheCount60SecondsAfterTheSetTime) {
     EXPECT_TRUE(r.p.dialogs.messages().empty());
 }
 
+// Something held the wait longer than the overrun allows (a box left open during the count):
+// what came meanwhile ends the count as it says, not as an overrun. A count of 10 s, its end
+// byte at 10.5 s; the wait held from 5 s to 105 s.
+TEST(CountingWait, AWaitResumedLateJudgesWhatCameMeanwhile) {
+    const struct {
+        const char* name;
+        bool stopKey;  // pressed while the wait was held
+        CommandEnd end;
+        qint16 runState;
+        qint16 measuringTime;
+        int stops;
+        const QString& panel;
+    } cases[] = {
+        {"the end byte", false, CommandEnd::Success, 0, 10, 0, kCompleted},
+        {"the stop key", true, CommandEnd::Stopped, 2, 105, 1, kStoppedByOperator},
+    };
+    for (const auto& c : cases) {
+        CountRig r;
+        r.answers({CountRig::start(hex("05"), hex("0f"), 10.5)});
+        r.answers(r.stopAnswered());
+        r.p.clock.at(5.0, [&] {
+            r.p.clock.advance(100.0);
+            if (c.stopKey) {
+                r.p->run.RunState = 2;
+            }
+        });
+        EXPECT_EQ(SendAutomatCommand(5, 0, 0), c.end) << c.name;
+        EXPECT_EQ(r.p->run.RunState, c.runState) << c.name;
+        EXPECT_EQ(r.p->counts.MeasuringTime, c.measuringTime) << c.name;
+        EXPECT_EQ(r.stopsSent(), c.stops) << c.name;
+        EXPECT_EQ(r.p->statusBar.text(1), c.panel) << c.name;
+        EXPECT_FALSE(r.panel1.contains(kStoppedByProgram)) << c.name;
+        EXPECT_LT(r.p.clock.elapsed(), 106.0) << c.name << ": ended at the first poll after";
+    }
+}
+
 TEST(CountingWait, ACountAcrossMidnightGoesOnFromWhatItHadCounted) {
     CountRig r;
     r.p.clock.advance(14 * 3600 - 4.0);  // 23:59:56

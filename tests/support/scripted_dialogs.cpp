@@ -89,6 +89,9 @@ std::optional<ScriptedDialogs::Entry> ScriptedDialogs::next(Kind kind, const QSt
 MsgAnswer ScriptedDialogs::message(const MessageRequest& r) {
     calls.push_back(
         {Kind::Message, r.text, r.title, r.icon, r.buttons, r.defaultButton, {}, {}, {}});
+    if (onMessage) {
+        onMessage(calls.back());
+    }
     if (r.buttons == MsgButtons::Ok && (script_.empty() || script_.front().kind != Kind::Message)) {
         return MsgAnswer::Ok;
     }

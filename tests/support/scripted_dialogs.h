@@ -42,6 +42,8 @@ public:
 
     std::vector<Call> calls;
     std::vector<Call> messages() const;  // the message boxes only
+    // Called as each message box is shown, to look at the program while it stands.
+    std::function<void(const Call&)> onMessage;
     std::size_t scriptLeft() const { return script_.size(); }
     // Drops the answers nobody asked for (a run that ended before its questions).
     void forgetScript() { script_.clear(); }

@@ -93,6 +93,8 @@ TEST(RunningSeriesKeys, OtherWindowsLeaveTheRunningSeriesAlone) {
         {"load", "load", "PB210/p.pbb", "Počas merania nie je možné meniť sériu."},
         {"save over the running file", "save", "BETA/serie.BET",
          "Súbor meranej série nie je možné počas merania prepísať."},
+        {"save over the running file named in other letters", "save", "BETA/SERIE.bet",
+         "Súbor meranej série nie je možné počas merania prepísať."},
         {"new series", "novy", nullptr, "Počas merania nie je možné meniť sériu."},
         {"save to another file", "save", "PB210/copy.pbb", nullptr},
     };
