@@ -20,6 +20,9 @@ void RequestStop(std::function<void()> stop) {
         return;
     }
     qCInfo(lcLink) << "stop held until command" << p.link.ActiveCommand << "has its answer";
+    // The click is taken: a dish move or a long record may keep the answer a while.
+    p.statusBar.setText(1, QStringLiteral("STOP sa vykoná po odpovedi automatu na príkaz č.:%1.")
+                               .arg(p.link.ActiveCommand));
     p.link.HeldStops.push_back(std::move(stop));
 }
 

@@ -8,8 +8,8 @@
 // answer) would end that wait with the answer still on its way: the next command would read it
 // as its own, and a count the answer started would go on unstopped. Such a stop is held and acts
 // as soon as the command has its answer: at the counting wait that answer began (where it ends
-// the count with STOP), or when the command ends. A stop while nothing waits, during a count,
-// or without a port (demonstration) acts at once.
+// the count with STOP), or when the command ends; panel 1 says meanwhile that it will. A stop
+// while nothing waits, during a count, or without a port (demonstration) acts at once.
 void RequestStop(std::function<void()> stop);
 
 // Runs the stops held so far, each once, in the order they were asked for. The link calls it
