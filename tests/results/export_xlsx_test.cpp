@@ -344,11 +344,11 @@ public:
         qputenv("LOCPATH", QFile::encodeName(dir_.path()));
         made_ = std::setlocale(LC_NUMERIC, "xx_COMMA") != nullptr &&
                 std::localeconv()->decimal_point == std::string_view(",");
-    }
-    ~CommaNumericLocale() {
-        std::setlocale(LC_NUMERIC, "C");
+        // Only for the load: the C library's newlocale() (the export's own) loses its parsed
+        // copy of LOCPATH, which the leak check would report.
         qunsetenv("LOCPATH");
     }
+    ~CommaNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
     CommaNumericLocale(const CommaNumericLocale&) = delete;
     CommaNumericLocale& operator=(const CommaNumericLocale&) = delete;
     bool made() const { return made_; }
