@@ -39,7 +39,42 @@ auto lineBusyScope() {
 }
 
 // STOP's exchange: the byte 06, its log line and the wait for any answer.
-void sendStop();
+void sendStop() {
+    Program& p = program();
+    LinkState& link = p.link;
+    SerialLine& line = appSerial();
+    Clock& clock = appClock();
+    if (!line.isOpen() && !line.open()) {
+        qCDebug(lcLink) << "STOP: port not open:" << line.errorString();
+    }
+    SetLinkUp(true);
+    setPanel1(QStringLiteral("Stop merania"));
+    const QByteArray stop(1, kStopByte);
+    qCDebug(lcLink).noquote() << "STOP out:" << stop.toHex(' ');
+    line.write(stop);  // a failed send is passed over: no answer follows
+    if (const auto fault = logCommExchange(CommDirection::ToAutomat, stop, 6)) {
+        // A stop must not wait on the log: it goes on without its line.
+        qCInfo(lcLink) << "STOP not logged:" << *fault;
+    }
+    if (line.isOpen()) {
+        const double start = clock.monotonicSeconds();
+        // A lost port is left open, so the next command's probe reports it.
+        while (line.bytesWaiting() == 0 && !line.isLost() &&
+               clock.monotonicSeconds() - start <= kStopWait) {
+            WaitForEventsUntil(start + kStopWait);
+        }
+    }
+    link.AnswerBuffer = line.readAll();
+    qCDebug(lcLink).noquote() << "STOP in:" << link.AnswerBuffer.toHex(' ');
+    p.run.RunState = 2;
+    if (link.AnswerBuffer.isEmpty()) {
+        setPanel1(QStringLiteral("Neprišla odpoveď na príkaz STOP."));
+        return;
+    }
+    setPanel1(QStringLiteral("Prišla odpoveď - stav STOP."));
+    setMenuState(p.config.DetectorType != 0 ? 1 : 3);
+    appDesktop().setWaitPointer(false);
+}
 
 }  // namespace
 
@@ -157,44 +192,3 @@ void StopMeasurement() {
     }
     ActOnHeldStops();
 }
-
-namespace {
-
-void sendStop() {
-    Program& p = program();
-    LinkState& link = p.link;
-    SerialLine& line = appSerial();
-    Clock& clock = appClock();
-    if (!line.isOpen() && !line.open()) {
-        qCDebug(lcLink) << "STOP: port not open:" << line.errorString();
-    }
-    SetLinkUp(true);
-    setPanel1(QStringLiteral("Stop merania"));
-    const QByteArray stop(1, kStopByte);
-    qCDebug(lcLink).noquote() << "STOP out:" << stop.toHex(' ');
-    line.write(stop);  // a failed send is passed over: no answer follows
-    if (const auto fault = logCommExchange(CommDirection::ToAutomat, stop, 6)) {
-        // A stop must not wait on the log: it goes on without its line.
-        qCInfo(lcLink) << "STOP not logged:" << *fault;
-    }
-    if (line.isOpen()) {
-        const double start = clock.monotonicSeconds();
-        // A lost port is left open, so the next command's probe reports it.
-        while (line.bytesWaiting() == 0 && !line.isLost() &&
-               clock.monotonicSeconds() - start <= kStopWait) {
-            WaitForEventsUntil(start + kStopWait);
-        }
-    }
-    link.AnswerBuffer = line.readAll();
-    qCDebug(lcLink).noquote() << "STOP in:" << link.AnswerBuffer.toHex(' ');
-    p.run.RunState = 2;
-    if (link.AnswerBuffer.isEmpty()) {
-        setPanel1(QStringLiteral("Neprišla odpoveď na príkaz STOP."));
-        return;
-    }
-    setPanel1(QStringLiteral("Prišla odpoveď - stav STOP."));
-    setMenuState(p.config.DetectorType != 0 ? 1 : 3);
-    appDesktop().setWaitPointer(false);
-}
-
-}  // namespace

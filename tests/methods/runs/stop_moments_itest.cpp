@@ -110,9 +110,6 @@ protected:
     // The operator's click, delivered by the event loop as a click is.
     void stopAtRequest(int k, std::function<void()> stop) {
         transport_->trace = [this, k, stop, heard = 0](const QString& line) mutable {
-            if (qEnvironmentVariableIsSet("STOP_TRACE")) {
-                qInfo("%s", qPrintable(line));
-            }
             if (line.contains(QLatin1String(" -> ")) && ++heard == k) {
                 QTimer::singleShot(1, &context_, stop);
             }
