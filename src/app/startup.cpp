@@ -11,6 +11,7 @@
 #include "dialogs/dialog_requests.h"
 #include "dialogs/serial_port_dialog.h"
 #include "link/link_probe.h"
+#include "link/measured_data.h"
 #include "mainwindow/frm_splash.h"
 #include "mainwindow/mdi_automat.h"
 #include "methods/grid/install_method_windows.h"
@@ -253,7 +254,15 @@ void startProgram(MDIautomat& window) {
     if (codeProblem) {
         qCWarning(lcFiles).noquote() << *codeProblem;
     }
-    p.statusBar.setText(1, lineWarning.isEmpty() ? codeProblem.value_or(QString()) : lineWarning);
+    QString status = lineWarning.isEmpty() ? codeProblem.value_or(QString()) : lineWarning;
+    // The identification's record came for another channel count: the operator is to find what
+    // came and what is configured where every link failure is told, not only in the box.
+    if (status.isEmpty() &&
+        isRecordOfOtherChannelCount(p.link.AnswerBuffer.size(),
+                                    measuredRecordLength(p.config.ChannelCount))) {
+        status = p.link.FailureCause;
+    }
+    p.statusBar.setText(1, status);
     window.SetServiceMenuMode(IsServiceMode() ? 0 : 1);
     setMenusByFlags(window);
     CreateResultFolders(p.dataFolder);

@@ -117,6 +117,13 @@ struct LinkState {
     std::vector<std::function<void()>> HeldStops;
     // True while a count's wait polls: a stop acts there at once, ending the count with STOP.
     bool CountingWaitTakesStop = false;
+    // STOP bytes sent so far: a count that finds one sent since it began sends none of its own.
+    int StopsSent = 0;
+    // The operator's stops that have acted so far (RequestStop, at once or held).
+    int OperatorStops = 0;
+    // The end byte of a count that came ahead of STOP's answer, read by STOP's exchange and
+    // logged there; the count's wait ends by it. Empty when STOP found none.
+    QByteArray StopCountEnd;
     // Panel 1's text for the link failure that ended the last command with RunState 2 (no echo,
     // no answer, refused answers, the line lost); empty after any other end. A run's end shows
     // it instead of its own text, so the operator still sees why the series stopped.

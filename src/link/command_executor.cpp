@@ -157,8 +157,17 @@ void CollectUntilQuiet(double deadline, const std::function<bool(QByteArrayView)
 
 namespace {
 
+// A record of the configured length may still be the first part of the other channel count's
+// longer record. It is whole once the line has stayed quiet for longer than it fell quiet between
+// the record's own bytes: a USB adapter or a long line delivers a record in bursts, and the one
+// that ends at the configured length must not pass for its end.
+constexpr double kRecordEndQuiet = 0.1;  // [s] at least
+constexpr double kRecordEndGapFactor = 2.0;
+
 // Step 10. Time is measured on the monotonic clock, so a wait across midnight neither ends
 // early nor loses what it had waited (the old program re-based a seconds-since-midnight clock).
+// Bytes that are waiting are looked at before the time-out is judged: an answer read late (a
+// box left open, a busy machine) came in time all the same.
 void answerWait(const CommandCall& call) {
     Program& p = P();
     LinkState& link = p.link;
@@ -166,8 +175,11 @@ void answerWait(const CommandCall& call) {
     Clock& clock = appClock();
     const bool record = call.row != nullptr && call.row->rule == AnswerRule::WholeRecord;
     const int expected = link.ExpectedAnswerLength;
+    const bool longerRecordMayFollow =
+        record && isRecordOfOtherChannelCount(measuredRecordLength(4096), expected);
     const double sentAt = clock.monotonicSeconds();
     double lastGrowth = sentAt;
+    double longestGap = 0;  // [s] between two pieces of the record so far
     qsizetype lastLength = 0;
     link.AnswerTimedOut = 0;
     link.AnswerBuffer.clear();
@@ -178,40 +190,50 @@ void answerWait(const CommandCall& call) {
     PowerPollSchedule power;
     for (;;) {
         const double now = clock.monotonicSeconds();
+        double wakeAt = record ? lastGrowth + kRecordSilenceTimeout : sentAt + kAnswerTimeout;
+        bool whole = false;
         if (record) {
             if (line.bytesWaiting() > 0) {
                 link.AnswerBuffer += line.readAll();
             }
             const qsizetype length = link.AnswerBuffer.size();
             if (length != lastLength) {
+                if (lastLength > 0) {
+                    longestGap = std::max(longestGap, now - lastGrowth);
+                }
                 moveTransferBar(length);
                 lastLength = length;
                 lastGrowth = now;
-            } else if (now - lastGrowth > kRecordSilenceTimeout) {
+                wakeAt = lastGrowth + kRecordSilenceTimeout;
+            }
+            if (length == expected && longerRecordMayFollow) {
+                // Never beyond the record's silence time, after which no byte belongs to it.
+                const double endGap =
+                    std::min(kRecordSilenceTimeout,
+                             std::max(kRecordEndQuiet, kRecordEndGapFactor * longestGap));
+                whole = now - lastGrowth >= endGap;
+                wakeAt = lastGrowth + endGap;
+            } else {
+                // The longer record of another channel count is whole at its last byte too.
+                whole = length == expected ||
+                        (length > expected && isRecordOfOtherChannelCount(length, expected));
+            }
+            if (!whole && now - lastGrowth > kRecordSilenceTimeout) {
                 link.AnswerTimedOut = 1;
             }
-        } else if (now - sentAt > kAnswerTimeout) {
+        } else if (line.bytesWaiting() == 0 && now - sentAt > kAnswerTimeout) {
             link.AnswerTimedOut = 1;
         }
         PollPowerWhenDue(power);
         waiting = line.bytesWaiting();
-        // The longer record of another channel count is whole at its last byte. The shorter one
-        // is not told from the first part of a longer record before the line has been quiet for
-        // the record's silence time.
-        const bool otherRecordWhole =
-            record && link.AnswerBuffer.size() > expected &&
-            isRecordOfOtherChannelCount(link.AnswerBuffer.size(), expected);
         // Bytes of a record that wait on the line are collected by the next pass, not left there.
-        const bool goOn = (record || waiting < expected) && link.AnswerTimedOut != 1 &&
-                          link.AnswerBuffer.size() != expected && !otherRecordWhole &&
+        const bool goOn = (record ? !whole : waiting < expected) && link.AnswerTimedOut != 1 &&
                           p.run.RunState != 2 && !line.isLost();
         if (!goOn) {
             break;
         }
         // The answer's bytes wake the loop as they come.
-        const double timeOutAt =
-            record ? lastGrowth + kRecordSilenceTimeout : sentAt + kAnswerTimeout;
-        WaitForEventsUntil(std::min(timeOutAt, power.next()));
+        WaitForEventsUntil(std::min(wakeAt, power.next()));
     }
     if (!record && waiting > 0 && link.AnswerTimedOut != 1 && p.run.RunState != 2 &&
         !line.isLost()) {

@@ -11,18 +11,28 @@ bool answerAwaited(const Program& p) {
     return p.config.CommPortNumber > 0 && p.link.CommandInProgress && !p.link.CountingWaitTakesStop;
 }
 
+QString heldStopText(qint16 command) {
+    return QStringLiteral("STOP sa vykoná po odpovedi automatu na príkaz č.:%1.").arg(command);
+}
+
+void act(const std::function<void()>& stop) {
+    ++program().link.OperatorStops;
+    stop();
+}
+
 }  // namespace
 
 void RequestStop(std::function<void()> stop) {
     Program& p = program();
     if (!answerAwaited(p)) {
-        stop();
+        act(stop);
         return;
     }
     qCInfo(lcLink) << "stop held until command" << p.link.ActiveCommand << "has its answer";
-    // The click is taken: a dish move or a long record may keep the answer a while.
-    p.statusBar.setText(1, QStringLiteral("STOP sa vykoná po odpovedi automatu na príkaz č.:%1.")
-                               .arg(p.link.ActiveCommand));
+    // The click is taken: a dish move or a long record may keep the answer a while. The
+    // transfer bar lies over panel 1; the operator is to read that the stop was taken.
+    p.progressBar.setVisible(false);
+    p.statusBar.setText(1, heldStopText(p.link.ActiveCommand));
     p.link.HeldStops.push_back(std::move(stop));
 }
 
@@ -33,6 +43,8 @@ void ActOnHeldStops() {
     while (!p.link.HeldStops.empty() && !answerAwaited(p)) {
         const std::function<void()> stop = p.link.HeldStops.front();
         p.link.HeldStops.erase(p.link.HeldStops.begin());
-        stop();
+        // The promise is kept now: a stop that sends nothing would leave it standing.
+        p.statusBar.setText(1, QStringLiteral("STOP !"));
+        act(stop);
     }
 }

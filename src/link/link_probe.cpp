@@ -9,6 +9,8 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kProbeSends = 4;
@@ -16,6 +18,7 @@ constexpr double kProbeWait = 1.0;  // [s] after each "U"
 constexpr double kStopWait = 3.0;   // [s] for any answer to STOP
 constexpr char kProbeByte = 'U';
 constexpr char kStopByte = 0x06;
+constexpr qint16 kStartCode = 5;  // the count's end byte is the start command's last answer
 
 void setPanel1(const QString& text) {
     program().statusBar.setText(1, text);
@@ -38,7 +41,15 @@ auto lineBusyScope() {
     return qScopeGuard([&link, before] { link.CommandInProgress = before; });
 }
 
-// STOP's exchange: the byte 06, its log line and the wait for any answer.
+bool isCountEndByte(char byte) {
+    return byte == kCountEndCompleted || byte == kCountEndInterrupted;
+}
+
+// STOP's exchange: the byte 06, its log line and the wait for its answer. The automat answers
+// STOP as it answers every request, but a count that ended just before STOP reached it has sent
+// its end byte first: that byte is the count's end (StopCountEnd, logged as the automat's), not
+// STOP's answer, and STOP waits on for its own. What came before STOP went out is no answer
+// to it either.
 void sendStop() {
     Program& p = program();
     LinkState& link = p.link;
@@ -47,25 +58,55 @@ void sendStop() {
     if (!line.isOpen() && !line.open()) {
         qCDebug(lcLink) << "STOP: port not open:" << line.errorString();
     }
+    link.StopCountEnd.clear();
+    const QByteArray before = line.bytesWaiting() > 0 ? line.readAll() : QByteArray();
+    if (const auto end = std::find_if(before.begin(), before.end(), isCountEndByte);
+        end != before.end()) {
+        link.StopCountEnd = QByteArray(1, *end);
+    }
+    if (before.size() > link.StopCountEnd.size()) {
+        qCDebug(lcLink).noquote() << "STOP discards bytes of no exchange:" << before.toHex(' ');
+    }
     SetLinkUp(true);
     setPanel1(QStringLiteral("Stop merania"));
     const QByteArray stop(1, kStopByte);
     qCDebug(lcLink).noquote() << "STOP out:" << stop.toHex(' ');
     line.write(stop);  // a failed send is passed over: no answer follows
+    ++link.StopsSent;
     if (const auto fault = logCommExchange(CommDirection::ToAutomat, stop, 6)) {
         // A stop must not wait on the log: it goes on without its line.
         qCInfo(lcLink) << "STOP not logged:" << *fault;
     }
+    QByteArray came;
+    const auto answerBegins = [&came] {
+        return std::find_if_not(came.begin(), came.end(), isCountEndByte) - came.begin();
+    };
     if (line.isOpen()) {
         const double start = clock.monotonicSeconds();
         // A lost port is left open, so the next command's probe reports it.
-        while (line.bytesWaiting() == 0 && !line.isLost() &&
-               clock.monotonicSeconds() - start <= kStopWait) {
+        for (;;) {
+            if (line.bytesWaiting() > 0) {
+                came += line.readAll();
+            }
+            if (answerBegins() < came.size() || line.isLost() ||
+                clock.monotonicSeconds() - start > kStopWait) {
+                break;
+            }
             WaitForEventsUntil(start + kStopWait);
         }
     }
-    link.AnswerBuffer = line.readAll();
-    qCDebug(lcLink).noquote() << "STOP in:" << link.AnswerBuffer.toHex(' ');
+    const qsizetype answerAt = answerBegins();
+    if (answerAt > 0 && link.StopCountEnd.isEmpty()) {
+        link.StopCountEnd = came.first(1);
+    }
+    link.AnswerBuffer = came.sliced(answerAt);
+    qCDebug(lcLink).noquote() << "STOP in:" << came.toHex(' ');
+    if (!link.StopCountEnd.isEmpty()) {
+        if (const auto fault =
+                logCommExchange(CommDirection::FromAutomat, link.StopCountEnd, kStartCode)) {
+            qCInfo(lcLink) << "count end not logged:" << *fault;
+        }
+    }
     p.run.RunState = 2;
     if (link.AnswerBuffer.isEmpty()) {
         setPanel1(QStringLiteral("Neprišla odpoveď na príkaz STOP."));
@@ -108,11 +149,12 @@ bool ProbeAutomatLink() {
         if (line.isOpen()) {
             const double start = clock.monotonicSeconds();
             for (;;) {
-                if (clock.monotonicSeconds() - start > kProbeWait) {
-                    timedOut = true;
+                // An echo that is waiting came in time, however late the wait looks.
+                if (line.bytesWaiting() > 0 || p.run.RunState == 2 || line.isLost()) {
                     break;
                 }
-                if (line.bytesWaiting() > 0 || p.run.RunState == 2 || line.isLost()) {
+                if (clock.monotonicSeconds() - start > kProbeWait) {
+                    timedOut = true;
                     break;
                 }
                 WaitForEventsUntil(start + kProbeWait);

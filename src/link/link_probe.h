@@ -12,9 +12,12 @@
 // A line lost meanwhile ends it at once as after four sends, and the port is closed.
 bool CheckAutomatLink();
 
-// Sends the STOP byte 06 and waits up to 3 s for any answer; RunState ends at 2 and LinkUp at 1,
+// Sends the STOP byte 06 and waits up to 3 s for its answer; RunState ends at 2 and LinkUp at 1,
 // the port is left open. Without a port only RunState 2 and SetMenuState(1). May be sent while
-// another command waits. A lost line ends the wait at once.
+// another command waits. A lost line ends the wait at once. A count's end byte (0F, 0E) that was
+// waiting or comes ahead of the answer is no answer to STOP: it is logged and left in
+// LinkState::StopCountEnd for the count's wait; other bytes that were waiting before STOP went
+// out are discarded. Each STOP sent counts in LinkState::StopsSent.
 void StopMeasurement();
 
 // The probe itself, without the check for a command in progress: the executor's step 1. A lost

@@ -144,7 +144,8 @@ QString otherChannelCountText(qsizetype length, qsizetype expectedLength) {
 
 QString channelCountSettingText() {
     return QStringLiteral(
-        "Počet kanálov sa nastavuje v menu Systém, Konfigurácia automatu, „Počet kanálov ADC“.");
+        "Počet kanálov sa nastavuje v menu Systém, Konfigurácia automatu, „Počet kanálov ADC“ "
+        "(v servisnom režime).");
 }
 
 RecordResult decodeMeasuredRecord(QByteArrayView bytes, int channelCount) {

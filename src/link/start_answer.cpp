@@ -140,6 +140,8 @@ AttemptVerdict countingWait(CommandCall& call) {
     Clock& clock = appClock();
     const double start = clock.monotonicSeconds();
     counts.ElapsedTime = 0;
+    // A stop that acted in this wait may have sent STOP already: one STOP per stop.
+    const int stopsBefore = p.link.StopsSent;
     PowerPollSchedule power;
     // A stop acts at once while the count runs; one held while the start waited for its
     // answer acts at the first poll.
@@ -160,11 +162,18 @@ AttemptVerdict countingWait(CommandCall& call) {
                            << counts.MeasuringTime << "s: stopped by the program";
             setPanel1(QStringLiteral("Meranie bolo ukončené z PC."));
             counts.MeasuringTime = countedWholeSeconds(counts.ElapsedTime);
+            const int operatorStops = p.link.OperatorStops;
             if (run.RunState == 1) {
                 StopMeasurement();
             }
-            run.RunState = 4;
             line.close();
+            if (p.link.OperatorStops != operatorStops) {
+                // The operator stopped while the program's own STOP waited for its answer: that
+                // is a stop, which ends the series, not an overrun, after which it goes on.
+                run.RunState = 2;
+                return AttemptVerdict::Stopped;
+            }
+            run.RunState = 4;
             return AttemptVerdict::CountOverrun;
         }
         showPanel1(countingStatusText(remaining, run.RepetitionIndex, run.CurrentDishNo));
@@ -185,9 +194,26 @@ AttemptVerdict countingWait(CommandCall& call) {
     }
     if (run.RunState == 2) {
         qCDebug(lcLink) << "count stopped after" << counts.ElapsedTime << "s";
-        StopMeasurement();
+        // A stop key that sent STOP itself had its exchange read an end byte that came first.
+        const bool stopSent = p.link.StopsSent != stopsBefore;
+        bool endByteCame = stopSent && !p.link.StopCountEnd.isEmpty();
+        if (!stopSent && line.bytesWaiting() > 0) {
+            // The end byte came before the stop was seen: the count has ended, and a STOP now
+            // would only be answered after it, for the next exchange to read.
+            p.link.AnswerBuffer = line.readAll();
+            qCDebug(lcLink).noquote() << "count end:" << p.link.AnswerBuffer.toHex(' ');
+            LogCommandAnswer(call);
+            endByteCame = true;
+        } else if (!stopSent) {
+            StopMeasurement();
+            endByteCame = !p.link.StopCountEnd.isEmpty();
+        }
+        run.RunState = 2;
         setPanel1(QStringLiteral("Meranie bolo ukončené príkazom STOP !"));
-        counts.MeasuringTime = countedWholeSeconds(counts.ElapsedTime);
+        // A count that reached its end byte counted its whole set time, however late it is read.
+        if (!endByteCame) {
+            counts.MeasuringTime = countedWholeSeconds(counts.ElapsedTime);
+        }
         appDesktop().setWaitPointer(false);
         return AttemptVerdict::Stopped;
     }

@@ -28,6 +28,7 @@ protected:
         scenario.timing.speed = 10;  // counts ten times shorter
         automatsim::PtyTransport::Options options;
         options.baud = baud_;
+        options.delay = delay_;
         transport_ = std::make_unique<automatsim::PtyTransport>(std::move(scenario), options);
         ASSERT_TRUE(transport_->open()) << transport_->errorString().toStdString();
         qputenv("QRV3_COM1", transport_->slavePath().toLocal8Bit());
@@ -81,8 +82,9 @@ protected:
         return out;
     }
 
-    int baud_ = 9600;                  // 0: the automat's answers leave at once
-    qint16 configuredChannels_ = 256;  // ChannelCount in AUTOMAT.CFG
+    int baud_ = 9600;                         // 0: the automat's answers leave at once
+    automatsim::ChunkDelaySettings delay_{};  // on their way to the program
+    qint16 configuredChannels_ = 256;         // ChannelCount in AUTOMAT.CFG
     QTemporaryDir folder_;
     std::unique_ptr<automatsim::PtyTransport> transport_;
     std::unique_ptr<Program> program_;
@@ -152,26 +154,40 @@ TEST_F(StartupOverPty, ASilentAutomatLeadsToThePortQuestion) {
 }
 
 // An automat whose record is made for another channel count than the configuration's: one
-// transfer, one message naming both counts and where the count is set, and the caption of the
-// detector the record reports.
+// transfer, one message naming both counts and where the count is set, the same text in panel 1
+// after start-up, and the caption of the detector the record reports. The record comes paced at
+// 9600 baud, and once more over a line that delivers it in bursts 20 to 300 ms late: a pause at
+// byte 1036 of the long record must not pass for the end of a short one.
 TEST_F(StartupOverPty, ARecordOfAnotherChannelCountIsToldOnceAndItsDetectorTaken) {
     const struct {
         int automatChannels;
         qint16 configured;
+        automatsim::ChunkDelaySettings delay;
         const char* message;
     } cases[] = {
-        {1024, 256,
+        {1024,
+         256,
+         {},
          "Automat poslal dáta pre 1024 alebo 4096 kanálov (16396 bajtov), v konfigurácii je "
          "256 kanálov (1036 bajtov)."},
-        {256, 1024,
+        {1024,
+         256,
+         {0.02, 0.3, 42},
+         "Automat poslal dáta pre 1024 alebo 4096 kanálov (16396 bajtov), v konfigurácii je "
+         "256 kanálov (1036 bajtov)."},
+        {256,
+         1024,
+         {},
          "Automat poslal dáta pre 256 kanálov (1036 bajtov), v konfigurácii je 1024 alebo 4096 "
          "kanálov (16396 bajtov)."},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.automatChannels << " channels, delay up to "
+                                        << c.delay.maxSeconds << " s");
         automatsim::Scenario s;
         s.detectorType = automatsim::Scintillation;
         s.channelCount = c.automatChannels;
-        baud_ = 0;  // the long record at once, not in 19 s
+        delay_ = c.delay;
         configuredChannels_ = c.configured;
         prepare(s, automatsim::Proportional, 5);
         int transfers = 0;
@@ -181,20 +197,21 @@ TEST_F(StartupOverPty, ARecordOfAnotherChannelCountIsToldOnceAndItsDetectorTaken
             }
         };
         ASSERT_EQ(run(), 0);
-        EXPECT_EQ(transfers, 1) << c.automatChannels;
+        EXPECT_EQ(transfers, 1);
+        const QString text = QString::fromUtf8(c.message);
         const QStringList expected{
-            QString::fromUtf8(c.message) + QChar(13) +
+            text + QChar(13) +
                 QStringLiteral("Počet kanálov sa nastavuje v menu Systém, Konfigurácia automatu, "
-                               "„Počet kanálov ADC“."),
+                               "„Počet kanálov ADC“ (v servisnom režime)."),
             QStringLiteral("Došlo ke změně detektoru ..")};
-        EXPECT_EQ(messages().join(u'|').toStdString(), expected.join(u'|').toStdString())
-            << c.automatChannels;
-        EXPECT_EQ(program_->config.DetectorType, 1) << c.automatChannels;
+        EXPECT_EQ(messages().join(u'|').toStdString(), expected.join(u'|').toStdString());
+        EXPECT_EQ(program_->statusBar.text(1).toStdString(), text.toStdString())
+            << "panel 1 keeps what came after start-up";
+        EXPECT_EQ(program_->config.DetectorType, 1);
         EXPECT_EQ(window_->windowTitle().toStdString(), "QRV3-SK - detektor: scintilačný");
         EXPECT_EQ(program_->config.ChannelCount, c.configured) << "the configuration stays";
-        EXPECT_EQ(program_->link.LinkUp, 1) << c.automatChannels;
-        EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("Metóda BETA - STN 75 7612")})
-            << c.automatChannels;
+        EXPECT_EQ(program_->link.LinkUp, 1);
+        EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("Metóda BETA - STN 75 7612")});
         TearDown();
     }
 }

@@ -15,12 +15,14 @@
 
 // The program's real serial path (QtSerialLine on the slave side of a pseudo-terminal, the real
 // clock and event pump) against the simulated automat on the master side, paced at 9600 baud
-// unless a test asks for another rate.
+// unless a test asks for another rate, and delayed on its way when a test asks for it.
 class AutomatOverPty : public ::testing::Test {
 protected:
-    void start(automatsim::Scenario scenario = {}, int baud = 9600) {
+    void start(automatsim::Scenario scenario = {}, int baud = 9600,
+               automatsim::ChunkDelaySettings delay = {}) {
         automatsim::PtyTransport::Options options;
         options.baud = baud;
+        options.delay = delay;
         transport_ = std::make_unique<automatsim::PtyTransport>(std::move(scenario), options);
         ASSERT_TRUE(transport_->open()) << transport_->errorString().toStdString();
         qputenv("QRV3_COM1", transport_->slavePath().toLocal8Bit());

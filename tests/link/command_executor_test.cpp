@@ -657,7 +657,7 @@ TEST(CommandExecutor, TheRecordOfAnotherChannelCountIsToldOnceWithoutARetry) {
         EXPECT_EQ(boxes[0].text,
                   text + QChar(13) +
                       QStringLiteral("Počet kanálov sa nastavuje v menu Systém, Konfigurácia "
-                                     "automatu, „Počet kanálov ADC“."));
+                                     "automatu, „Počet kanálov ADC“ (v servisnom režime)."));
         EXPECT_EQ(boxes[0].title, QStringLiteral("Pozor"));
         EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
         EXPECT_EQ(r.p->statusBar.text(1), text);
@@ -671,6 +671,90 @@ TEST(CommandExecutor, TheRecordOfAnotherChannelCountIsToldOnceWithoutARetry) {
         EXPECT_FALSE(r.p.desktop.waitPointer());
         EXPECT_EQ(r.p->config.ChannelCount, c.configured);
     }
+}
+
+// With 256 channels configured, 1036 bytes may be the whole record or the first part of the
+// 16396 bytes an automat of 1024 or 4096 channels sends. The record is whole only once the line
+// has stayed quiet longer than between its own pieces (at least 0.1 s), so a pause that falls
+// at byte 1036 does not cut the long record there, however the line delivers it.
+TEST(CommandExecutor, ARecordOfTheConfiguredLengthIsWholeOnceTheLineStaysQuiet) {
+    // Pieces of `piece` bytes, each `gaps[k % size]` after the one before it, from 0.05 s on;
+    // `pauseAt1036` after byte 1036 instead.
+    const auto paced = [](int length, int piece, std::vector<double> gaps, double pauseAt1036) {
+        const QByteArray record(length, '\x01');
+        Answer pieces;
+        double at = 0.05;
+        for (int from = 0, k = 0; from < length; from += piece, ++k) {
+            pieces.push_back({record.mid(from, piece), at});
+            at += from + piece == 1036 ? pauseAt1036 : gaps[k % gaps.size()];
+        }
+        return std::make_pair(pieces, pieces.back().delay);
+    };
+    const struct {
+        const char* name;
+        int length;
+        int piece;
+        std::vector<double> gaps;  // [s] between the pieces
+        double pauseAt1036;        // [s]
+        CommandEnd end;
+        double endsAfterLastPiece;  // [s]
+    } cases[] = {
+        {"the short record at 9600 baud", 1036, 7, {0.008}, 0.008, CommandEnd::Success, 0.1},
+        {"the long one, a pause of 50 ms at byte 1036",
+         16396,
+         14,
+         {0.012},
+         0.05,
+         CommandEnd::OtherChannelCount,
+         0.0},
+        // A long line: bursts 20 to 280 ms apart, the longest at byte 1036.
+        {"the long one in bursts",
+         16396,
+         74,
+         {0.02, 0.15, 0.28, 0.05},
+         0.28,
+         CommandEnd::OtherChannelCount,
+         0.0},
+        {"the short record in bursts",
+         1036,
+         74,
+         {0.02, 0.15, 0.28, 0.05},
+         0.0,
+         CommandEnd::Success,
+         0.56},
+    };
+    for (const auto& c : cases) {
+        Rig r;
+        r.p->config.ChannelCount = 256;
+        const auto [pieces, lastAt] = paced(c.length, c.piece, c.gaps, c.pauseAt1036);
+        r.answers({pieces, bytes(QByteArray(c.length, '\x01'))});
+        EXPECT_EQ(SendAutomatCommand(7, 0, 0), c.end) << c.name;
+        EXPECT_EQ(r.p->link.AnswerBuffer.size(), c.length) << c.name;
+        EXPECT_EQ(r.commandSends, 1) << c.name;
+        EXPECT_NEAR(r.p.clock.elapsed(), 0.01 + lastAt + c.endsAfterLastPiece, 0.03) << c.name;
+    }
+}
+
+// The record of another channel count already waiting when the wait first looks (a wait that
+// resumed late): read and told at once, not taken for silence.
+TEST(CommandExecutor, ARecordOfAnotherChannelCountAlreadyWaitingIsReadAtOnce) {
+    Rig r;
+    r.p->config.ChannelCount = 256;
+    r.answers({{{QByteArray(16396, '\x01'), 0.0}}});
+    EXPECT_EQ(SendAutomatCommand(7, 0, 0), CommandEnd::OtherChannelCount);
+    EXPECT_EQ(r.commandSends, 1);
+    EXPECT_LT(r.p.clock.elapsed(), 0.05);
+}
+
+// A wait held beyond its time-out (a box left open, a busy machine) that finds its answer
+// waiting when it resumes: the answer came in time and is taken, nothing is sent again.
+TEST(CommandExecutor, AnAnswerWaitingWhenTheWaitResumesLateCameInTime) {
+    Rig r;
+    r.answers({bytes(hex("03"), 0.1)});
+    r.p.clock.at(0.05, [&r] { r.p.clock.advance(10.0); });
+    EXPECT_EQ(SendAutomatCommand(3, 0, 60), CommandEnd::Success);
+    EXPECT_EQ(r.commandSends, 1);
+    EXPECT_EQ(r.p->link.AnswerBuffer, hex("03"));
 }
 
 TEST(CommandExecutor, TheRecordOf1024ChannelsMovesTheBarEvery128Bytes) {

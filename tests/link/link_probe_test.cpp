@@ -7,6 +7,8 @@ namespace {
 
 class LinkProbeTest : public LinkFixture {};
 
+using Reply = FakeSerialLine::Reply;
+
 QStringList probeTexts(int sends) {
     QStringList t;
     for (int n = 1; n <= sends; ++n) {
@@ -94,6 +96,14 @@ TEST_F(LinkProbeTest, AStopDuringTheWaitEndsItWithEverythingAsItWas) {
     EXPECT_LT(p.clock.elapsed(), 1.6);
 }
 
+// The echo waiting when a wait held beyond its second resumes came in time.
+TEST_F(LinkProbeTest, AnEchoWaitingWhenTheWaitResumesLateIsTheEcho) {
+    probeAnswers({QByteArray("U")});
+    p.clock.at(0.005, [this] { p.clock.advance(5.0); });
+    EXPECT_TRUE(CheckAutomatLink());
+    EXPECT_EQ(probeWrites(), 1);
+}
+
 TEST_F(LinkProbeTest, APortThatWillNotOpenFailsFourTimesWithoutWaiting) {
     p.serial.failOpen = true;
     EXPECT_FALSE(CheckAutomatLink());
@@ -122,7 +132,7 @@ TEST(StopMeasurement, AnsweredStop) {
         fresh->config.DetectorType = c.detector;
         fresh->run.RunState = 1;
         fresh.desktop.setWaitPointer(true);
-        fresh.serial.queueReply(QByteArray(1, '\x0f'), 0.2);
+        fresh.serial.queueReply(QByteArray(1, '\x06'), 0.2);
         StopMeasurement();
         EXPECT_EQ(fresh.serial.writes, std::vector<QByteArray>{QByteArray(1, '\x06')});
         EXPECT_EQ(texts, QStringList({QStringLiteral("Stop merania"),
@@ -134,7 +144,8 @@ TEST(StopMeasurement, AnsweredStop) {
         EXPECT_EQ(r.menuModes, std::vector<qint16>{c.menuMode}) << "detector " << c.detector;
         EXPECT_FALSE(fresh.desktop.waitPointer());
         EXPECT_TRUE(fresh.serial.isOpen());
-        EXPECT_EQ(fresh->link.AnswerBuffer, QByteArray(1, '\x0f'));
+        EXPECT_EQ(fresh->link.AnswerBuffer, QByteArray(1, '\x06'));
+        EXPECT_TRUE(fresh->link.StopCountEnd.isEmpty());
         EXPECT_NEAR(fresh.clock.elapsed(), 0.2, 0.02);
         QFile log(fresh.dataFolder() + "/KOMAUTO.KOM");
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -159,13 +170,51 @@ TEST_F(StopMeasurementTest, UnansweredStop) {
     EXPECT_EQ(logLinesStarting(QStringLiteral("PC -> AUTOMAT :6 ")), 1);
 }
 
-TEST_F(StopMeasurementTest, AByteAlreadyWaitingIsTheAnswer) {
-    p.serial.open();
-    p.serial.deliver(hex("0f"));
-    p.serial.queueSilence();
-    StopMeasurement();
-    EXPECT_EQ(p->statusBar.text(1), QStringLiteral("Prišla odpoveď - stav STOP."));
-    EXPECT_LT(p.clock.elapsed(), 0.001);
+// A count that ended just before STOP reached the automat sent its end byte first: that byte is
+// the count's end, logged as the automat's, and STOP's answer is what follows it. Whether the
+// end byte was already waiting or comes after STOP went out, nothing is left for the next
+// exchange; bytes of no exchange that were waiting are no answer either.
+TEST(StopMeasurement, AnEndByteAheadOfTheAnswerIsTheCountsEnd) {
+    const QByteArray stop(1, '\x06');
+    const struct {
+        const char* name;
+        QByteArray waiting;          // on the line before STOP goes out
+        std::vector<Reply> replies;  // to STOP
+        QByteArray countEnd;         // StopCountEnd
+        bool answered;
+        double endsAt;  // [s]
+    } cases[] = {
+        {"end byte, then the answer", {}, {{"\x0f", 0.05}, {stop, 0.2}}, "\x0f", true, 0.2},
+        {"both in one piece", {}, {{QByteArray("\x0e") + stop, 0.1}}, "\x0e", true, 0.1},
+        {"end byte waiting", "\x0f", {{stop, 0.1}}, "\x0f", true, 0.1},
+        {"stray byte waiting", "q", {{stop, 0.1}}, {}, true, 0.1},
+        {"end byte, no answer", {}, {{"\x0f", 0.05}}, "\x0f", false, 3.0},
+    };
+    for (const auto& c : cases) {
+        LinkRig r;
+        r.p.serial.open();
+        r.p.serial.deliver(c.waiting);
+        r.p.serial.queueReplies(c.replies);
+        r.p->run.RunState = 1;
+        StopMeasurement();
+        EXPECT_EQ(r.p->link.StopCountEnd, c.countEnd) << c.name;
+        EXPECT_EQ(r.p->link.AnswerBuffer, c.answered ? stop : QByteArray()) << c.name;
+        EXPECT_EQ(r.p->statusBar.text(1), c.answered
+                                              ? QStringLiteral("Prišla odpoveď - stav STOP.")
+                                              : QStringLiteral("Neprišla odpoveď na príkaz STOP."))
+            << c.name;
+        EXPECT_NEAR(r.p.clock.elapsed(), c.endsAt, 0.02) << c.name;
+        EXPECT_EQ(r.p.serial.bytesWaiting(), 0) << c.name << ": nothing left on the line";
+        EXPECT_EQ(r.p->run.RunState, 2) << c.name;
+        const QString countEndLine =
+            QStringLiteral("AUTOMAT -> PC :%1 ").arg(c.countEnd.isEmpty() ? 0 : c.countEnd[0]);
+        EXPECT_EQ(r.logLinesStarting(QStringLiteral("AUTOMAT -> PC :")),
+                  c.countEnd.isEmpty() ? 0 : 1)
+            << c.name;
+        if (!c.countEnd.isEmpty()) {
+            EXPECT_EQ(r.logLinesStarting(countEndLine), 1) << c.name;
+        }
+    }
 }
 
 TEST_F(StopMeasurementTest, WithoutAPortOnlyTheRunStateAndTheMenus) {
@@ -190,7 +239,7 @@ TEST_F(StopMeasurementTest, APortThatWillNotOpenEndsUnansweredAtOnce) {
 
 TEST_F(StopMeasurementTest, ALogThatCannotBeWrittenIsPassedOver) {
     p->run.ResultFilePath = p.dataFolder() + "/missing/serie.BET";
-    p.serial.queueReply(hex("0f"));
+    p.serial.queueReply(hex("06"));
     StopMeasurement();
     EXPECT_EQ(p->statusBar.text(1), QStringLiteral("Prišla odpoveď - stav STOP."));
     EXPECT_TRUE(p.dialogs.messages().empty());

@@ -416,8 +416,8 @@ TEST(CountingWait, TheProgramStopsTheCount60SecondsAfterTheSetTime) {
 }
 
 // Something held the wait longer than the overrun allows (a box left open during the count):
-// what came meanwhile ends the count as it says, not as an overrun. A count of 10 s, its end
-// byte at 10.5 s; the wait held from 5 s to 105 s.
+// what came meanwhile ends the count as it says, not as an overrun; the end byte is logged. A count
+// of 10 s, its end byte at 10.5 s; the wait held from 5 s to 105 s.
 TEST(CountingWait, AWaitResumedLateJudgesWhatCameMeanwhile) {
     const struct {
         const char* name;
@@ -429,7 +429,10 @@ TEST(CountingWait, AWaitResumedLateJudgesWhatCameMeanwhile) {
         const QString& panel;
     } cases[] = {
         {"the end byte", false, CommandEnd::Success, 0, 10, 0, kCompleted},
-        {"the stop key", true, CommandEnd::Stopped, 2, 105, 1, kStoppedByOperator},
+        // The end byte waiting when the stop is seen: the count has ended, no STOP is sent
+        // (its answer would come after the end byte and be read by the next exchange); the run
+        // stops all the same.
+        {"the stop key", true, CommandEnd::Stopped, 2, 10, 0, kStoppedByOperator},
     };
     for (const auto& c : cases) {
         CountRig r;
@@ -448,6 +451,7 @@ TEST(CountingWait, AWaitResumedLateJudgesWhatCameMeanwhile) {
         EXPECT_EQ(r.p->statusBar.text(1), c.panel) << c.name;
         EXPECT_FALSE(r.panel1.contains(kStoppedByProgram)) << c.name;
         EXPECT_LT(r.p.clock.elapsed(), 106.0) << c.name << ": ended at the first poll after";
+        EXPECT_EQ(r.logLinesStarting(QStringLiteral("AUTOMAT -> PC :15 ")), 1) << c.name;
     }
 }
 

@@ -304,8 +304,8 @@ TEST(ServiceCommands, InsideACountOnlyStopGoesOut) {
     EXPECT_TRUE(r.panel1.contains(QStringLiteral(
         "Servisný príkaz nebol vyslaný: automat ešte neodpovedal na predchádzajúci príkaz.")));
     EXPECT_EQ(stop, ServiceOutcome::Done);
-    // The counting wait answers the stop with a STOP of its own.
-    const std::vector<QByteArray> expected{hex("03001e"), hex("050000"), hex("06"), hex("06")};
+    // The stop item's STOP ends the count; the counting wait sends none of its own.
+    const std::vector<QByteArray> expected{hex("03001e"), hex("050000"), hex("06")};
     EXPECT_EQ(r.line.requests, expected);
     EXPECT_LT(r.t.clock.elapsed(), 10.0) << "the count ended at the stop, not after 30 s";
     EXPECT_EQ(p.run.RunState, 1);

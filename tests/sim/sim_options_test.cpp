@@ -28,6 +28,7 @@ TEST(SimOptions, DefaultsWithoutArguments) {
     EXPECT_EQ(o.scenario.timing.speed, 1.0);
     EXPECT_EQ(o.baud, 9600);
     EXPECT_EQ(o.bitsPerByte, 11.0);
+    EXPECT_FALSE(ChunkDelay(o.delay).active()) << "answers are not held back";
     EXPECT_TRUE(o.linkPath.isEmpty());
     EXPECT_FALSE(o.verbose);
 }
@@ -128,6 +129,14 @@ TEST(SimOptions, ReadsEveryOption) {
          [](const SimOptions& o) {
              EXPECT_EQ(o.scenario.plateau, (Scenario::Plateau{600, 900, 0}));
          }},
+        {"--delay 20-300:7",
+         [](const SimOptions& o) {
+             EXPECT_EQ(o.delay, (ChunkDelay::Settings{0.02, 0.3, 7}));
+         }},
+        {"--delay 0-50",
+         [](const SimOptions& o) {
+             EXPECT_EQ(o.delay, (ChunkDelay::Settings{0.0, 0.05, 1}));
+         }},
     };
     for (const auto& c : cases) {
         const ParsedArguments parsed = parse(QString::fromLatin1(c.line));
@@ -179,6 +188,11 @@ TEST(SimOptions, RefusesBadValues) {
         "--plateau 600",
         "--plateau 600-900:x",
         "--plateau 600-900:1:2",
+        "--delay 300-20",
+        "--delay 0-0",
+        "--delay 20",
+        "--delay 20-300:x",
+        "--delay -5-300",
         "--bogus",
         "extra",
     };
@@ -204,6 +218,7 @@ TEST(SimOptions, HelpDocumentsEveryOption) {
         "--dish-status",
         "--speed",
         "--baud",
+        "--delay",
         "--link",
         "--verbose",
         "--silence",

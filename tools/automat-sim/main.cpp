@@ -57,8 +57,9 @@ int main(int argc, char** argv) {
     }
     const SimOptions& options = parsed.options;
 
-    PtyTransport transport(options.scenario,
-                           PtyTransport::Options{options.baud, {}, options.bitsPerByte});
+    PtyTransport transport(
+        options.scenario,
+        PtyTransport::Options{options.baud, {}, options.bitsPerByte, options.delay});
     if (options.verbose) {
         transport.trace = [](const QString& line) { printTo(stderr, line + QLatin1Char('\n')); };
     }

@@ -67,6 +67,7 @@ PtyTransport::PtyTransport(Scenario scenario, Options options, QObject* parent)
       simulator_(std::move(scenario)),
       options_(std::move(options)),
       pacer_(options_.baud, options_.bitsPerByte),
+      delay_(options_.delay),
       injectedClock_(static_cast<bool>(options_.clock)) {
     simulator_.note = [this](const QString& text) {
         log(QStringLiteral("%1 !! %2").arg(now(), 0, 'f', 3).arg(text));
@@ -217,7 +218,8 @@ void PtyTransport::serve() {
 
 void PtyTransport::writePending() {
     const double t = now();
-    unwritten_ += pacer_.take(t);
+    delay_.push(t, pacer_.take(t));
+    unwritten_ += delay_.take(t);
     if (unwritten_.isEmpty()) {
         return;
     }
@@ -234,8 +236,10 @@ void PtyTransport::writePending() {
 
 void PtyTransport::armTimer() {
     std::optional<double> next = simulator_.nextDueTime();
-    if (const auto paced = pacer_.nextTime(); paced && (!next || *paced < *next)) {
-        next = paced;
+    for (const auto later : {pacer_.nextTime(), delay_.nextTime()}) {
+        if (later && (!next || *later < *next)) {
+            next = later;
+        }
     }
     if (!next && !injectedClock_) {
         timer_->stop();

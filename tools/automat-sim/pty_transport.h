@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automat_simulator.h"
+#include "chunk_delay.h"
 #include "line_pacer.h"
 
 #include <QByteArray>
@@ -46,7 +47,8 @@ public:
         // [s]; default: a monotonic clock started by open(). An injected clock may jump: the
         // transport looks at it at least every 20 ms, and poll() serves it at once.
         std::function<double()> clock;
-        double bitsPerByte = 11;  // a byte's frame on the line: start, 8 data, parity, stop
+        double bitsPerByte = 11;     // a byte's frame on the line: start, 8 data, parity, stop
+        ChunkDelaySettings delay{};  // what the paced bytes meet on their way to the program
     };
 
     explicit PtyTransport(Scenario scenario, QObject* parent = nullptr);
@@ -83,6 +85,7 @@ private:
     AutomatSimulator simulator_;
     Options options_;
     LinePacer pacer_;
+    ChunkDelay delay_;
     UniqueFd master_;
     UniqueFd slaveHold_;  // keeps the line up while the program has its port closed
     QString slavePath_;

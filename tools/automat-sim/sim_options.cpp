@@ -187,6 +187,11 @@ ParsedArguments parseArguments(const QStringList& arguments) {
           QStringLiteral("Answers leave no faster than N baud, whatever --line says (default "
                          "9600; 0: at once)."),
           QStringLiteral("N"));
+    p.add(QStringLiteral("delay"),
+          QStringLiteral("Each chunk of an answer reaches the program a random MIN to MAX "
+                         "milliseconds late, as over a USB adapter or a long line, never "
+                         "overtaking the chunk ahead of it; SEED repeats a run (default 1)."),
+          QStringLiteral("MIN-MAX[:SEED]"));
     p.add(QStringLiteral("link"),
           QStringLiteral("Also make a symbolic link PATH to the serial line, removed at the end."),
           QStringLiteral("PATH"));
@@ -322,6 +327,21 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         }
     }
     p.integer(QStringLiteral("baud"), 0, 4'000'000, options.baud);
+    if (cli.isSet(QStringLiteral("delay"))) {
+        const QString text = cli.value(QStringLiteral("delay"));
+        const QStringList parts = text.split(QLatin1Char(':'));
+        const QStringList range = parts.value(0).split(QLatin1Char('-'));
+        bool minOk = false, maxOk = false, seedOk = true;
+        const int min = range.value(0).toInt(&minOk);
+        const int max = range.value(1).toInt(&maxOk);
+        const uint seed = parts.size() == 2 ? parts[1].toUInt(&seedOk) : 1;
+        if (parts.size() > 2 || range.size() != 2 || !minOk || !maxOk || !seedOk || min < 0 ||
+            max <= 0 || min > max || max > 60'000) {
+            p.fail(QStringLiteral("--delay: bad value \"%1\"").arg(text));
+        } else {
+            options.delay = {min / 1000.0, max / 1000.0, seed};
+        }
+    }
     options.linkPath = cli.value(QStringLiteral("link"));
     options.verbose = cli.isSet(QStringLiteral("verbose"));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chunk_delay.h"
 #include "sim_scenario.h"
 
 #include <QString>
@@ -10,9 +11,10 @@ namespace automatsim {
 
 struct SimOptions {
     Scenario scenario;
-    int baud = 9600;          // answers paced at this rate; 0: at once
-    double bitsPerByte = 11;  // the line's frame of a byte (9600,O,8,1: 11)
-    QString linkPath;         // a symlink to the slave path, made at start and removed at the end
+    int baud = 9600;             // answers paced at this rate; 0: at once
+    double bitsPerByte = 11;     // the line's frame of a byte (9600,O,8,1: 11)
+    ChunkDelaySettings delay{};  // each chunk of an answer held back on its way
+    QString linkPath;  // a symlink to the slave path, made at start and removed at the end
     bool verbose = false;
 };
 

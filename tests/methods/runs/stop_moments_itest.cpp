@@ -1,9 +1,12 @@
 // The operator's stop at any moment of an exchange with the automat, over the program's real
 // serial path against the simulated automat: a dish count of a BETA series (the window's stop
 // key), the plateau of its working-point standard (the working-point window's stop) and a
-// plateau measured by hand (its window's STOP). Each case stops when the automat hears its k-th
-// request; whatever the moment, the automat is left idle with the dish back, every command read
-// its own answer and no dish's description was touched.
+// plateau measured by hand (its window's STOP). A case stops when the automat hears its k-th
+// request, or, over a line that delivers the automat's answers 20 to 300 ms late, around the end
+// of the n-th count (before and after the end byte leaves the automat), once with a second stop
+// inside STOP's own wait. Whatever the moment, the automat is left idle with the dish back, every
+// command read its own answer, no dish's description was touched and nothing was counted after
+// the stop.
 #include "core/method_windows.h"
 #include "core/status_bar_model.h"
 #include "detector/plateau_by_hand.h"
@@ -19,6 +22,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -29,16 +34,29 @@ enum class Flow { DishCount, RunPlateau, HandPlateau };
 
 struct Moment {
     Flow flow;
-    int request;  // the stop comes as the automat hears its request number `request`
+    int request = 0;  // the stop comes as the automat hears its request number `request`
+    // Or, over the delaying line: `offset` seconds after the automat ends its count number
+    // `count` (negative: before), with a second stop while STOP waits for its answer.
+    int count = 0;
+    double offset = 0;  // [s]
+    bool stopInStop = false;
+    unsigned seed = 1;  // of the line's delays
 };
 
 void PrintTo(const Moment& m, std::ostream* os) {
     const char* names[] = {"dish count", "run's plateau", "hand plateau"};
-    *os << names[static_cast<int>(m.flow)] << ", request " << m.request;
+    *os << names[static_cast<int>(m.flow)];
+    if (m.count == 0) {
+        *os << ", request " << m.request;
+    } else {
+        *os << ", " << m.offset << " s from the end of count " << m.count
+            << (m.stopInStop ? ", again inside STOP" : "") << ", seed " << m.seed;
+    }
 }
 
 // What each command of the log read: its own echo (the start: its echo, then the end byte;
-// the data record: a record), never another exchange's bytes. Returns the lines that break it.
+// the data record: a record; STOP: at most the end byte of the count it met), never another
+// exchange's bytes. Returns the lines that break it.
 QStringList foreignAnswers(const QByteArray& log) {
     static const QRegularExpression number(QStringLiteral("\\d+"));
     static const QRegularExpression stamp(
@@ -69,7 +87,10 @@ QStringList foreignAnswers(const QByteArray& log) {
         } else if (code == 112 || code == 113) {
             // The mechanics' echo, then their status byte (no fault here: 0).
             own = answers == 1 ? first == code : answers == 2 && bytes == QLatin1String("0");
-        } else if (code != 6) {
+        } else if (code == 6) {
+            // STOP's answer is not logged; a count's end byte that came ahead of it is.
+            own = answers == 1 && (bytes == QLatin1String("15") || bytes == QLatin1String("14"));
+        } else {
             own = answers == 1 && bytes == QString::number(code);
         }
         if (!own) {
@@ -86,7 +107,10 @@ protected:
         s.detectorType = automatsim::Proportional;
         s.timing.speed = 50;
         s.mainCounts = {{1, 100}, {2, 300}};
-        start(s);
+        const Moment m = GetParam();
+        start(s, 9600,
+              m.count == 0 ? automatsim::ChunkDelaySettings{}
+                           : automatsim::ChunkDelaySettings{0.02, 0.3, m.seed});
         SetBetaSettings(p().config);
         p().config.DetectorType = 2;
         p().config.MeasureInterval = 0;
@@ -107,16 +131,41 @@ protected:
         });
     }
 
-    // The operator's click, delivered by the event loop as a click is.
-    void stopAtRequest(int k, std::function<void()> stop) {
-        transport_->trace = [this, k, stop, heard = 0](const QString& line) mutable {
-            if (line.contains(QLatin1String(" -> ")) && ++heard == k) {
+    // The operator's click at the moment the case names, delivered by the event loop as a click
+    // is; the requests the automat hears after it are counted.
+    void stopAt(const Moment& m, std::function<void()> stop) {
+        const auto click = [this, stop] {
+            clicked_ = true;
+            stop();
+        };
+        transport_->trace = [this, m, click, stop, heard = 0, starts = 0,
+                             stopsHeard = 0](const QString& line) mutable {
+            if (!line.contains(QLatin1String(" -> "))) {
+                return;
+            }
+            const bool start = line.contains(QLatin1String(" -> 05 00 00"));
+            const bool stopRequest = line.endsWith(QLatin1String(" -> 06"));
+            if (clicked_) {
+                startsAfterClick_ += start ? 1 : 0;
+                stopsAfterClick_ += stopRequest ? 1 : 0;
+            }
+            if (m.count == 0) {
+                if (++heard == m.request) {
+                    QTimer::singleShot(1, &context_, click);
+                }
+            } else if (start && ++starts == m.count) {
+                // The count ends on the automat's clock its set time after the start answer.
+                const automatsim::Scenario& s = sim().scenario();
+                const double end =
+                    s.timing.answerDelay + sim().state().countingTime / s.timing.speed + m.offset;
+                QTimer::singleShot(std::max(0, static_cast<int>(end * 1000)), &context_, click);
+            } else if (stopRequest && m.stopInStop && ++stopsHeard == 1) {
                 QTimer::singleShot(1, &context_, stop);
             }
         };
     }
 
-    MethodWindow& startBetaSeries(std::initializer_list<const char*> codes, int stopAt,
+    MethodWindow& startBetaSeries(std::initializer_list<const char*> codes,
                                   std::function<void(MethodWindow&)> stop) {
         MethodWindow& window = p().methodWindows.get(QStringLiteral("Mereni4"));
         DishGrid& grid = window.grid();
@@ -131,7 +180,7 @@ protected:
         }
         descriptions_ = columnText(grid, 3);
         dialogs_->answerText(QStringLiteral("stop"));
-        stopAtRequest(stopAt, [&window, stop] { stop(window); });
+        stopAt(GetParam(), [&window, stop] { stop(window); });
         return window;
     }
 
@@ -161,6 +210,13 @@ protected:
         }
         const QStringList foreign = foreignAnswers(commLog);
         EXPECT_TRUE(foreign.isEmpty()) << foreign.join(QLatin1Char('\n')).toStdString();
+        // A count the stop came through (held until its start was answered) is stopped at
+        // once; none begins after it, and one STOP ends it.
+        if (GetParam().count > 0) {
+            EXPECT_TRUE(clicked_) << "the stop came before the flow ended";
+        }
+        EXPECT_LE(startsAfterClick_, 1) << "a count begun after the stop";
+        EXPECT_LE(stopsAfterClick_, 1) << "one STOP per stop";
         // The line is free and in step: the next exchange is answered as its own.
         p().run.RunState = 0;
         dialogs_->calls.clear();
@@ -171,6 +227,9 @@ protected:
     QObject context_;
     QStringList descriptions_;
     QStringList panel1_;
+    bool clicked_ = false;
+    int startsAfterClick_ = 0;
+    int stopsAfterClick_ = 0;
 };
 
 TEST_P(StopAtAMoment, LeavesTheAutomatIdleAndEveryAnswerToItsCommand) {
@@ -178,9 +237,8 @@ TEST_P(StopAtAMoment, LeavesTheAutomatIdleAndEveryAnswerToItsCommand) {
     startAutomat();
     switch (m.flow) {
         case Flow::DishCount: {
-            MethodWindow& window = startBetaSeries({"POZ", "VZO"}, m.request, [](MethodWindow& w) {
-                w.clickToolKey(QStringLiteral("stop"));
-            });
+            MethodWindow& window = startBetaSeries(
+                {"POZ", "VZO"}, [](MethodWindow& w) { w.clickToolKey(QStringLiteral("stop")); });
             dialogs_->answer(MsgAnswer::Yes);  // the HV of the working point
             dialogs_->closeModal();            // the proportional detector's settling window
             window.clickToolKey(QStringLiteral("start"));
@@ -198,9 +256,8 @@ TEST_P(StopAtAMoment, LeavesTheAutomatIdleAndEveryAnswerToItsCommand) {
         case Flow::RunPlateau: {
             p().plateau.HvStart = 1200;
             p().plateau.HvEnd = 2200;
-            MethodWindow& window = startBetaSeries({"STB", "VZO"}, m.request, [](MethodWindow&) {
-                PlateauToolKey(QStringLiteral("stop"));
-            });
+            MethodWindow& window = startBetaSeries(
+                {"STB", "VZO"}, [](MethodWindow&) { PlateauToolKey(QStringLiteral("stop")); });
             window.clickToolKey(QStringLiteral("start"));
             dialogs_->forgetScript();
             EXPECT_EQ(columnText(window.grid(), 3), descriptions_);
@@ -209,7 +266,7 @@ TEST_P(StopAtAMoment, LeavesTheAutomatIdleAndEveryAnswerToItsCommand) {
             break;
         }
         case Flow::HandPlateau:
-            stopAtRequest(m.request, [] { StopPlateauByHand(); });
+            stopAt(m, [] { StopPlateauByHand(); });
             MeasurePlateauByHand(PlateauChannel::Secondary, {300, 1300, 10}, QStringLiteral("1"));
             expectLinkInStep(log());
             break;
@@ -225,7 +282,25 @@ std::vector<Moment> moments(Flow flow, int last) {
 }
 
 std::string requestName(const ::testing::TestParamInfo<Moment>& info) {
-    return "Request" + std::to_string(info.param.request);
+    const Moment& m = info.param;
+    if (m.count == 0) {
+        return "Request" + std::to_string(m.request);
+    }
+    const int ms = static_cast<int>(std::lround(m.offset * 1000));
+    return "Count" + std::to_string(m.count) + (ms < 0 ? "Before" : "After") +
+           std::to_string(std::abs(ms)) + "ms" + (m.stopInStop ? "AndInsideStop" : "");
+}
+
+// Around the end of a count over the delaying line, each case with its own seed: before the end
+// (the stop through the start's echo or in the count), as the end byte leaves the automat and
+// while it is on its way (the stop's STOP meets it), and after it has come.
+std::vector<Moment> aroundCountEnds(Flow flow, std::vector<std::pair<int, double>> moments,
+                                    unsigned firstSeed) {
+    std::vector<Moment> out;
+    for (const auto& [count, offset] : moments) {
+        out.push_back({flow, 0, count, offset, false, firstSeed++});
+    }
+    return out;
 }
 
 // The dish count's moments run from the start key's detector check to the dish back after the
@@ -237,5 +312,37 @@ INSTANTIATE_TEST_SUITE_P(RunPlateau, StopAtAMoment,
                          ::testing::ValuesIn(moments(Flow::RunPlateau, 20)), requestName);
 INSTANTIATE_TEST_SUITE_P(HandPlateau, StopAtAMoment,
                          ::testing::ValuesIn(moments(Flow::HandPlateau, 20)), requestName);
+
+// Over the delaying line. The run's plateau: count 1 is the start key's detector check, count 2
+// the standard's first point; the dish count: count 2 is the background's; the hand plateau:
+// counts 1 and 2 are its first points. The run's cases take about ten seconds each, the hand
+// plateau's two: most moments are the hand plateau's, whose counts end the same way.
+INSTANTIATE_TEST_SUITE_P(RunPlateauDelayed, StopAtAMoment,
+                         ::testing::ValuesIn(aroundCountEnds(Flow::RunPlateau,
+                                                             {{2, -0.05}, {2, 0.0}, {2, 0.1}}, 1)),
+                         requestName);
+INSTANTIATE_TEST_SUITE_P(DishCountDelayed, StopAtAMoment,
+                         ::testing::ValuesIn(aroundCountEnds(Flow::DishCount, {{2, 0.05}, {2, 0.2}},
+                                                             11)),
+                         requestName);
+INSTANTIATE_TEST_SUITE_P(HandPlateauDelayed, StopAtAMoment,
+                         ::testing::ValuesIn(aroundCountEnds(Flow::HandPlateau,
+                                                             {{1, -0.15},
+                                                              {1, -0.05},
+                                                              {1, 0.0},
+                                                              {1, 0.05},
+                                                              {1, 0.1},
+                                                              {1, 0.15},
+                                                              {1, 0.25},
+                                                              {1, 0.4},
+                                                              {2, 0.05},
+                                                              {2, 0.2}},
+                                                             21)),
+                         requestName);
+INSTANTIATE_TEST_SUITE_P(StopInsideStop, StopAtAMoment,
+                         ::testing::Values(Moment{Flow::RunPlateau, 0, 2, 0.1, true, 31},
+                                           Moment{Flow::HandPlateau, 0, 1, 0.05, true, 32},
+                                           Moment{Flow::HandPlateau, 0, 1, 0.2, true, 33}),
+                         requestName);
 
 }  // namespace

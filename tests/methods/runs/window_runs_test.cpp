@@ -342,7 +342,8 @@ TEST(WindowRuns, AResumedSeriesSetsTheHvBeforeItsFirstDish) {
 
 // The stop key of each window during the second repetition of dish 1: the completed repetition
 // stays, the note is in the window's language, the run ends through its end sequence without
-// an evaluation. The count's own wait stops the automat; the par. 4 key sends STOP first.
+// an evaluation. The count's own wait stops the automat; the par. 4 key sends STOP first, and
+// the count's wait then sends none of its own: one STOP per stop.
 TEST(WindowRuns, TheStopKeyEndsTheSeriesKeepingTheCompletedRepetition) {
     struct Case {
         Method method;
@@ -353,7 +354,7 @@ TEST(WindowRuns, TheStopKeyEndsTheSeriesKeepingTheCompletedRepetition) {
     };
     const Case cases[] = {
         {kPb210, 10, 15, "POZOR, měření přerušeno t[s]=", "Měření ukončeno", 1},
-        {kPar4, 11, 16, "POZOR, meranie prerušené t[s]=", "", 2},
+        {kPar4, 11, 16, "POZOR, meranie prerušené t[s]=", "", 1},
         {kPar5, 10, 15, "POZOR, meranie prerušené t[s]=", "", 1},
         {kGeam, 8, 13, "POZOR, měření přerušeno t[s]=", "", 1},
         {kPo210, 10, 15, "POZOR, měření přerušeno t[s]=", "", 1},

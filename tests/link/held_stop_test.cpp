@@ -1,0 +1,181 @@
+// The operator's stop at the moments where a command waits for the automat's answer, on the
+// in-memory line and the virtual clock: each stop acts once the answer is there, sends one STOP
+// at most, and leaves no answer on the line for the next exchange.
+#include "link/held_stop.h"
+
+#include "core/status_bar_model.h"
+#include "detector/plateau_by_hand.h"
+#include "detector/plateau_tool_bar.h"
+#include "link/link_probe.h"
+#include "link_fixture.h"
+
+#include <functional>
+
+namespace {
+
+using Answer = LinkRig::Answer;
+
+const QByteArray kStop(1, '\x06');
+const QString kHeldText = QStringLiteral("STOP sa vykoná po odpovedi automatu na príkaz č.:%1.");
+
+QByteArray hex(const char* h) {
+    return QByteArray::fromHex(h);
+}
+
+// The stop keys as the operator has them.
+struct StopKey {
+    const char* name;
+    std::function<void()> press;
+};
+const StopKey kHandPlateau{"hand plateau", [] { StopPlateauByHand(); }};
+const StopKey kWorkingPointWindow{"working-point window",
+                                  [] { PlateauToolKey(QStringLiteral("stop")); }};
+
+struct StopRig : LinkRig {
+    StopRig() { p->counts.MeasuringTime = 100; }
+    // `press` runs `after` seconds after the program has written a request starting with
+    // `code`, the first time it does.
+    void pressAfter(char code, double after, std::function<void()> press) {
+        auto script = p.serial.responder;
+        p.serial.responder = [this, script, code, after, press,
+                              done = false](const QByteArray& written) mutable {
+            if (!done && written.startsWith(code)) {
+                done = true;
+                p.clock.at(p.clock.elapsed() + after, press);
+            }
+            return script(written);
+        };
+    }
+    int stopsSent() const {
+        return static_cast<int>(std::count(p.serial.writes.begin(), p.serial.writes.end(), kStop));
+    }
+    // [s] when the first STOP went out, by the clock of the writes.
+    std::optional<double> firstStopAt;
+    void noteStops() {
+        auto script = p.serial.responder;
+        p.serial.responder = [this, script](const QByteArray& written) {
+            if (written == kStop && !firstStopAt) {
+                firstStopAt = p.clock.elapsed();
+            }
+            return script(written);
+        };
+    }
+};
+
+// A stop while the start command waits for its echo: the count that echo begins is stopped at
+// the first poll of its wait, with one STOP, not after its 100 s; a stop key that sends STOP
+// itself makes the count's wait send none of its own.
+TEST(HeldStop, AStopThroughTheStartsEchoStopsTheCountAtItsFirstPoll) {
+    for (const StopKey& key : {kHandPlateau, kWorkingPointWindow}) {
+        StopRig r;
+        r.answers({{{hex("05"), 0.3}, {hex("0f"), 100.3}}, LinkRig::bytes(kStop)});
+        r.noteStops();
+        r.pressAfter(0x05, 0.1, key.press);
+        EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Stopped) << key.name;
+        EXPECT_TRUE(r.panel1.contains(kHeldText.arg(5))) << key.name;
+        EXPECT_EQ(r.stopsSent(), 1) << key.name;
+        ASSERT_TRUE(r.firstStopAt) << key.name;
+        EXPECT_LT(*r.firstStopAt, 1.0) << key.name << ": at the count's first poll";
+        EXPECT_EQ(r.p->run.RunState, 2) << key.name;
+        EXPECT_EQ(r.p->link.AnswerBuffer, kStop) << key.name << ": STOP read its own answer";
+        EXPECT_LT(r.p->counts.MeasuringTime, 2) << key.name << ": the seconds counted";
+        EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("Meranie bolo ukončené príkazom STOP !"))
+            << key.name;
+    }
+}
+
+// A second stop while STOP waits for its answer is held until STOP has it: one STOP goes out,
+// and its answer is STOP's, not left for the next command.
+TEST(HeldStop, ASecondStopWhileStopWaitsIsHeldUntilItsAnswer) {
+    StopRig r;
+    r.answers({{{hex("05"), 0.01}, {hex("0f"), 100.01}}, LinkRig::bytes(kStop, 0.5)});
+    r.p.clock.at(4.0, [] { StopPlateauByHand(); });
+    r.pressAfter(0x06, 0.2, [] { StopPlateauByHand(); });
+    EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Stopped);
+    EXPECT_EQ(r.stopsSent(), 1);
+    EXPECT_TRUE(r.panel1.contains(kHeldText.arg(5)));
+    EXPECT_EQ(r.p->link.AnswerBuffer, kStop);
+    EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
+    EXPECT_EQ(r.p->run.RunState, 2);
+}
+
+// The operator stops while the program's own STOP (60 s after the set time) waits for its
+// answer: the series is stopped, not a count that overran and after which it goes on.
+TEST(HeldStop, AStopDuringTheProgramsOwnStopStaysAStop) {
+    StopRig r;
+    r.p->counts.MeasuringTime = 10;
+    r.answers({LinkRig::bytes(hex("05")), LinkRig::bytes(kStop, 0.4)});
+    r.pressAfter(0x06, 0.1, kWorkingPointWindow.press);
+    EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Stopped);
+    EXPECT_EQ(r.p->run.RunState, 2);
+    EXPECT_EQ(r.stopsSent(), 1);
+    EXPECT_EQ(r.p->counts.MeasuringTime, 70) << "the seconds counted";
+}
+
+// The end byte is on its way when the stop comes: STOP goes out, the end byte arrives first and
+// is the count's end (logged, its whole time counted), STOP's own answer follows it, and the
+// next command's probe reads its own echo.
+TEST(HeldStop, AnEndByteOnItsWayIsTheCountsEndNotStopsAnswer) {
+    StopRig r;
+    r.p->counts.MeasuringTime = 10;
+    r.answers({{{hex("05"), 0.01}, {hex("0f"), 10.06}},
+               LinkRig::bytes(kStop, 0.1),
+               LinkRig::bytes(hex("03"))});
+    r.p.clock.at(10.02, [] { PlateauToolKey(QStringLiteral("stop")); });
+    EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Stopped);
+    EXPECT_EQ(r.stopsSent(), 1);
+    EXPECT_EQ(r.p->link.StopCountEnd, hex("0f"));
+    EXPECT_EQ(r.p->link.AnswerBuffer, kStop);
+    EXPECT_EQ(r.p->counts.MeasuringTime, 10);
+    EXPECT_EQ(r.p->run.RunState, 2);
+    EXPECT_EQ(r.logLinesStarting(QStringLiteral("AUTOMAT -> PC :15 ")), 1);
+
+    r.p->run.RunState = 0;
+    EXPECT_EQ(SendAutomatCommand(3, 0, 7), CommandEnd::Success);
+    EXPECT_EQ(r.p->link.AnswerBuffer, hex("03"));
+}
+
+// A stop while the probe waits for its echo: the echo is the probe's, the command goes out and
+// is answered, and then the stop acts; panel 1 tells the operator meanwhile and no longer once
+// the stop has acted.
+TEST(HeldStop, AStopThroughTheProbesEchoActsWhenTheCommandHasItsAnswer) {
+    StopRig r;
+    r.probeAnswers({});
+    r.answers({LinkRig::bytes(hex("03"))});
+    auto script = r.p.serial.responder;
+    r.p.serial.responder = [&r, script](const QByteArray& written) {
+        if (written == "U") {
+            r.p.clock.at(r.p.clock.elapsed() + 0.1, [] { StopPlateauByHand(); });
+            return std::vector<FakeSerialLine::Reply>{{"U", 0.4}};
+        }
+        return script(written);
+    };
+    SendAutomatCommand(3, 0, 7);
+    EXPECT_EQ(r.p.serial.writes, (std::vector<QByteArray>{"U", hex("030007")}));
+    EXPECT_TRUE(r.panel1.contains(kHeldText.arg(3)));
+    EXPECT_EQ(r.p->link.AnswerBuffer, hex("03"));
+    EXPECT_EQ(r.p->run.RunState, 2) << "the stop has acted";
+    EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("STOP !"));
+    EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
+}
+
+// A stop during the transfer of a record: the bar that lies over panel 1 goes, so the operator
+// reads that the stop was taken; the record is read whole, then the stop acts.
+TEST(HeldStop, AStopDuringARecordShowsItsTextOverTheTransferBar) {
+    StopRig r;
+    const QByteArray record(1036, '\x01');
+    r.answers({{{record.left(500), 0.2}, {record.mid(500), 1.0}}});
+    bool barWhileHeld = true;
+    r.pressAfter(0x07, 0.5, [&r, &barWhileHeld] {
+        StopPlateauByHand();
+        barWhileHeld = r.p->progressBar.isVisible();
+    });
+    SendAutomatCommand(7, 0, 0);
+    EXPECT_FALSE(barWhileHeld);
+    EXPECT_TRUE(r.panel1.contains(kHeldText.arg(7)));
+    EXPECT_EQ(r.p->link.AnswerBuffer, record);
+    EXPECT_EQ(r.p->run.RunState, 2);
+    EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("STOP !"));
+}
+
+}  // namespace
