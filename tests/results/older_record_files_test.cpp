@@ -344,6 +344,68 @@ TEST(OlderRecordFiles, BetaFileNameLengthNotAboveZeroNamesNoFile) {
     }
 }
 
+// Paragraph 4's sequential mark puts a TAB (304 to 313 dishes) or a line end (560 to 569) behind
+// a digit in the count word, and the first-dish word may hold a line end as well: such a file
+// begins like a line of text ("1\t\n\0": 305 dishes to resume at 10) and still loads as the
+// series it is. Rows of 159 bytes from 20, the date at 4; the file is 20 + 159 n bytes long.
+// A text that begins so but is no such file stays none of the window's.
+TEST(OlderRecordFiles, Par4SequentialFilesThatBeginLikeTextLoad) {
+    struct Case {
+        const char* header;  // count word and first-dish word, little-endian
+        int dishes;
+        int resume;
+    };
+    const Case cases[] = {
+        {"30090a00", 304, 10},  // "0\t\n\0"
+        {"31090a00", 305, 10},  // "1\t\n\0"
+        {"39090d00", 313, 13},  // "9\t\r\0"
+        {"300a0a00", 560, 10},  // "0\n\n\0"
+        {"310a0100", 561, 1},   // "1\n\x01\0"
+        {"390a0d00", 569, 13},  // "9\n\r\0"
+    };
+    for (const Case& c : cases) {
+        TestProgram t;
+        InstallWidgetFreeMethodWindows();
+        MethodWindow& window = t->methodWindows.get(QStringLiteral("Mereni1"));
+        window.grid() = DishGrid(6, 22);
+        t->files.LastFilePath = QStringLiteral("earlier");
+        const QString file = path(t, "SERIA.DAT");
+        const int last = 20 + 159 * (c.dishes - 1);
+        writeFile(file, RecordBytes(20 + 159 * c.dishes)
+                            .hex(0, c.header)
+                            .text(4, kDate)
+                            .text(20, "VZO")
+                            .text(last, "KAL")
+                            .hex(last + 113, "e8030000"));  // 1000 s
+
+        EXPECT_TRUE(GridFileIO(window, file, 1)) << c.dishes;
+        EXPECT_TRUE(t.dialogs.messages().empty()) << c.dishes;
+        EXPECT_EQ(window.grid().rows(), c.dishes + 1) << c.dishes;
+        EXPECT_EQ(window.grid().cell(1, 1), QStringLiteral("VZO")) << c.dishes;
+        EXPECT_EQ(window.grid().cell(c.dishes, 1), QStringLiteral("KAL")) << c.dishes;
+        EXPECT_EQ(window.grid().cell(c.dishes, 4), QStringLiteral("1000")) << c.dishes;
+        EXPECT_EQ(window.resumeDish(), c.resume) << c.dishes;
+        EXPECT_EQ(t->config.DishCount, c.dishes) << c.dishes;
+        EXPECT_EQ(t->files.FileDateText, QString::fromLatin1(kDate)) << c.dishes;
+        EXPECT_EQ(t->files.LastFilePath, file) << c.dishes;
+    }
+
+    TestProgram t;
+    InstallWidgetFreeMethodWindows();
+    MethodWindow& window = t->methodWindows.get(QStringLiteral("Mereni1"));
+    window.grid() = DishGrid(6, 22);
+    t->files.LastFilePath = QStringLiteral("earlier");
+    const QString file = path(t, "POZNAMKY.TXT");
+    writeFile(file, "1\nnotes\r\n");
+    EXPECT_FALSE(GridFileIO(window, file, 1));
+    ASSERT_EQ(t.dialogs.messages().size(), 1u);
+    EXPECT_EQ(
+        t.dialogs.messages()[0].text,
+        QStringLiteral("Súbor ") + file + QStringLiteral(" nie je súbor výsledkov tejto metódy."));
+    EXPECT_EQ(t->files.LastFilePath, QStringLiteral("earlier"));
+    EXPECT_EQ(window.grid().rows(), 6);
+}
+
 // Every reader looks at the count word first. Bytes that end before it, or a word no series has
 // (below 0, or more dishes than the layout's marks allow), are no result file of the window
 // whatever the file's length: the operator is told so and the file becomes no last file. A word
