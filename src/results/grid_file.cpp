@@ -271,10 +271,7 @@ bool readRecordFile(MethodWindow& window, const RecordFileMember& member, const 
 
 bool readGridFile(MethodWindow& window, const QString& path) {
     const MethodRow* method = MethodByWindow(window.name());
-    // Another method's file would fill this window's columns with its own values, and its
-    // record reader would take another layout's bytes for its fields.
-    if (method != nullptr && IsAnotherMethodsResultFile(*method, path)) {
-        reportNotOfThisWindow(path);
+    if (method != nullptr && RefusedAsAnotherMethodsFile(*method, path)) {
         return false;
     }
     if (const RecordFileMember* record = ownRecordFile(window)) {
@@ -342,6 +339,14 @@ bool readGridFile(MethodWindow& window, const QString& path) {
 }
 
 }  // namespace
+
+bool RefusedAsAnotherMethodsFile(const MethodRow& method, const QString& path) {
+    if (!IsAnotherMethodsResultFile(method, path)) {
+        return false;
+    }
+    reportNotOfThisWindow(path);
+    return true;
+}
 
 QByteArray EncodeGridFile(const DishGrid& grid, qint16 dishCount, qint16 resumeDish,
                           const QString& date) {
