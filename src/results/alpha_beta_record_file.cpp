@@ -53,14 +53,14 @@ std::variant<QByteArray, GridFileFault> EncodeAlphaBetaRecordFile(const DishGrid
 }
 
 GridFileRead DecodeAlphaBetaRecordFile(QByteArrayView bytes) {
+    if (auto refused = RefusedCountWord(bytes, kMostSeriesDishes)) {
+        return *std::move(refused);
+    }
     if (bytes.size() < 4) {
         return ShortRecordHeader();
     }
-    const int word = GetI16(bytes, 0);
-    if (word > kMostSeriesDishes) {
-        return NoSeriesCountWord(word);
-    }
-    const int dishes = std::max(word, 1);
+    // The writer stores a series of no dishes as 0; read, it is one dish a pass.
+    const int dishes = std::max<int>(GetI16(bytes, 0), 1);
     if (dishes > kMostDishes) {
         return tooManyDishes(dishes);
     }

@@ -79,13 +79,10 @@ GridFileRead decodeSequential(QByteArrayView bytes, int rows) {
 }  // namespace
 
 GridFileRead DecodeAlphaPar4RecordFile(QByteArrayView bytes) {
-    if (bytes.size() < 2) {
-        return ShortRecordFile(bytes.size(), 2);
+    if (auto refused = RefusedCountWord(bytes, kSequentialMark + kMostSeriesDishes)) {
+        return *std::move(refused);
     }
     const int word = GetI16(bytes, 0);
-    if (word > kSequentialMark + kMostSeriesDishes) {
-        return NoSeriesCountWord(word);
-    }
     if (word > kSequentialMark) {
         return decodeSequential(bytes, word - kSequentialMark);
     }

@@ -40,13 +40,13 @@ GridFileImage betaImage(const GridFileImage& alpha) {
 }  // namespace
 
 GridFileRead DecodeAlphaPar5RecordFile(QByteArrayView bytes) {
+    if (auto refused = RefusedCountWord(bytes, kMark + kMostSeriesDishes)) {
+        return *std::move(refused);
+    }
     if (bytes.size() < 6) {
         return ShortRecordHeader();
     }
     int dishes = GetI16(bytes, 0);
-    if (dishes > kMark + kMostSeriesDishes) {
-        return NoSeriesCountWord(dishes);
-    }
     if (dishes > kMark) {
         dishes -= kMark;
     }

@@ -66,13 +66,10 @@ GridFileRead decodeNewer(QByteArrayView bytes, int rows) {
 }  // namespace
 
 GridFileRead DecodeBetaRecordFile(QByteArrayView bytes) {
-    if (bytes.size() < 2) {
-        return ShortRecordFile(bytes.size(), 2);
+    if (auto refused = RefusedCountWord(bytes, kNewerMark + kMostSeriesDishes)) {
+        return *std::move(refused);
     }
     const int word = GetI16(bytes, 0);
-    if (word > kNewerMark + kMostSeriesDishes) {
-        return NoSeriesCountWord(word);
-    }
     if (word > kNewerMark) {
         return decodeNewer(bytes, word - kNewerMark);
     }

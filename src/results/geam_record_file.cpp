@@ -38,14 +38,13 @@ qsizetype dateOffset(int dishes) {
 }  // namespace
 
 GridFileRead DecodeGeamRecordFile(QByteArrayView bytes) {
+    if (auto refused = RefusedCountWord(bytes, kMostSeriesDishes)) {
+        return *std::move(refused);
+    }
     if (bytes.size() < kFirstRow) {
         return ShortRecordHeader();
     }
-    const int word = GetI16(bytes, 0);
-    if (word > kMostSeriesDishes) {
-        return NoSeriesCountWord(word);
-    }
-    const int dishes = std::max(word, 1);
+    const int dishes = std::max<int>(GetI16(bytes, 0), 1);
     // The count is checked against the file before any row is built.
     const qsizetype needed = dateOffset(dishes) + kDateLength;
     if (bytes.size() < needed) {

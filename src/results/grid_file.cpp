@@ -142,6 +142,11 @@ void reportNotOfThisWindow(const QString& path) {
                   QStringLiteral(" nie je súbor výsledkov tejto metódy."));
 }
 
+// The method's own record file, when the method had any.
+const RecordFileMember* recordFileOf(const MethodRow* method) {
+    return method != nullptr && method->hasRecordFiles ? RecordFileMemberOf(method->id) : nullptr;
+}
+
 void showRecordFileCaption(MethodWindow& window, const RecordFileMember& member,
                            const QString& path) {
     if (!member.setsCaption) {
@@ -222,6 +227,13 @@ void noteLastFile(const RecordFileMember& member, const QString& path) {
     }
 }
 
+void loadRecordImage(MethodWindow& window, const RecordFileMember& member, const QString& path,
+                     const GridFileImage& image) {
+    noteLastFile(member, path);
+    applyImage(window, image);
+    showRecordFileCaption(window, member, path);
+}
+
 // The whole file is decoded before anything of the grid changes. A file that is none of the
 // method's record files is said to be so and becomes no LastFilePath; a damaged one is.
 bool takeRecordFile(MethodWindow& window, const RecordFileMember& member, const QString& path,
@@ -243,9 +255,7 @@ bool takeRecordFile(MethodWindow& window, const RecordFileMember& member, const 
                 : GridFileFault{QStringLiteral("Súbor nie je v tvare záznamov tejto metódy.")});
         return false;
     }
-    noteLastFile(member, path);
-    applyImage(window, std::get<GridFileImage>(read));
-    showRecordFileCaption(window, member, path);
+    loadRecordImage(window, member, path, std::get<GridFileImage>(read));
     return true;
 }
 
@@ -261,10 +271,7 @@ bool readRecordFile(MethodWindow& window, const RecordFileMember& member, const 
 
 bool readGridFile(MethodWindow& window, const QString& path) {
     const MethodRow* method = MethodByWindow(window.name());
-    // Another method's file would fill this window's columns with its own values, and its
-    // record reader would take another layout's bytes for its fields.
-    if (method != nullptr && IsAnotherMethodsResultFile(*method, path)) {
-        reportNotOfThisWindow(path);
+    if (method != nullptr && RefusedAsAnotherMethodsFile(*method, path)) {
         return false;
     }
     if (const RecordFileMember* record = ownRecordFile(window)) {
@@ -285,12 +292,12 @@ bool readGridFile(MethodWindow& window, const QString& path) {
         reportNotOfThisWindow(path);
         return false;
     };
+    const RecordFileMember* member = recordFileOf(method);
     if (std::holds_alternative<NotAGridFile>(read)) {
         if (method == nullptr || !method->hasRecordFiles) {
             // This method never had record files.
             return notOfThisWindow();
         }
-        const RecordFileMember* member = RecordFileMemberOf(method->id);
         if (member == nullptr) {
             reportFailure(
                 QStringLiteral("Súbor ") + path +
@@ -301,6 +308,17 @@ bool readGridFile(MethodWindow& window, const QString& path) {
     }
     if (const auto* fault = std::get_if<GridFileFault>(&read)) {
         if (fault->notAResultFile) {
+            // A record file's count word can read as the start of a text line: par. 4's
+            // sequential mark puts a TAB or a line end behind a digit ("1\t", 305 dishes; "1\n",
+            // 561). Its reader has its say before the text's verdict, which stands for whatever
+            // the reader refuses: such bytes are no damaged record file to note.
+            if (member != nullptr) {
+                const GridFileRead record = member->decode(bytes);
+                if (const auto* image = std::get_if<GridFileImage>(&record)) {
+                    loadRecordImage(window, *member, path, *image);
+                    return true;
+                }
+            }
             return notOfThisWindow();
         }
         reportFailure(QStringLiteral("Súbor ") + path + QStringLiteral(" nie je možné načítať.\n") +
@@ -321,6 +339,14 @@ bool readGridFile(MethodWindow& window, const QString& path) {
 }
 
 }  // namespace
+
+bool RefusedAsAnotherMethodsFile(const MethodRow& method, const QString& path) {
+    if (!IsAnotherMethodsResultFile(method, path)) {
+        return false;
+    }
+    reportNotOfThisWindow(path);
+    return true;
+}
 
 QByteArray EncodeGridFile(const DishGrid& grid, qint16 dishCount, qint16 resumeDish,
                           const QString& date) {

@@ -13,6 +13,7 @@
 
 class DishGrid;
 class MethodWindow;
+struct MethodRow;
 
 // The result grid file of a method window (Mereni8 keeps its record file, record_files.h): a text
 // image of the dish grid in Windows-1250 with CR LF line ends.
@@ -89,6 +90,13 @@ QString FixedDateText(const QString& text);
 // A failure is shown to the operator and leaves the file (a write replaces the old file only
 // once complete) or the grid and the values as they were. Returns whether it succeeded.
 bool GridFileIO(MethodWindow& window, const QString& path, qint16 mode);
+
+// Whether `path` names another method's result file (IsAnotherMethodsResultFile): then the
+// operator is told it is none of this method's ("Súbor … nie je súbor výsledkov tejto metódy.")
+// and the caller neither writes nor reads it. Another method's file would fill this window's
+// columns with its own values, its record reader take another layout's bytes for its fields; a
+// file saved so would be refused when loaded in the same window.
+bool RefusedAsAnotherMethodsFile(const MethodRow& method, const QString& path);
 
 // Mode 1 writes "automat.pro" in the program folder with LastFilePath; mode 0 reads it back.
 // Failures are passed over.

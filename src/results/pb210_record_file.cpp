@@ -15,13 +15,10 @@ constexpr PositionalLayout kLayout{.firstRecord = 4,
 }  // namespace
 
 GridFileRead DecodePb210RecordFile(QByteArrayView bytes) {
-    if (bytes.size() < 2) {
-        return ShortRecordFile(bytes.size(), 2);
+    if (auto refused = RefusedCountWord(bytes, kPositionalMark + kMostSeriesDishes)) {
+        return *std::move(refused);
     }
     const int word = GetI16(bytes, 0);
-    if (word > kPositionalMark + kMostSeriesDishes) {
-        return NoSeriesCountWord(word);
-    }
     return DecodePositionalRecords(bytes, word > kPositionalMark ? word - kPositionalMark : word,
                                    kLayout);
 }

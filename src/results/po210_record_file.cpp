@@ -18,14 +18,13 @@ int pairsStart(int dishes) {
 }  // namespace
 
 GridFileRead DecodePo210RecordFile(QByteArrayView bytes) {
+    if (auto refused = RefusedCountWord(bytes, kMostSeriesDishes)) {
+        return *std::move(refused);
+    }
     if (bytes.size() < 4) {
         return ShortRecordHeader();
     }
-    const int word = GetI16(bytes, 0);
-    if (word > kMostSeriesDishes) {
-        return NoSeriesCountWord(word);
-    }
-    const int dishes = std::max(word, 1);
+    const int dishes = std::max<int>(GetI16(bytes, 0), 1);
     // The pairs are read one after another, not at computed offsets: only the records and the
     // date are bound by the 16-bit limit.
     const qsizetype needed = pairsStart(dishes) + qsizetype{kPairSize} * dishes;

@@ -229,6 +229,17 @@ GridFileFault NoSeriesCountWord(int word) {
             true};
 }
 
+std::optional<GridFileFault> RefusedCountWord(QByteArrayView bytes, int mostWord) {
+    if (bytes.size() < 2) {
+        return GridFileFault{QStringLiteral("Súbor končí pred počtom misiek."), {}, true};
+    }
+    const int word = GetI16(bytes, 0);
+    if (word < 0 || word > mostWord) {
+        return NoSeriesCountWord(word);
+    }
+    return std::nullopt;
+}
+
 const RecordFileMember* RecordFileMemberOf(qint16 methodId) {
     for (const RecordFileMember& member : kMembers) {
         if (member.methodId == methodId) {

@@ -113,10 +113,15 @@ qint16 ReadResumeDish(QByteArrayView bytes);
 GridFileFault ShortRecordFile(qsizetype size, int dishes, qsizetype needed);
 GridFileFault ShortRecordHeader();
 GridFileFault BeyondLastOffset(int dishes, int mostDishes);
-// A count word that claims more than kMostSeriesDishes behind its layout's mark: no writer of the
-// method put it there, so the file is none of its result files (notAResultFile), not a damaged
-// one. Most files of another kind begin with such a word.
+// A count word that claims more than kMostSeriesDishes behind its layout's mark, or is below 0:
+// no writer of the method put it there, so the file is none of its result files
+// (notAResultFile), not a damaged one. Most files of another kind begin with such a word.
 GridFileFault NoSeriesCountWord(int word);
+// Every reader's first check, before the file's length is weighed against anything: bytes that
+// end before the count word, or a word below 0 or above `mostWord` (kMostSeriesDishes behind the
+// layout's highest mark), are no result file of the method. Nothing for a word a series may have;
+// a file too short for that series is the reader's fault to tell (damaged).
+std::optional<GridFileFault> RefusedCountWord(QByteArrayView bytes, int mostWord);
 
 // The positional series of Mereni3 and Mereni9: `dishes` DishRecords from offset 6 into rows 1
 // to n of `columns` cells (column 0 the row number, kDishRecordFields for the rest, every other

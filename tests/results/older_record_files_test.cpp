@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // The record files kept from earlier versions of Mereni1 (alpha par. 4, 22 columns), Mereni7
@@ -339,6 +341,166 @@ TEST(OlderRecordFiles, BetaFileNameLengthNotAboveZeroNamesNoFile) {
         EXPECT_EQ(window.grid().rows(), 2) << c.length;
         EXPECT_EQ(window.grid().cell(1, 1), QStringLiteral("KAL")) << c.length;
         EXPECT_EQ(t->files.MassCorrectionFile, QString::fromLatin1(c.name)) << c.length;
+    }
+}
+
+// Paragraph 4's sequential mark puts a TAB (304 to 313 dishes) or a line end (560 to 569) behind
+// a digit in the count word, and the first-dish word may hold a line end as well: such a file
+// begins like a line of text ("1\t\n\0": 305 dishes to resume at 10) and still loads as the
+// series it is. Rows of 159 bytes from 20, the date at 4; the file is 20 + 159 n bytes long.
+// A text that begins so but is no such file stays none of the window's.
+TEST(OlderRecordFiles, Par4SequentialFilesThatBeginLikeTextLoad) {
+    struct Case {
+        const char* header;  // count word and first-dish word, little-endian
+        int dishes;
+        int resume;
+    };
+    const Case cases[] = {
+        {"30090a00", 304, 10},  // "0\t\n\0"
+        {"31090a00", 305, 10},  // "1\t\n\0"
+        {"39090d00", 313, 13},  // "9\t\r\0"
+        {"300a0a00", 560, 10},  // "0\n\n\0"
+        {"310a0100", 561, 1},   // "1\n\x01\0"
+        {"390a0d00", 569, 13},  // "9\n\r\0"
+    };
+    for (const Case& c : cases) {
+        TestProgram t;
+        InstallWidgetFreeMethodWindows();
+        MethodWindow& window = t->methodWindows.get(QStringLiteral("Mereni1"));
+        window.grid() = DishGrid(6, 22);
+        t->files.LastFilePath = QStringLiteral("earlier");
+        const QString file = path(t, "SERIA.DAT");
+        const int last = 20 + 159 * (c.dishes - 1);
+        writeFile(file, RecordBytes(20 + 159 * c.dishes)
+                            .hex(0, c.header)
+                            .text(4, kDate)
+                            .text(20, "VZO")
+                            .text(last, "KAL")
+                            .hex(last + 113, "e8030000"));  // 1000 s
+
+        EXPECT_TRUE(GridFileIO(window, file, 1)) << c.dishes;
+        EXPECT_TRUE(t.dialogs.messages().empty()) << c.dishes;
+        EXPECT_EQ(window.grid().rows(), c.dishes + 1) << c.dishes;
+        EXPECT_EQ(window.grid().cell(1, 1), QStringLiteral("VZO")) << c.dishes;
+        EXPECT_EQ(window.grid().cell(c.dishes, 1), QStringLiteral("KAL")) << c.dishes;
+        EXPECT_EQ(window.grid().cell(c.dishes, 4), QStringLiteral("1000")) << c.dishes;
+        EXPECT_EQ(window.resumeDish(), c.resume) << c.dishes;
+        EXPECT_EQ(t->config.DishCount, c.dishes) << c.dishes;
+        EXPECT_EQ(t->files.FileDateText, QString::fromLatin1(kDate)) << c.dishes;
+        EXPECT_EQ(t->files.LastFilePath, file) << c.dishes;
+    }
+
+    TestProgram t;
+    InstallWidgetFreeMethodWindows();
+    MethodWindow& window = t->methodWindows.get(QStringLiteral("Mereni1"));
+    window.grid() = DishGrid(6, 22);
+    t->files.LastFilePath = QStringLiteral("earlier");
+    const QString file = path(t, "POZNAMKY.TXT");
+    writeFile(file, "1\nnotes\r\n");
+    EXPECT_FALSE(GridFileIO(window, file, 1));
+    ASSERT_EQ(t.dialogs.messages().size(), 1u);
+    EXPECT_EQ(
+        t.dialogs.messages()[0].text,
+        QStringLiteral("Súbor ") + file + QStringLiteral(" nie je súbor výsledkov tejto metódy."));
+    EXPECT_EQ(t->files.LastFilePath, QStringLiteral("earlier"));
+    EXPECT_EQ(window.grid().rows(), 6);
+}
+
+// Every reader looks at the count word first. Bytes that end before it, or a word no series has
+// (below 0, or more dishes than the layout's marks allow), are no result file of the window
+// whatever the file's length: the operator is told so and the file becomes no last file. A word
+// a series may have in a file cut short is a damaged result file, named in the reader's box and
+// noted. 0 is a series: one dish where the reader takes a count below 1 as 1, no dish where it
+// takes the count as it stands. Each layout's one-dish file is as long as its offsets say.
+TEST(OlderRecordFiles, TheCountWordIsJudgedBeforeTheLength) {
+    struct Reader {
+        const char* window;
+        int oneDish;         // bytes of a whole file of one dish
+        const char* beyond;  // the least count word above what the layout's marks allow
+        int rowsOfZero;      // grid rows after a count word of 0, the header row included
+    };
+    const Reader readers[] = {
+        {"Mereni1", 156 + 152 + 16, "010c", 1},  // par. 4: the date at 156 + 152 n; 3073
+        {"Mereni3", 152 + 175, "0108", 2},       // par. 5: 152 n + 175; 2049
+        {"Mereni4", 151 + 150 + 16, "0108", 1},  // BETA, older: the date at 151 + 150 n; 2049
+        {"Mereni6", 4 + 147 + 16, "0104", 2},    // GEAM: 147-byte rows from 4; 1025
+        {"Mereni7", 159 + 152 + 16, "0108", 1},  // Pb-210: the date at 159 + 152 n; 2049
+        {"Mereni8", 304 + 175, "0104", 4},       // BETA-ALFA: 304 n + 175; 1025
+        {"Mereni9", 158 + 175, "0104", 2},       // Po-210: 158 n + 175; 1025
+    };
+    enum class Verdict { Loads, NoResultFile, Damaged };
+    for (const Reader& r : readers) {
+        const RecordBytes whole = RecordBytes(r.oneDish).hex(0, "0100");
+        struct Case {
+            const char* name;
+            QByteArray bytes;
+            Verdict verdict;
+            int rows = 0;  // after a load
+        };
+        const std::vector<Case> cases{
+            {"one dish", whole, Verdict::Loads, r.window == std::string_view("Mereni8") ? 4 : 2},
+            {"count 0", RecordBytes(whole).hex(0, "0000"), Verdict::Loads, r.rowsOfZero},
+            {"count -1", RecordBytes(whole).hex(0, "ffff"), Verdict::NoResultFile},
+            {"count -32768", RecordBytes(whole).hex(0, "0080"), Verdict::NoResultFile},
+            {"count -1, 2 bytes", QByteArray::fromHex("ffff"), Verdict::NoResultFile},
+            {"count beyond, 2 bytes", QByteArray::fromHex(r.beyond), Verdict::NoResultFile},
+            {"1 byte 01", QByteArray::fromHex("01"), Verdict::NoResultFile},
+            {"1 byte ff", QByteArray::fromHex("ff"), Verdict::NoResultFile},
+            {"count -1, 3 bytes", QByteArray::fromHex("ffff01"), Verdict::NoResultFile},
+            {"count -1, 4 bytes", QByteArray::fromHex("ffff0100"), Verdict::NoResultFile},
+            {"count -1, 5 bytes", QByteArray::fromHex("ffff010000"), Verdict::NoResultFile},
+            {"count 1, 2 bytes", QByteArray::fromHex("0100"), Verdict::Damaged},
+            {"count 1, 3 bytes", QByteArray::fromHex("010001"), Verdict::Damaged},
+            {"count 1, 4 bytes", QByteArray::fromHex("01000100"), Verdict::Damaged},
+            {"count 1, 5 bytes", QByteArray::fromHex("0100010000"), Verdict::Damaged},
+            {"one dish less a byte", whole.bytes().chopped(1), Verdict::Damaged},
+        };
+        for (const Case& c : cases) {
+            TestProgram t;
+            InstallWidgetFreeMethodWindows();
+            const std::string name = std::string(c.name) + " in " + r.window;
+            MethodWindow& window = t->methodWindows.get(QString::fromLatin1(r.window));
+            window.grid() = DishGrid(6, 21);
+            window.grid().setCell(1, 1, QStringLiteral("VZO"));
+            window.setCaption(QStringLiteral("pred"));
+            t->files.LastFilePath = QStringLiteral("earlier");
+            const QString file = path(t, "SERIA.DAT");
+            writeFile(file, c.bytes);
+
+            const bool loaded = GridFileIO(window, file, 1);
+            const auto boxes = t.dialogs.messages();
+            if (c.verdict == Verdict::Loads) {
+                EXPECT_TRUE(loaded) << name;
+                EXPECT_TRUE(boxes.empty()) << name;
+                EXPECT_EQ(window.grid().rows(), c.rows) << name;
+                EXPECT_EQ(t->files.LastFilePath, file) << name;
+                continue;
+            }
+            EXPECT_FALSE(loaded) << name;
+            EXPECT_EQ(boxes.size(), 1u) << name;
+            if (boxes.size() != 1) {
+                continue;
+            }
+            if (c.verdict == Verdict::NoResultFile) {
+                EXPECT_EQ(boxes[0].text,
+                          QStringLiteral("Súbor ") + file +
+                              QStringLiteral(" nie je súbor výsledkov tejto metódy."))
+                    << name << ": " << boxes[0].text.toStdString();
+                EXPECT_EQ(t->files.LastFilePath, QStringLiteral("earlier")) << name;
+                EXPECT_FALSE(QFile::exists(path(t, "automat.pro"))) << name;
+            } else {
+                EXPECT_EQ(boxes[0].title, QStringLiteral("Chyba")) << name;
+                EXPECT_TRUE(boxes[0].text.contains(file)) << name;
+                EXPECT_EQ(t->files.LastFilePath, file) << name;
+                // The Po-210 reader alone leaves the note as it was.
+                EXPECT_EQ(QFile::exists(path(t, "automat.pro")),
+                          r.window != std::string_view("Mereni9"))
+                    << name;
+            }
+            EXPECT_EQ(window.grid().rows(), 6) << name;
+            EXPECT_EQ(window.grid().cell(1, 1), QStringLiteral("VZO")) << name;
+            EXPECT_EQ(window.caption(), QStringLiteral("pred")) << name;
+        }
     }
 }
 

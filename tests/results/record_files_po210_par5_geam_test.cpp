@@ -153,14 +153,14 @@ TEST_F(OlderRecordFile, Po210PairsGoByFileOrder) {
     EXPECT_EQ(imageOf(read)->rowCells[1][11], QStringLiteral("2"));
 }
 
-// The count word carries no mark: every value is the dish count, below 1 read as 1, and more
-// than 214 dishes do not fit the old 16-bit offsets. Each file is as long as its count needs.
+// The count word carries no mark: every value is the dish count, 0 read as 1, below 0 none, and
+// more than 214 dishes do not fit the old 16-bit offsets. Each file is as long as its count needs.
 TEST(OlderRecordFileCounts, Po210CountWords) {
     struct Case {
         int countWord;
         int dishes;  // 0: a fault
     };
-    const Case cases[] = {{0, 1},   {-3, 1},   {1, 1},    {32, 32}, {214, 214},
+    const Case cases[] = {{0, 1},   {-3, 0},   {1, 1},    {32, 32}, {214, 214},
                           {215, 0}, {1024, 0}, {1025, 0}, {2048, 0}};
     for (const Case& c : cases) {
         const int n = std::max(c.countWord, 1);
@@ -317,14 +317,14 @@ TEST_F(OlderRecordFile, Par5FlagWord) {
 }
 
 // The mark 1024 is taken off a word above it; a word of 1024 or less is the count itself, so
-// 1024 and 2048 count 1024 dishes, beyond the 16-bit offsets. Each file is as long as its
-// count needs.
+// 1024 and 2048 count 1024 dishes, beyond the 16-bit offsets; 0 reads as 1, a word below 0 is
+// none. Each file is as long as its count needs.
 TEST(OlderRecordFileCounts, Par5CountWords) {
     struct Case {
         int countWord;
         int dishes;  // 0: a fault
     };
-    const Case cases[] = {{1030, 6},  {6, 6},      {1025, 1}, {0, 1},    {-5, 1},   {32, 32},
+    const Case cases[] = {{1030, 6},  {6, 6},      {1025, 1}, {0, 1},    {-5, 0},   {32, 32},
                           {214, 214}, {1238, 214}, {215, 0},  {1024, 0}, {2048, 0}, {1239, 0}};
     for (const Case& c : cases) {
         const int n = std::max(c.countWord > 1024 ? c.countWord - 1024 : c.countWord, 1);
@@ -435,14 +435,15 @@ TEST_F(OlderRecordFile, GeamFillsTheGridAndClearsWhatTheFileDoesNotHold) {
 }
 
 // The count word is the count alone: the marks of the positional files mean nothing here, and
-// no 16-bit offset bounds the rows, which follow one another; only a count no series has (more
-// than 1024 dishes) makes the file none of the method's. Each file is as long as its count needs.
+// no 16-bit offset bounds the rows, which follow one another; only a count no series has (below
+// 0, more than 1024 dishes) makes the file none of the method's. Each file is as long as its count
+// needs.
 TEST(OlderRecordFileCounts, GeamCountWords) {
     struct Case {
         int countWord;
         int dishes;  // 0: no result file of the method
     };
-    const Case cases[] = {{0, 1},     {-2, 1},      {1, 1},    {32, 32},
+    const Case cases[] = {{0, 1},     {-2, 0},      {1, 1},    {32, 32},
                           {215, 215}, {1024, 1024}, {1025, 0}, {2048, 0}};
     for (const Case& c : cases) {
         QByteArray bytes(147 * std::max(c.dishes, c.countWord) + 20, '\0');

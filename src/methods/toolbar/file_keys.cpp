@@ -117,6 +117,13 @@ bool saveOrLoad(MethodWindow& window, const MethodRow& method, FileKey key) {
     if (path.isEmpty()) {
         return true;
     }
+    // A load refuses it in this window too; asked before the overwrite question, nothing of the
+    // other method's file is touched.
+    if (key == FileKey::Save && RefusedAsAnotherMethodsFile(method, path)) {
+        window.setCaption(oldCaption);
+        p.run.ResultFilePath = oldResultPath;
+        return true;
+    }
 
     if (key == FileKey::Save && QFileInfo::exists(path)) {
         const MsgAnswer answer =

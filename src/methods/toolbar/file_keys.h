@@ -13,8 +13,9 @@ enum class FileKey { Save, Load };
 // Save: the save dialog in the method's result folder, the overwrite question, GridFileIO mode 0
 // and the caption with the file and its date. Load: the open dialog, GridFileIO mode 1, the
 // caption, the window's result file and ResultFilePath (where the window takes it). A cancelled
-// dialog or a declined overwrite writes nothing; a failed write or read leaves caption and
-// ResultFilePath as they were. While a series is measured the keys follow series_guard.h.
+// dialog or a declined overwrite writes nothing; a failed write or read, or a name with another
+// method's result extension (refused for both keys), leaves caption and ResultFilePath as they
+// were. While a series is measured the keys follow series_guard.h.
 void SaveOrLoadSeries(MethodWindow& window, FileKey key);
 
 // Evaluates the whole series with the window's evaluation, hiding the grid around the call

@@ -88,7 +88,7 @@ struct PlainLayout {
 };
 
 PlainLayout plainLayout(qint16 methodId, QByteArrayView b) {
-    const int w = plainI2(b, 0);
+    const int w = plainI2(b, 0);  // 0 or above
     const int atLeastOne = std::max(w, 1);
     const int mark1024 = w > 1024 ? w - 1024 : w;
     switch (methodId) {
@@ -149,6 +149,10 @@ bool holdsNumber(const QString& cell, qint64 value) {
 }
 
 void checkAgainstPlainReading(qint16 methodId, QByteArrayView b, const GridFileImage& image) {
+    // No series is counted below 0 (0 is one): such a word is no result file of any layout.
+    if (b.size() < 2 || plainI2(b, 0) < 0) {
+        FuzzPropertyFailed("a record file without a count word, or with one below 0, was read");
+    }
     const PlainLayout l = plainLayout(methodId, b);
     if (image.gridRows != l.records + 1 || std::ssize(image.rowCells) != l.records) {
         FuzzPropertyFailed("a record file read to another number of rows than its count word");

@@ -670,6 +670,69 @@ TEST_F(FileKeys, LoadRefusesAnotherMethodsResultFile) {
         << "the par. 5 file's standard in the BETA window";
 }
 
+// The save key refuses a name with another method's result extension, in any letter case, with
+// the box a load gives it: nothing is written, an existing file of that name is neither asked
+// about nor touched, and the window's caption, file and ResultFilePath stay. The window's own
+// extension, in any letter case, or a name with none of the methods' is saved and loads back.
+TEST_F(FileKeys, SaveRefusesAnotherMethodsResultExtension) {
+    struct Case {
+        const char* window;
+        const char* folder;
+        const char* name;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"Mereni4", "BETA", "kontrola.BER", false},  // ČSN 75 7613's
+        {"Mereni4", "BETA", "kontrola.ber", false},
+        {"Mereni4", "BETA", "existing.Abm", false},  // BETA-ALFA's, already there
+        {"Mereni8", "BETA_ALFA", "s.bet", false},    // BETA's
+        {"Mereni6", "GEAM", "s.POL", false},         // Po-210's; Mereni6 takes every path
+        {"Mereni4", "BETA", "kontrola.Bet", true},
+        {"Mereni4", "BETA", "kontrola.txt", true},
+        {"Mereni8", "BETA_ALFA", "s.ABM", true},
+    };
+    writeFile(inFolder("BETA", "existing.Abm"), "old");
+    window("Mereni8").grid().setRows(4);  // one dish per pass
+    for (const Case& c : cases) {
+        const QString what = QStringLiteral("%1 in %2").arg(c.name, c.window);
+        MethodWindow& w = window(c.window);
+        w.grid().setCell(1, 1, QStringLiteral("VZO"));
+        w.setCaption(QStringLiteral("before"));
+        w.setResultFile(QStringLiteral("own"));
+        t->run.ResultFilePath = QStringLiteral("kept");
+        const std::size_t boxes = t.dialogs.messages().size();
+        const QString path = inFolder(c.folder, c.name);
+        const bool existed = QFileInfo::exists(path);
+
+        t.dialogs.answerSaveFile(path);
+        w.clickToolKey(QStringLiteral("save"));
+        const auto messages = t.dialogs.messages();
+        if (c.saved) {
+            EXPECT_EQ(messages.size(), boxes) << what.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(path)) << what.toStdString();
+            t.dialogs.answerOpenFile(path);
+            w.clickToolKey(QStringLiteral("load"));
+            EXPECT_EQ(t.dialogs.messages().size(), boxes) << what.toStdString();
+            EXPECT_EQ(w.resultFile(), path) << what.toStdString();
+            continue;
+        }
+        ASSERT_EQ(messages.size(), boxes + 1) << what.toStdString();
+        EXPECT_EQ(messages.back().text, QStringLiteral("Súbor ") + path +
+                                            QStringLiteral(" nie je súbor výsledkov tejto metódy."))
+            << what.toStdString();
+        if (existed) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("old")) << what.toStdString();
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(path)) << what.toStdString();
+        }
+        EXPECT_EQ(w.caption(), QStringLiteral("before")) << what.toStdString();
+        EXPECT_EQ(w.resultFile(), QStringLiteral("own")) << what.toStdString();
+        EXPECT_EQ(t->run.ResultFilePath, QStringLiteral("kept")) << what.toStdString();
+    }
+}
+
 // Whatever a file's date or its name holds, the caption shows no control or format character:
 // each shows as U+FFFD. The grid keeps the cells as the file holds them.
 TEST_F(FileKeys, CaptionShowsNoHiddenCharacters) {
