@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr qint32 kMostUpsMinutes = 300;
 constexpr qint64 kMsPerMinute = 60000;
 constexpr int kInputBufferBytes = 21000;
 constexpr int kPlateauPhaseOffset = 10;  // MethodId + 10 while a run measures its standard
@@ -86,8 +85,8 @@ void setSplashStatus(MDIautomat& window, const QString& text) {
 // Step 8: the UPS timer's interval from the configured minutes, at most 300.
 void setUpsInterval() {
     Program& p = program();
-    if (p.config.UpsMinutes > kMostUpsMinutes) {
-        p.config.UpsMinutes = kMostUpsMinutes;
+    if (p.config.UpsMinutes > kMostUpsMinutesAtStart) {
+        p.config.UpsMinutes = kMostUpsMinutesAtStart;
     }
     const qint64 ms = static_cast<qint64>(p.config.UpsMinutes) * kMsPerMinute;
     if (ms > std::numeric_limits<qint32>::max() || ms < std::numeric_limits<qint32>::min()) {

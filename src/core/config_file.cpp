@@ -307,13 +307,11 @@ constexpr qint16 AutomatConfig::*kNoticeModes[] = {
 };
 
 constexpr float kDefaultQuantile = 2.326f;
-constexpr qint16 kLongestInterval = 1000;  // [s]
 constexpr qint32 kMostUpsMinutes = 9999;
 
 // Length of the measured-data record [bytes] of the short (256 channels) and the long layout.
 constexpr int kShortRecordBytes = 1036;
 constexpr int kLongRecordBytes = 16396;
-constexpr qint16 kHighestRoiChannel = 1024;
 
 const QString kFileName = QStringLiteral("AUTOMAT.CFG");
 constexpr qint16 kLargestMagazine = 32;  // two conveyors of 16 dishes
@@ -461,6 +459,16 @@ void LimitIntervals(AutomatConfig& c) {
             *interval = 10;
         }
     }
+}
+
+std::optional<KeptHvLimits> KeptHvLimitsOf(
+    AutomatConfig::HvRange AutomatConfig::HvLimitSet::*pair) {
+    for (const HvLimitRule& rule : kHvLimitRules) {
+        if (rule.pair == pair) {
+            return KeptHvLimits{rule.minFloor, rule.minCeiling, rule.maxCeiling};
+        }
+    }
+    return std::nullopt;
 }
 
 void SetUncertaintyHeaders(const AutomatConfig& config) {

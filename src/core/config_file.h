@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <optional>
+
 // AUTOMAT.CFG, the binary configuration file in the program folder: positioned little-endian
 // fields, a sequential tail whose positions follow the length of the serial settings text, and
 // MeasureInterval at byte 4095. Files from the old workstation load unchanged and files written
@@ -27,13 +29,27 @@ QByteArray encodeConfig(const AutomatConfig& config, QByteArrayView previous = {
 // The repairs of values out of range that every read applies (a NaN counts as out of range).
 void applyReadRules(AutomatConfig& config);
 
+// The longest interval between measurements and wait after the HV [s] that a read keeps.
+inline constexpr qint16 kLongestInterval = 1000;
 // The interval between measurements and the wait after the HV: above 1000 s each becomes 10 s.
 // Part of every read; the interval dialog applies it too when it opens.
 void LimitIntervals(AutomatConfig& config);
 
+// The most minutes on battery that start-up lets stand (more become these).
+inline constexpr qint32 kMostUpsMinutesAtStart = 300;
+
+// What every read keeps of an HV limit pair as it is [V]: MIN from minLow to minHigh, MAX from
+// 0 (and not below MIN) to maxHigh. Nothing for the pair no read checks ("GEAN").
+struct KeptHvLimits {
+    qint16 minLow, minHigh, maxHigh;
+};
+std::optional<KeptHvLimits> KeptHvLimitsOf(AutomatConfig::HvRange AutomatConfig::HvLimitSet::*pair);
+
 // High voltages of the standards table outside what the supplies deliver become 0 before a write.
 void clampHvTablesForWrite(AutomatConfig& config);
 
+// The highest channel a window may reach: the long record is held as 1024 channels.
+inline constexpr qint16 kHighestRoiChannel = 1024;
 // The channel windows into 1 <= lower <= upper <= 1024, pair by pair: a lower level below 1
 // becomes 1, an upper level below the lower becomes equal to it, then an upper level below 2 or
 // above 1024 makes the pair 1 to 1024. Part of normaliseConfig.

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <QtGlobal>
+
 #include <cmath>
 #include <limits>
 
@@ -36,6 +38,14 @@ double stored(double value, TypedStorage storage) {
     return value;
 }
 
+bool holdsExactly(double end, TypedStorage storage) {
+    return std::isinf(end) || stored(end, storage) == end;
+}
+
+bool within(double value, const TypedRange& range) {
+    return (range.aboveLow ? value > range.low : value >= range.low) && value <= range.high;
+}
+
 // The largest value the field can keep, in words: where a range without an upper end ends.
 QString largestStoredText(TypedStorage storage) {
     return storage == TypedStorage::Single ? GeneralText(std::numeric_limits<float>::max())
@@ -58,6 +68,7 @@ std::optional<double> ReadTypedNumber(const QString& typed) {
 
 std::variant<double, QString> ReadTypedValue(const QString& typed, QStringView field,
                                              const TypedRange& range) {
+    Q_ASSERT(holdsExactly(range.low, range.storage) && holdsExactly(range.high, range.storage));
     const QString shown = typed.trimmed();
     const std::optional<double> number = ReadTypedNumber(typed);
     if (!number) {
@@ -71,9 +82,8 @@ std::variant<double, QString> ReadTypedValue(const QString& typed, QStringView f
         return QStringLiteral("%1: hodnota %2 je príliš veľká; %3.")
             .arg(field.toString(), shown, rangeText(range, high));
     }
-    const bool inRange =
-        (range.aboveLow ? value > range.low : value >= range.low) && value <= range.high;
-    if (!inRange) {
+    const bool asTyped = range.storage != TypedStorage::Single || within(*number, range);
+    if (!asTyped || !within(value, range)) {
         return QStringLiteral("%1: hodnota %2 %3.")
             .arg(field.toString(), shown, rangeText(range, highText(range)));
     }

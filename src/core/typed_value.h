@@ -13,12 +13,20 @@
 // as its leading digits or as its digits run together.
 std::optional<double> ReadTypedNumber(const QString& typed);
 
-// How the field keeps its value, which is what the range is checked on: a single rounds (1E-50
-// becomes 0, 1E+39 infinity), a whole number rounds halves to even.
+// How the field keeps its value. A whole number rounds halves to even, and its range is checked
+// on the rounded value (1000,5 is 1000). A single rounds to its 24 bits (1E-50 becomes 0, 1E+39
+// infinity, 99999999 1E+08): its range is checked on the number as typed and on the single, so
+// a stated end is taken as typed and nothing beyond it comes in by rounding onto it.
 enum class TypedStorage { Double, Single, Whole };
 
+// The upper end of a single's range where the quantity has none of its own: seven digits, as
+// many as a single keeps, so every whole number up to it is stored as typed (eight nines would
+// be stored as 1E+08).
+inline constexpr double kLargestTypedSingle = 9'999'999;
+
 // The values a field takes: low to high, or above low (not low itself) for the quantities that
-// must be positive; an infinite high is no upper bound (infinity itself is never taken).
+// must be positive; an infinite high is no upper bound (infinity itself is never taken). The
+// ends are values the field holds exactly (whole for a whole number, a single's for a single).
 struct TypedRange {
     double low = 0;
     double high = 0;

@@ -1,8 +1,8 @@
 #include "detector/plateau_by_hand.h"
 
 #include "core/conversions.h"
-#include "core/numbers.h"
 #include "core/program.h"
+#include "core/typed_value.h"
 #include "detector/plateau_point.h"
 #include "detector/plateau_view_ops.h"
 #include "link/command_executor.h"
@@ -28,18 +28,23 @@ bool ended() {
     return true;
 }
 
-void refuseRange(const QString& detail = QString()) {
+// The window's text for wrong limits, with what was wrong on a line of its own.
+QString wrongLimitsText(const QString& detail = QString()) {
     QString text = QStringLiteral("Sú zle zadané hranice merania VN !");
     if (!detail.isEmpty()) {
         text += QChar(13) + detail;
     }
-    appDialogs().message(text, QStringLiteral("Pozor"), MsgIcon::Critical);
+    return text;
+}
+
+void refuseRange(const QString& detail = QString()) {
+    appDialogs().message(wrongLimitsText(detail), QStringLiteral("Pozor"), MsgIcon::Critical);
 }
 
 // The HV a detector may be given by hand: never below 0 V, and within the hull of its pairs in
 // "Hranice VN" when it has a usable one. A typed 4500 V must not reach a scintillation
 // detector whose limits end at 1000 V.
-std::optional<QString> outsideAllowedHv(PlateauChannel channel, const HandPlateauRange& range) {
+ValueRange allowedHv(PlateauChannel channel) {
     const AutomatConfig& config = program().config;
     std::optional<ServiceValue> kind;
     if (channel == PlateauChannel::Secondary) {
@@ -55,6 +60,11 @@ std::optional<QString> outsideAllowedHv(PlateauChannel channel, const HandPlatea
             allowed = {std::max<qint32>(0, limits->min), limits->max};
         }
     }
+    return allowed;
+}
+
+std::optional<QString> outsideAllowedHv(PlateauChannel channel, const HandPlateauRange& range) {
+    const ValueRange allowed = allowedHv(channel);
     if (range.start < allowed.min || range.end > allowed.max) {
         return QStringLiteral("VN musí ležať medzi %1 a %2 V.").arg(allowed.min).arg(allowed.max);
     }
@@ -121,17 +131,36 @@ bool countPoint(PlateauChannel channel, int k, qint16 volts, qint16 seconds) {
 
 }  // namespace
 
-HandPlateauRange ReadHandPlateauRange(const QString& minText, const QString& maxText) {
-    const auto start = ToWholeNumber<qint16>(LeadingNumber(minText));
-    const auto end = ToWholeNumber<qint16>(LeadingNumber(maxText));
-    if (!start || !end) {
-        return {};
-    }
-    return {*start, *end, static_cast<qint16>((*end - *start) / 100)};
+HandPlateauRange HandPlateauRangeOf(qint16 start, qint16 end) {
+    return {start, end, static_cast<qint16>((end - start) / 100)};
 }
 
-void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range,
-                          const QString& timeText) {
+std::variant<qint16, QString> ReadHandPlateauHv(PlateauChannel channel, HandPlateauLimit limit,
+                                                const QString& typed) {
+    const ValueRange allowed = allowedHv(channel);
+    const QString field =
+        (channel == PlateauChannel::Main ? QStringLiteral("VN hlavného detektora, ")
+                                         : QStringLiteral("VN vedlajšieho detektora, ")) +
+        (limit == HandPlateauLimit::Min ? QStringLiteral("MIN [V]") : QStringLiteral("MAX [V]"));
+    const auto read = ReadTypedValue(
+        typed, field, {double(allowed.min), double(allowed.max), false, TypedStorage::Whole});
+    if (const QString* refusal = std::get_if<QString>(&read)) {
+        return wrongLimitsText(*refusal);
+    }
+    return static_cast<qint16>(std::get<double>(read));
+}
+
+std::variant<qint16, QString> ReadHandPlateauTime(const QString& typed) {
+    const auto read = ReadTypedValue(
+        typed, u"Čas měření, T [s]",
+        {double(kServiceTimeRange.min), double(kServiceTimeRange.max), false, TypedStorage::Whole});
+    if (const QString* refusal = std::get_if<QString>(&read)) {
+        return *refusal;
+    }
+    return static_cast<qint16>(std::get<double>(read));
+}
+
+void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range, qint16 seconds) {
     Program& p = program();
     PlateauState& plateau = p.plateau;
     PlateauView& view = plateau.view;
@@ -152,12 +181,9 @@ void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range,
     view.notify();
 
     p.run.CountPartIndex = 1;
-    if (const auto time = ToWholeNumber<qint16>(LeadingNumber(timeText))) {
-        p.counts.MeasuringTime = *time > 0 ? *time : qint16{10};
-    }
     // Every point is counted this long, whatever an earlier point's count became; the points
     // are counts per this time, which the evaluation and "nastav" divide by.
-    const qint16 seconds = p.counts.MeasuringTime;
+    p.counts.MeasuringTime = seconds;
     plateau.PlateauCountTime = seconds;
 
     const int points = std::min((range.end - range.start) / range.step + 1, kPlateauRows);

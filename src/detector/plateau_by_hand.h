@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <variant>
+
 // The plateau measured by hand from the plateau measurement window "Meranie VN", outside any
 // run: the chosen detector's HV steps over the typed range by a hundredth of it, counting at
 // every step, whatever stands in the measuring position. The points land in PlateauData and the
@@ -12,23 +14,32 @@
 
 enum class PlateauChannel { Main, Secondary };
 
-// The range typed into the window: leading numbers of the boxes, halves to even, and the step
-// (MAX - MIN) / 100 truncated towards zero [V]. A text beyond 16 bits gives no range.
+// The HV range to step over [V], and the step (end - start) / 100 truncated towards zero.
 struct HandPlateauRange {
     qint16 start = 0;
     qint16 end = 0;
     qint16 step = 0;
 };
-HandPlateauRange ReadHandPlateauRange(const QString& minText, const QString& maxText);
+HandPlateauRange HandPlateauRangeOf(qint16 start, qint16 end);
+
+// What the window's boxes hold, each read by the rule for typed numbers (one number, halves to
+// even), or the message that refuses the box, naming it and its range. MIN and MAX [V] within
+// the HV the detector may take (from 0 V, within the "Hranice VN" pairs of its kind when any
+// is usable), the message opening with the window's own text for wrong limits; the counting
+// time T [s] 1 to 16382.
+enum class HandPlateauLimit { Min, Max };
+std::variant<qint16, QString> ReadHandPlateauHv(PlateauChannel channel, HandPlateauLimit limit,
+                                                const QString& typed);
+std::variant<qint16, QString> ReadHandPlateauTime(const QString& typed);
 
 // Measures the plateau. A step below 1, or a range outside the HV the detector may take (from
 // 0 V, within the "Hranice VN" pairs of its kind when any is usable), is refused with a
 // message: nothing goes to the automat and the plateau held, its view and its range stay.
-// Every point is counted the typed time; a point whose count the program had to stop (no end
-// byte by its time + 60 s) is marked in its counts cell and in panel 1. RunState is 2 on return
-// after a measurement, a stop or an instrument failure; the HV stays at the last point.
-void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range,
-                          const QString& timeText);
+// Every point is counted `seconds` (1 to 16382); a point whose count the program had to stop
+// (no end byte by its time + 60 s) is marked in its counts cell and in panel 1. RunState is 2
+// on return after a measurement, a stop or an instrument failure; the HV stays at the last
+// point.
+void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range, qint16 seconds);
 
 // The window's STOP: a count in progress is stopped on the automat; the measurement ends at
 // its next check.

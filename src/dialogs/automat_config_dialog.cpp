@@ -101,14 +101,14 @@ TypedRange cellRange(int col, int slot, const AutomatConfig& config) {
     };
     switch (col) {
         case kActivityColumn:
-            return {0, std::numeric_limits<double>::infinity(), true, TypedStorage::Single};
+            return {0, kLargestTypedSingle, true, TypedStorage::Single};
         case kMainHvColumn:
             return hvRange(AllowedRange(kSlotDetectors[slot], config), kMainHvWithoutLimits);
         case kSecondaryHvColumn:
             return hvRange(AllowedRange(ServiceValue::SecondaryHv, config),
                            kSecondaryHvWithoutLimits);
         default:
-            return {-std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), false,
+            return {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max(), false,
                     TypedStorage::Single};
     }
 }

@@ -1,7 +1,6 @@
 #include "dialogs/interval_dialogs.h"
 
 #include "core/config_file.h"
-#include "core/numbers.h"
 #include "core/program.h"
 #include "dialogs/dialog_keys.h"
 #include "dialogs/dialog_placement.h"
@@ -15,6 +14,12 @@
 namespace {
 
 constexpr qint32 kMsPerMinute = 60'000;
+
+constexpr QStringView kIntervalLabels[] = {u"Interval medzi meraniamii :",
+                                           u"Čakanie po stanovení VN :"};
+constexpr QStringView kSecondsUnit = u"[s]";
+constexpr QStringView kUpsLabel = u"Čas režimu UPS";
+constexpr QStringView kMinutesUnit = u"[min]";
 
 bool isMinutesCharacter(QChar c) {
     return c.isDigit() || c == QLatin1Char('.');
@@ -44,11 +49,10 @@ ZnS::ZnS(QWidget* parent) : QDialog(parent, kToolWindowFlags) {
     Command1_1->setObjectName(QStringLiteral("Command1_1"));
 
     auto* boxes = new QGridLayout;
-    const char* labels[] = {"Interval medzi meraniamii :", "Čakanie po stanovení VN :"};
     for (int i = 0; i < 2; ++i) {
-        boxes->addWidget(new QLabel(QString::fromUtf8(labels[i]), this), i, 0);
+        boxes->addWidget(new QLabel(kIntervalLabels[i].toString(), this), i, 0);
         boxes->addWidget(Text1[static_cast<std::size_t>(i)], i, 1);
-        boxes->addWidget(new QLabel(QStringLiteral("[s]"), this), i, 2);
+        boxes->addWidget(new QLabel(kSecondsUnit.toString(), this), i, 2);
     }
     auto* keyRow = new QHBoxLayout;
     keyRow->addStretch();
@@ -64,15 +68,16 @@ ZnS::ZnS(QWidget* parent) : QDialog(parent, kToolWindowFlags) {
 }
 
 void ZnS::confirm() {
+    // What a read of the file keeps: more would come back as 10 s.
+    constexpr TypedRange kSeconds{0, kLongestInterval, false, TypedStorage::Whole};
     std::array<qint16, 2> values{};
     for (std::size_t i = 0; i < Text1.size(); ++i) {
-        const QString text = Text1[i]->text();
-        const std::optional<qint16> value = SixteenBitValue(text, LeadingNumber(text));
+        const std::optional<double> value =
+            TakeTyped(*Text1[i], BoxName(kIntervalLabels[i], kSecondsUnit), kSeconds);
         if (!value) {
-            Text1[i]->setFocus();
             return;
         }
-        values[i] = *value < 0 ? qint16{1} : *value;
+        values[i] = static_cast<qint16>(*value);
     }
     AutomatConfig& c = program().config;
     c.MeasureInterval = values[0];
@@ -98,9 +103,9 @@ UPS_p::UPS_p(QWidget* parent) : QDialog(parent, kToolWindowFlags) {
     connect(MyButton1, &MyButton::Click, this, &UPS_p::confirm);
 
     auto* minutes = new QHBoxLayout;
-    minutes->addWidget(new QLabel(QStringLiteral("Čas režimu UPS"), this));
+    minutes->addWidget(new QLabel(kUpsLabel.toString(), this));
     minutes->addWidget(Text1);
-    minutes->addWidget(new QLabel(QStringLiteral("[min]"), this));
+    minutes->addWidget(new QLabel(kMinutesUnit.toString(), this));
     minutes->addStretch();
     auto* keyRow = new QHBoxLayout;
     keyRow->addStretch();
@@ -116,10 +121,15 @@ UPS_p::UPS_p(QWidget* parent) : QDialog(parent, kToolWindowFlags) {
 }
 
 void UPS_p::confirm() {
+    // A zero interval would never fire; start-up cuts more than 300 minutes to 300.
+    constexpr TypedRange kMinutes{1, kMostUpsMinutesAtStart, false, TypedStorage::Whole};
+    const std::optional<double> minutes =
+        TakeTyped(*Text1, BoxName(kUpsLabel, kMinutesUnit), kMinutes);
+    if (!minutes) {
+        return;
+    }
     Program& p = program();
-    // At most four digits and points: the value fits, and cannot be negative.
-    const qint32 minutes = ToWholeNumber<qint32>(LeadingNumber(Text1->text())).value_or(0);
-    p.config.UpsMinutes = std::max(minutes, qint32{1});
+    p.config.UpsMinutes = static_cast<qint32>(*minutes);
     if (Check1->isChecked()) {
         p.config.UpsModeOn = -1;
     } else {

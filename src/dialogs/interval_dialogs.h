@@ -12,9 +12,9 @@
 
 // "Časové intervaly" (ZnS): the interval between measurements and the wait after the HV has
 // been set [s]. Opening turns a value above 1000 into 10 in the configuration itself. Ok or
-// Enter takes both boxes (leading number, "." as the point, halves to even; a negative value
-// becomes 1) into memory only: the file gets them with its next write. "&Storno", Esc and the
-// close box change nothing more.
+// Enter takes both boxes into memory only, each one number of 0 to 1000 s (what a read keeps),
+// halves to even: the file gets them with its next write. A box refused is named with its range
+// and nothing is taken. "&Storno", Esc and the close box change nothing more.
 class ZnS : public QDialog {
     Q_OBJECT
 public:
@@ -29,9 +29,10 @@ private:
 };
 
 // "UPS" (UPS_p): UPS mode and the minutes on battery before the shutdown. Ok or Enter stores
-// both (0 or less minutes become 1), hides the power panels when the mode is off, gives the UPS
-// timer the new interval (a running timer starts its count anew) and writes AUTOMAT.CFG. The
-// close box and Esc change nothing.
+// both (the minutes one number of 1 to 300, which start-up lets stand, halves to even), hides
+// the power panels when the mode is off, gives the UPS timer the new interval (a running timer
+// starts its count anew) and writes AUTOMAT.CFG. Minutes refused are named with their range and
+// nothing is stored. The close box and Esc change nothing.
 class UPS_p : public QDialog {
     Q_OBJECT
 public:

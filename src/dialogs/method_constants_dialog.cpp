@@ -31,9 +31,10 @@ struct ConstantBox {
     bool shown = true;
 };
 
-// What an eight-character box shows.
-constexpr double kLargestShown = 99999999;
-constexpr double kSmallestShown = -9999999;
+// Seven digits, as many as a single keeps as typed (an eight-character box would show eight, but
+// 99999999 is stored as 1E+08); the sign takes the eighth character of the smallest.
+constexpr double kLargestShown = kLargestTypedSingle;
+constexpr double kSmallestShown = -kLargestTypedSingle;
 // Efficiencies, masses and activities: the evaluations divide by them.
 constexpr TypedRange kPositive{0, kLargestShown, true, TypedStorage::Single};
 // Counts, times and rates of a background.
@@ -125,13 +126,8 @@ const char* arrayName(BoxArray array) {
 // The box as the operator finds it: its frame, its label and its unit ("STN 75 7612, Ucin
 // [1/(s.Bq)]").
 QString fieldName(const ConstantBox& row) {
-    QString label = row.label.toString();
-    label.remove(u'=');
-    QString name = kFrames[row.frame].trimmed().toString() + QStringLiteral(", ") + label.trimmed();
-    if (!row.unit.isEmpty()) {
-        name += u' ' + row.unit.toString();
-    }
-    return name;
+    return kFrames[row.frame].trimmed().toString() + QStringLiteral(", ") +
+           BoxName(row.label, row.unit);
 }
 
 }  // namespace

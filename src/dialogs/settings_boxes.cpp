@@ -1,6 +1,5 @@
 #include "dialogs/settings_boxes.h"
 
-#include "core/numbers.h"
 #include "core/program.h"
 
 #include <QDialog>
@@ -85,11 +84,17 @@ void KeepTypedCharacters(QLineEdit& box, bool (*accepts)(QChar)) {
     box.installEventFilter(new TypedCharacters(&box, accepts));
 }
 
-std::optional<double> TakeBackTyped(const ShownNumber& shown, const QString& text,
-                                    QStringView field, const TypedRange& range) {
-    if (text == shown.shown()) {
-        return shown.stored();
+QString BoxName(QStringView label, QStringView unit) {
+    QStringView name = label.trimmed();
+    if (name.endsWith(u':') || name.endsWith(u'=')) {
+        name = name.chopped(1).trimmed();
     }
+    return unit.isEmpty() ? name.toString() : name.toString() + u' ' + unit.trimmed().toString();
+}
+
+namespace {
+
+std::optional<double> readTyped(const QString& text, QStringView field, const TypedRange& range) {
     auto value = ReadTypedValue(text, field, range);
     if (const auto* refusal = std::get_if<QString>(&value)) {
         appDialogs().message(*refusal, QStringLiteral("Pozor"), MsgIcon::Exclamation);
@@ -98,9 +103,7 @@ std::optional<double> TakeBackTyped(const ShownNumber& shown, const QString& tex
     return std::get<double>(value);
 }
 
-std::optional<double> TakeBackTyped(const ShownNumber& shown, QLineEdit& box, QStringView field,
-                                    const TypedRange& range) {
-    const std::optional<double> value = TakeBackTyped(shown, box.text(), field, range);
+std::optional<double> focusedOnRefusal(QLineEdit& box, std::optional<double> value) {
     if (!value) {
         box.setFocus();
         box.selectAll();
@@ -108,12 +111,21 @@ std::optional<double> TakeBackTyped(const ShownNumber& shown, QLineEdit& box, QS
     return value;
 }
 
-std::optional<qint16> SixteenBitValue(const QString& typed, double value) {
-    const std::optional<qint16> whole = ToWholeNumber<qint16>(value);
-    if (!whole) {
-        appDialogs().message(QStringLiteral("Hodnota ") + typed +
-                                 QStringLiteral(" je mimo rozsahu -32768 až 32767."),
-                             applicationTitle(), MsgIcon::Exclamation);
+}  // namespace
+
+std::optional<double> TakeBackTyped(const ShownNumber& shown, const QString& text,
+                                    QStringView field, const TypedRange& range) {
+    if (text == shown.shown()) {
+        return shown.stored();
     }
-    return whole;
+    return readTyped(text, field, range);
+}
+
+std::optional<double> TakeBackTyped(const ShownNumber& shown, QLineEdit& box, QStringView field,
+                                    const TypedRange& range) {
+    return focusedOnRefusal(box, TakeBackTyped(shown, box.text(), field, range));
+}
+
+std::optional<double> TakeTyped(QLineEdit& box, QStringView field, const TypedRange& range) {
+    return focusedOnRefusal(box, readTyped(box.text(), field, range));
 }

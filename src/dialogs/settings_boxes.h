@@ -14,8 +14,7 @@ class QDialog;
 class QLineEdit;
 
 // What the settings dialogs share about their boxes: how a stored number is taken back and a
-// typed one refused, the focus and key rules of the old boxes, and the refusal of a number a
-// 16-bit field cannot hold.
+// typed one refused, and the focus and key rules of the old boxes.
 
 // A stored number as a box shows it. While the box still holds the text it was filled with, the
 // dialog takes back the stored value itself, so confirming never rounds a value the operator
@@ -50,6 +49,13 @@ std::optional<double> TakeBackTyped(const ShownNumber& shown, QLineEdit& box, QS
 // focused.
 std::optional<double> TakeBackTyped(const ShownNumber& shown, const QString& text,
                                     QStringView field, const TypedRange& range);
+// A box read as typed by the same rule, whatever it was filled with: for whole numbers, which a
+// box shows exactly, so a stored value out of range is refused as well and not carried on.
+std::optional<double> TakeTyped(QLineEdit& box, QStringView field, const TypedRange& range);
+
+// How a refusal names a box: its label without a closing ":" or "=", then its unit
+// ("Interval medzi meraniamii [s]").
+QString BoxName(QStringView label, QStringView unit = {});
 
 // The box's whole text is selected whenever it gets the focus, so typing replaces it.
 void SelectAllOnFocus(QLineEdit& box);
@@ -57,10 +63,6 @@ void SelectAllOnFocus(QLineEdit& box);
 // Typed characters that `accepts` refuses are dropped; keys without text (Backspace, arrows,
 // Enter) and shortcuts pass, and so does pasted text.
 void KeepTypedCharacters(QLineEdit& box, bool (*accepts)(QChar));
-
-// The whole number (halves to even) that a 16-bit field takes from a typed `value`. Beyond
-// -32768 to 32767 the operator is told, with the typed text, and nothing comes back.
-std::optional<qint16> SixteenBitValue(const QString& typed, double value);
 
 // Enter (or the keypad's Enter) that no control of the dialog takes confirms it, as the default
 // key of the old dialogs did; a focused key answers Enter itself.

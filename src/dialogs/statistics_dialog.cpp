@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -135,8 +134,7 @@ void Stati::showQuantiles() {
 
 void Stati::save() {
     // The evaluations divide by it.
-    constexpr TypedRange kYield{0, std::numeric_limits<double>::infinity(), true,
-                                TypedStorage::Single};
+    constexpr TypedRange kYield{0, kLargestTypedSingle, true, TypedStorage::Single};
     const std::optional<double> yield = TakeBackTyped(yield_, *Text1, u"Chemický výťažok", kYield);
     if (!yield) {
         return;

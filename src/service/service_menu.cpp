@@ -64,6 +64,16 @@ constexpr std::array<ValueEntryItem, 4> kValueEntries{{
      }},
 }};
 
+// How a refusal names the value: the text window's caption and the unit of its prompt
+// ("VN ACO-sondy [V]").
+QString fieldOf(ServiceValue value) {
+    const auto entry = std::find_if(kValueEntries.begin(), kValueEntries.end(),
+                                    [value](const ValueEntryItem& e) { return e.value == value; });
+    const QStringView prompt(entry->prompt);
+    return QString::fromUtf16(entry->title) + u' ' +
+           prompt.mid(prompt.lastIndexOf(u'[')).toString();
+}
+
 // A series, a start key or a plateau measurement.
 bool runInProgress(const Program& p) {
     return p.run.RunActive || p.run.StartActive || p.plateau.PlateauRunActive != 0;
@@ -221,8 +231,6 @@ std::optional<ValueRange> AllowedRange(ServiceValue value, const AutomatConfig& 
 
 std::variant<qint16, QString> ReadServiceValue(const QString& answer, ServiceValue value,
                                                const AutomatConfig& config) {
-    const QString shown = answer.trimmed();
-    const bool time = value == ServiceValue::MeasuringTime;
     const std::optional<ValueRange> range = AllowedRange(value, config);
     if (!range) {
         const QString whose =
@@ -233,28 +241,13 @@ std::variant<qint16, QString> ReadServiceValue(const QString& answer, ServiceVal
                    .arg(whose) +
                kNotSent;
     }
-    const QString allowed =
-        (time ? QStringLiteral("čas merania musí byť v rozsahu %1 až %2 s")
-              : QStringLiteral("vysoké napätie musí byť v hraniciach %1 až %2 V (Servis - "
-                               "Hranice VN)"))
-            .arg(range->min)
-            .arg(range->max);
-    const std::optional<double> number = ReadTypedNumber(answer);
-    if (!number) {
-        return QStringLiteral("Zadaná hodnota \"%1\" nie je číslo: %2").arg(shown, allowed) +
-               kNotSent;
+    const auto read =
+        ReadTypedValue(answer, fieldOf(value),
+                       {double(range->min), double(range->max), false, TypedStorage::Whole});
+    if (const QString* refusal = std::get_if<QString>(&read)) {
+        return *refusal + QStringLiteral(" Príkaz nebol vyslaný.");
     }
-    const double rounded = RoundHalfEven(*number);
-    if (!(rounded >= range->min && rounded <= range->max)) {
-        return (time ? QStringLiteral("Čas merania %1 s je mimo rozsahu %2 až %3 s")
-                     : QStringLiteral("Vysoké napätie %1 V je mimo hraníc %2 až %3 V (Servis - "
-                                      "Hranice VN)"))
-                   .arg(shown)
-                   .arg(range->min)
-                   .arg(range->max) +
-               kNotSent;
-    }
-    return static_cast<qint16>(rounded);
+    return static_cast<qint16>(std::get<double>(read));
 }
 
 std::optional<ServiceOutcome> RunServiceItem(qint16 index) {

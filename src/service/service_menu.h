@@ -47,7 +47,7 @@ std::optional<ValueRange> AllowedRange(ServiceValue value, const AutomatConfig& 
 
 // The operator's answer as the value to store and send, or the message that refuses it, which
 // names the value and its range (or the limits not set). The answer must be one number by the
-// settings dialogs' rule (ReadTypedNumber), rounded halves to even, within AllowedRange.
+// settings dialogs' rule (ReadTypedValue), rounded halves to even, within AllowedRange.
 std::variant<qint16, QString> ReadServiceValue(const QString& answer, ServiceValue value,
                                                const AutomatConfig& config);
 

@@ -49,11 +49,13 @@ TEST(TypedValue, TheWholeTextIsOneNumber) {
     }
 }
 
-// The range is checked on the value the field keeps; every refusal names field and range.
-TEST(TypedValue, TheRangeIsCheckedOnTheStoredValue) {
+// A whole number's range is checked on the rounded value, a single's on the number as typed and
+// on the single it becomes; every refusal names field and range.
+TEST(TypedValue, TheRangeIsCheckedOnWhatIsTypedAndWhatIsKept) {
     const double kNoEnd = std::numeric_limits<double>::infinity();
     const TypedRange positiveSingle{0, kNoEnd, true, TypedStorage::Single};
     const TypedRange upTo1000Whole{0, 1000, false, TypedStorage::Whole};
+    const TypedRange sevenDigitsSingle{0, 9999999, true, TypedStorage::Single};
     const struct {
         const char* typed;
         TypedRange range;
@@ -72,15 +74,20 @@ TEST(TypedValue, TheRangeIsCheckedOnTheStoredValue) {
          {0, kNoEnd, false, TypedStorage::Double},
          std::nullopt,
          "Pole: hodnota 1e400 je príliš veľká; musí byť od 0 do 1.79769313486232E+308."},
-        {"1e39",
-         {0, 99999999, true, TypedStorage::Single},
-         std::nullopt,
-         "Pole: hodnota 1e39 je príliš veľká; musí byť väčšia ako 0 a najviac 99999999."},
+        {"1e39", sevenDigitsSingle, std::nullopt,
+         "Pole: hodnota 1e39 je príliš veľká; musí byť väčšia ako 0 a najviac 9999999."},
+        // The stated end is taken as typed; beyond it nothing comes in by rounding onto it.
+        {"9999999", sevenDigitsSingle, 9999999.0, ""},
+        {" 9999999,4 ", sevenDigitsSingle, std::nullopt,
+         "Pole: hodnota 9999999,4 musí byť väčšia ako 0 a najviac 9999999."},
+        {"10000000", sevenDigitsSingle, std::nullopt,
+         "Pole: hodnota 10000000 musí byť väčšia ako 0 a najviac 9999999."},
+        {"99999999", sevenDigitsSingle, std::nullopt,
+         "Pole: hodnota 99999999 musí byť väčšia ako 0 a najviac 9999999."},
+        {"1234567,5", sevenDigitsSingle, 1234567.5, ""},
         {"-1e39", positiveSingle, std::nullopt, "Pole: hodnota -1e39 musí byť väčšia ako 0."},
-        {"1e30",
-         {0, 99999999, true, TypedStorage::Single},
-         std::nullopt,
-         "Pole: hodnota 1e30 musí byť väčšia ako 0 a najviac 99999999."},
+        {"1e30", sevenDigitsSingle, std::nullopt,
+         "Pole: hodnota 1e30 musí byť väčšia ako 0 a najviac 9999999."},
         {"1000,5", upTo1000Whole, 1000.0, ""},
         {"1001,5", upTo1000Whole, std::nullopt, "Pole: hodnota 1001,5 musí byť od 0 do 1000."},
         {"-0,4", upTo1000Whole, 0.0, ""},
@@ -94,10 +101,8 @@ TEST(TypedValue, TheRangeIsCheckedOnTheStoredValue) {
          "Pole: „abc“ nie je číslo; hodnota musí byť väčšia ako 0."},
         {" 1 2 ", upTo1000Whole, std::nullopt,
          "Pole: „1 2“ nie je číslo; hodnota musí byť od 0 do 1000."},
-        {"1, 5",
-         {0, 99999999, true, TypedStorage::Single},
-         std::nullopt,
-         "Pole: „1, 5“ nie je číslo; hodnota musí byť väčšia ako 0 a najviac 99999999."},
+        {"1, 5", sevenDigitsSingle, std::nullopt,
+         "Pole: „1, 5“ nie je číslo; hodnota musí byť väčšia ako 0 a najviac 9999999."},
         {"",
          {-1, kNoEnd, false, TypedStorage::Single},
          std::nullopt,

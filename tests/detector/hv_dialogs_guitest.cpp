@@ -39,7 +39,9 @@ TEST(Form3, ShowsTheTenLimitsInTheirBoxes) {
     }
 }
 
-TEST(Form3, OkStoresLeadingNumbersHalvesToEvenAndWritesTheFile) {
+// Each limit within what the next configuration read keeps as it is (the "GEAN" pair, which no
+// read checks, any 16-bit value), halves to even, a decimal comma taken.
+TEST(Form3, OkStoresEachLimitAsTypedAndWritesTheFile) {
     TestProgram t;
     t->config.HvLimits = sampleLimits();
     Form3 form;
@@ -47,13 +49,15 @@ TEST(Form3, OkStoresLeadingNumbersHalvesToEvenAndWritesTheFile) {
         int box;
         const char* text;
         qint16 stored;
-    } cases[] = {{0, "1.5", 2}, {1, "2.5", 2}, {2, "p", 0},     {3, "(5)", 0},
-                 {4, "5p", 5},  {5, "-5", -5}, {6, "13.5", 14}, {9, "", 0}};
+    } cases[] = {{0, "1.5", 2},     {1, "2.5", 2},   {2, "0", 0},     {3, "5000", 5000},
+                 {4, "1", 1},       {5, " 12 ", 12}, {6, "13.5", 14}, {7, "1500", 1500},
+                 {8, "-999", -999}, {9, "1,5", 2}};
     for (const auto& c : cases) {
         form.Text1[c.box]->setText(QString::fromLatin1(c.text));
     }
     form.MyButton1->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(t.dialogs.messages().empty());
     const auto& l = t->config.HvLimits;
     const qint16 values[] = {l.scintAlfa4.min, l.scintAlfa4.max, l.propAlfa5.min, l.propAlfa5.max,
                              l.propBeta.min,   l.propBeta.max,   l.secondary.min, l.secondary.max,
@@ -61,27 +65,85 @@ TEST(Form3, OkStoresLeadingNumbersHalvesToEvenAndWritesTheFile) {
     for (const auto& c : cases) {
         EXPECT_EQ(values[c.box], c.stored) << c.text;
     }
-    EXPECT_EQ(l.secondary.max, 1500) << "untouched box keeps its value";
-    EXPECT_EQ(l.scintGean.min, 900);
     EXPECT_TRUE(QDir(t.dataFolder()).exists(QStringLiteral("AUTOMAT.CFG")));
 }
 
-TEST(Form3, AValueBeyondSixteenBitsIsReportedAndNothingStored) {
-    for (const char* text : {"9E99", "1E5", "-1E9"}) {
+// A box that is no number, or a limit the next read would change (out of its pair's range, a
+// MAX below its MIN), is named with its range; it gets the focus with its text selected, and
+// nothing is stored or written. The other limits are those of sampleLimits().
+TEST(Form3, ALimitThatIsNoNumberOrThatTheReadWouldChangeIsRefusedAndNothingStored) {
+    const struct {
+        int box;
+        const char* text;
+        const char* message;
+        int otherBox = -1;  // typed first, and taken
+        const char* otherText = nullptr;
+    } cases[] = {
+        // Two numbers, not 34.
+        {1, "3 4",
+         "SCINTILAČNÝ DETEKTOR, Alfa 4 MAX [V]: „3 4“ nie je číslo; hodnota musí byť od 400 do "
+         "1500."},
+        {0, "abc",
+         "SCINTILAČNÝ DETEKTOR, Alfa 4 MIN [V]: „abc“ nie je číslo; hodnota musí byť od 0 do "
+         "1000."},
+        {0, "",
+         "SCINTILAČNÝ DETEKTOR, Alfa 4 MIN [V]: „“ nie je číslo; hodnota musí byť od 0 do 1000."},
+        // What the key filter lets through but is no number.
+        {2, "p",
+         "PROPORCIONÁLNY DETEKTOR, Alfa 5 MIN [V]: „p“ nie je číslo; hodnota musí byť od 0 do "
+         "5000."},
+        {2, "5p",
+         "PROPORCIONÁLNY DETEKTOR, Alfa 5 MIN [V]: „5p“ nie je číslo; hodnota musí byť od 0 do "
+         "5000."},
+        {2, "(5)",
+         "PROPORCIONÁLNY DETEKTOR, Alfa 5 MIN [V]: „(5)“ nie je číslo; hodnota musí byť od 0 do "
+         "5000."},
+        {0, "1001", "SCINTILAČNÝ DETEKTOR, Alfa 4 MIN [V]: hodnota 1001 musí byť od 0 do 1000."},
+        {1, "1501", "SCINTILAČNÝ DETEKTOR, Alfa 4 MAX [V]: hodnota 1501 musí byť od 400 do 1500."},
+        {1, "2000", "SCINTILAČNÝ DETEKTOR, Alfa 4 MAX [V]: hodnota 2000 musí byť od 400 do 1500."},
+        {3, "5001",
+         "PROPORCIONÁLNY DETEKTOR, Alfa 5 MAX [V]: hodnota 5001 musí byť od 500 do 5000."},
+        {3, "1E5", "PROPORCIONÁLNY DETEKTOR, Alfa 5 MAX [V]: hodnota 1E5 musí byť od 500 do 5000."},
+        {3, "9E99",
+         "PROPORCIONÁLNY DETEKTOR, Alfa 5 MAX [V]: hodnota 9E99 musí byť od 500 do 5000."},
+        {4, "0", "PROPORCIONÁLNY DETEKTOR, Beta MIN [V]: hodnota 0 musí byť od 1 do 5000."},
+        {6, "-5", "VEDLAJŠÍ, MIN [V]: hodnota -5 musí byť od 0 do 1500."},
+        {7, "299", "VEDLAJŠÍ, MAX [V]: hodnota 299 musí byť od 300 do 1500."},
+        {7, "1400", "VEDLAJŠÍ, MAX [V]: hodnota 1400 musí byť od 1450 do 1500.", 6, "1450"},
+        {9, "-1E9",
+         "SCINTILAČNÝ DETEKTOR, GEAN MAX [V]: hodnota -1E9 musí byť od -32768 do 32767."},
+    };
+    for (const auto& c : cases) {
         TestProgram t;
         t->config.HvLimits = sampleLimits();
         Form3 form;
-        form.Text1[0]->setText(QStringLiteral("700"));
-        form.Text1[3]->setText(QString::fromLatin1(text));
+        form.show();
+        if (c.otherBox >= 0) {
+            form.Text1[c.otherBox]->setText(QString::fromLatin1(c.otherText));
+        }
+        QLineEdit* refused = form.Text1[c.box];
+        refused->setText(QString::fromLatin1(c.text));
         form.MyButton1->click();
-        EXPECT_NE(form.result(), QDialog::Accepted) << text;
-        ASSERT_EQ(t.dialogs.messages().size(), 1u) << text;
-        EXPECT_EQ(t.dialogs.messages()[0].text,
-                  QStringLiteral("Hodnota ") + text +
-                      QStringLiteral(" je mimo rozsahu -32768 až 32767."));
-        EXPECT_EQ(t->config.HvLimits, sampleLimits()) << text;
-        EXPECT_FALSE(QDir(t.dataFolder()).exists(QStringLiteral("AUTOMAT.CFG"))) << text;
+        EXPECT_NE(form.result(), QDialog::Accepted) << c.text;
+        EXPECT_TRUE(form.isVisible()) << c.text;
+        ASSERT_EQ(t.dialogs.messages().size(), 1u) << c.text;
+        EXPECT_EQ(t.dialogs.messages()[0].text, QString::fromUtf8(c.message)) << c.text;
+        EXPECT_EQ(t.dialogs.messages()[0].title, QStringLiteral("Pozor"));
+        EXPECT_EQ(refused->selectedText(), refused->text()) << c.text;
+        EXPECT_EQ(t->config.HvLimits, sampleLimits()) << c.text;
+        EXPECT_FALSE(QDir(t.dataFolder()).exists(QStringLiteral("AUTOMAT.CFG"))) << c.text;
     }
+}
+
+TEST(Form3, OkWithoutAChangeKeepsEveryLimitTheGeanPairWithMaxBelowMinIncluded) {
+    TestProgram t;
+    t->config.HvLimits = sampleLimits();
+    Form3 form;
+    form.MyButton1->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(t.dialogs.messages().empty());
+    EXPECT_EQ(t->config.HvLimits, sampleLimits());
+    EXPECT_TRUE(QDir(t.dataFolder()).exists(QStringLiteral("AUTOMAT.CFG")));
 }
 
 TEST(Form3, CloseKeepsEverything) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <variant>
 
 namespace {
 
@@ -56,25 +58,104 @@ protected:
 
 TEST(HandPlateauRange, StepIsAHundredthTruncatedTowardsZero) {
     const struct {
-        const char* min;
-        const char* max;
-        int start, end, step;
-    } cases[] = {{"500", "4500", 500, 4500, 40}, {"200", "1500", 200, 1500, 13},
-                 {"500", "580", 500, 580, 0},    {"500", "650", 500, 650, 1},
-                 {"600", "500", 600, 500, -1},   {"p", "(5)", 0, 0, 0},
-                 {"2.5", "1000", 2, 1000, 9}};
+        qint16 start, end, step;
+    } cases[] = {{500, 4500, 40}, {200, 1500, 13}, {500, 580, 0},
+                 {500, 650, 1},   {600, 500, -1},  {2, 1000, 9}};
     for (const auto& c : cases) {
-        const HandPlateauRange r =
-            ReadHandPlateauRange(QString::fromLatin1(c.min), QString::fromLatin1(c.max));
-        EXPECT_EQ(r.start, c.start) << c.min;
-        EXPECT_EQ(r.end, c.end) << c.max;
-        EXPECT_EQ(r.step, c.step) << c.min << ".." << c.max;
+        const HandPlateauRange r = HandPlateauRangeOf(c.start, c.end);
+        EXPECT_EQ(r.start, c.start);
+        EXPECT_EQ(r.end, c.end);
+        EXPECT_EQ(r.step, c.step) << c.start << ".." << c.end;
+    }
+}
+
+// MIN and MAX are each one number within the HV the detector may take: here the proportional
+// pairs' 400 to 5000 V for the main detector, the secondary pair's 100 to 1500 V. A refusal
+// opens with the window's text for wrong limits and names the box and its range.
+TEST(HandPlateauBoxes, EachHvBoxIsOneNumberWithinTheHvTheDetectorMayTake) {
+    const char* const wrong = "Sú zle zadané hranice merania VN !\r";  // CR, then the box
+    const struct {
+        PlateauChannel channel;
+        HandPlateauLimit limit;
+        const char* typed;
+        std::optional<qint16> value;
+        const char* message = nullptr;  // after the line of wrong limits
+    } cases[] = {
+        {PlateauChannel::Main, HandPlateauLimit::Min, " 500 ", 500},
+        {PlateauChannel::Main, HandPlateauLimit::Min, "400", 400},
+        {PlateauChannel::Main, HandPlateauLimit::Max, "5000", 5000},
+        {PlateauChannel::Main, HandPlateauLimit::Max, "499,5", 500},
+        {PlateauChannel::Secondary, HandPlateauLimit::Max, "1500", 1500},
+        // Two numbers, not 34.
+        {PlateauChannel::Main, HandPlateauLimit::Min, "3 4", std::nullopt,
+         "VN hlavného detektora, MIN [V]: „3 4“ nie je číslo; hodnota musí byť od 400 do 5000."},
+        {PlateauChannel::Main, HandPlateauLimit::Max, "abc", std::nullopt,
+         "VN hlavného detektora, MAX [V]: „abc“ nie je číslo; hodnota musí byť od 400 do 5000."},
+        {PlateauChannel::Main, HandPlateauLimit::Min, "", std::nullopt,
+         "VN hlavného detektora, MIN [V]: „“ nie je číslo; hodnota musí byť od 400 do 5000."},
+        {PlateauChannel::Main, HandPlateauLimit::Min, "p", std::nullopt,
+         "VN hlavného detektora, MIN [V]: „p“ nie je číslo; hodnota musí byť od 400 do 5000."},
+        {PlateauChannel::Main, HandPlateauLimit::Max, "5001", std::nullopt,
+         "VN hlavného detektora, MAX [V]: hodnota 5001 musí byť od 400 do 5000."},
+        {PlateauChannel::Main, HandPlateauLimit::Min, "399", std::nullopt,
+         "VN hlavného detektora, MIN [V]: hodnota 399 musí byť od 400 do 5000."},
+        {PlateauChannel::Secondary, HandPlateauLimit::Max, "1501", std::nullopt,
+         "VN vedlajšieho detektora, MAX [V]: hodnota 1501 musí byť od 100 do 1500."},
+        {PlateauChannel::Secondary, HandPlateauLimit::Min, "-5", std::nullopt,
+         "VN vedlajšieho detektora, MIN [V]: hodnota -5 musí byť od 100 do 1500."},
+    };
+    TestProgram t;
+    Configure(t->config);
+    for (const auto& c : cases) {
+        const auto read = ReadHandPlateauHv(c.channel, c.limit, QString::fromUtf8(c.typed));
+        if (c.value) {
+            ASSERT_TRUE(std::holds_alternative<qint16>(read)) << c.typed;
+            EXPECT_EQ(std::get<qint16>(read), *c.value) << c.typed;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<QString>(read)) << c.typed;
+            EXPECT_EQ(std::get<QString>(read),
+                      QString::fromUtf8(wrong) + QString::fromUtf8(c.message))
+                << c.typed;
+        }
+    }
+}
+
+// The counting time is one number of 1 to 16382 s, the automat's range.
+TEST(HandPlateauBoxes, TheTimeIsOneNumberOf1To16382Seconds) {
+    const struct {
+        const char* typed;
+        std::optional<qint16> value;
+        const char* message = nullptr;
+    } cases[] = {
+        {" 12 ", 12},
+        {"1,5", 2},
+        {"16382", 16382},
+        {"1", 1},
+        // Two numbers, not 34.
+        {"3 4", std::nullopt,
+         "Čas měření, T [s]: „3 4“ nie je číslo; hodnota musí byť od 1 do 16382."},
+        {"abc", std::nullopt,
+         "Čas měření, T [s]: „abc“ nie je číslo; hodnota musí byť od 1 do 16382."},
+        {"", std::nullopt, "Čas měření, T [s]: „“ nie je číslo; hodnota musí byť od 1 do 16382."},
+        {"16383", std::nullopt, "Čas měření, T [s]: hodnota 16383 musí byť od 1 do 16382."},
+        {"0", std::nullopt, "Čas měření, T [s]: hodnota 0 musí byť od 1 do 16382."},
+        {"-5", std::nullopt, "Čas měření, T [s]: hodnota -5 musí byť od 1 do 16382."},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadHandPlateauTime(QString::fromUtf8(c.typed));
+        if (c.value) {
+            ASSERT_TRUE(std::holds_alternative<qint16>(read)) << c.typed;
+            EXPECT_EQ(std::get<qint16>(read), *c.value) << c.typed;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<QString>(read)) << c.typed;
+            EXPECT_EQ(std::get<QString>(read), QString::fromUtf8(c.message)) << c.typed;
+        }
     }
 }
 
 TEST_F(HandPlateau, MainDetectorFillsTheMainColumnsPointByPoint) {
     t->plateau.PlateauData.at(1, 3) = 77;  // a secondary curve of earlier work
-    MeasurePlateauByHand(PlateauChannel::Main, ReadHandPlateauRange("500", "1000"), "1");
+    MeasurePlateauByHand(PlateauChannel::Main, HandPlateauRangeOf(500, 1000), 1);
 
     EXPECT_EQ(t->run.RunState, 2);
     EXPECT_EQ(t->counts.MeasuringTime, 1);
@@ -110,7 +191,7 @@ TEST_F(HandPlateau, MainDetectorFillsTheMainColumnsPointByPoint) {
 }
 
 TEST_F(HandPlateau, SecondaryChannelGoesIntoTheSecondaryColumns) {
-    MeasurePlateauByHand(PlateauChannel::Secondary, ReadHandPlateauRange("200", "300"), "1");
+    MeasurePlateauByHand(PlateauChannel::Secondary, HandPlateauRangeOf(200, 300), 1);
 
     const auto& data = t->plateau.PlateauData;
     EXPECT_EQ(data.at(1, 3), 200.0F);
@@ -140,7 +221,7 @@ TEST_F(HandPlateau, StopDuringACountStopsTheAutomatAndEndsAtTheNextCheck) {
             });
         }
     };
-    MeasurePlateauByHand(PlateauChannel::Main, ReadHandPlateauRange("500", "1000"), "1");
+    MeasurePlateauByHand(PlateauChannel::Main, HandPlateauRangeOf(500, 1000), 1);
 
     EXPECT_EQ(t->run.RunState, 2);
     ASSERT_FALSE(line.requests.empty());
@@ -159,16 +240,16 @@ TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {
     const QString limits = QStringLiteral("Sú zle zadané hranice merania VN !");
     const struct {
         PlateauChannel channel;
-        const char* min;
-        const char* max;
+        qint16 min;
+        qint16 max;
         bool rangeShown;
     } cases[] = {
-        {PlateauChannel::Main, "500", "580", false},       // step 0
-        {PlateauChannel::Main, "900", "500", false},       // MAX below MIN
-        {PlateauChannel::Main, "-999", "4000", true},      // below 0 V
-        {PlateauChannel::Main, "500", "9999", true},       // beyond the proportional pairs
-        {PlateauChannel::Secondary, "50", "1500", true},   // below the secondary MIN
-        {PlateauChannel::Secondary, "200", "4500", true},  // the main range on the secondary
+        {PlateauChannel::Main, 500, 580, false},       // step 0
+        {PlateauChannel::Main, 900, 500, false},       // MAX below MIN
+        {PlateauChannel::Main, -999, 4000, true},      // below 0 V
+        {PlateauChannel::Main, 500, 9999, true},       // beyond the proportional pairs
+        {PlateauChannel::Secondary, 50, 1500, true},   // below the secondary MIN
+        {PlateauChannel::Secondary, 200, 4500, true},  // the main range on the secondary
     };
     for (const auto& c : cases) {
         TestProgram fresh;
@@ -184,9 +265,7 @@ TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {
         held.view.setCell(1, 2, QStringLiteral("345"));
         held.view.point(1).series[0] = 345.0F;
         fresh->counts.MeasuringTime = 7;
-        MeasurePlateauByHand(
-            c.channel, ReadHandPlateauRange(QString::fromLatin1(c.min), QString::fromLatin1(c.max)),
-            "10");
+        MeasurePlateauByHand(c.channel, HandPlateauRangeOf(c.min, c.max), 10);
         EXPECT_TRUE(freshLine.requests.empty()) << c.min << ".." << c.max;
         EXPECT_EQ(held.PlateauData.at(1, 2), 345.0F) << c.min << ".." << c.max << ": kept";
         EXPECT_EQ(held.view.cell(1, 2), QStringLiteral("345")) << c.min << ".." << c.max;
@@ -204,17 +283,17 @@ TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {
     }
 }
 
-TEST_F(HandPlateau, ATimeOfZeroCountsTenSeconds) {
+TEST_F(HandPlateau, EveryPointIsCountedTheTimeGiven) {
     line.onRequest = [this](const QByteArray& written) {
         if (written.at(0) == code(Command::StartCount)) {
             t.clock.at(t.clock.elapsed() + 0.3, [] { StopPlateauByHand(); });
         }
     };
-    MeasurePlateauByHand(PlateauChannel::Main, ReadHandPlateauRange("500", "1000"), "0");
-    EXPECT_EQ(t->plateau.PlateauCountTime, 10);
+    MeasurePlateauByHand(PlateauChannel::Main, HandPlateauRangeOf(500, 1000), 12);
+    EXPECT_EQ(t->plateau.PlateauCountTime, 12);
     ASSERT_GE(line.decoded().size(), 2u);
     EXPECT_EQ(line.decoded()[1].code, code(Command::SetMeasuringTime));
-    EXPECT_EQ(line.decoded()[1].value, 10);
+    EXPECT_EQ(line.decoded()[1].value, 12);
 }
 
 // The end byte with the start answer, or a few milliseconds after it: every point ends at
@@ -227,7 +306,7 @@ TEST(HandPlateauEndByte, AnEndByteWithTheStartAnswerEndsEachPointAtOnce) {
         SimulatedLine line{t, s};
         Configure(t->config);
         line.ratesFollowHv();
-        MeasurePlateauByHand(PlateauChannel::Main, ReadHandPlateauRange("500", "1000"), "1");
+        MeasurePlateauByHand(PlateauChannel::Main, HandPlateauRangeOf(500, 1000), 1);
         EXPECT_EQ(line.decoded().size(), 4u * 101) << after << ": no STOP";
         const auto& data = t->plateau.PlateauData;
         EXPECT_NEAR(data.at(1, 2), 50.0F, 1.0F) << after;
@@ -256,7 +335,7 @@ TEST_F(HandPlateau, APointThatRanOverIsMarkedAndTheNextKeepsItsTime) {
             panel1 << t->statusBar.text(1);
         }
     });
-    MeasurePlateauByHand(PlateauChannel::Main, ReadHandPlateauRange("500", "1000"), "1");
+    MeasurePlateauByHand(PlateauChannel::Main, HandPlateauRangeOf(500, 1000), 1);
 
     for (const auto& request : line.decoded()) {
         if (request.code == code(Command::SetMeasuringTime)) {

@@ -223,6 +223,7 @@ TEST(cfgauto, UlozitTakesTheEditedFields) {
     setCell(d, 0, 2, "2024-01-01 10:00");
     setCell(d, 0, 3, "1,234");
     setCell(d, 1, 3, "1,5");
+    setCell(d, 2, 3, "9999999");
     setCell(d, 0, 7, "4500");
     setCell(d, 0, 8, "1499,5");
     setCell(d, 1, 7, "0");
@@ -241,6 +242,7 @@ TEST(cfgauto, UlozitTakesTheEditedFields) {
     EXPECT_EQ(stored->StandardRefDate[0], QStringLiteral("2024-01-01"));
     EXPECT_EQ(stored->StandardActivity[0], 1.234f);
     EXPECT_EQ(stored->StandardActivity[1], 1.5f);
+    EXPECT_EQ(stored->StandardActivity[2], 9999999.0f) << "the largest taken, as typed";
     EXPECT_EQ(stored->MainHvTable[0], 4500) << "the most the supply gives";
     EXPECT_EQ(stored->SecondaryHvTable[0], 1500) << "halves to even";
     EXPECT_EQ(stored->MainHvTable[1], 0);
@@ -391,15 +393,22 @@ TEST(cfgauto, ATypedNumberOutsideItsCellsRangeIsRefusedAndNothingIsStored) {
         {1, 8, "",
          "Vedlajší U[V) (Am-ZnS - ALFA č.4, Po-210): „“ nie je číslo; hodnota musí byť od 0 do "
          "1500."},
-        {0, 3, "0", "A [kBq] (Am-241 - ALFA č.5): hodnota 0 musí byť väčšia ako 0."},
+        {0, 3, "0",
+         "A [kBq] (Am-241 - ALFA č.5): hodnota 0 musí byť väčšia ako 0 a najviac 9999999."},
         {0, 3, "1,234,5",
-         "A [kBq] (Am-241 - ALFA č.5): „1,234,5“ nie je číslo; hodnota musí byť väčšia ako 0."},
+         "A [kBq] (Am-241 - ALFA č.5): „1,234,5“ nie je číslo; hodnota musí byť väčšia ako 0 a "
+         "najviac 9999999."},
         // Two numbers, not 12.
         {0, 3, "1 2",
-         "A [kBq] (Am-241 - ALFA č.5): „1 2“ nie je číslo; hodnota musí byť väčšia ako 0."},
+         "A [kBq] (Am-241 - ALFA č.5): „1 2“ nie je číslo; hodnota musí byť väčšia ako 0 a "
+         "najviac 9999999."},
         {0, 3, "1e40",
          "A [kBq] (Am-241 - ALFA č.5): hodnota 1e40 je príliš veľká; musí byť väčšia ako 0 a "
-         "najviac 3.402823E+38."},
+         "najviac 9999999."},
+        // A single would store it as 1E+08.
+        {0, 3, "99999999",
+         "A [kBq] (Am-241 - ALFA č.5): hodnota 99999999 musí byť väčšia ako 0 a najviac "
+         "9999999."},
     };
     for (const auto& c : cases) {
         Rig rig(false);

@@ -42,8 +42,10 @@ TEST(ZnS, OkTakesBothNumbersIntoMemoryOnly) {
         const char *interval, *settle;
         qint16 storedInterval, storedSettle;
     } cases[] = {
-        {"-5", "0", 1, 0}, {"2.5", "3.5", 2, 4},          {"12,7", " 40 s", 12, 40},
-        {"abc", "", 0, 0}, {"32767", "-32768", 32767, 1},
+        {"0", "1000", 0, 1000},
+        {"2.5", "3.5", 2, 4},
+        {" 12 ", "1,5", 12, 2},
+        {"1000", "0,4", 1000, 0},
     };
     for (const auto& c : cases) {
         TestProgram t;
@@ -52,26 +54,56 @@ TEST(ZnS, OkTakesBothNumbersIntoMemoryOnly) {
         dialog.Text1[1]->setText(QLatin1String(c.settle));
         dialog.Command1_0->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.interval;
+        EXPECT_TRUE(t.dialogs.messages().empty()) << c.interval;
         EXPECT_EQ(t->config.MeasureInterval, c.storedInterval) << c.interval;
         EXPECT_EQ(t->config.HvSettleSeconds, c.storedSettle) << c.settle;
         EXPECT_FALSE(StoredConfig(t)) << "the next write of the configuration stores them";
     }
 }
 
-TEST(ZnS, ANumberBeyondSixteenBitsIsRefusedAndNothingTaken) {
-    TestProgram t;
-    t->config.MeasureInterval = 30;
-    t->config.HvSettleSeconds = 20;
-    ZnS dialog;
-    dialog.Text1[0]->setText(QStringLiteral("45"));
-    dialog.Text1[1]->setText(QStringLiteral("40000"));
-    dialog.Command1_0->click();
-    EXPECT_NE(dialog.result(), QDialog::Accepted);
-    ASSERT_EQ(t.dialogs.messages().size(), 1u);
-    EXPECT_EQ(t.dialogs.messages()[0].text,
-              QStringLiteral("Hodnota 40000 je mimo rozsahu -32768 až 32767."));
-    EXPECT_EQ(t->config.MeasureInterval, 30);
-    EXPECT_EQ(t->config.HvSettleSeconds, 20);
+// A box must hold one number of 0 to 1000 s, what a read of the file keeps (more would come
+// back as 10 s): otherwise the box is named with that range, it gets the focus with its text
+// selected, the dialog stays open and neither value is taken.
+TEST(ZnS, ATextThatIsNoNumberOrOutside0To1000IsRefusedAndNothingTaken) {
+    const struct {
+        std::size_t box;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        // Two numbers, not 34.
+        {0, "3 4",
+         "Interval medzi meraniamii [s]: „3 4“ nie je číslo; hodnota musí byť od 0 do 1000."},
+        {1, "abc",
+         "Čakanie po stanovení VN [s]: „abc“ nie je číslo; hodnota musí byť od 0 do 1000."},
+        {1, "", "Čakanie po stanovení VN [s]: „“ nie je číslo; hodnota musí byť od 0 do 1000."},
+        {0, "12 s",
+         "Interval medzi meraniamii [s]: „12 s“ nie je číslo; hodnota musí byť od 0 do 1000."},
+        {0, "1, 5",
+         "Interval medzi meraniamii [s]: „1, 5“ nie je číslo; hodnota musí byť od 0 do 1000."},
+        {0, "1001", "Interval medzi meraniamii [s]: hodnota 1001 musí byť od 0 do 1000."},
+        {1, "1000,6", "Čakanie po stanovení VN [s]: hodnota 1000,6 musí byť od 0 do 1000."},
+        {1, "-5", "Čakanie po stanovení VN [s]: hodnota -5 musí byť od 0 do 1000."},
+        {0, "40000", "Interval medzi meraniamii [s]: hodnota 40000 musí byť od 0 do 1000."},
+    };
+    for (const auto& c : cases) {
+        TestProgram t;
+        t->config.MeasureInterval = 30;
+        t->config.HvSettleSeconds = 20;
+        ZnS dialog;
+        dialog.show();
+        dialog.Text1[1 - c.box]->setText(QStringLiteral("45"));
+        QLineEdit* refused = dialog.Text1[c.box];
+        refused->setText(QString::fromUtf8(c.typed));
+        dialog.Command1_0->click();
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << c.typed;
+        EXPECT_TRUE(dialog.isVisible()) << c.typed;
+        ASSERT_EQ(t.dialogs.messages().size(), 1u) << c.typed;
+        EXPECT_EQ(t.dialogs.messages()[0].text, QString::fromUtf8(c.message)) << c.typed;
+        EXPECT_EQ(t.dialogs.messages()[0].title, QStringLiteral("Pozor"));
+        EXPECT_EQ(refused->selectedText(), refused->text()) << c.typed;
+        EXPECT_EQ(t->config.MeasureInterval, 30) << c.typed;
+        EXPECT_EQ(t->config.HvSettleSeconds, 20) << c.typed;
+    }
 }
 
 TEST(ZnS, EnterConfirmsAndEscCancels) {
@@ -106,12 +138,9 @@ TEST(UPS_p, OkStoresTheMinutesSetsTheTimerAndWritesTheFile) {
         qint16 mode;
         qint32 intervalMs;
     } cases[] = {
-        {true, "9999", 9999, -1, 599'940'000},
-        {true, "20", 20, -1, 1'200'000},
-        {false, "0", 1, 0, 60'000},
-        {false, "", 1, 0, 60'000},
-        {true, ".5", 1, -1, 60'000},
-        {true, "2.5", 2, -1, 120'000},
+        {true, "300", 300, -1, 18'000'000}, {true, "20", 20, -1, 1'200'000},
+        {false, "1", 1, 0, 60'000},         {true, " 12 ", 12, -1, 720'000},
+        {true, "2.5", 2, -1, 120'000},      {false, "1,5", 2, 0, 120'000},
     };
     for (const auto& c : cases) {
         TestProgram t;
@@ -122,6 +151,7 @@ TEST(UPS_p, OkStoresTheMinutesSetsTheTimerAndWritesTheFile) {
         dialog.Text1->setText(QLatin1String(c.typed));
         dialog.MyButton1->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.typed;
+        EXPECT_TRUE(t.dialogs.messages().empty()) << c.typed;
         EXPECT_EQ(t->config.UpsMinutes, c.minutes) << c.typed;
         EXPECT_EQ(t->config.UpsModeOn, c.mode) << c.typed;
         EXPECT_EQ(t->UPS.Interval(), c.intervalMs) << c.typed;
@@ -131,6 +161,50 @@ TEST(UPS_p, OkStoresTheMinutesSetsTheTimerAndWritesTheFile) {
         ASSERT_TRUE(stored) << c.typed;
         EXPECT_EQ(stored->UpsMinutes, c.minutes) << c.typed;
         EXPECT_EQ(stored->UpsModeOn, c.mode) << c.typed;
+    }
+}
+
+// The minutes must be one number of 1 to 300, which start-up lets stand (more would become 300
+// at the next start, and no minutes would never shut down): otherwise the box is named with
+// that range and neither the minutes, the mode, the timer, the panels nor the file change.
+TEST(UPS_p, MinutesThatAreNoNumberOrOutside1To300AreRefusedAndNothingChanges) {
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        // Two numbers, not 34.
+        {"3 4", "Čas režimu UPS [min]: „3 4“ nie je číslo; hodnota musí byť od 1 do 300."},
+        {"abc", "Čas režimu UPS [min]: „abc“ nie je číslo; hodnota musí byť od 1 do 300."},
+        {"", "Čas režimu UPS [min]: „“ nie je číslo; hodnota musí byť od 1 do 300."},
+        {"301", "Čas režimu UPS [min]: hodnota 301 musí byť od 1 do 300."},
+        {"9999", "Čas režimu UPS [min]: hodnota 9999 musí byť od 1 do 300."},
+        {"0", "Čas režimu UPS [min]: hodnota 0 musí byť od 1 do 300."},
+        {".5", "Čas režimu UPS [min]: hodnota .5 musí byť od 1 do 300."},  // 0, halves to even
+    };
+    for (const auto& c : cases) {
+        TestProgram t;
+        t->statusBar.setVisible(4, true);
+        t->statusBar.setVisible(5, true);
+        t->config.UpsModeOn = -1;
+        t->config.UpsMinutes = 5;
+        t->UPS.setInterval(300'000);
+        UPS_p dialog;
+        dialog.show();
+        dialog.Check1->setChecked(false);
+        dialog.Text1->setText(QLatin1String(c.typed));
+        dialog.MyButton1->click();
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << c.typed;
+        EXPECT_TRUE(dialog.isVisible()) << c.typed;
+        ASSERT_EQ(t.dialogs.messages().size(), 1u) << c.typed;
+        EXPECT_EQ(t.dialogs.messages()[0].text, QString::fromUtf8(c.message)) << c.typed;
+        EXPECT_EQ(t.dialogs.messages()[0].title, QStringLiteral("Pozor"));
+        EXPECT_EQ(dialog.Text1->selectedText(), dialog.Text1->text()) << c.typed;
+        EXPECT_EQ(t->config.UpsMinutes, 5) << c.typed;
+        EXPECT_EQ(t->config.UpsModeOn, -1) << c.typed;
+        EXPECT_EQ(t->UPS.Interval(), 300'000) << c.typed;
+        EXPECT_TRUE(t->statusBar.isVisible(4)) << c.typed;
+        EXPECT_TRUE(t->statusBar.isVisible(5)) << c.typed;
+        EXPECT_FALSE(StoredConfig(t)) << c.typed;
     }
 }
 

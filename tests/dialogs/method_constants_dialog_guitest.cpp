@@ -100,9 +100,18 @@ TEST(Kon_m, OkTakesTypedNumbersWithADecimalComma) {
         const char* typed;
         float stored;
     } cases[] = {
-        {"Text5_3", "0,0287", 0.0287f}, {"Text5_0", "12,5", 12.5f},   {"Text5_1", " 2 ", 2.0f},
-        {"Text5_13", " 7200", 7200.0f}, {"Text2_5", "1.5e2", 150.0f}, {"Text5_11", "0.004", 0.004f},
-        {"Text5_11", "0", 0.0f},        {"Text5_5", "-0,1", -0.1f},   {"Text5_3", "1000", 1000.0f},
+        {"Text5_3", "0,0287", 0.0287f},
+        {"Text5_0", "12,5", 12.5f},
+        {"Text5_1", " 2 ", 2.0f},
+        {"Text5_13", " 7200", 7200.0f},
+        {"Text2_5", "1.5e2", 150.0f},
+        {"Text5_11", "0.004", 0.004f},
+        {"Text5_11", "0", 0.0f},
+        {"Text5_5", "-0,1", -0.1f},
+        {"Text5_3", "1000", 1000.0f},
+        // The largest and the smallest stated are stored as typed.
+        {"Text5_1", "9999999", 9999999.0f},
+        {"Text5_6", "-9999999", -9999999.0f},
     };
     for (const auto& c : cases) {
         TestProgram t;
@@ -133,56 +142,60 @@ TEST(Kon_m, OkRefusesATypedTextOutsideTheBoxsRangeAndStoresNothing) {
     } cases[] = {
         {"Text5_0", "abc",
          "STN 75 7612, Ucin [1/(s.Bq)]: „abc“ nie je číslo; hodnota musí byť väčšia ako 0 a "
-         "najviac 99999999."},
+         "najviac 9999999."},
         {"Text5_0", "12,5 kBq",
          "STN 75 7612, Ucin [1/(s.Bq)]: „12,5 kBq“ nie je číslo; hodnota musí byť väčšia ako 0 "
-         "a najviac 99999999."},
+         "a najviac 9999999."},
         // Two numbers, not 15.
         {"Text5_0", "1 5",
          "STN 75 7612, Ucin [1/(s.Bq)]: „1 5“ nie je číslo; hodnota musí byť väčšia ako 0 a "
-         "najviac 99999999."},
+         "najviac 9999999."},
         {"Text5_0", "1e39",
          "STN 75 7612, Ucin [1/(s.Bq)]: hodnota 1e39 je príliš veľká; musí byť väčšia ako 0 a "
-         "najviac 99999999."},
+         "najviac 9999999."},
         {"Text5_0", "0",
          "STN 75 7612, Ucin [1/(s.Bq)]: hodnota 0 musí byť väčšia ako 0 a najviac "
-         "99999999."},
+         "9999999."},
+        // Eight nines would be stored as 1E+08.
+        {"Text5_1", "99999999",
+         "STN 75 7612, m(z) [ g ]: hodnota 99999999 musí byť väčšia ako 0 a najviac 9999999."},
+        {"Text5_6", "-1E7", "STN 75 7612, s: hodnota -1E7 musí byť od -9999999 do 9999999."},
         {"Text5_0", "1e30",
          "STN 75 7612, Ucin [1/(s.Bq)]: hodnota 1e30 musí byť väčšia ako 0 a "
-         "najviac 99999999."},
+         "najviac 9999999."},
         {"Text5_1", "x1",
          "STN 75 7612, m(z) [ g ]: „x1“ nie je číslo; hodnota musí byť väčšia ako 0 a najviac "
-         "99999999."},
+         "9999999."},
         {"Text5_2", "-16",
          "STN 75 7612, KCl [ Bq/g ]: hodnota -16 musí byť väčšia ako 0 a najviac "
-         "99999999."},
+         "9999999."},
         {"Text3_0", "",
          "STN 7611 odsek č.5, Ucin [1/(s.Bq)]: „“ nie je číslo; hodnota musí byť väčšia ako 0 a "
-         "najviac 99999999."},
+         "najviac 9999999."},
         {"Text3_1", "0,0",
          "STN 7611 odsek č.5, m(U) [ g ]: hodnota 0,0 musí byť väčšia ako 0 a "
-         "najviac 99999999."},
+         "najviac 9999999."},
         {"Text2_1", "-1",
          "STN 7611 odsek č.4, m(U) [g ]: hodnota -1 musí byť väčšia ako 0 a "
-         "najviac 99999999."},
+         "najviac 9999999."},
         {"Text2_4", "-5",
          "GEAM DIAMO, Učin [ % ]: hodnota -5 musí byť väčšia ako 0 a najviac "
-         "99999999."},
-        {"Text2_3", "-1", "GEAM DIAMO, t [ s ]: hodnota -1 musí byť od 0 do 99999999."},
+         "9999999."},
+        {"Text2_3", "-1", "GEAM DIAMO, t [ s ]: hodnota -1 musí byť od 0 do 9999999."},
         {"Text5_3", "1001",
          "Pb-210, Učin [1/(s.Bq)]: hodnota 1001 musí byť väčšia ako 0 a najviac "
          "1000."},
         {"Text5_10", "0,0",
          "Po-210, A(z) [Bq]: hodnota 0,0 musí byť väčšia ako 0 a najviac "
-         "99999999."},
+         "9999999."},
         {"Text5_12", "-0,5",
          "Ra-226, Ucin [1/(s.Bq)]: hodnota -0,5 musí byť väčšia ako 0 a "
-         "najviac 99999999."},
-        {"Text5_11", "-0,5", "Ra-226, Np [ 1/s]: hodnota -0,5 musí byť od 0 do 99999999."},
+         "najviac 9999999."},
+        {"Text5_11", "-0,5", "Ra-226, Np [ 1/s]: hodnota -0,5 musí byť od 0 do 9999999."},
         {"Text5_6", "1,2,3",
-         "STN 75 7612, s: „1,2,3“ nie je číslo; hodnota musí byť od -9999999 do 99999999."},
+         "STN 75 7612, s: „1,2,3“ nie je číslo; hodnota musí byť od -9999999 do 9999999."},
         {"Text5_6", "0, 2",
-         "STN 75 7612, s: „0, 2“ nie je číslo; hodnota musí byť od -9999999 do 99999999."},
+         "STN 75 7612, s: „0, 2“ nie je číslo; hodnota musí byť od -9999999 do 9999999."},
     };
     for (const auto& c : cases) {
         TestProgram t;

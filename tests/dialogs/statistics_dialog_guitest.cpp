@@ -81,8 +81,9 @@ TEST(Stati, TheOperatorsRowChoosesTheQuantileAndTheTitleChoosesNothing) {
 TEST(Stati, TheChemicalYieldIsOneNumberAboveZero) {
     const LocaleScope slovak(QLocale(QLocale::Slovak, QLocale::Slovakia));
     const char* const notANumber =
-        "Chemický výťažok: „%1“ nie je číslo; hodnota musí byť väčšia ako 0.";
-    const char* const notAboveZero = "Chemický výťažok: hodnota %1 musí byť väčšia ako 0.";
+        "Chemický výťažok: „%1“ nie je číslo; hodnota musí byť väčšia ako 0 a najviac 9999999.";
+    const char* const outside =
+        "Chemický výťažok: hodnota %1 musí byť väčšia ako 0 a najviac 9999999.";
     const struct {
         float stored;
         const char* shown;
@@ -93,17 +94,19 @@ TEST(Stati, TheChemicalYieldIsOneNumberAboveZero) {
         {1.0f, "1", "0,85", 0.85f},
         {0.123456789f, "0,1234568", nullptr, 0.123456789f},
         {1.0f, "1", " 0.9 ", 0.9f},
-        {1.0f, "1", "0", std::nullopt, notAboveZero},
-        {1.0f, "1", "-1,5", std::nullopt, notAboveZero},
-        {1.0f, "1", "1E-50", std::nullopt, notAboveZero},  // 0 as a single
+        {1.0f, "1", "0", std::nullopt, outside},
+        {1.0f, "1", "-1,5", std::nullopt, outside},
+        {1.0f, "1", "1E-50", std::nullopt, outside},  // 0 as a single
         {1.0f, "1", "abc", std::nullopt, notANumber},
         {1.0f, "1", "0,85abc", std::nullopt, notANumber},
         {1.0f, "1", "", std::nullopt, notANumber},
         {1.0f, "1", "0, 85", std::nullopt, notANumber},
-        // Beyond the largest single, shown with the locale's decimal comma.
         {1.0f, "1", "1e39", std::nullopt,
          "Chemický výťažok: hodnota %1 je príliš veľká; musí byť väčšia ako 0 a najviac "
-         "3,402823E+38."},
+         "9999999."},
+        // Seven digits are kept as typed; eight nines would be stored as 1E+08.
+        {1.0f, "1", "9999999", 9999999.0f},
+        {1.0f, "1", "99999999", std::nullopt, outside},
     };
     for (const auto& c : cases) {
         TestProgram t;

@@ -92,6 +92,8 @@ TEST(ServiceValueEntry, TheAnswerIsStoredAndSentAsTwoBytes) {
         {9, "450", "620", "VN ACO-sondy", "Vysoké napětí [V]", "0201c2", 450},
         {5, "16382", "100", "Čas měření", "čas merania [s]", "033ffe", 16382},
         {5, "12.5", "100", "Čas měření", "čas merania [s]", "03000c", 12},
+        {5, " 12 ", "100", "Čas měření", "čas merania [s]", "03000c", 12},
+        {5, "1,5", "100", "Čas měření", "čas merania [s]", "030002", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -141,39 +143,42 @@ TEST(ServiceValueEntry, AnAnswerOutsideItsLimitsOrNoNumberIsRefusedAndNothingSen
         const char* message;
     } cases[] = {
         {3, "1600",
-         "Vysoké napätie 1600 V je mimo hraníc 0 až 1500 V (Servis - Hranice VN), príkaz nebol "
+         "VN hlavného SCINT. detektora [V]: hodnota 1600 musí byť od 0 do 1500. Príkaz nebol "
          "vyslaný."},
         {3, "-5",
-         "Vysoké napätie -5 V je mimo hraníc 0 až 1500 V (Servis - Hranice VN), príkaz nebol "
+         "VN hlavného SCINT. detektora [V]: hodnota -5 musí byť od 0 do 1500. Príkaz nebol "
          "vyslaný."},
         {3, "1E9",
-         "Vysoké napätie 1E9 V je mimo hraníc 0 až 1500 V (Servis - Hranice VN), príkaz nebol "
+         "VN hlavného SCINT. detektora [V]: hodnota 1E9 musí byť od 0 do 1500. Príkaz nebol "
          "vyslaný."},
         {8, "499.4",
-         "Vysoké napätie 499.4 V je mimo hraníc 500 až 3000 V (Servis - Hranice VN), príkaz nebol "
+         "VN hlavného PROPOR. detektora [V]: hodnota 499.4 musí byť od 500 do 3000. Príkaz nebol "
          "vyslaný."},
         {9, "1501",
-         "Vysoké napätie 1501 V je mimo hraníc 300 až 1500 V (Servis - Hranice VN), príkaz nebol "
-         "vyslaný."},
+         "VN ACO-sondy [V]: hodnota 1501 musí byť od 300 do 1500. Príkaz nebol vyslaný."},
         {3, "abc",
-         "Zadaná hodnota \"abc\" nie je číslo: vysoké napätie musí byť v hraniciach 0 až 1500 V "
-         "(Servis - Hranice VN), príkaz nebol vyslaný."},
+         "VN hlavného SCINT. detektora [V]: „abc“ nie je číslo; hodnota musí byť od 0 do 1500. "
+         "Príkaz nebol vyslaný."},
         {8, "12OO",
-         "Zadaná hodnota \"12OO\" nie je číslo: vysoké napätie musí byť v hraniciach 500 až "
-         "3000 V (Servis - Hranice VN), príkaz nebol vyslaný."},
+         "VN hlavného PROPOR. detektora [V]: „12OO“ nie je číslo; hodnota musí byť od 500 do "
+         "3000. Príkaz nebol vyslaný."},
         {9, "1,2,3",
-         "Zadaná hodnota \"1,2,3\" nie je číslo: vysoké napätie musí byť v hraniciach 300 až "
-         "1500 V (Servis - Hranice VN), príkaz nebol vyslaný."},
-        // A blank between digits parts two numbers; they are not run together into 1000 or 15.
+         "VN ACO-sondy [V]: „1,2,3“ nie je číslo; hodnota musí byť od 300 do 1500. Príkaz nebol "
+         "vyslaný."},
+        // A blank between digits parts two numbers; they are not run together into 1000, 34 or 15.
         {3, " 1 000 ",
-         "Zadaná hodnota \"1 000\" nie je číslo: vysoké napätie musí byť v hraniciach 0 až 1500 "
-         "V (Servis - Hranice VN), príkaz nebol vyslaný."},
+         "VN hlavného SCINT. detektora [V]: „1 000“ nie je číslo; hodnota musí byť od 0 do 1500. "
+         "Príkaz nebol vyslaný."},
+        {9, "3 4",
+         "VN ACO-sondy [V]: „3 4“ nie je číslo; hodnota musí byť od 300 do 1500. Príkaz nebol "
+         "vyslaný."},
         {5, "1 5",
-         "Zadaná hodnota \"1 5\" nie je číslo: čas merania musí byť v rozsahu 1 až 16382 s, "
-         "príkaz nebol vyslaný."},
-        {5, "20000", "Čas merania 20000 s je mimo rozsahu 1 až 16382 s, príkaz nebol vyslaný."},
-        {5, "0", "Čas merania 0 s je mimo rozsahu 1 až 16382 s, príkaz nebol vyslaný."},
-        {5, "-5", "Čas merania -5 s je mimo rozsahu 1 až 16382 s, príkaz nebol vyslaný."},
+         "Čas měření [s]: „1 5“ nie je číslo; hodnota musí byť od 1 do 16382. Príkaz nebol "
+         "vyslaný."},
+        {5, "16383", "Čas měření [s]: hodnota 16383 musí byť od 1 do 16382. Príkaz nebol vyslaný."},
+        {5, "20000", "Čas měření [s]: hodnota 20000 musí byť od 1 do 16382. Príkaz nebol vyslaný."},
+        {5, "0", "Čas měření [s]: hodnota 0 musí byť od 1 do 16382. Príkaz nebol vyslaný."},
+        {5, "-5", "Čas měření [s]: hodnota -5 musí byť od 1 do 16382. Príkaz nebol vyslaný."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);

@@ -1,7 +1,6 @@
 #include "detector/windows/form3.h"
 
 #include "core/config_file.h"
-#include "core/numbers.h"
 #include "core/program.h"
 #include "dialogs/dialog_keys.h"
 #include "dialogs/settings_boxes.h"
@@ -12,29 +11,62 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 using Range = AutomatConfig::HvRange;
+using HvLimitSet = AutomatConfig::HvLimitSet;
 
-// The limit behind Text1(i), in the order of the old dialog's boxes.
-Range& rangeOf(AutomatConfig::HvLimitSet& limits, int box) {
-    switch (box / 2) {
-        case 0:
-            return limits.scintAlfa4;
-        case 1:
-            return limits.propAlfa5;
-        case 2:
-            return limits.propBeta;
-        case 3:
-            return limits.secondary;
-        default:
-            return limits.scintGean;
-    }
+// The limit behind Text1(i), in the order of the old dialog's boxes, and where it stands.
+struct LimitBox {
+    Range HvLimitSet::*pair;
+    bool max;
+    QStringView frame;
+    QStringView column;
+};
+constexpr LimitBox kBoxes[] = {
+    {&HvLimitSet::scintAlfa4, false, u"SCINTILAČNÝ DETEKTOR", u"Alfa 4"},
+    {&HvLimitSet::scintAlfa4, true, u"SCINTILAČNÝ DETEKTOR", u"Alfa 4"},
+    {&HvLimitSet::propAlfa5, false, u"PROPORCIONÁLNY DETEKTOR", u"Alfa 5"},
+    {&HvLimitSet::propAlfa5, true, u"PROPORCIONÁLNY DETEKTOR", u"Alfa 5"},
+    {&HvLimitSet::propBeta, false, u"PROPORCIONÁLNY DETEKTOR", u"Beta"},
+    {&HvLimitSet::propBeta, true, u"PROPORCIONÁLNY DETEKTOR", u"Beta"},
+    {&HvLimitSet::secondary, false, u"VEDLAJŠÍ", u""},
+    {&HvLimitSet::secondary, true, u"VEDLAJŠÍ", u""},
+    {&HvLimitSet::scintGean, false, u"SCINTILAČNÝ DETEKTOR", u"GEAN"},
+    {&HvLimitSet::scintGean, true, u"SCINTILAČNÝ DETEKTOR", u"GEAN"},
+};
+static_assert(std::size(kBoxes) == 10);
+
+qint16& limitOf(HvLimitSet& limits, int box) {
+    Range& range = limits.*kBoxes[box].pair;
+    return kBoxes[box].max ? range.max : range.min;
 }
 
-qint16& limitOf(AutomatConfig::HvLimitSet& limits, int box) {
-    Range& range = rangeOf(limits, box);
-    return box % 2 == 0 ? range.min : range.max;
+// "SCINTILAČNÝ DETEKTOR, Alfa 4 MIN [V]", "VEDLAJŠÍ, MAX [V]".
+QString fieldName(int box) {
+    const LimitBox& b = kBoxes[box];
+    QString name = b.frame.toString() + QStringLiteral(", ");
+    if (!b.column.isEmpty()) {
+        name += b.column.toString() + u' ';
+    }
+    return name + (b.max ? QStringLiteral("MAX [V]") : QStringLiteral("MIN [V]"));
+}
+
+// What the next read of the configuration keeps as it is: a MAX also not below its pair's MIN
+// (`min`, as just taken). The pair no read checks takes any 16-bit limit.
+TypedRange rangeOf(int box, qint16 min) {
+    const std::optional<KeptHvLimits> kept = KeptHvLimitsOf(kBoxes[box].pair);
+    if (!kept) {
+        return {std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(), false,
+                TypedStorage::Whole};
+    }
+    return kBoxes[box].max ? TypedRange{double(std::max<qint16>(0, min)), double(kept->maxHigh),
+                                        false, TypedStorage::Whole}
+                           : TypedRange{double(kept->minLow), double(kept->minHigh), false,
+                                        TypedStorage::Whole};
 }
 
 }  // namespace
@@ -98,15 +130,16 @@ bool Form3::acceptsTypedCharacter(QChar c) {
 }
 
 void Form3::confirm() {
-    AutomatConfig::HvLimitSet limits = program().config.HvLimits;
+    // Each pair's MIN is taken before its MAX, whose range starts at it.
+    HvLimitSet limits = program().config.HvLimits;
     for (int i = 0; i < 10; ++i) {
-        // The key filter lets "9E99" through by paste; such a value fits no 16-bit limit.
-        const auto value = SixteenBitValue(Text1[i]->text(), LeadingNumber(Text1[i]->text()));
+        const Range& pair = limits.*kBoxes[i].pair;
+        const std::optional<double> value =
+            TakeTyped(*Text1[i], fieldName(i), rangeOf(i, pair.min));
         if (!value) {
-            Text1[i]->setFocus();
             return;
         }
-        limitOf(limits, i) = *value;
+        limitOf(limits, i) = static_cast<qint16>(*value);
     }
     program().config.HvLimits = limits;
     ConfigFileIO(kConfigWrite);

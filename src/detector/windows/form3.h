@@ -7,9 +7,10 @@
 
 #include <array>
 
-// "Hranice VN": the ten HV limits, MIN over MAX, in three frames. Ok takes every box's leading
-// number (halves to even) and writes AUTOMAT.CFG; "Zavrieť" keeps everything. The dialog checks
-// nothing beyond its key filter: the next configuration read corrects what is out of range.
+// "Hranice VN": the ten HV limits, MIN over MAX, in three frames. Ok takes every box, one number
+// (halves to even) within what the next configuration read keeps as it is (a MAX not below its
+// MIN; "GEAN" any 16-bit value), and writes AUTOMAT.CFG; a box refused is named with its range
+// and nothing is stored. "Zavrieť" keeps everything.
 class Form3 : public QDialog {
     Q_OBJECT
 public:

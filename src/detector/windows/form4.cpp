@@ -12,6 +12,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <variant>
+
 namespace {
 
 QLineEdit* makeBox(QWidget* parent, const QString& text, const QString& name) {
@@ -109,14 +112,38 @@ void Form4::start() {
         return;
     }
     const bool main = SSOption1[0]->isChecked();
+    const PlateauChannel channel = main ? PlateauChannel::Main : PlateauChannel::Secondary;
     const int first = main ? 0 : 3;
-    const HandPlateauRange range =
-        ReadHandPlateauRange(Text1[first]->text(), Text1[first + 1]->text());
+    // A box refused is named, gets the focus, and nothing is measured.
+    const auto taken = [](QLineEdit& box,
+                          std::variant<qint16, QString> read) -> std::optional<qint16> {
+        if (const QString* refusal = std::get_if<QString>(&read)) {
+            appDialogs().message(*refusal, QStringLiteral("Pozor"), MsgIcon::Critical);
+            box.setFocus();
+            box.selectAll();
+            return std::nullopt;
+        }
+        return std::get<qint16>(read);
+    };
+    const auto start = taken(
+        *Text1[first], ReadHandPlateauHv(channel, HandPlateauLimit::Min, Text1[first]->text()));
+    if (!start) {
+        return;
+    }
+    const auto end = taken(*Text1[first + 1], ReadHandPlateauHv(channel, HandPlateauLimit::Max,
+                                                                Text1[first + 1]->text()));
+    if (!end) {
+        return;
+    }
+    const auto seconds = taken(*Text2, ReadHandPlateauTime(Text2->text()));
+    if (!seconds) {
+        return;
+    }
+    const HandPlateauRange range = HandPlateauRangeOf(*start, *end);
     Text1[first + 2]->setText(QString::number(range.step));
     measuring_ = true;
     Command1[0]->setEnabled(false);
-    MeasurePlateauByHand(main ? PlateauChannel::Main : PlateauChannel::Secondary, range,
-                         Text2->text());
+    MeasurePlateauByHand(channel, range, *seconds);
     measuring_ = false;
     Command1[0]->setEnabled(true);
     if (closeWhenEnded_) {

@@ -1,7 +1,6 @@
 #include "detector/windows/roi.h"
 
 #include "core/config_file.h"
-#include "core/numbers.h"
 #include "core/program.h"
 #include "dialogs/dialog_keys.h"
 #include "dialogs/dialog_placement.h"
@@ -11,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +31,20 @@ constexpr std::array<Group, 4> kGroups{{
 
 // RoiBounds pair (0-based) of the boxes 2i and 2i + 1.
 constexpr std::array<int, 8> kPairOfBoxes{0, 3, 4, 7, 1, 2, 5, 6};
+
+constexpr QStringView kLevelLabels[] = {u"Spodná hladina :", u"Horná hladina :"};
+
+// "7611 (4), měření, Spodná hladina": the group, the column and the row of box i.
+QString fieldName(int box) {
+    const int pair = kPairOfBoxes[static_cast<std::size_t>(box / 2)];
+    const bool plateau = pair >= 4;
+    const auto group = std::find_if(kGroups.begin(), kGroups.end(), [&](const Group& g) {
+        return (plateau ? g.plateauBoxes : g.measurementBoxes) == box - box % 2;
+    });
+    return QString::fromUtf16(group->name) +
+           (plateau ? QStringLiteral(", plato, ") : QStringLiteral(", měření, ")) +
+           BoxName(kLevelLabels[box % 2]);
+}
 
 }  // namespace
 
@@ -70,8 +85,8 @@ ROI::ROI(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeD
         letter->setFont(greek);
         grid->addWidget(name, row, 0, 2, 1);
         grid->addWidget(letter, row, 1, 2, 1);
-        grid->addWidget(new QLabel(QStringLiteral("Spodná hladina :"), this), row, 2);
-        grid->addWidget(new QLabel(QStringLiteral("Horná hladina :"), this), row + 1, 2);
+        grid->addWidget(new QLabel(kLevelLabels[0].toString(), this), row, 2);
+        grid->addWidget(new QLabel(kLevelLabels[1].toString(), this), row + 1, 2);
         for (int level = 0; level < 2; ++level) {
             grid->addWidget(Text1[static_cast<std::size_t>(group.measurementBoxes + level)],
                             row + level, 3);
@@ -94,22 +109,23 @@ ROI::ROI(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeD
 }
 
 void ROI::confirm() {
+    // A window the decoder sums as it stands and the next read keeps: channels 1 to 1024, the
+    // upper level not below the lower and not 1 (the read makes a window ending at channel 1
+    // the whole 1 to 1024).
     AutomatConfig& config = program().config;
     auto bounds = config.RoiBounds;
     for (int i = 0; i < 16; ++i) {
-        const QString typed = Text1[static_cast<std::size_t>(i)]->text();
-        // Four characters hold no level beyond 16 bits but a pasted exponent ("9E99") does.
-        const auto level = SixteenBitValue(typed, LeadingNumber(typed));
+        auto& window = bounds[static_cast<std::size_t>(pairOfBoxes(i / 2))];
+        const double lowest = i % 2 == 0 ? 1 : std::max<qint16>(window[0], 2);
+        const std::optional<double> level =
+            TakeTyped(*Text1[static_cast<std::size_t>(i)], fieldName(i),
+                      {lowest, kHighestRoiChannel, false, TypedStorage::Whole});
         if (!level) {
-            Text1[static_cast<std::size_t>(i)]->setFocus();
             return;
         }
-        bounds[static_cast<std::size_t>(pairOfBoxes(i / 2))][static_cast<std::size_t>(i % 2)] =
-            *level;
+        window[static_cast<std::size_t>(i % 2)] = static_cast<qint16>(*level);
     }
     config.RoiBounds = bounds;
-    // The decoder sums channels 1 to 1024 only: a window is corrected here, not at the next start.
-    CorrectRoiBounds(config);
     ConfigFileIO(kConfigWrite);
     accept();
 }

@@ -8,9 +8,10 @@
 #include <array>
 
 // "Nastaveníe diskriminácie": the eight channel windows (RoiBounds), measurement and plateau
-// window of four method groups. Ok takes every box's leading number (halves to even), corrects
-// the windows by the configuration reader's rules, so that none reaches outside channels 1 to
-// 1024, and writes AUTOMAT.CFG; "&Zavrieť" keeps everything.
+// window of four method groups. Ok takes every box, one number (halves to even): a lower level
+// of 1 to 1024, an upper level from the lower (at least 2) to 1024, so that the decoder sums
+// every window as typed and the configuration reader keeps it, and writes AUTOMAT.CFG. A box
+// refused is named with its range and nothing is stored. "&Zavrieť" keeps everything.
 class ROI : public QDialog {
     Q_OBJECT
 public:

@@ -182,3 +182,47 @@ TEST_F(PlateauWindowKeys, ClosingMeranieVnWhileItMeasuresStopsFirst) {
     EXPECT_GT(t->plateau.PlateauData.at(1, 1), 0.0F);
     EXPECT_EQ(t->plateau.PlateauData.at(10, 1), 0.0F) << "the measurement ended at the close";
 }
+
+// A box of "Meranie VN" that is no number or outside its range is named with its range; it gets
+// the focus with its text selected, and nothing is measured: no byte goes out and the step and
+// the plateau stay. The main detector may take 500 to 4500 V here.
+TEST(MeranieVn, RefusesABoxThatIsNoNumberOrOutsideItsRange) {
+    const char* const wrong = "Sú zle zadané hranice merania VN !\r";
+    const struct {
+        int box;  // 0 MIN, 1 MAX, 6 the time
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        // Two numbers, not 34 (nor 500 to 34 refused as a step).
+        {0, "3 4",
+         "VN hlavného detektora, MIN [V]: „3 4“ nie je číslo; hodnota musí byť od 500 do 4500."},
+        {1, "4501", "VN hlavného detektora, MAX [V]: hodnota 4501 musí byť od 500 do 4500."},
+        {6, "0", "Čas měření, T [s]: hodnota 0 musí byť od 1 do 16382."},
+        {6, "1 0", "Čas měření, T [s]: „1 0“ nie je číslo; hodnota musí byť od 1 do 16382."},
+    };
+    for (const auto& c : cases) {
+        TestProgram fresh;
+        fresh->config.DetectorType = 2;
+        fresh->config.HvLimits.propAlfa5 = {500, 4500};
+        fresh->plateau.HvStart = 1000;
+        fresh->plateau.PlateauData.at(1, 2) = 345;
+        Form4 form;
+        form.show();
+        QLineEdit* refused = c.box == 6 ? form.Text2 : form.Text1[c.box];
+        refused->setText(QString::fromUtf8(c.typed));
+        form.Command1[0]->click();
+        EXPECT_FALSE(form.measuring()) << c.typed;
+        EXPECT_TRUE(form.isVisible()) << c.typed;
+        ASSERT_EQ(fresh.dialogs.messages().size(), 1u) << c.typed;
+        const QString expected =
+            (c.box == 6 ? QString() : QString::fromUtf8(wrong)) + QString::fromUtf8(c.message);
+        EXPECT_EQ(fresh.dialogs.messages()[0].text, expected) << c.typed;
+        EXPECT_EQ(fresh.dialogs.messages()[0].title, QStringLiteral("Pozor"));
+        EXPECT_EQ(fresh.dialogs.messages()[0].icon, MsgIcon::Critical);
+        EXPECT_EQ(refused->selectedText(), refused->text()) << c.typed;
+        EXPECT_TRUE(fresh.serial.writes.empty()) << c.typed;
+        EXPECT_EQ(form.Text1[2]->text(), QStringLiteral("40")) << c.typed;
+        EXPECT_EQ(fresh->plateau.HvStart, 1000) << c.typed;
+        EXPECT_EQ(fresh->plateau.PlateauData.at(1, 2), 345.0F) << c.typed;
+    }
+}

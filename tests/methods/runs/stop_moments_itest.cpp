@@ -267,7 +267,7 @@ TEST_P(StopAtAMoment, LeavesTheAutomatIdleAndEveryAnswerToItsCommand) {
         }
         case Flow::HandPlateau:
             stopAt(m, [] { StopPlateauByHand(); });
-            MeasurePlateauByHand(PlateauChannel::Secondary, {300, 1300, 10}, QStringLiteral("1"));
+            MeasurePlateauByHand(PlateauChannel::Secondary, {300, 1300, 10}, 1);
             expectLinkInStep(log());
             break;
     }
