@@ -74,6 +74,10 @@ constexpr ToolKeyTexts kCzechLateToolTexts{
     .exel = u"Do Excelu",
 };
 
+bool MethodLayout::isTextColumn(int col) const {
+    return std::ranges::find(textColumns, col) != textColumns.end();
+}
+
 std::span<const MethodLayout* const> MethodLayouts() {
     static const std::array<const MethodLayout*, 10> kAll{
         &Mereni1Layout(), &Mereni3Layout(), &Mereni4Layout(),  &Mereni6Layout(),  &Mereni7Layout(),

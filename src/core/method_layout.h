@@ -68,6 +68,10 @@ struct TwipsRect {
     int left, top, width, height;
 };
 
+// The columns that hold texts whatever they spell: the dish's position, code, sample number and
+// description ("007" and "0012" keep their zeros).
+inline constexpr int kDishTextColumns[] = {0, 1, 2, 3};
+
 inline constexpr QRgb kAppWorkspace = 0xffababab;  // the system colour of the MDI workspace
 inline constexpr QRgb kGreyBackground = 0xff808080;
 
@@ -91,8 +95,12 @@ struct MethodLayout {
     UncertaintyColumn uncertainty;
     std::span<const ColumnDef> columns;  // columns 0 to Cols - 1, in column order
     bool gridPopupMenu = false;  // the main window's hidden menu "Grid" pops up over the grid
+    std::span<const int> textColumns = kDishTextColumns;
 
     int cols() const { return static_cast<int>(columns.size()); }
+    // Whether the cells of `col` are texts; the other columns hold numbers (or a text where the
+    // number is missing, "<1.5E-02").
+    bool isTextColumn(int col) const;
 };
 
 class DishGrid;

@@ -2,6 +2,7 @@
 
 #include "core/dish_grid.h"
 #include "core/grid_text.h"
+#include "core/method_layout.h"
 
 #include <QFile>
 #include <QLocale>
@@ -56,8 +57,8 @@ private:
 
 }  // namespace
 
-SheetValue ExportedValue(int row, int col, const QString& text) {
-    if (row >= 1 && col >= kFirstNumberColumn) {
+SheetValue ExportedValue(const MethodLayout& layout, int row, int col, const QString& text) {
+    if (row >= 1 && !layout.isTextColumn(col)) {
         QString number = text.trimmed();
         number.replace(u',', u'.');
         bool ok = false;
@@ -86,7 +87,8 @@ QString ShownNumberFormat(const QString& text) {
     return format;
 }
 
-std::optional<QString> ExportGridToXlsx(const DishGrid& grid, const QString& path) {
+std::optional<QString> ExportGridToXlsx(const DishGrid& grid, const MethodLayout& layout,
+                                        const QString& path) {
     const CNumericLocale numbers;
     const QByteArray file = QFile::encodeName(path);
     Workbook workbook(workbook_new(file.constData()));
@@ -117,7 +119,7 @@ std::optional<QString> ExportGridToXlsx(const DishGrid& grid, const QString& pat
                 continue;
             }
             const QString cell = grid.cell(row, col);
-            const SheetValue value = ExportedValue(row, col, cell);
+            const SheetValue value = ExportedValue(layout, row, col, cell);
             lxw_error error = LXW_NO_ERROR;
             if (const double* number = std::get_if<double>(&value)) {
                 error = worksheet_write_number(sheet, static_cast<lxw_row_t>(row), column, *number,

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -159,6 +160,34 @@ TEST(FirstStart, AFirstStartThatDidNotCompleteIsAFirstStartAgain) {
         ASSERT_EQ(RunStartup(after), 0);
         EXPECT_EQ(t.dialogs.calls.size(), 2u) << "nothing asked or told again";
     }
+}
+
+// The magazine size goes into the file only once the notice has been answered: a start that ends
+// while the notice stands leaves the file a first start again, so the next start tells the
+// placeholders again rather than start quietly with them.
+TEST(FirstStart, WhileTheNoticeStandsTheFileStillHoldsTheStartingBytes) {
+    TestProgram t;
+    t.dialogs.answerInput(QStringLiteral("16"));
+    std::optional<AutomatConfig> atNotice;
+    bool unfinishedAtNotice = false;
+    t.dialogs.onMessage = [&](const ScriptedDialogs::Call& call) {
+        if (call.title != QStringLiteral("Prvé spustenie")) {
+            return;
+        }
+        QFile file(configPath(t));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        atNotice = decodeConfig(file.readAll());
+        unfinishedAtNotice = IsUnfinishedFirstStart(t->dataFolder);
+    };
+    MDIautomat window;
+    ASSERT_EQ(RunStartup(window), 0);
+
+    ASSERT_TRUE(atNotice.has_value()) << "the notice was shown";
+    EXPECT_EQ(atNotice->MagazineSize, 0) << "the size is asked, not yet written";
+    EXPECT_TRUE(unfinishedAtNotice);
+    QFile file(configPath(t));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(decodeConfig(file.readAll()).MagazineSize, 16) << "written once it was answered";
 }
 
 // Only the starting bytes themselves mark a first start that did not complete: a configuration

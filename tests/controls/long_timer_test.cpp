@@ -1,4 +1,5 @@
 #include "controls/long_timer.h"
+#include "virtual_clock.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -98,36 +100,52 @@ TEST(LongTimerSchedule, FiveHoursDoNotDrift) {
     }
 }
 
-// The real timer on short intervals [ms].
+// The timer on the virtual clock: a pump pass moves it 10 ms and rings the alarms due, so the
+// events' times are exact whatever the machine's load.
 class LongTimerTest : public ::testing::Test {
 protected:
-    // Milliseconds from now until `timer` raises its next Timer, or -1 within `limit`.
-    static qint64 msUntilTimer(LongTimer& timer, int limit = 2'000) {
-        QElapsedTimer clock;
-        clock.start();
-        QSignalSpy spy(&timer, &LongTimer::Timer);
-        return spy.wait(limit) ? clock.elapsed() : -1;
+    LongTimerTest() { clock.setProcessQtEvents(false); }
+
+    // Pumps the clock up to `t` seconds since its start.
+    void pumpUntil(double t) {
+        while (clock.elapsed() < t - 1e-9) {
+            clock.processEvents();
+        }
     }
+    // The times [s] at which `timer` raises Timer from now on.
+    std::vector<double>& recordEvents(LongTimer& timer) {
+        auto& at = events_.emplace_back();
+        QObject::connect(&timer, &LongTimer::Timer, [this, &at] { at.push_back(clock.elapsed()); });
+        return at;
+    }
+    static void expectTimes(const std::vector<double>& at, const std::vector<double>& expected,
+                            const char* what) {
+        ASSERT_EQ(at.size(), expected.size()) << what;
+        for (std::size_t k = 0; k < at.size(); ++k) {
+            EXPECT_NEAR(at[k], expected[k], 1e-9) << what << ", event " << k;
+        }
+    }
+
+    VirtualClock clock;
+
+private:
+    std::deque<std::vector<double>> events_;  // stable addresses for the connections
 };
 
 TEST_F(LongTimerTest, FiresOneIntervalAfterTheSetThenPeriodically) {
-    LongTimer timer;
+    LongTimer timer(clock);
     EXPECT_EQ(timer.Interval(), 1000);
     EXPECT_FALSE(timer.Enabled());
     EXPECT_FALSE(timer.isActive());
 
-    QElapsedTimer clock;
-    QSignalSpy spy(&timer, &LongTimer::Timer);
-    std::vector<qint64> at;
-    QObject::connect(&timer, &LongTimer::Timer, [&] { at.push_back(clock.elapsed()); });
+    const auto& at = recordEvents(timer);
     timer.setInterval(40);
-    clock.start();
+    pumpUntil(0.1);
+    EXPECT_TRUE(at.empty()) << "an Interval set while disabled starts nothing";
     timer.setEnabled(true);
     EXPECT_TRUE(timer.isActive());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return at.size() >= 3; }, 2'000));
-    for (size_t k = 0; k < 3; ++k) {
-        EXPECT_GE(at[k], 40 * static_cast<qint64>(k + 1)) << "event " << k << " came early";
-    }
+    pumpUntil(0.23);
+    expectTimes(at, {0.14, 0.18, 0.22}, "every 40 ms from the set");
 }
 
 TEST_F(LongTimerTest, EverySetRestartsTheCount) {
@@ -138,46 +156,48 @@ TEST_F(LongTimerTest, EverySetRestartsTheCount) {
         {"Enabled true again", [](LongTimer& t) { t.setEnabled(true); }},
         {"the same Interval", [](LongTimer& t) { t.setInterval(400); }},
     };
-    // The interval leaves a loaded machine ample time to make the set before the old deadline.
     for (const auto& s : sets) {
-        LongTimer timer;
+        LongTimer timer(clock);
+        const auto& at = recordEvents(timer);
+        const double start = clock.elapsed();
         timer.setInterval(400);
         timer.setEnabled(true);
-        QSignalSpy spy(&timer, &LongTimer::Timer);
-        QTest::qWait(50);
+        pumpUntil(start + 0.05);
         s.set(timer);
-        const qint64 next = msUntilTimer(timer);
-        EXPECT_GE(next, 400) << s.name;
-        EXPECT_EQ(spy.count(), 1) << s.name << ": an event at the old deadline";
+        pumpUntil(start + 1.0);
+        // None at the old deadline, 0.4 s after the start.
+        expectTimes(at, {start + 0.45, start + 0.85}, s.name);
     }
 }
 
 TEST_F(LongTimerTest, NothingRunsWithoutAnIntervalOrWhileDisabled) {
     for (qint32 interval : {0, -5}) {
-        LongTimer timer;
+        LongTimer timer(clock);
+        const auto& at = recordEvents(timer);
         timer.setEnabled(true);
         timer.setInterval(interval);
         EXPECT_FALSE(timer.isActive()) << interval;
-        QSignalSpy spy(&timer, &LongTimer::Timer);
-        QTest::qWait(40);
-        EXPECT_EQ(spy.count(), 0) << interval;
+        pumpUntil(clock.elapsed() + 2.0);
+        EXPECT_TRUE(at.empty()) << interval;
     }
 
-    LongTimer timer;
+    LongTimer timer(clock);
+    const auto& at = recordEvents(timer);
+    const double set = clock.elapsed();
     timer.setInterval(30);
     EXPECT_FALSE(timer.isActive()) << "an Interval set while disabled starts nothing";
     timer.setEnabled(true);
     EXPECT_TRUE(timer.isActive());
-    EXPECT_GE(msUntilTimer(timer), 30);
+    pumpUntil(set + 0.04);
+    expectTimes(at, {set + 0.03}, "enabled");
     timer.setEnabled(false);
     EXPECT_FALSE(timer.isActive());
-    QSignalSpy spy(&timer, &LongTimer::Timer);
-    QTest::qWait(60);
-    EXPECT_EQ(spy.count(), 0);
+    pumpUntil(set + 2.0);
+    EXPECT_EQ(at.size(), 1u) << "none while disabled";
 }
 
 TEST_F(LongTimerTest, AHandlerMaySwitchItOff) {
-    LongTimer timer;
+    LongTimer timer(clock);
     int events = 0;
     QObject::connect(&timer, &LongTimer::Timer, [&] {
         ++events;
@@ -185,27 +205,52 @@ TEST_F(LongTimerTest, AHandlerMaySwitchItOff) {
     });
     timer.setInterval(20);
     timer.setEnabled(true);
-    QTest::qWait(120);
+    pumpUntil(1.0);
     EXPECT_EQ(events, 1);
     EXPECT_FALSE(timer.isActive());
 }
 
 TEST_F(LongTimerTest, TwoTimersRunApartAndADestroyedOneIsGone) {
-    LongTimer fast;
-    auto slow = std::make_unique<LongTimer>();
-    QSignalSpy fastSpy(&fast, &LongTimer::Timer);
-    QSignalSpy slowSpy(slow.get(), &LongTimer::Timer);
-    fast.setInterval(20);
+    LongTimer fast(clock);
+    auto slow = std::make_unique<LongTimer>(clock);
+    const auto& fastAt = recordEvents(fast);
+    const auto& slowAt = recordEvents(*slow);
+    fast.setInterval(30);
     slow->setInterval(70);
     fast.setEnabled(true);
     slow->setEnabled(true);
-    ASSERT_TRUE(slowSpy.wait(1'000));
-    EXPECT_GE(fastSpy.count(), 2) << "the fast timer fired no more often than the slow one";
+    pumpUntil(0.07);
+    expectTimes(fastAt, {0.03, 0.06}, "fast");
+    expectTimes(slowAt, {0.07}, "slow");
 
+    // Its alarm went with it: passes that sleep until the next alarm wake for the fast one
+    // alone, not at the destroyed one's next deadline (0.14 s).
     slow.reset();
-    const int before = fastSpy.count();
-    QTest::qWait(100);
-    EXPECT_GT(fastSpy.count(), before);
+    clock.setWakesOnEvents(true);
+    std::vector<double> wakes;
+    while (clock.elapsed() < 0.15 - 1e-9) {
+        clock.processEventsWaiting(1.0);
+        wakes.push_back(clock.elapsed());
+    }
+    expectTimes(wakes, {0.09, 0.12, 0.15}, "wake-ups");
+    expectTimes(fastAt, {0.03, 0.06, 0.09, 0.12, 0.15}, "fast");
+    EXPECT_EQ(slowAt.size(), 1u);
+}
+
+// The one check on the system's clock, whose alarms are Qt timers: the events come, none before
+// its time. How late they come depends on the machine's load, so nothing bounds that.
+TEST(LongTimerOnTheSystemClock, FiresNoEarlierThanItsInterval) {
+    LongTimer timer;
+    QElapsedTimer elapsed;
+    std::vector<qint64> at;  // [ms]
+    QObject::connect(&timer, &LongTimer::Timer, [&] { at.push_back(elapsed.elapsed()); });
+    timer.setInterval(30);
+    elapsed.start();
+    timer.setEnabled(true);
+    // Only a guard against a timer that never fires, not a bound on its lateness.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return at.size() >= 2; }, 60'000));
+    EXPECT_GE(at[0], 30);
+    EXPECT_GE(at[1], 60);
 }
 
 TEST_F(LongTimerTest, FireTimerRaisesTimerAndLeavesTheCount) {

@@ -3,6 +3,7 @@
 #include "results/export_xlsx.h"
 
 #include "core/dish_grid.h"
+#include "core/method_layout.h"
 #include "methods/grid/install_method_windows.h"
 #include "methods/toolbar/file_keys.h"
 #include "test_program.h"
@@ -135,7 +136,7 @@ TEST_F(ExportKey, TheSheetHoldsTheVisibleColumnsAndNumbersOnlyWhereTheWholeTextI
         {"A2", text("1")},
         {"B2", text("SER")},
         {"C2", text("12,5")},
-        {"D2", number("12.5")},
+        {"D2", text("12,5")},
         {"E2", number("0.01234")},
         {"A3", text("2")},
         {"B3", text("VZO")},
@@ -195,30 +196,51 @@ TEST_F(ExportKey, AFailedExportOrOpenIsReported) {
     EXPECT_EQ(t.dialogs.messages().front().title, QStringLiteral("QRV3-SK"));
 }
 
-TEST(ExportedValue, OnlyAWholeNumberFromColumnThreeOnBecomesANumber) {
+TEST(ExportedValue, OnlyAWholeNumberInANumberColumnBecomesANumber) {
     struct Case {
+        const MethodLayout& layout;
         int row;
         int col;
         const char* text;
         std::optional<double> number;
     };
+    const MethodLayout& beta = Mereni4Layout();
+    const MethodLayout& radium = trasa01Layout();
     const Case cases[] = {
-        {1, 3, "12,5", 12.5},          {1, 7, "1,234E-02", 0.01234},
-        {1, 7, "1.234E-02", 0.01234},  {1, 7, "  -3 ", -3.0},
-        {1, 2, "12,5", std::nullopt},  {1, 1, "SER", std::nullopt},
-        {0, 7, "12", std::nullopt},    {1, 3, "Voda, studňa", std::nullopt},
-        {1, 3, "3E", std::nullopt},    {1, 7, "<1,5E-02", std::nullopt},
-        {1, 7, "1,2,3", std::nullopt}, {1, 7, "inf", std::nullopt},
-        {1, 7, "", std::nullopt},
+        {beta, 1, 11, "12,5", 12.5},
+        {beta, 1, 9, "1,234E-02", 0.01234},
+        {beta, 1, 9, "1.234E-02", 0.01234},
+        {beta, 1, 4, "  -3 ", -3.0},
+        {beta, 1, 5, "0012", 12.0},
+        {beta, 1, 3, "12,5", std::nullopt},
+        {beta, 1, 3, "007", std::nullopt},
+        {beta, 1, 3, "123456789012345678", std::nullopt},
+        {beta, 1, 2, "0012", std::nullopt},
+        {beta, 1, 2, "12,5", std::nullopt},
+        {beta, 1, 1, "SER", std::nullopt},
+        {beta, 1, 0, "1", std::nullopt},
+        {beta, 0, 7, "12", std::nullopt},
+        {beta, 1, 3, "Voda, studňa", std::nullopt},
+        {beta, 1, 9, "3E", std::nullopt},
+        {beta, 1, 9, "<1,5E-02", std::nullopt},
+        {beta, 1, 9, "1,2,3", std::nullopt},
+        {beta, 1, 9, "inf", std::nullopt},
+        {beta, 1, 9, "", std::nullopt},
+        {radium, 1, 9, "2024", std::nullopt},
+        {radium, 1, 10, "12.05", std::nullopt},
+        {radium, 1, 11, "12.05", 12.05},
+        {radium, 1, 7, "6.457E-01", 0.6457},
     };
     for (const Case& c : cases) {
-        const SheetValue value = ExportedValue(c.row, c.col, QString::fromUtf8(c.text));
+        const std::string name = c.layout.name.toString().toStdString() + " column " +
+                                 std::to_string(c.col) + " \"" + c.text + "\"";
+        const SheetValue value = ExportedValue(c.layout, c.row, c.col, QString::fromUtf8(c.text));
         if (c.number) {
-            ASSERT_TRUE(std::holds_alternative<double>(value)) << c.text;
-            EXPECT_DOUBLE_EQ(std::get<double>(value), *c.number) << c.text;
+            ASSERT_TRUE(std::holds_alternative<double>(value)) << name;
+            EXPECT_DOUBLE_EQ(std::get<double>(value), *c.number) << name;
         } else {
-            ASSERT_TRUE(std::holds_alternative<QString>(value)) << c.text;
-            EXPECT_EQ(std::get<QString>(value), QString::fromUtf8(c.text)) << c.text;
+            ASSERT_TRUE(std::holds_alternative<QString>(value)) << name;
+            EXPECT_EQ(std::get<QString>(value), QString::fromUtf8(c.text)) << name;
         }
     }
 }
@@ -279,8 +301,8 @@ std::map<QString, QString> numberFormats(const QString& xlsx) {
     return formats;
 }
 
-// Result texts as the grid shows them, each in column 3 of its own row, and what the sheet must
-// hold: the decimal number shown, in a format that shows it so.
+// Result texts as the grid shows them, each in column 4 of its own row (BETA's "t [s]"), and what
+// the sheet must hold: the decimal number shown, in a format that shows it so.
 struct ShownNumber {
     const char* text;
     double value;
@@ -297,20 +319,20 @@ constexpr ShownNumber kShownNumbers[] = {
 };
 
 void expectShownNumbers(const QString& folder) {
-    DishGrid grid(std::size(kShownNumbers) + 1, 4);
-    for (int col = 0; col < 4; ++col) {
+    DishGrid grid(std::size(kShownNumbers) + 1, 5);
+    for (int col = 0; col < 5; ++col) {
         grid.setColWidth(col, 1000);
     }
     for (std::size_t k = 0; k < std::size(kShownNumbers); ++k) {
-        grid.setCell(static_cast<int>(k) + 1, 3, QString::fromUtf8(kShownNumbers[k].text));
+        grid.setCell(static_cast<int>(k) + 1, 4, QString::fromUtf8(kShownNumbers[k].text));
     }
     const QString path = QDir(folder).filePath(QStringLiteral("shown.xlsx"));
-    ASSERT_EQ(ExportGridToXlsx(grid, path), std::nullopt);
+    ASSERT_EQ(ExportGridToXlsx(grid, Mereni4Layout(), path), std::nullopt);
     const std::map<QString, SheetCell> sheet = readSheet(path);
     const std::map<QString, QString> formats = numberFormats(path);
     for (std::size_t k = 0; k < std::size(kShownNumbers); ++k) {
         const ShownNumber& c = kShownNumbers[k];
-        const QString ref = QStringLiteral("D%1").arg(k + 2);
+        const QString ref = QStringLiteral("E%1").arg(k + 2);
         const auto cell = sheet.find(ref);
         ASSERT_NE(cell, sheet.end()) << c.text;
         EXPECT_TRUE(cell->second.number) << c.text;
@@ -372,4 +394,71 @@ TEST(ExportShownNumbers, ADecimalCommaLocaleChangesNothingInTheFile) {
     }
     const QTemporaryDir folder;
     expectShownNumbers(folder.path());
+}
+
+namespace {
+
+// A cell of a window's grid and what its sheet holds for it; `ref` worked out from the window's
+// visible columns (BETA hides columns 6, 7 and 20; the radium window none).
+struct ExportedCell {
+    const char* window;
+    int row;
+    int col;
+    const char* text;
+    const char* ref;
+    std::optional<double> number;
+    const char* format = nullptr;
+};
+
+}  // namespace
+
+TEST(ExportKeyColumns, TheLayoutsTextColumnsStayTextsWhateverTheySpell) {
+    const ExportedCell cases[] = {
+        {"Mereni4", 1, 3, "007", "D2", std::nullopt},
+        {"Mereni4", 2, 3, "123456789012345678", "D3", std::nullopt},
+        {"Mereni4", 1, 2, "0012", "C2", std::nullopt},
+        {"Mereni4", 1, 1, "VZO", "B2", std::nullopt},
+        {"Mereni4", 1, 11, "6.457E-01", "J2", 0.6457, "0.000E+00"},
+        {"Mereni4", 2, 9, "1,1875", "H3", 1.1875, "0.0000"},
+        {"Mereni4", 1, 4, "600", "E2", 600, "0"},
+        {"trasa01", 1, 3, "007", "D2", std::nullopt},
+        {"trasa01", 1, 2, "0012", "C2", std::nullopt},
+        {"trasa01", 1, 9, "12.05.2026 08:30", "J2", std::nullopt},
+        {"trasa01", 1, 11, "6.457E-01", "L2", 0.6457, "0.000E+00"},
+    };
+    TestProgram t;
+    InstallWidgetFreeMethodWindows();
+    for (const char* name : {"Mereni4", "trasa01"}) {
+        MethodWindow& window = t->methodWindows.get(QString::fromLatin1(name));
+        ASSERT_GE(window.grid().rows(), 3) << name;
+        for (const ExportedCell& c : cases) {
+            if (std::string_view(c.window) == name) {
+                window.grid().setCell(c.row, c.col, QString::fromUtf8(c.text));
+            }
+        }
+        const std::size_t exports = t.desktop.openedUrls.size();
+        window.clickToolKey(QStringLiteral("exel"));
+        ASSERT_EQ(t.desktop.openedUrls.size(), exports + 1) << name;
+        const QString path = t.desktop.openedUrls.back().toLocalFile();
+        const std::map<QString, SheetCell> sheet = readSheet(path);
+        const std::map<QString, QString> formats = numberFormats(path);
+        for (const ExportedCell& c : cases) {
+            if (std::string_view(c.window) != name) {
+                continue;
+            }
+            const std::string what = std::string(name) + " " + c.ref + " \"" + c.text + "\"";
+            const auto cell = sheet.find(QString::fromLatin1(c.ref));
+            ASSERT_NE(cell, sheet.end()) << what;
+            if (!c.number) {
+                EXPECT_EQ(cell->second, text(c.text)) << what;
+                continue;
+            }
+            EXPECT_TRUE(cell->second.number) << what;
+            EXPECT_EQ(QLocale::c().toDouble(cell->second.value), *c.number) << what;
+            const auto format = formats.find(QString::fromLatin1(c.ref));
+            EXPECT_EQ(format != formats.end() ? format->second : QString(),
+                      QString::fromLatin1(c.format))
+                << what;
+        }
+    }
 }

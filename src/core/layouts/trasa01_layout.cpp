@@ -25,6 +25,8 @@ const MethodLayout& trasa01Layout() {
         {19, u"N5[imp]", 800},
         {20, u"Kt", 800},
     };
+    // The precipitation and start times are date-times, "dd.mm.yyyy hh:nn".
+    static constexpr int kTextColumns[] = {0, 1, 2, 3, 9, 10};
     static constexpr MethodLayout kLayout{
         .name = u"trasa01",
         .designCaption = u"RADIUM",
@@ -45,6 +47,7 @@ const MethodLayout& trasa01Layout() {
         .uncertainty = {},
         .columns = kColumns,
         .gridPopupMenu = true,
+        .textColumns = kTextColumns,
     };
     return kLayout;
 }

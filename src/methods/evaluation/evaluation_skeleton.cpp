@@ -406,19 +406,31 @@ void ClearCountedResults(const EvaluationDescription& d, DishGrid& grid, int row
         }
     };
     const QString code = codeOf(row);
+    const bool background = is(code, d.codes.background);
+    const bool standard = is(code, d.codes.standard);
+    const RowSpan rows = RowsOf(d.rows, grid);
+    // The efficiencies that go with the counts: this standard's, or every standard's when the
+    // background they were measured against goes.
+    QStringList lostEfficiencies;
+    if (d.efficiencyColumn) {
+        for (int r = rows.first; r <= rows.last; ++r) {
+            const QString shown = grid.cell(r, d.efficiencyColumn->column);
+            if ((r == row || background) && is(codeOf(r), d.codes.standard) && !shown.isEmpty()) {
+                lostEfficiencies << shown;
+            }
+        }
+    }
     clearRow(row);
     if (is(code, d.codes.spike) && row > 1 && is(codeOf(row - 1), d.codes.sample)) {
         clearRow(row - 1);
+    }
+    if (!background && !standard) {
+        return;
     }
     // The rows whose results were worked out with this one's counts lose them as well: the
     // background served every standard and sample, a standard's efficiency the samples after it
     // (all of them where the standards go first). A later standard may have taken over, or not
     // (one not counted passes the efficiency on); its samples are emptied all the same.
-    const bool background = is(code, d.codes.background);
-    if (!background && !is(code, d.codes.standard)) {
-        return;
-    }
-    const RowSpan rows = RowsOf(d.rows, grid);
     const int first = background || d.passes == PassLayout::StandardsFirst ? rows.first : row + 1;
     for (int r = first; r <= rows.last; ++r) {
         const QString other = codeOf(r);
@@ -426,6 +438,15 @@ void ClearCountedResults(const EvaluationDescription& d, DishGrid& grid, int row
                           (background && is(other, d.codes.standard));
         if (r != row && used) {
             clearRow(r);
+        }
+    }
+    // A standard's efficiency is written into the efficiency column of every sample, those above
+    // it too; a sample that still shows one that went loses it as well (where the column is the
+    // sample's own input it would be taken for one). An efficiency typed or configured stays.
+    for (int r = rows.first; r <= rows.last && !lostEfficiencies.isEmpty(); ++r) {
+        const int column = d.efficiencyColumn->column;
+        if (is(codeOf(r), d.codes.sample) && lostEfficiencies.contains(grid.cell(r, column))) {
+            grid.setCell(r, column, QString());
         }
     }
 }

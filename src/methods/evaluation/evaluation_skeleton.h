@@ -126,5 +126,6 @@ EvaluationOutcome Evaluate(const EvaluationDescription& description, DishGrid& g
 // in the sample's row above. Every row loses the description's `countedCells`. The rows that
 // used the row's counts lose theirs the same way: a background row's standards and samples (and
 // spiked rows) in the evaluation's rows, a standard row's samples after it, or all of them where
-// the standards go first.
+// the standards go first. A sample whose efficiency column shows what a standard that lost its
+// efficiency gave (written over every sample, above the standard too) loses it as well.
 void ClearCountedResults(const EvaluationDescription& description, DishGrid& grid, int row);

@@ -280,7 +280,7 @@ QString ExportSeries(MethodWindow& window) {
             error = QDir::toNativeSeparators(folder.path());
         } else {
             path = freeExportPath(folder, seriesStem(*method));
-            error = ExportGridToXlsx(window.grid(), path);
+            error = ExportGridToXlsx(window.grid(), *method->layout, path);
         }
     }
     if (error) {

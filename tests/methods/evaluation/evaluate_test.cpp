@@ -395,3 +395,95 @@ TEST(Evaluations, ByMethodId) {
     EXPECT_EQ(EvaluationOf(4), nullptr) << "the method without a window";
     EXPECT_EQ(EvaluationOf(15), nullptr) << "a plateau phase has no evaluation";
 }
+
+namespace {
+
+// Cells of a row given as "column=text|column=text" ("9=" an empty cell).
+std::vector<std::pair<int, QString>> cellsOf(const char* row) {
+    std::vector<std::pair<int, QString>> cells;
+    for (const QString& cell : QString::fromUtf8(row).split(u'|')) {
+        cells.emplace_back(cell.section(u'=', 0, 0).toInt(), cell.section(u'=', 1));
+    }
+    return cells;
+}
+
+}  // namespace
+
+// A background or standard dish counted again takes with it the efficiency its standard wrote
+// into the samples' efficiency column (column 9 in every window that has one), above the
+// standard too; an efficiency the operator typed stays, and so do the standard's own inputs
+// (its activity) and the other half of the BETA-ALFA grid.
+TEST(ClearCountedResults, TheStandardsEfficiencyGoesFromTheSamples) {
+    struct Case {
+        const char* what;
+        qint16 methodId;
+        std::vector<const char*> rows;  // grid rows 1, 2, …; an empty text: an empty row
+        int recounted;
+        std::vector<std::pair<int, const char*>> after;  // row, cells
+    };
+    const Case cases[] = {
+        {"BETA, its standard",
+         5,
+         {"1=POZ|4=10|5=1|10=20", "1=VZO|4=10|5=1|9=1.1875|10=300|11=5.6E+01",
+          "1=KCL|4=10|5=1|9=1.1875|10=800",
+          "1=VZO|4=10|5=1|9=1.1875|10=500|11=9.600E+01|14=3.3E+00"},
+         3,
+         {{2, "9=|11=5.6E+01"}, {3, "9=|10=800"}, {4, "9=|10=500|11=|14="}}},
+        {"BETA, its background",
+         5,
+         {"1=POZ|4=10|5=1|10=20", "1=KCL|4=10|5=1|9=1.1875|10=800",
+          "1=VZO|4=10|5=1|9=1.1875|10=500|11=9.600E+01"},
+         1,
+         {{2, "9=|10=800"}, {3, "9=|11="}}},
+        {"BETA-ALFA, the beta half's standard",
+         8,
+         {"1=POZ|4=10|5=1|10=20", "1=URA|4=10|5=1|9=1.1875|10=700",
+          "1=VZO|4=10|5=1|9=1.1875|10=300|11=2.0E+00", "", "1=POZ|4=10|5=1|10=20",
+          "1=KCL|4=10|5=1|9=1.1875|10=800", "1=VZO|4=10|5=1|9=1.1875|10=500|11=9.6E+01"},
+         6,
+         {{6, "9="}, {7, "9=|11="}, {2, "9=1.1875"}, {3, "9=1.1875|11=2.0E+00"}}},
+        {"BETA-ALFA, the alpha half's standard",
+         8,
+         {"1=POZ|4=10|5=1|10=20", "1=URA|4=10|5=1|9=0.2750|10=700",
+          "1=VZO|4=10|5=1|9=0.2750|10=300|11=2.0E+00", "", "1=POZ|4=10|5=1|10=20",
+          "1=KCL|4=10|5=1|9=0.2750|10=800", "1=VZO|4=10|5=1|9=0.2750|10=500|11=9.6E+01"},
+         2,
+         {{2, "9="}, {3, "9=|11="}, {6, "9=0.2750"}, {7, "9=0.2750|11=9.6E+01"}}},
+        {"ALFA par. 5, its standard; a typed efficiency stays",
+         3,
+         {"1=POZ|4=10|5=1|10=20", "1=URA|4=10|5=1|9=0.2750|10=800",
+          "1=VZO|4=10|5=1|9=0.2750|10=300|11=2.0E+00", "1=VZO|4=10|5=1|9=0.3100|10=400|11=3.0E+00"},
+         2,
+         {{2, "9="}, {3, "9=|11="}, {4, "9=0.3100|11="}}},
+        {"Pb-210, its standard; its activity stays",
+         7,
+         {"1=POZ|4=10|5=1|10=20", "1=PBB|4=10|5=1|8=12.5|9=0.4000|10=800",
+          "1=VZO|4=10|5=1|9=0.4000|10=300|11=1.0E+00"},
+         2,
+         {{2, "8=12.5|9=|10=800"}, {3, "9=|11="}}},
+        {"Aerosol, its standard; its activity stays",
+         10,
+         {"1=POZ|4=10|5=1|10=20", "1=UCA|4=10|5=1|9=0.3000|10=800|11=250",
+          "1=VZO|4=10|5=1|9=0.3000|10=300|11=4.0E+00"},
+         2,
+         {{2, "9=|11=250"}, {3, "9=|11="}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DishGrid grid(static_cast<int>(c.rows.size()) + 1, 21);
+        for (std::size_t k = 0; k < c.rows.size(); ++k) {
+            if (*c.rows[k] != '\0') {
+                for (const auto& [col, text] : cellsOf(c.rows[k])) {
+                    grid.setCell(static_cast<int>(k) + 1, col, text);
+                }
+            }
+        }
+        ClearCountedResults(c.methodId, grid, c.recounted);
+        for (const auto& [row, cells] : c.after) {
+            for (const auto& [col, text] : cellsOf(cells)) {
+                EXPECT_EQ(grid.cell(row, col).toStdString(), text.toStdString())
+                    << "row " << row << ", column " << col;
+            }
+        }
+    }
+}
