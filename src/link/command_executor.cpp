@@ -331,6 +331,7 @@ CommandEnd runCommand(CommandCall& call) {
             return CommandEnd::FailureExit;
         }
         countAttempt();
+        ShowHeldStops();
         if (isStop && !line.isOpen()) {
             // STOP has no probe to open the port for it.
             line.open();

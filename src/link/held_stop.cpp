@@ -29,11 +29,19 @@ void RequestStop(std::function<void()> stop) {
         return;
     }
     qCInfo(lcLink) << "stop held until command" << p.link.ActiveCommand << "has its answer";
+    p.link.HeldStops.push_back(std::move(stop));
+    ShowHeldStops();
+}
+
+void ShowHeldStops() {
+    Program& p = program();
+    if (p.link.HeldStops.empty()) {
+        return;
+    }
     // The click is taken: a dish move or a long record may keep the answer a while. The
     // transfer bar lies over panel 1; the operator is to read that the stop was taken.
     p.progressBar.setVisible(false);
     p.statusBar.setText(1, heldStopText(p.link.ActiveCommand));
-    p.link.HeldStops.push_back(std::move(stop));
 }
 
 void ActOnHeldStops() {

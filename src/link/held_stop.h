@@ -12,6 +12,11 @@
 // while nothing waits, during a count, or without a port (demonstration) acts at once.
 void RequestStop(std::function<void()> stop);
 
+// While stops are held: panel 1 says that they act once the automat has answered command N,
+// and the transfer bar that would cover it is hidden. The executor calls it again once the
+// command's own text and bar are up, for a stop held through the probe.
+void ShowHeldStops();
+
 // Runs the stops held so far, each once, in the order they were asked for. The link calls it
 // where a stop may act: at each poll of a counting wait and when the line is free again.
 void ActOnHeldStops();

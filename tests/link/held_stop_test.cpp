@@ -159,23 +159,29 @@ TEST(HeldStop, AStopThroughTheProbesEchoActsWhenTheCommandHasItsAnswer) {
     EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
 }
 
-// A stop during the transfer of a record: the bar that lies over panel 1 goes, so the operator
-// reads that the stop was taken; the record is read whole, then the stop acts.
-TEST(HeldStop, AStopDuringARecordShowsItsTextOverTheTransferBar) {
-    StopRig r;
-    const QByteArray record(1036, '\x01');
-    r.answers({{{record.left(500), 0.2}, {record.mid(500), 1.0}}});
-    bool barWhileHeld = true;
-    r.pressAfter(0x07, 0.5, [&r, &barWhileHeld] {
-        StopPlateauByHand();
-        barWhileHeld = r.p->progressBar.isVisible();
-    });
-    SendAutomatCommand(7, 0, 0);
-    EXPECT_FALSE(barWhileHeld);
-    EXPECT_TRUE(r.panel1.contains(kHeldText.arg(7)));
-    EXPECT_EQ(r.p->link.AnswerBuffer, record);
-    EXPECT_EQ(r.p->run.RunState, 2);
-    EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("STOP !"));
+// A stop during the transfer of a record, or through the probe before it: the bar that lies
+// over panel 1 stays away, so the operator reads while the record comes that the stop was taken;
+// the record is read whole, then the stop acts.
+TEST(HeldStop, WhileARecordComesPanelOneSaysTheStopWasTaken) {
+    for (const char pressedAfter : {'U', '\x07'}) {
+        SCOPED_TRACE(pressedAfter == 'U' ? "through the probe" : "during the record");
+        StopRig r;
+        const QByteArray record(1036, '\x01');
+        r.answers({{{record.left(500), 0.2}, {record.mid(500), 1.0}}});
+        r.pressAfter(pressedAfter, 0.005, [] { StopPlateauByHand(); });
+        bool barWhileHeld = true;
+        QString panelWhileHeld;
+        r.pressAfter(0x07, 0.5, [&r, &barWhileHeld, &panelWhileHeld] {
+            barWhileHeld = r.p->progressBar.isVisible();
+            panelWhileHeld = r.p->statusBar.text(1);
+        });
+        SendAutomatCommand(7, 0, 0);
+        EXPECT_FALSE(barWhileHeld);
+        EXPECT_EQ(panelWhileHeld, kHeldText.arg(7));
+        EXPECT_EQ(r.p->link.AnswerBuffer, record);
+        EXPECT_EQ(r.p->run.RunState, 2);
+        EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("STOP !"));
+    }
 }
 
 }  // namespace
