@@ -131,6 +131,11 @@ protected:
         });
     }
 
+    // [s] a dish or a hand plateau's point is counted, on the automat's clock (50 times the
+    // line's): over the delaying line long enough for its start answer to have come before the
+    // count ends, so the stop meets the count's wait and its end byte.
+    int countSeconds() const { return GetParam().count == 0 ? 2 : 20; }
+
     // The operator's click at the moment the case names, delivered by the event loop as a click
     // is; the requests the automat hears after it are counted.
     void stopAt(const Moment& m, std::function<void()> stop) {
@@ -180,7 +185,7 @@ protected:
         for (const char* code : codes) {
             grid.setCell(row, 1, QString::fromLatin1(code));
             grid.setCell(row, 3, QStringLiteral("vzorka %1").arg(row));
-            grid.setCell(row, 4, QStringLiteral("2"));
+            grid.setCell(row, 4, QString::number(countSeconds()));
             grid.setCell(row, 5, QStringLiteral("1"));
             ++row;
         }
@@ -270,7 +275,7 @@ TEST_P(StopAtAMoment, LeavesTheAutomatIdleAndEveryAnswerToItsCommand) {
         }
         case Flow::HandPlateau:
             stopAt(m, [] { StopPlateauByHand(); });
-            MeasurePlateauByHand(PlateauChannel::Secondary, {300, 1300, 10}, 1);
+            MeasurePlateauByHand(PlateauChannel::Secondary, {300, 1300, 10}, countSeconds());
             expectLinkInStep(log());
             break;
     }
@@ -319,13 +324,15 @@ INSTANTIATE_TEST_SUITE_P(HandPlateau, StopAtAMoment,
 // Over the delaying line. The run's plateau: count 1 is the start key's detector check, count 2
 // the standard's first point; the dish count: count 2 is the background's; the hand plateau:
 // counts 1 and 2 are its first points. The run's cases take about ten seconds each, the hand
-// plateau's two: most moments are the hand plateau's, whose counts end the same way.
+// plateau's two: most moments are the hand plateau's, whose counts end the same way. The dish
+// count's are taken while its count's wait still runs: once the end byte is read, the window's
+// stop key is greyed until the record has come, and a click on it is no stop.
 INSTANTIATE_TEST_SUITE_P(RunPlateauDelayed, StopAtAMoment,
                          ::testing::ValuesIn(aroundCountEnds(Flow::RunPlateau,
                                                              {{2, -0.05}, {2, 0.0}, {2, 0.1}}, 1)),
                          requestName);
 INSTANTIATE_TEST_SUITE_P(DishCountDelayed, StopAtAMoment,
-                         ::testing::ValuesIn(aroundCountEnds(Flow::DishCount, {{2, 0.05}, {2, 0.2}},
+                         ::testing::ValuesIn(aroundCountEnds(Flow::DishCount, {{2, 0.0}, {2, 0.01}},
                                                              11)),
                          requestName);
 INSTANTIATE_TEST_SUITE_P(HandPlateauDelayed, StopAtAMoment,
