@@ -10,6 +10,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -58,14 +59,15 @@ void sendStop() {
     if (!line.isOpen() && !line.open()) {
         qCDebug(lcLink) << "STOP: port not open:" << line.errorString();
     }
-    link.StopCountEnd.clear();
-    const QByteArray before = line.bytesWaiting() > 0 ? line.readAll() : QByteArray();
-    if (const auto end = std::find_if(before.begin(), before.end(), isCountEndByte);
-        end != before.end()) {
-        link.StopCountEnd = QByteArray(1, *end);
-    }
-    if (before.size() > link.StopCountEnd.size()) {
-        qCDebug(lcLink).noquote() << "STOP discards bytes of no exchange:" << before.toHex(' ');
+    // Of what was waiting before STOP went out only a count's end byte is kept; the rest belongs
+    // to no exchange.
+    QByteArray came;
+    if (line.bytesWaiting() > 0) {
+        const QByteArray before = line.readAll();
+        std::copy_if(before.begin(), before.end(), std::back_inserter(came), isCountEndByte);
+        if (came.size() < before.size()) {
+            qCDebug(lcLink).noquote() << "STOP discards bytes of no exchange:" << before.toHex(' ');
+        }
     }
     SetLinkUp(true);
     setPanel1(QStringLiteral("Stop merania"));
@@ -77,7 +79,6 @@ void sendStop() {
         // A stop must not wait on the log: it goes on without its line.
         qCInfo(lcLink) << "STOP not logged:" << *fault;
     }
-    QByteArray came;
     const auto answerBegins = [&came] {
         return std::find_if_not(came.begin(), came.end(), isCountEndByte) - came.begin();
     };
@@ -96,9 +97,7 @@ void sendStop() {
         }
     }
     const qsizetype answerAt = answerBegins();
-    if (answerAt > 0 && link.StopCountEnd.isEmpty()) {
-        link.StopCountEnd = came.first(1);
-    }
+    link.StopCountEnd = came.first(std::min<qsizetype>(answerAt, 1));
     link.AnswerBuffer = came.sliced(answerAt);
     qCDebug(lcLink).noquote() << "STOP in:" << came.toHex(' ');
     if (!link.StopCountEnd.isEmpty()) {

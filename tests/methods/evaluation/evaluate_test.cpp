@@ -1,5 +1,6 @@
 #include "core/dish_grid.h"
 #include "core/method_catalogue.h"
+#include "grid_cells.h"
 #include "methods/evaluation/aerosol_evaluation.h"
 #include "methods/evaluation/alpha_beta_evaluation.h"
 #include "methods/evaluation/alpha_par4_evaluation.h"
@@ -395,19 +396,6 @@ TEST(Evaluations, ByMethodId) {
     EXPECT_EQ(EvaluationOf(4), nullptr) << "the method without a window";
     EXPECT_EQ(EvaluationOf(15), nullptr) << "a plateau phase has no evaluation";
 }
-
-namespace {
-
-// Cells of a row given as "column=text|column=text" ("9=" an empty cell).
-std::vector<std::pair<int, QString>> cellsOf(const char* row) {
-    std::vector<std::pair<int, QString>> cells;
-    for (const QString& cell : QString::fromUtf8(row).split(u'|')) {
-        cells.emplace_back(cell.section(u'=', 0, 0).toInt(), cell.section(u'=', 1));
-    }
-    return cells;
-}
-
-}  // namespace
 
 // A background or standard dish counted again takes with it the efficiency its standard wrote
 // into the samples' efficiency column (column 9 in every window that has one), above the

@@ -1,3 +1,4 @@
+#include "grid_cells.h"
 #include "methods/evaluation/beta_series.h"
 #include "methods/runs/alpha_par4_run.h"
 #include "methods/runs/beta_run.h"
@@ -181,19 +182,6 @@ TEST(RunningSeriesResume, ADishCountedAgainLosesItsOldResults) {
     EXPECT_EQ(saved->rowCells.at(1).value(kActivity), QString());
     EXPECT_EQ(saved->rowCells.at(2).value(kActivity), QStringLiteral("5.6E+01"));
 }
-
-namespace {
-
-// Cells of a row given as "column=text|column=text" ("11=" an empty cell): (column, text) pairs.
-std::vector<std::pair<int, QString>> cellsOf(const char* row) {
-    std::vector<std::pair<int, QString>> cells;
-    for (const QString& cell : QString::fromUtf8(row).split(u'|')) {
-        cells.emplace_back(cell.section(u'=', 0, 0).toInt(), cell.section(u'=', 1));
-    }
-    return cells;
-}
-
-}  // namespace
 
 // A dish that other dishes' results were worked out with (a background, an efficiency standard),
 // stopped 4 s into its count again: the results that used it go with its own, in the grid and
