@@ -232,7 +232,7 @@ StartAnswer classifyStartAnswer(QByteArrayView answer, qint16 detectorType) {
     }
     // An automat whose count was short, or a reader that came late, brings the end byte with
     // the start answer.
-    if (second == kCountEndCompleted || second == kCountEndInterrupted) {
+    if (isCountEndByte(answer[1])) {
         return StartAnswer::StartedAndEnded;
     }
     return StartAnswer::Unexpected;

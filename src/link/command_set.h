@@ -130,6 +130,10 @@ bool isAnswerComplete(const CommandRow& row, QByteArrayView received, int expect
 // The end bytes of a count: ended normally, broken off by the automat.
 inline constexpr char kCountEndCompleted = 0x0F;
 inline constexpr char kCountEndInterrupted = 0x0E;
+// Whether `byte` ends a count: the one test of the counting wait, STOP and the start answer.
+constexpr bool isCountEndByte(char byte) {
+    return byte == kCountEndCompleted || byte == kCountEndInterrupted;
+}
 
 // The start answers, tested in this order; the first match wins.
 enum class StartAnswer {

@@ -33,6 +33,10 @@ void RequestStop(std::function<void()> stop) {
     ShowHeldStops();
 }
 
+bool StopWouldBeHeld() {
+    return answerAwaited(program());
+}
+
 void ShowHeldStops() {
     Program& p = program();
     if (p.link.HeldStops.empty()) {

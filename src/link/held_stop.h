@@ -3,14 +3,18 @@
 #include <functional>
 
 // The operator's stops (a method window's stop key, the working-point window's, the hand
-// plateau's STOP) go through here. A stop that came while a command waited for an answer of the
-// automat (the probe's echo, the command's echo, the data record, a status byte, STOP's own
-// answer) would end that wait with the answer still on its way: the next command would read it
-// as its own, and a count the answer started would go on unstopped. Such a stop is held and acts
-// as soon as the command has its answer: at the counting wait that answer began (where it ends
-// the count with STOP), or when the command ends; panel 1 says meanwhile that it will. A stop
-// while nothing waits, during a count, or without a port (demonstration) acts at once.
+// plateau's STOP, the service menu's "&7-Stop") go through here. A stop that came while a command
+// waited for an answer of the automat (the probe's echo, the command's echo, the data record, a
+// status byte, STOP's own answer) would end that wait with the answer still on its way: the next
+// command would read it as its own, and a count the answer started would go on unstopped. Such a
+// stop is held and acts as soon as the command has its answer: at the counting wait that answer
+// began (where it ends the count with STOP), or when the command ends; panel 1 says meanwhile that
+// it will. A stop while nothing waits, during a count, or without a port (demonstration) acts at
+// once.
 void RequestStop(std::function<void()> stop);
+
+// Whether a stop asked for now would be held: a command waits for an answer on the line.
+bool StopWouldBeHeld();
 
 // While stops are held: panel 1 says that they act once the automat has answered command N,
 // and the transfer bar that would cover it is hidden. The executor calls it again once the

@@ -42,16 +42,12 @@ auto lineBusyScope() {
     return qScopeGuard([&link, before] { link.CommandInProgress = before; });
 }
 
-bool isCountEndByte(char byte) {
-    return byte == kCountEndCompleted || byte == kCountEndInterrupted;
-}
-
 // STOP's exchange: the byte 06, its log line and the wait for its answer. The automat answers
 // STOP as it answers every request, but a count that ended just before STOP reached it has sent
 // its end byte first: that byte is the count's end (StopCountEnd, logged as the automat's), not
 // STOP's answer, and STOP waits on for its own. What came before STOP went out is no answer
-// to it either.
-void sendStop() {
+// to it either. Returns the count's end byte it read.
+QByteArray sendStop() {
     Program& p = program();
     LinkState& link = p.link;
     SerialLine& line = appSerial();
@@ -109,11 +105,12 @@ void sendStop() {
     p.run.RunState = 2;
     if (link.AnswerBuffer.isEmpty()) {
         setPanel1(QStringLiteral("Neprišla odpoveď na príkaz STOP."));
-        return;
+        return link.StopCountEnd;
     }
     setPanel1(QStringLiteral("Prišla odpoveď - stav STOP."));
     setMenuState(p.config.DetectorType != 0 ? 1 : 3);
     appDesktop().setWaitPointer(false);
+    return link.StopCountEnd;
 }
 
 }  // namespace
@@ -217,19 +214,22 @@ bool CheckAutomatLink() {
     return answered;
 }
 
-void StopMeasurement() {
+QByteArray StopMeasurement() {
     Program& p = program();
     if (p.config.CommPortNumber <= 0) {
         p.run.RunState = 2;
         setMenuState(1);
-        return;
+        return {};
     }
+    QByteArray countEnd;
     {
         const auto busy = lineBusyScope();
         // A stop asked for while STOP waits for its answer is held until it has come, also
         // inside a count.
         const QScopedValueRollback notInCount(p.link.CountingWaitTakesStop, false);
-        sendStop();
+        countEnd = sendStop();
     }
+    // A held stop that sends a STOP of its own leaves StopCountEnd to that one.
     ActOnHeldStops();
+    return countEnd;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 // The link probe and the STOP command, the two short exchanges beside the command
 // executor. Both use the program's serial line and the main window's status bar, and let the
 // interface process events while they wait.
@@ -16,9 +18,10 @@ bool CheckAutomatLink();
 // the port is left open. Without a port only RunState 2 and SetMenuState(1). May be sent while
 // another command waits. A lost line ends the wait at once. A count's end byte (0F, 0E) that was
 // waiting or comes ahead of the answer is no answer to STOP: it is logged and left in
-// LinkState::StopCountEnd for the count's wait; other bytes that were waiting before STOP went
-// out are discarded. Each STOP sent counts in LinkState::StopsSent.
-void StopMeasurement();
+// LinkState::StopCountEnd for the count's wait, and returned; other bytes that were waiting
+// before STOP went out are discarded. Each STOP sent counts in LinkState::StopsSent. A stop the
+// operator asked for meanwhile acts once STOP has its answer, before this returns.
+QByteArray StopMeasurement();
 
 // The probe itself, without the check for a command in progress: the executor's step 1. A lost
 // line ends it at once with false and leaves the port open for the executor to report it.

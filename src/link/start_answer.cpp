@@ -129,6 +129,79 @@ AttemptVerdict judgeEndByte(CommandCall& call) {
     return endOfCount(link.AnswerBuffer);
 }
 
+// A count that a stop (or the program's own STOP) met keeps its whole set time only when its
+// end byte says it completed; one stopped, or broken off by the automat (0E), the seconds the
+// wait measured.
+void keepSecondsCounted(QByteArrayView endByte) {
+    CountResults& counts = P().counts;
+    if (endByte != QByteArrayView(&kCountEndCompleted, 1)) {
+        counts.MeasuringTime = countedWholeSeconds(counts.ElapsedTime);
+    }
+}
+
+// At a stop, the bytes that came before the wait saw it: an end byte among them ended the count
+// (a STOP now would be answered after it, for the next exchange to read), and is logged as the
+// count's end. Any other byte ends no count: it belongs to no exchange and goes, as STOP's
+// exchange would discard it, and the stop sends its STOP.
+QByteArray waitingEndByte(CommandCall& call) {
+    SerialLine& line = appSerial();
+    if (line.bytesWaiting() == 0) {
+        return {};
+    }
+    const QByteArray waiting = line.readAll();
+    const auto end = std::find_if(waiting.begin(), waiting.end(), isCountEndByte);
+    if (end == waiting.end()) {
+        qCDebug(lcLink).noquote() << "stop: bytes that end no count discarded:"
+                                  << waiting.toHex(' ');
+        return {};
+    }
+    LinkState& link = P().link;
+    link.AnswerBuffer = QByteArray(1, *end);
+    qCDebug(lcLink).noquote() << "count end:" << link.AnswerBuffer.toHex(' ')
+                              << "of waiting:" << waiting.toHex(' ');
+    LogCommandAnswer(call);
+    return link.AnswerBuffer;
+}
+
+// No end byte 60 s past the set time: the program stops the count itself. An end byte that
+// STOP's exchange reads ahead of its answer ended the count just then: the count is judged by
+// it, as by any end byte. A stop of the operator's that acted while STOP waited is a stop, which
+// ends the series, not an overrun, after which it goes on.
+AttemptVerdict overrun() {
+    Program& p = P();
+    RunVariables& run = p.run;
+    CountResults& counts = p.counts;
+    qCInfo(lcLink) << "no end byte" << counts.ElapsedTime << "s into a count of"
+                   << counts.MeasuringTime << "s: stopped by the program";
+    setPanel1(QStringLiteral("Meranie bolo ukončené z PC."));
+    const int operatorStops = p.link.OperatorStops;
+    QByteArray endByte;
+    if (run.RunState == 1) {
+        endByte = StopMeasurement();
+    }
+    if (p.link.OperatorStops != operatorStops) {
+        appSerial().close();
+        run.RunState = 2;
+        keepSecondsCounted(endByte);
+        return AttemptVerdict::Stopped;
+    }
+    if (!endByte.isEmpty()) {
+        qCInfo(lcLink).noquote() << "the program's STOP met the count's end byte"
+                                 << endByte.toHex(' ');
+        // Its STOP has been answered: the count ended by its end byte, and the 0E box sends none.
+        run.RunState = 0;
+        p.link.AnswerBuffer = endByte;
+        if (classifyCountEndByte(endByte) == CountEndByte::Interrupted) {
+            keepSecondsCounted(endByte);
+        }
+        return endOfCount(endByte);
+    }
+    counts.MeasuringTime = countedWholeSeconds(counts.ElapsedTime);
+    appSerial().close();
+    run.RunState = 4;
+    return AttemptVerdict::CountOverrun;
+}
+
 // Waits out the count: until a byte arrives, RunState becomes 2, or the set time plus 60 s
 // have passed with neither. Time runs on the monotonic clock, so a count across midnight goes on
 // from what it had counted.
@@ -158,23 +231,7 @@ AttemptVerdict countingWait(CommandCall& call) {
         // read.
         const bool ended = line.bytesWaiting() > 0 || run.RunState == 2 || line.isLost();
         if (!ended && remaining < -kOverrunSeconds) {
-            qCInfo(lcLink) << "no end byte" << counts.ElapsedTime << "s into a count of"
-                           << counts.MeasuringTime << "s: stopped by the program";
-            setPanel1(QStringLiteral("Meranie bolo ukončené z PC."));
-            counts.MeasuringTime = countedWholeSeconds(counts.ElapsedTime);
-            const int operatorStops = p.link.OperatorStops;
-            if (run.RunState == 1) {
-                StopMeasurement();
-            }
-            line.close();
-            if (p.link.OperatorStops != operatorStops) {
-                // The operator stopped while the program's own STOP waited for its answer: that
-                // is a stop, which ends the series, not an overrun, after which it goes on.
-                run.RunState = 2;
-                return AttemptVerdict::Stopped;
-            }
-            run.RunState = 4;
-            return AttemptVerdict::CountOverrun;
+            return overrun();
         }
         showPanel1(countingStatusText(remaining, run.RepetitionIndex, run.CurrentDishNo));
         if (ended) {
@@ -196,24 +253,13 @@ AttemptVerdict countingWait(CommandCall& call) {
         qCDebug(lcLink) << "count stopped after" << counts.ElapsedTime << "s";
         // A stop key that sent STOP itself had its exchange read an end byte that came first.
         const bool stopSent = p.link.StopsSent != stopsBefore;
-        bool endByteCame = stopSent && !p.link.StopCountEnd.isEmpty();
-        if (!stopSent && line.bytesWaiting() > 0) {
-            // The end byte came before the stop was seen: the count has ended, and a STOP now
-            // would only be answered after it, for the next exchange to read.
-            p.link.AnswerBuffer = line.readAll();
-            qCDebug(lcLink).noquote() << "count end:" << p.link.AnswerBuffer.toHex(' ');
-            LogCommandAnswer(call);
-            endByteCame = true;
-        } else if (!stopSent) {
-            StopMeasurement();
-            endByteCame = !p.link.StopCountEnd.isEmpty();
+        QByteArray endByte = stopSent ? p.link.StopCountEnd : waitingEndByte(call);
+        if (!stopSent && endByte.isEmpty()) {
+            endByte = StopMeasurement();
         }
         run.RunState = 2;
         setPanel1(QStringLiteral("Meranie bolo ukončené príkazom STOP !"));
-        // A count that reached its end byte counted its whole set time, however late it is read.
-        if (!endByteCame) {
-            counts.MeasuringTime = countedWholeSeconds(counts.ElapsedTime);
-        }
+        keepSecondsCounted(endByte);
         appDesktop().setWaitPointer(false);
         return AttemptVerdict::Stopped;
     }

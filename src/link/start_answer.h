@@ -30,10 +30,13 @@
 //   RunState 2; any other single byte a message box, RunState 2; several bytes are not judged
 //   and leave RunState as it was;
 // - on RunState 2 (the stop key, the power-failure shutdown): STOP, "Meranie bolo ukončené
-//   príkazom STOP !", MeasuringTime := the seconds counted; the port stays open;
+//   príkazom STOP !", MeasuringTime := the seconds counted; the port stays open. An end byte
+//   waiting at the stop (isCountEndByte) ended the count already: no STOP, and a count that
+//   completed (0F) counted its set time; a byte that ends no count is discarded;
 // - 60 s after the set time without an end byte: STOP while the count still runs, RunState 4,
-//   MeasuringTime := the seconds counted; a wait held past that moment (a box left open) ends
-//   as above by what it finds when it resumes: an end byte, a stop, a lost line;
+//   MeasuringTime := the seconds counted; an end byte that STOP reads ahead of its answer ends
+//   the count as that end byte says. A wait held past that moment (a box left open) ends as
+//   above by what it finds when it resumes: an end byte, a stop, a lost line;
 // - on a lost line: MeasuringTime := the seconds counted, LostLineExit (no STOP).
 // At the power poll's own interval (PowerPollSchedule) the UPS timer follows the power source,
 // and with UPS mode on the running dish row is checked (the CheckUpsDuringRun request). The wait

@@ -10,6 +10,7 @@
 #include "link_fixture.h"
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -133,6 +134,49 @@ TEST(HeldStop, AnEndByteOnItsWayIsTheCountsEndNotStopsAnswer) {
     r.p->run.RunState = 0;
     EXPECT_EQ(SendAutomatCommand(3, 0, 7), CommandEnd::Success);
     EXPECT_EQ(r.p->link.AnswerBuffer, hex("03"));
+}
+
+// A stop while one byte waits for the count's wait, 30 s into a count of 100 s: only a count's
+// end byte has ended the count, which then needs no STOP, and counted its whole set time only
+// when it completed (0F); the automat's break-off (0E) counted what the wait measured. Any other
+// byte ends no count: STOP goes out as for every stop and reads its own answer. The same whether
+// the stop key sends STOP itself or leaves it to the count's wait.
+TEST(HeldStop, AtAStopOnlyAnEndByteHasEndedTheCount) {
+    const struct {
+        const char* waiting;
+        const StopKey& key;
+        int stops;
+        qint16 measuringTime;
+        const char* countEndLogged;  // the log's answer line of the count's end, if any
+    } cases[] = {
+        {"0f", kWorkingPointWindow, 0, 100, "15"},   {"0e", kWorkingPointWindow, 0, 30, "14"},
+        {"41", kWorkingPointWindow, 1, 30, nullptr}, {"0f", kHandPlateau, 1, 100, "15"},
+        {"0e", kHandPlateau, 1, 30, "14"},           {"41", kHandPlateau, 1, 30, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key.name) + ", waiting " + c.waiting);
+        StopRig r;
+        r.answers({{{hex("05"), 0.01}, {hex(c.waiting), 30.0}}, LinkRig::bytes(kStop, 0.1)});
+        // The stop comes in the poll that finds the byte.
+        r.pressAfter(0x05, 30.0, c.key.press);
+        EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Stopped);
+        EXPECT_EQ(r.stopsSent(), c.stops);
+        EXPECT_EQ(r.p->counts.MeasuringTime, c.measuringTime);
+        EXPECT_EQ(r.p->run.RunState, 2);
+        EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("Meranie bolo ukončené príkazom STOP !"));
+        EXPECT_EQ(r.logLinesStarting(QStringLiteral("AUTOMAT -> PC :65 ")), 0)
+            << "a byte that ends no count is no count's end";
+        if (c.countEndLogged != nullptr) {
+            EXPECT_EQ(
+                r.logLinesStarting(
+                    QStringLiteral("AUTOMAT -> PC :%1 ").arg(QLatin1String(c.countEndLogged))),
+                1);
+        }
+        if (c.stops > 0) {
+            EXPECT_EQ(r.p->link.AnswerBuffer, kStop) << "STOP read its own answer";
+        }
+        EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
+    }
 }
 
 // A stop while the probe waits for its echo: the echo is the probe's, the command goes out and

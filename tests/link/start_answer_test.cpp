@@ -415,6 +415,45 @@ TEST(CountingWait, TheProgramStopsTheCount60SecondsAfterTheSetTime) {
     EXPECT_TRUE(r.p.dialogs.messages().empty());
 }
 
+// The program's own STOP, 60 s past a set time of 10 s, meets the count's end byte on its way
+// (at 70.1 s; STOP's answer 0.2 s after STOP): the count ended by its end byte and is judged as
+// any end byte. 0F: the set time counted and the series goes on; 0E: the automat broke the count
+// off, which its box says, and the seconds counted stand. Never an overrun.
+TEST(CountingWait, TheProgramsOwnStopThatMeetsTheEndByteEndsTheCountByIt) {
+    const struct {
+        const char* endByte;
+        CommandEnd end;
+        qint16 runState;
+        qint16 measuringTime;
+        const char* box;
+    } cases[] = {
+        {"0f", CommandEnd::Success, 0, 10, nullptr},
+        {"0e", CommandEnd::EndedByAnswer, 2, 70, "Meranie bolo preušené ...,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endByte);
+        CountRig r;
+        r.answers({CountRig::start(hex("05"), hex(c.endByte), 70.1)});
+        r.answers({bytes(hex("06"), 0.2)});
+        EXPECT_EQ(SendAutomatCommand(5, 0, 0), c.end);
+        EXPECT_EQ(r.p->run.RunState, c.runState);
+        EXPECT_EQ(r.p->counts.MeasuringTime, c.measuringTime);
+        EXPECT_EQ(r.stopsSent(), 1);
+        EXPECT_EQ(
+            r.logLinesStarting(
+                QStringLiteral("AUTOMAT -> PC :%1 ").arg(hex(c.endByte).at(0) == 0x0f ? 15 : 14)),
+            1);
+        if (c.box == nullptr) {
+            EXPECT_EQ(r.p->statusBar.text(1), kCompleted);
+            EXPECT_TRUE(r.p.dialogs.messages().empty());
+        } else {
+            ASSERT_EQ(r.p.dialogs.messages().size(), 1u);
+            EXPECT_EQ(r.p.dialogs.messages()[0].text, QString::fromUtf8(c.box));
+        }
+        EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
+    }
+}
+
 // Something held the wait longer than the overrun allows (a box left open during the count):
 // what came meanwhile ends the count as it says, not as an overrun; the end byte is logged. A count
 // of 10 s, its end byte at 10.5 s; the wait held from 5 s to 105 s.

@@ -316,6 +316,82 @@ TEST(ServiceCommands, InsideACountOnlyStopGoesOut) {
     EXPECT_EQ(p.run.RunState, 1);
 }
 
+// "&7-Stop" chosen while another exchange waits for the automat, over a line that brings every
+// answer 0.3 s late: held until that exchange has its answer, so no 06 goes out inside it and
+// each exchange reads its own answer; it then stops a count that still runs, and only that.
+TEST(ServiceCommands, StopInsideAnotherExchangeActsOnceItHasItsAnswer) {
+    const struct {
+        const char* name;
+        const char* time;  // "čas merania [s]" typed first, if any
+        bool countBefore;  // a count ran before, which leaves RunState 1
+        qint16 item;       // chosen next; "Stop" 0.1 s later
+        std::vector<QByteArray> requests;
+        qint16 runState;
+    } cases[] = {
+        // STOP ends the count at the first poll of its wait.
+        {"Štart, through its probe", "100", false, 6, {hex("030064"), hex("050000"), hex("06")}, 1},
+        // The record comes whole, and no count runs for the stop to end.
+        {"Prenos, during the record", nullptr, false, 4, {hex("070000")}, 0},
+        {"Prenos after a count, during the record",
+         "1",
+         true,
+         4,
+         {hex("030001"), hex("050000"), hex("070000")},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServiceRig r;
+        Program& p = *r.t;
+        r.line.sim.scenario().timing.answerDelay = 0.3;
+        if (c.time != nullptr) {
+            r.answer(QString::fromLatin1(c.time));
+            ASSERT_EQ(RunServiceItem(5), ServiceOutcome::Done);
+        }
+        if (c.countBefore) {
+            ASSERT_EQ(RunServiceItem(6), ServiceOutcome::Done);
+        }
+        std::optional<ServiceOutcome> stop;
+        r.t.clock.at(r.t.clock.elapsed() + 0.1, [&stop] { stop = RunServiceItem(7); });
+        EXPECT_NE(RunServiceItem(c.item), ServiceOutcome::Failed);
+        EXPECT_EQ(stop, ServiceOutcome::Done);
+        EXPECT_EQ(r.line.requests, c.requests);
+        EXPECT_EQ(p.run.RunState, c.runState);
+        EXPECT_FALSE(r.line.sim.state().counting);
+        if (c.item == 6) {
+            EXPECT_LT(r.t.clock.elapsed(), 2.0) << "stopped, not counted out";
+            EXPECT_EQ(p.link.AnswerBuffer, hex("06")) << "STOP read its own answer";
+        } else {
+            EXPECT_EQ(p.link.AnswerBuffer, QByteArray()) << "emptied after the transfer";
+            EXPECT_FALSE(r.panel1.join(u'|').contains(QStringLiteral("Prenos dát zlyhal")));
+        }
+        EXPECT_EQ(r.t.serial.bytesWaiting(), 0) << "nothing left for the next exchange";
+    }
+}
+
+// "&7-Stop" chosen again while the STOP of the first waits for its answer: one STOP, which reads
+// its own answer, and the count stopped 5 s in counted 5 s.
+TEST(ServiceCommands, AStopChosenWhileStopWaitsIsHeld) {
+    ServiceRig r;
+    Program& p = *r.t;
+    r.line.sim.scenario().timing.answerDelay = 0.3;
+    r.answer(QStringLiteral("30"));
+    ASSERT_EQ(RunServiceItem(5), ServiceOutcome::Done);
+    const double start = r.t.clock.elapsed();
+    r.t.clock.at(start + 5.0, [] { RunServiceItem(7); });
+    r.line.onRequest = [&r](const QByteArray& written) {
+        if (written == hex("06")) {
+            r.t.clock.at(r.t.clock.elapsed() + 0.1, [] { RunServiceItem(7); });
+        }
+    };
+    EXPECT_EQ(RunServiceItem(6), ServiceOutcome::Done);
+    const std::vector<QByteArray> expected{hex("03001e"), hex("050000"), hex("06")};
+    EXPECT_EQ(r.line.requests, expected);
+    EXPECT_TRUE(r.panel1.contains(QStringLiteral("Prišla odpoveď - stav STOP.")));
+    EXPECT_EQ(p.counts.MeasuringTime, 5);
+    EXPECT_EQ(r.t.serial.bytesWaiting(), 0);
+}
+
 TEST(ServiceCommands, NothingGoesOutWhileARunOrACommandIsBusy) {
     const struct {
         const char* busy;
