@@ -286,6 +286,9 @@ struct HvLimitRule {
 using HvLimitSet = AutomatConfig::HvLimitSet;
 constexpr HvLimitRule kHvLimitRules[] = {
     {&HvLimitSet::scintAlfa4, 0, 0, 1000, 0, 1500, 0, 0, 1000},
+    // The old read let any pair stand here, a MAX below its MIN and volts below 0 included; the
+    // same scintillation detector is held to the "Alfa 4" limits.
+    {&HvLimitSet::scintGean, 0, 0, 1000, 0, 1500, 0, 0, 1000},
     {&HvLimitSet::propAlfa5, 0, 500, 5000, 5000, 5000, 5000, 500, 5000},
     // A MIN of 0 is replaced here, unlike the "Alfa 5" pair.
     {&HvLimitSet::propBeta, 1, 500, 5000, 5000, 5000, 5000, 500, 5000},
@@ -461,14 +464,11 @@ void LimitIntervals(AutomatConfig& c) {
     }
 }
 
-std::optional<KeptHvLimits> KeptHvLimitsOf(
-    AutomatConfig::HvRange AutomatConfig::HvLimitSet::*pair) {
-    for (const HvLimitRule& rule : kHvLimitRules) {
-        if (rule.pair == pair) {
-            return KeptHvLimits{rule.minFloor, rule.minCeiling, rule.maxCeiling};
-        }
-    }
-    return std::nullopt;
+KeptHvLimits KeptHvLimitsOf(AutomatConfig::HvRange AutomatConfig::HvLimitSet::*pair) {
+    const auto rule = std::find_if(std::begin(kHvLimitRules), std::end(kHvLimitRules),
+                                   [pair](const HvLimitRule& r) { return r.pair == pair; });
+    Q_ASSERT(rule != std::end(kHvLimitRules));
+    return {rule->minFloor, rule->minCeiling, rule->maxCeiling};
 }
 
 void SetUncertaintyHeaders(const AutomatConfig& config) {
@@ -549,12 +549,12 @@ void applyReadRules(AutomatConfig& c) {
 
 void clampHvTablesForWrite(AutomatConfig& c) {
     for (qint16& hv : c.MainHvTable) {
-        if (hv < 0 || hv > 4500) {
+        if (hv < 0 || hv > kHighestMainHv) {
             hv = 0;
         }
     }
     for (qint16& hv : c.SecondaryHvTable) {
-        if (hv < 0 || hv > 1500) {
+        if (hv < 0 || hv > kHighestSecondaryHv) {
             hv = 0;
         }
     }

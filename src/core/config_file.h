@@ -39,12 +39,15 @@ void LimitIntervals(AutomatConfig& config);
 inline constexpr qint32 kMostUpsMinutesAtStart = 300;
 
 // What every read keeps of an HV limit pair as it is [V]: MIN from minLow to minHigh, MAX from
-// 0 (and not below MIN) to maxHigh. Nothing for the pair no read checks ("GEAN").
+// 0 (and not below MIN) to maxHigh. "GEAN" as "Alfa 4", the other pair of the same detector.
 struct KeptHvLimits {
     qint16 minLow, minHigh, maxHigh;
 };
-std::optional<KeptHvLimits> KeptHvLimitsOf(AutomatConfig::HvRange AutomatConfig::HvLimitSet::*pair);
+KeptHvLimits KeptHvLimitsOf(AutomatConfig::HvRange AutomatConfig::HvLimitSet::*pair);
 
+// What the supplies deliver [V]: the main HV up to 4500 V, the secondary up to 1500 V.
+inline constexpr qint16 kHighestMainHv = 4500;
+inline constexpr qint16 kHighestSecondaryHv = 1500;
 // High voltages of the standards table outside what the supplies deliver become 0 before a write.
 void clampHvTablesForWrite(AutomatConfig& config);
 

@@ -18,6 +18,10 @@ inline constexpr int Time = 4;         // counting time t [s] of one repetition
 inline constexpr int Repetitions = 5;  // n
 }  // namespace DishColumn
 
+// The most those two cells hold: the dish-cell editor cuts a larger number to them.
+inline constexpr int kLongestCountingTime = 99999;  // [s]
+inline constexpr int kMostRepetitions = 5;
+
 // The dish grid of a method window as a model free of widgets: text cells including the header
 // row 0 and the label column 0, column widths in twips (0 = hidden but kept and saved),
 // alignment, cell colours, the current cell and the other corner of the selection, and the clip

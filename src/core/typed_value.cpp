@@ -46,6 +46,11 @@ bool within(double value, const TypedRange& range) {
     return (range.aboveLow ? value > range.low : value >= range.low) && value <= range.high;
 }
 
+QString noNumberText(const QString& typed, QStringView field, const TypedRange& range) {
+    return QStringLiteral("%1: „%2“ nie je číslo; hodnota %3.")
+        .arg(field.toString(), typed.trimmed(), rangeText(range, highText(range)));
+}
+
 // The largest value the field can keep, in words: where a range without an upper end ends.
 QString largestStoredText(TypedStorage storage) {
     return storage == TypedStorage::Single ? GeneralText(std::numeric_limits<float>::max())
@@ -72,8 +77,7 @@ std::variant<double, QString> ReadTypedValue(const QString& typed, QStringView f
     const QString shown = typed.trimmed();
     const std::optional<double> number = ReadTypedNumber(typed);
     if (!number) {
-        return QStringLiteral("%1: „%2“ nie je číslo; hodnota %3.")
-            .arg(field.toString(), shown, rangeText(range, highText(range)));
+        return noNumberText(typed, field, range);
     }
     const double value = stored(*number, range.storage);
     if (value == std::numeric_limits<double>::infinity()) {
@@ -88,4 +92,12 @@ std::variant<double, QString> ReadTypedValue(const QString& typed, QStringView f
             .arg(field.toString(), shown, rangeText(range, highText(range)));
     }
     return value;
+}
+
+std::variant<double, QString> ReadPromptNumber(const QString& typed, QStringView field,
+                                               const TypedRange& range) {
+    if (const std::optional<double> number = ReadTypedNumber(typed)) {
+        return *number;
+    }
+    return noNumberText(typed, field, range);
 }

@@ -40,3 +40,9 @@ struct TypedRange {
 // labels the box.
 std::variant<double, QString> ReadTypedValue(const QString& typed, QStringView field,
                                              const TypedRange& range);
+
+// For a prompt that keeps its own rule for a number outside its range: the number typed, any
+// number, or the message that refuses a text that is no number, worded as ReadTypedValue words
+// it (the field and its range).
+std::variant<double, QString> ReadPromptNumber(const QString& typed, QStringView field,
+                                               const TypedRange& range);

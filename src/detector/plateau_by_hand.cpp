@@ -1,5 +1,6 @@
 #include "detector/plateau_by_hand.h"
 
+#include "core/config_file.h"
 #include "core/conversions.h"
 #include "core/program.h"
 #include "core/typed_value.h"
@@ -41,9 +42,9 @@ void refuseRange(const QString& detail = QString()) {
     appDialogs().message(wrongLimitsText(detail), QStringLiteral("Pozor"), MsgIcon::Critical);
 }
 
-// The HV a detector may be given by hand: never below 0 V, and within the hull of its pairs in
-// "Hranice VN" when it has a usable one. A typed 4500 V must not reach a scintillation
-// detector whose limits end at 1000 V.
+// The HV a detector may be given by hand: within the hull of its pairs in "Hranice VN" when it
+// has a usable one, else what its supply delivers. A typed 4500 V must not reach a
+// scintillation detector whose limits end at 1000 V.
 ValueRange allowedHv(PlateauChannel channel) {
     const AutomatConfig& config = program().config;
     std::optional<ServiceValue> kind;
@@ -54,13 +55,12 @@ ValueRange allowedHv(PlateauChannel channel) {
     } else if (config.DetectorType == 2) {
         kind = ServiceValue::ProportionalHv;
     }
-    ValueRange allowed{0, 32767};
+    std::optional<ValueRange> limits;
     if (kind) {
-        if (const auto limits = AllowedRange(*kind, config)) {
-            allowed = {std::max<qint32>(0, limits->min), limits->max};
-        }
+        limits = AllowedRange(*kind, config);
     }
-    return allowed;
+    return limits.value_or(
+        ValueRange{0, channel == PlateauChannel::Secondary ? kHighestSecondaryHv : kHighestMainHv});
 }
 
 std::optional<QString> outsideAllowedHv(PlateauChannel channel, const HandPlateauRange& range) {

@@ -67,8 +67,8 @@ constexpr ServiceValue kSlotDetectors[cfgauto::kSlotsShown] = {
     ServiceValue::ScintillationHv};
 // What the configuration write keeps [V]: beyond it a voltage is set to 0. The bounds where no
 // limits are set.
-constexpr TypedRange kMainHvWithoutLimits{0, 4500, false, TypedStorage::Whole};
-constexpr TypedRange kSecondaryHvWithoutLimits{0, 1500, false, TypedStorage::Whole};
+constexpr TypedRange kMainHvWithoutLimits{0, kHighestMainHv, false, TypedStorage::Whole};
+constexpr TypedRange kSecondaryHvWithoutLimits{0, kHighestSecondaryHv, false, TypedStorage::Whole};
 constexpr int kActivityColumn = 3;
 constexpr int kMainHvColumn = 7;
 constexpr int kSecondaryHvColumn = 8;

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint32 kMsPerMinute = 60'000;
@@ -35,7 +37,10 @@ ZnS::ZnS(QWidget* parent) : QDialog(parent, kToolWindowFlags) {
     LimitIntervals(c);
     const qint16 values[] = {c.MeasureInterval, c.HvSettleSeconds};
     for (std::size_t i = 0; i < Text1.size(); ++i) {
-        Text1[i] = new QLineEdit(QString::number(values[i]), this);
+        // A negative interval (a read keeps it) is shown as the 1 the old Ok made of it, so Ok
+        // on the box left alone is taken.
+        const qint16 shown = values[i] < 0 ? qint16{1} : values[i];
+        Text1[i] = new QLineEdit(QString::number(shown), this);
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
         Text1[i]->setFixedWidth(70);
         SelectAllOnFocus(*Text1[i]);
@@ -93,7 +98,10 @@ UPS_p::UPS_p(QWidget* parent) : QDialog(parent, kToolWindowFlags) {
     Check1 = new QCheckBox(QStringLiteral("Režim UPS zapnutý"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setChecked(c.UpsModeOn == -1);
-    Text1 = new QLineEdit(QString::number(c.UpsMinutes), this);
+    // The stored minutes within what Ok takes: the 0 a read leaves for none set is shown as the
+    // 1 the old Ok made of it, more than start-up lets stand as those 300.
+    Text1 = new QLineEdit(
+        QString::number(std::clamp<qint32>(c.UpsMinutes, 1, kMostUpsMinutesAtStart)), this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMaxLength(4);
     Text1->setFixedWidth(60);

@@ -160,16 +160,18 @@ ServiceOutcome startCount() {
     return OutcomeOf(end);
 }
 
-// The hull of the usable pairs. A pair that was never filled in (0 and 0) is no range.
+// The hull of the usable pairs, never below 0 V. A pair that was never filled in (0 and 0) is
+// no range.
 std::optional<ValueRange> hull(std::initializer_list<AutomatConfig::HvRange> pairs) {
     std::optional<ValueRange> range;
     for (const AutomatConfig::HvRange& pair : pairs) {
         if (pair.max < pair.min || pair.max <= 0) {
             continue;
         }
-        range = range ? ValueRange{std::min<qint32>(range->min, pair.min),
-                                   std::max<qint32>(range->max, pair.max)}
-                      : ValueRange{pair.min, pair.max};
+        const qint32 low = std::max<qint32>(0, pair.min);
+        range = range
+                    ? ValueRange{std::min(range->min, low), std::max<qint32>(range->max, pair.max)}
+                    : ValueRange{low, pair.max};
     }
     return range;
 }

@@ -41,8 +41,9 @@ struct ValueRange {
 };
 inline constexpr ValueRange kServiceTimeRange{1, 16382};  // counting time [s]
 // The values an entry takes: a high voltage [V] from the lowest MIN to the highest MAX of the
-// detector's pairs in "Hranice VN" (a pair with MAX below MIN or not above 0 counts for
-// nothing; nothing when no pair is usable), a counting time within kServiceTimeRange.
+// detector's pairs in "Hranice VN", never below 0 V (a pair with MAX below MIN or not above 0
+// counts for nothing; nothing when no pair is usable), a counting time within
+// kServiceTimeRange.
 std::optional<ValueRange> AllowedRange(ServiceValue value, const AutomatConfig& config);
 
 // The operator's answer as the value to store and send, or the message that refuses it, which

@@ -315,8 +315,12 @@ TEST(ConfigReadRules, RepairsHvLimitPairs) {
         {"secondary", &AutomatConfig::HvLimitSet::secondary, 350, -2, 350, 1500},
         {"secondary", &AutomatConfig::HvLimitSet::secondary, 350, 1600, 350, 1500},
         {"secondary", &AutomatConfig::HvLimitSet::secondary, 1000, 900, 300, 1500},
-        // Not tested on reading.
-        {"GEAN", &AutomatConfig::HvLimitSet::scintGean, -7, -9, -7, -9},
+        // The other scintillation pair, held to the same limits.
+        {"GEAN", &AutomatConfig::HvLimitSet::scintGean, 200, 1300, 200, 1300},
+        {"GEAN", &AutomatConfig::HvLimitSet::scintGean, -7, -9, 0, 0},
+        {"GEAN", &AutomatConfig::HvLimitSet::scintGean, 1001, 1200, 0, 1200},
+        {"GEAN", &AutomatConfig::HvLimitSet::scintGean, -5, 4500, 0, 0},
+        {"GEAN", &AutomatConfig::HvLimitSet::scintGean, 900, 100, 0, 1000},
     };
     for (const auto& c : cases) {
         AutomatConfig config = knownConfig(kSettings10);

@@ -5,6 +5,22 @@
 #include <limits>
 #include <optional>
 
+namespace {
+
+// A read that is `value` or, without one, the refusal `message`.
+void expectRead(const std::variant<double, QString>& read, std::optional<double> value,
+                const char* message, const char* typed) {
+    if (value) {
+        ASSERT_TRUE(std::holds_alternative<double>(read)) << typed;
+        EXPECT_EQ(std::get<double>(read), *value) << typed;
+    } else {
+        ASSERT_TRUE(std::holds_alternative<QString>(read)) << typed;
+        EXPECT_EQ(std::get<QString>(read), QString::fromUtf8(message)) << typed;
+    }
+}
+
+}  // namespace
+
 // The whole text is one number; a leading number followed by anything else is none.
 TEST(TypedValue, TheWholeTextIsOneNumber) {
     const struct {
@@ -110,12 +126,32 @@ TEST(TypedValue, TheRangeIsCheckedOnWhatIsTypedAndWhatIsKept) {
     };
     for (const auto& c : cases) {
         const auto read = ReadTypedValue(QString::fromLatin1(c.typed), u"Pole", c.range);
-        if (c.value) {
-            ASSERT_TRUE(std::holds_alternative<double>(read)) << c.typed;
-            EXPECT_EQ(std::get<double>(read), *c.value) << c.typed;
-        } else {
-            ASSERT_TRUE(std::holds_alternative<QString>(read)) << c.typed;
-            EXPECT_EQ(std::get<QString>(read), QString::fromUtf8(c.message)) << c.typed;
-        }
+        expectRead(read, c.value, c.message, c.typed);
+    }
+}
+
+// A prompt with its own rule for a number outside its range takes any number; only a text that
+// is no number is refused, named with the range.
+TEST(TypedValue, APromptTakesAnyNumberAndRefusesOnlyATextThatIsNone) {
+    const TypedRange dishes{1, 16, false, TypedStorage::Whole};
+    const struct {
+        const char* typed;
+        std::optional<double> value;
+        const char* message;
+    } cases[] = {
+        {"16", 16.0, ""},
+        {" 40 ", 40.0, ""},
+        {"-3", -3.0, ""},
+        {"2,5", 2.5, ""},
+        {"1e9", 1e9, ""},
+        // Two numbers, not 16.
+        {"1 6", std::nullopt, "Pole: „1 6“ nie je číslo; hodnota musí byť od 1 do 16."},
+        {"abc", std::nullopt, "Pole: „abc“ nie je číslo; hodnota musí byť od 1 do 16."},
+        {"12x", std::nullopt, "Pole: „12x“ nie je číslo; hodnota musí byť od 1 do 16."},
+        {" ", std::nullopt, "Pole: „“ nie je číslo; hodnota musí byť od 1 do 16."},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadPromptNumber(QString::fromLatin1(c.typed), u"Pole", dishes);
+        expectRead(read, c.value, c.message, c.typed);
     }
 }

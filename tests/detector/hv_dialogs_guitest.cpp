@@ -20,7 +20,7 @@ AutomatConfig::HvLimitSet sampleLimits() {
     l.propAlfa5 = {500, 4500};
     l.propBeta = {600, 4000};
     l.secondary = {300, 1500};
-    l.scintGean = {900, 100};
+    l.scintGean = {300, 900};
     return l;
 }
 
@@ -32,15 +32,15 @@ TEST(Form3, ShowsTheTenLimitsInTheirBoxes) {
     Form3 form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Hranice VN"));
     const char* expected[] = {"400",  "1200", "500",  "4500", "600",
-                              "4000", "300",  "1500", "900",  "100"};
+                              "4000", "300",  "1500", "300",  "900"};
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(form.Text1[i]->text(), QString::fromLatin1(expected[i])) << i;
         EXPECT_EQ(form.Text1[i]->maxLength(), 4);
     }
 }
 
-// Each limit within what the next configuration read keeps as it is (the "GEAN" pair, which no
-// read checks, any 16-bit value), halves to even, a decimal comma taken.
+// Each limit within what the next configuration read keeps as it is, halves to even, a decimal
+// comma taken.
 TEST(Form3, OkStoresEachLimitAsTypedAndWritesTheFile) {
     TestProgram t;
     t->config.HvLimits = sampleLimits();
@@ -49,9 +49,9 @@ TEST(Form3, OkStoresEachLimitAsTypedAndWritesTheFile) {
         int box;
         const char* text;
         qint16 stored;
-    } cases[] = {{0, "1.5", 2},     {1, "2.5", 2},   {2, "0", 0},     {3, "5000", 5000},
-                 {4, "1", 1},       {5, " 12 ", 12}, {6, "13.5", 14}, {7, "1500", 1500},
-                 {8, "-999", -999}, {9, "1,5", 2}};
+    } cases[] = {{0, "1.5", 2},   {1, "2.5", 2},      {2, "0", 0},     {3, "5000", 5000},
+                 {4, "1", 1},     {5, " 12 ", 12},    {6, "13.5", 14}, {7, "1500", 1500},
+                 {8, "999", 999}, {9, "1000,5", 1000}};
     for (const auto& c : cases) {
         form.Text1[c.box]->setText(QString::fromLatin1(c.text));
     }
@@ -110,8 +110,13 @@ TEST(Form3, ALimitThatIsNoNumberOrThatTheReadWouldChangeIsRefusedAndNothingStore
         {6, "-5", "VEDLAJŠÍ, MIN [V]: hodnota -5 musí byť od 0 do 1500."},
         {7, "299", "VEDLAJŠÍ, MAX [V]: hodnota 299 musí byť od 300 do 1500."},
         {7, "1400", "VEDLAJŠÍ, MAX [V]: hodnota 1400 musí byť od 1450 do 1500.", 6, "1450"},
-        {9, "-1E9",
-         "SCINTILAČNÝ DETEKTOR, GEAN MAX [V]: hodnota -1E9 musí byť od -32768 do 32767."},
+        // "GEAN" as "Alfa 4": no volts below 0, no MAX below its MIN, nothing beyond 1500 V.
+        {9, "-1E9", "SCINTILAČNÝ DETEKTOR, GEAN MAX [V]: hodnota -1E9 musí byť od 300 do 1500."},
+        {8, "-5", "SCINTILAČNÝ DETEKTOR, GEAN MIN [V]: hodnota -5 musí byť od 0 do 1000."},
+        {8, "1001", "SCINTILAČNÝ DETEKTOR, GEAN MIN [V]: hodnota 1001 musí byť od 0 do 1000."},
+        {9, "4500", "SCINTILAČNÝ DETEKTOR, GEAN MAX [V]: hodnota 4500 musí byť od 300 do 1500."},
+        {9, "100", "SCINTILAČNÝ DETEKTOR, GEAN MAX [V]: hodnota 100 musí byť od 900 do 1500.", 8,
+         "900"},
     };
     for (const auto& c : cases) {
         TestProgram t;
@@ -135,7 +140,7 @@ TEST(Form3, ALimitThatIsNoNumberOrThatTheReadWouldChangeIsRefusedAndNothingStore
     }
 }
 
-TEST(Form3, OkWithoutAChangeKeepsEveryLimitTheGeanPairWithMaxBelowMinIncluded) {
+TEST(Form3, OkWithoutAChangeKeepsEveryLimit) {
     TestProgram t;
     t->config.HvLimits = sampleLimits();
     Form3 form;
@@ -144,6 +149,30 @@ TEST(Form3, OkWithoutAChangeKeepsEveryLimitTheGeanPairWithMaxBelowMinIncluded) {
     EXPECT_TRUE(t.dialogs.messages().empty());
     EXPECT_EQ(t->config.HvLimits, sampleLimits());
     EXPECT_TRUE(QDir(t.dataFolder()).exists(QStringLiteral("AUTOMAT.CFG")));
+}
+
+// Each box holds its range's widest value: the highest MIN and MAX of every pair, typed key by
+// key, are taken.
+TEST(Form3, TheHighestLimitOfEveryBoxCanBeTyped) {
+    TestProgram t;
+    Form3 form;
+    form.show();
+    const char* highest[] = {"1000", "1500", "5000", "5000", "5000",
+                             "5000", "1500", "1500", "1000", "1500"};
+    for (int i = 0; i < 10; ++i) {
+        form.Text1[i]->clear();
+        QTest::keyClicks(form.Text1[i], QString::fromLatin1(highest[i]));
+        EXPECT_EQ(form.Text1[i]->text(), QString::fromLatin1(highest[i])) << i;
+    }
+    form.MyButton1->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(t.dialogs.messages().empty());
+    const auto& l = t->config.HvLimits;
+    EXPECT_EQ(l.scintAlfa4, (AutomatConfig::HvRange{1000, 1500}));
+    EXPECT_EQ(l.scintGean, (AutomatConfig::HvRange{1000, 1500}));
+    EXPECT_EQ(l.propAlfa5, (AutomatConfig::HvRange{5000, 5000}));
+    EXPECT_EQ(l.propBeta, (AutomatConfig::HvRange{5000, 5000}));
+    EXPECT_EQ(l.secondary, (AutomatConfig::HvRange{1500, 1500}));
 }
 
 TEST(Form3, CloseKeepsEverything) {

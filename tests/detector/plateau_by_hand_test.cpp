@@ -39,6 +39,18 @@ void Configure(AutomatConfig& c) {
     }
 }
 
+// A read that is `value` or, without one, the refusal `message`.
+void expectRead(const std::variant<qint16, QString>& read, std::optional<qint16> value,
+                const QString& message, const char* typed) {
+    if (value) {
+        ASSERT_TRUE(std::holds_alternative<qint16>(read)) << typed;
+        EXPECT_EQ(std::get<qint16>(read), *value) << typed;
+    } else {
+        ASSERT_TRUE(std::holds_alternative<QString>(read)) << typed;
+        EXPECT_EQ(std::get<QString>(read), message) << typed;
+    }
+}
+
 // A proportional detector on the simulated automat, 256 channels; the main count rate is the
 // main HV / 10 per second, the secondary rate the secondary HV / 10.
 class HandPlateau : public ::testing::Test {
@@ -108,15 +120,47 @@ TEST(HandPlateauBoxes, EachHvBoxIsOneNumberWithinTheHvTheDetectorMayTake) {
     Configure(t->config);
     for (const auto& c : cases) {
         const auto read = ReadHandPlateauHv(c.channel, c.limit, QString::fromUtf8(c.typed));
-        if (c.value) {
-            ASSERT_TRUE(std::holds_alternative<qint16>(read)) << c.typed;
-            EXPECT_EQ(std::get<qint16>(read), *c.value) << c.typed;
-        } else {
-            ASSERT_TRUE(std::holds_alternative<QString>(read)) << c.typed;
-            EXPECT_EQ(std::get<QString>(read),
-                      QString::fromUtf8(wrong) + QString::fromUtf8(c.message))
-                << c.typed;
-        }
+        expectRead(read, c.value, QString::fromUtf8(wrong) + QString::fromUtf8(c.message), c.typed);
+    }
+}
+
+// Without a usable pair in "Hranice VN" (or without a detector to name one) a box takes what
+// the supply delivers: the main HV up to 4500 V, the secondary up to 1500 V, never below 0 V.
+TEST(HandPlateauBoxes, WithoutLimitsAnHvBoxTakesWhatTheSupplyDelivers) {
+    const struct {
+        qint16 detector;
+        PlateauChannel channel;
+        const char* typed;
+        std::optional<qint16> value;
+        const char* message = nullptr;
+    } cases[] = {
+        {0, PlateauChannel::Main, "4500", 4500},
+        {1, PlateauChannel::Main, "0", 0},
+        {1, PlateauChannel::Main, "4501", std::nullopt,
+         "VN hlavného detektora, MAX [V]: hodnota 4501 musí byť od 0 do 4500."},
+        {0, PlateauChannel::Main, "32767", std::nullopt,
+         "VN hlavného detektora, MAX [V]: hodnota 32767 musí byť od 0 do 4500."},
+        {2, PlateauChannel::Secondary, "1500", 1500},
+        {2, PlateauChannel::Secondary, "1501", std::nullopt,
+         "VN vedlajšieho detektora, MAX [V]: hodnota 1501 musí byť od 0 do 1500."},
+        {2, PlateauChannel::Main, "-1", std::nullopt,
+         "VN hlavného detektora, MAX [V]: hodnota -1 musí byť od 0 do 4500."},
+    };
+    TestProgram t;
+    auto& limits = t->config.HvLimits;
+    limits.scintAlfa4 = {0, 0};
+    limits.scintGean = {900, 800};
+    limits.propAlfa5 = {0, 0};
+    limits.propBeta = {600, 500};
+    limits.secondary = {0, 0};
+    for (const auto& c : cases) {
+        t->config.DetectorType = c.detector;
+        const auto read =
+            ReadHandPlateauHv(c.channel, HandPlateauLimit::Max, QString::fromUtf8(c.typed));
+        expectRead(
+            read, c.value,
+            QStringLiteral("Sú zle zadané hranice merania VN !\r") + QString::fromUtf8(c.message),
+            c.typed);
     }
 }
 
@@ -143,13 +187,7 @@ TEST(HandPlateauBoxes, TheTimeIsOneNumberOf1To16382Seconds) {
     };
     for (const auto& c : cases) {
         const auto read = ReadHandPlateauTime(QString::fromUtf8(c.typed));
-        if (c.value) {
-            ASSERT_TRUE(std::holds_alternative<qint16>(read)) << c.typed;
-            EXPECT_EQ(std::get<qint16>(read), *c.value) << c.typed;
-        } else {
-            ASSERT_TRUE(std::holds_alternative<QString>(read)) << c.typed;
-            EXPECT_EQ(std::get<QString>(read), QString::fromUtf8(c.message)) << c.typed;
-        }
+        expectRead(read, c.value, QString::fromUtf8(c.message), c.typed);
     }
 }
 

@@ -12,14 +12,17 @@
 
 namespace {
 
+// A negative interval, which a read keeps, is shown as the 1 the old Ok made of it and stays
+// stored until Ok.
 TEST(ZnS, OpensWithIntervalsAbove1000SecondsSetTo10EvenWhenCancelled) {
     const struct {
         qint16 interval, settle;
         const char *shownInterval, *shownSettle;
+        qint16 keptInterval, keptSettle;
     } cases[] = {
-        {1500, 20, "10", "20"},
-        {1000, 1001, "1000", "10"},
-        {-5, 0, "-5", "0"},
+        {1500, 20, "10", "20", 10, 20},
+        {1000, 1001, "1000", "10", 1000, 10},
+        {-5, 0, "1", "0", -5, 0},
     };
     for (const auto& c : cases) {
         TestProgram t;
@@ -32,8 +35,8 @@ TEST(ZnS, OpensWithIntervalsAbove1000SecondsSetTo10EvenWhenCancelled) {
         EXPECT_EQ(dialog.Command1_1->Text(), QStringLiteral("&Storno"));
         dialog.Command1_1->click();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
-        EXPECT_EQ(t->config.MeasureInterval, QString::fromLatin1(c.shownInterval).toShort());
-        EXPECT_EQ(t->config.HvSettleSeconds, QString::fromLatin1(c.shownSettle).toShort());
+        EXPECT_EQ(t->config.MeasureInterval, c.keptInterval);
+        EXPECT_EQ(t->config.HvSettleSeconds, c.keptSettle);
     }
 }
 
@@ -128,6 +131,34 @@ TEST(UPS_p, ShowsTheModeAndTheMinutes) {
     EXPECT_TRUE(dialog.Check1->isChecked());
     EXPECT_EQ(dialog.Text1->text(), QStringLiteral("15"));
     EXPECT_EQ(dialog.MyButton1->Text(), QStringLiteral("&Ok"));
+}
+
+// What the dialog shows, Ok takes as it stands, with UPS mode on or off: the 0 a read leaves
+// for no minutes shows as 1, more than start-up lets stand as 300.
+TEST(UPS_p, OkOnTheMinutesAsShownIsTaken) {
+    const struct {
+        qint32 stored;
+        bool on;
+        const char* shown;
+        qint32 minutes;
+    } cases[] = {
+        {15, true, "15", 15},    {0, false, "1", 1},        {0, true, "1", 1},
+        {300, true, "300", 300}, {9999, false, "300", 300},
+    };
+    for (const auto& c : cases) {
+        TestProgram t;
+        t->config.UpsModeOn = c.on ? -1 : 0;
+        t->config.UpsMinutes = c.stored;
+        UPS_p dialog;
+        dialog.show();
+        EXPECT_EQ(dialog.Text1->text(), QLatin1String(c.shown)) << c.stored;
+        dialog.MyButton1->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.stored;
+        EXPECT_TRUE(t.dialogs.messages().empty()) << c.stored;
+        EXPECT_EQ(t->config.UpsMinutes, c.minutes) << c.stored;
+        EXPECT_EQ(t->config.UpsModeOn, c.on ? -1 : 0) << c.stored;
+        EXPECT_EQ(t->UPS.Interval(), c.minutes * 60'000) << c.stored;
+    }
 }
 
 TEST(UPS_p, OkStoresTheMinutesSetsTheTimerAndWritesTheFile) {

@@ -3,6 +3,7 @@
 // line or a run is busy, the transfer into the spectrum window and the last dish's spectrum.
 #include "service/service_menu.h"
 
+#include "core/config_file.h"
 #include "core/program.h"
 #include "detector/simulated_line.h"
 #include "service/mechanics_service.h"
@@ -238,6 +239,40 @@ TEST(ServiceValueEntry, WithoutUsableLimitsNoVoltageGoesOut) {
         EXPECT_TRUE(r.line.requests.empty());
         ASSERT_EQ(r.t.dialogs.messages().size(), 1u);
         EXPECT_EQ(r.t.dialogs.messages()[0].text, QString::fromUtf8(c.message));
+    }
+}
+
+// The scintillation prompt spans "Alfa 4" and "GEAN" as a read of AUTOMAT.CFG keeps them: a
+// GEAN pair of -5 to 4500 V from a file widens it to neither; no prompt goes below 0 V, even
+// for a pair in memory that no read has repaired.
+TEST(ServiceValueEntry, TheHvRangeSpansTheDetectorsPairsAsReadAndNeverBelow0V) {
+    using Range = AutomatConfig::HvRange;
+    const struct {
+        const char* what;
+        Range alfa4, gean;
+        bool read;
+        std::optional<ValueRange> range;
+    } cases[] = {
+        {"both pairs", {400, 1000}, {200, 1200}, true, ValueRange{200, 1200}},
+        {"GEAN from a file beyond every limit", {0, 1500}, {-5, 4500}, true, ValueRange{0, 1500}},
+        {"GEAN with MAX below MIN from a file", {400, 1000}, {900, 100}, true, ValueRange{0, 1000}},
+        {"a negative MIN in memory", {0, 0}, {-50, 50}, false, ValueRange{0, 50}},
+        {"no usable pair", {900, 800}, {0, 0}, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AutomatConfig config;
+        config.HvLimits.scintAlfa4 = c.alfa4;
+        config.HvLimits.scintGean = c.gean;
+        if (c.read) {
+            applyReadRules(config);
+        }
+        const auto range = AllowedRange(ServiceValue::ScintillationHv, config);
+        ASSERT_EQ(range.has_value(), c.range.has_value());
+        if (range) {
+            EXPECT_EQ(range->min, c.range->min);
+            EXPECT_EQ(range->max, c.range->max);
+        }
     }
 }
 

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -56,17 +55,13 @@ QString fieldName(int box) {
 }
 
 // What the next read of the configuration keeps as it is: a MAX also not below its pair's MIN
-// (`min`, as just taken). The pair no read checks takes any 16-bit limit.
+// (`min`, as just taken).
 TypedRange rangeOf(int box, qint16 min) {
-    const std::optional<KeptHvLimits> kept = KeptHvLimitsOf(kBoxes[box].pair);
-    if (!kept) {
-        return {std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(), false,
-                TypedStorage::Whole};
-    }
-    return kBoxes[box].max ? TypedRange{double(std::max<qint16>(0, min)), double(kept->maxHigh),
-                                        false, TypedStorage::Whole}
-                           : TypedRange{double(kept->minLow), double(kept->minHigh), false,
-                                        TypedStorage::Whole};
+    const KeptHvLimits kept = KeptHvLimitsOf(kBoxes[box].pair);
+    return kBoxes[box].max
+               ? TypedRange{double(std::max<qint16>(0, min)), double(kept.maxHigh), false,
+                            TypedStorage::Whole}
+               : TypedRange{double(kept.minLow), double(kept.minHigh), false, TypedStorage::Whole};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "detector/windows/form3.h"
 #include "dialogs/dialog_keys.h"
 #include "dialogs/settings_boxes.h"
+#include "service/service_menu.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,10 +18,23 @@
 
 namespace {
 
-QLineEdit* makeBox(QWidget* parent, const QString& text, const QString& name) {
+constexpr int digitsOf(qint32 value) {
+    int digits = 1;
+    for (; value >= 10; value /= 10) {
+        ++digits;
+    }
+    return digits;
+}
+
+// The widest value a box takes: an HV of four digits (the limits end at 5000 V at most), a
+// counting time up to the end of the service range.
+constexpr int kHvLength = 4;
+constexpr int kTimeLength = digitsOf(kServiceTimeRange.max);
+
+QLineEdit* makeBox(QWidget* parent, const QString& text, const QString& name, int length) {
     auto* box = new QLineEdit(text, parent);
     box->setObjectName(name);
-    box->setMaxLength(4);
+    box->setMaxLength(length);
     box->setFixedWidth(60);
     SelectAllOnFocus(*box);
     // The same keys as the HV limits' boxes: digits, Backspace, "(", ")", "-", ".", "=", "p".
@@ -36,11 +50,12 @@ Form4::Form4(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedS
 
     const char* defaults[] = {"500", "4500", "40", "200", "1500", "13"};
     for (int i = 0; i < 6; ++i) {
-        Text1[i] = makeBox(this, QLatin1String(defaults[i]), QStringLiteral("Text1_%1").arg(i));
+        Text1[i] =
+            makeBox(this, QLatin1String(defaults[i]), QStringLiteral("Text1_%1").arg(i), kHvLength);
     }
     Text1[2]->setReadOnly(true);
     Text1[5]->setReadOnly(true);
-    Text2 = makeBox(this, QStringLiteral("10"), QStringLiteral("Text2"));
+    Text2 = makeBox(this, QStringLiteral("10"), QStringLiteral("Text2"), kTimeLength);
 
     auto* detectors = new QGroupBox(QStringLiteral("Detektory"), this);
     auto* detectorRows = new QVBoxLayout(detectors);

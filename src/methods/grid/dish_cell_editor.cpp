@@ -6,6 +6,7 @@
 #include "core/numbers.h"
 #include "core/program.h"
 #include "core/row_colouring.h"
+#include "core/typed_value.h"
 #include "dialogs/vstup.h"
 #include "dialogs/vstupe.h"
 #include "dialogs/vstupt.h"
@@ -24,7 +25,6 @@ constexpr int kCodeCol = DishColumn::Code, kNumberCol = DishColumn::SampleNumber
 constexpr int kTimeCol = DishColumn::Time, kRepetitionsCol = DishColumn::Repetitions;
 constexpr int kEfficiencyPercentCol = 7, kMassCol = 8, kMass1Col = 7;
 constexpr int kRatioCol = 20, kPrecipitationCol = 9;
-constexpr double kMaxRepetitions = 5, kMaxTime = 99999;
 
 // The row colours of the Ra-226 window by the chosen code; any other code is scheme 0.
 struct CodeScheme {
@@ -80,12 +80,16 @@ QString proposeSampleNumber(const DishGrid& grid, const DishEditorRow& def, int 
     return general;
 }
 
-// Column 5 at most 5, column 4 at most 99999, judged by the leading number of the text.
+// Column 5 at most 5, column 4 at most 99999, judged by the leading number of the text as the
+// runs read it. Only a text that is one number is cut: "1 2" holds no count to cut to 5, and
+// the start refuses such a cell.
 void holdWithinLimit(DishGrid& grid, int row, int col) {
-    if (col == kRepetitionsCol && LeadingNumber(grid.cell(row, col)) > kMaxRepetitions) {
-        grid.setCell(row, col, QStringLiteral("5"));
-    } else if (col == kTimeCol && LeadingNumber(grid.cell(row, col)) > kMaxTime) {
-        grid.setCell(row, col, QStringLiteral("99999"));
+    const int limit = col == kRepetitionsCol ? kMostRepetitions
+                      : col == kTimeCol      ? kLongestCountingTime
+                                             : 0;
+    const QString text = grid.cell(row, col);
+    if (limit > 0 && ReadTypedNumber(text) && LeadingNumber(text) > limit) {
+        grid.setCell(row, col, QString::number(limit));
     }
 }
 

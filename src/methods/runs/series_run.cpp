@@ -6,6 +6,7 @@
 #include "core/method_windows.h"
 #include "core/numbers.h"
 #include "core/program.h"
+#include "core/typed_value.h"
 #include "core/window_requests.h"
 #include "link/comm_log.h"
 #include "link/command_executor.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kMaxRepetitions = 5;
 constexpr qint16 kProportional = 2;
 
 const QString kMarker = QStringLiteral("Er");
@@ -51,7 +51,7 @@ qint32 countingTime(const DishGrid& grid, int row, int column) {
 
 qint16 repetitions(const DishGrid& grid, int row, int column) {
     const double n = RoundHalfEven(LeadingNumber(grid.cell(row, column)));
-    return static_cast<qint16>(std::clamp(n, 1.0, double{kMaxRepetitions}));
+    return static_cast<qint16>(std::clamp(n, 1.0, double{kMostRepetitions}));
 }
 
 QString text(QStringView view) {
@@ -111,11 +111,38 @@ void SeriesRun::run() {
     end();
 }
 
-// A counted dish without a counting time would tell nothing; found before the run starts.
-bool SeriesRun::refuseZeroTimes() {
+// What the run reads of a row as numbers must be one number each: the leading digits of "3 4"
+// would count 34 s without a word. A counted dish without a counting time would tell nothing.
+// Both are found before the run starts; the message names the first such cell.
+bool SeriesRun::refuseUnreadableCells() {
+    const RunColumns& cols = v_.columns;
+    const auto refused = [this](int row, int col, int most) {
+        const QString cell = grid_.cell(row, col);
+        if (cell.trimmed().isEmpty()) {
+            return false;
+        }
+        const QString field = text(v_.texts->zeroTimeBefore) + QString::number(row) +
+                              QStringLiteral(", ") + grid_.cell(0, col).trimmed();
+        const auto read =
+            ReadPromptNumber(cell, field, {1, double(most), false, TypedStorage::Whole});
+        if (const QString* refusal = std::get_if<QString>(&read)) {
+            appDialogs().message(*refusal, QStringLiteral("Pozor..."), MsgIcon::Critical);
+            return true;
+        }
+        return false;
+    };
     const int last = std::min<int>(lastRow(), grid_.rows() - 1);
     for (int row = i_; row <= last; row = nextRow(row)) {
-        if (isCounted(codeOf(row)) && countingTime(grid_, row, v_.columns.time) <= 0) {
+        const QString code = codeOf(row);
+        const bool counted = isCounted(code);
+        if (!counted && !isPlateauCode(code)) {
+            continue;
+        }
+        if (refused(row, cols.time, kLongestCountingTime) ||
+            (counted && refused(row, cols.repetitions, kMostRepetitions))) {
+            return true;
+        }
+        if (counted && countingTime(grid_, row, cols.time) <= 0) {
             appDialogs().message(text(v_.texts->zeroTimeBefore) + QString::number(row) +
                                      text(v_.texts->zeroTimeAfter),
                                  QStringLiteral("Pozor..."), MsgIcon::Critical);
@@ -137,15 +164,28 @@ void SeriesRun::chooseFirstDish() {
         window_.setResumeDish(1);
         return;
     }
-    p_.DialogResult = FormatNumber(resume, u"###");
-    const QString answer =
-        AskText(text(v_.texts->resumeLabel), text(v_.texts->resumeCaption), p_.DialogResult);
-    if (answer.isEmpty()) {
-        window_.setResumeDish(1);
-    } else {
-        const double value = RoundHalfEven(LeadingNumber(answer));
-        window_.setResumeDish(value <= 1 || value > dishes_ ? qint16{1}
-                                                            : static_cast<qint16>(value));
+    // A text that is no number is asked again: read as 0 it would restart the series at dish 1,
+    // read by its leading digits ("1 6") it would skip dishes, either without a word.
+    const QString caption = text(v_.texts->resumeCaption);
+    const TypedRange dishes{1, double(std::max(dishes_, 1)), false, TypedStorage::Whole};
+    QString preset = FormatNumber(resume, u"###");
+    for (;;) {
+        p_.DialogResult = preset;
+        const QString answer = AskText(text(v_.texts->resumeLabel), caption, p_.DialogResult);
+        if (answer.isEmpty()) {
+            window_.setResumeDish(1);
+            return;
+        }
+        const auto read = ReadPromptNumber(answer, caption, dishes);
+        if (const double* typed = std::get_if<double>(&read)) {
+            const double value = RoundHalfEven(*typed);
+            window_.setResumeDish(value <= 1 || value > dishes_ ? qint16{1}
+                                                                : static_cast<qint16>(value));
+            return;
+        }
+        appDialogs().message(std::get<QString>(read), QStringLiteral("Pozor"),
+                             MsgIcon::Exclamation);
+        preset = answer;
     }
 }
 
@@ -165,7 +205,7 @@ bool SeriesRun::entry() {
         window_.setResumeDish(1);
     }
     i_ = window_.resumeDish();
-    if (run.RunState != 2 && refuseZeroTimes()) {
+    if (run.RunState != 2 && refuseUnreadableCells()) {
         run.RunState = 2;
     }
 
@@ -397,7 +437,7 @@ void SeriesRun::countDish(int row) {
     }
     // A dish measured again (a resumed series) must not show counts of its earlier, stopped run,
     // nor results worked out of them.
-    for (int k = 0; k < kMaxRepetitions; ++k) {
+    for (int k = 0; k < kMostRepetitions; ++k) {
         grid_.setCell(row, cols.firstRepetition + k, QString());
     }
     ClearCountedResults(v_.methodId, grid_, row);

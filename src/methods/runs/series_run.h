@@ -99,7 +99,9 @@ private:
     bool entry();
     // The autosave, and the caption with the date word once the file is there.
     void saveSeries();
-    bool refuseZeroTimes();
+    // Before the first dish: a counting time or a repetition count that is no number, or a
+    // counted dish without a counting time, refused with a message naming the row.
+    bool refuseUnreadableCells();
     void loop();
     bool goesOnPastMagazine();
     void interrupt(int row, int repetition);

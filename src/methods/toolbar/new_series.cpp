@@ -7,10 +7,12 @@
 #include "core/numbers.h"
 #include "core/program.h"
 #include "core/row_colouring.h"
+#include "core/typed_value.h"
 #include "methods/runs/run_end_estimate.h"
 #include "methods/toolbar/series_guard.h"
 
 #include <algorithm>
+#include <variant>
 
 namespace {
 
@@ -25,11 +27,10 @@ int magazineLimit() {
     return magazine > 0 ? magazine : kDefaultDishCount;
 }
 
-// The count a typed answer settles: its leading number when above 0 (halves to even), else the
-// window's count; below 1 refused with the window's message; cut to the magazine. Worked out in
-// doubles, so no answer overflows the 16-bit count.
-int settledCount(const QString& answer, int current, const NewSeriesRule& rule) {
-    const double typed = LeadingNumber(answer);
+// The count a typed number settles: itself when above 0 (halves to even), else the window's
+// count; below 1 refused with the window's message; cut to the magazine. Worked out in doubles,
+// so no answer overflows the 16-bit count.
+int settledCount(double typed, int current, const NewSeriesRule& rule) {
     double count = typed > 0 ? RoundHalfEven(typed) : current;
     if (count < 1) {
         appDialogs().message(rule.tooFewText.toString(), rule.tooFewTitle.toString(),
@@ -107,7 +108,15 @@ void NewSeries(MethodWindow& window) {
     if (answer.isEmpty()) {
         return;
     }
-    const int dishes = settledCount(answer, current, rule);
+    // A text that is no number ("1 6" is two) ends the key as a cancelled prompt does: read by
+    // its leading digits it would build a series the operator never asked for.
+    const auto typed = ReadPromptNumber(answer, rule.promptTitle,
+                                        {1, double(magazineLimit()), false, TypedStorage::Whole});
+    if (const QString* refusal = std::get_if<QString>(&typed)) {
+        appDialogs().message(*refusal, QStringLiteral("Pozor"), MsgIcon::Exclamation);
+        return;
+    }
+    const int dishes = settledCount(std::get<double>(typed), current, rule);
     p.config.DishCount = static_cast<qint16>(dishes);
     // A new series has no file yet, as its caption says.
     window.setResumeDish(1);

@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QGraphicsLayout>
 #include <QImage>
+#include <QLineEdit>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -224,5 +226,32 @@ TEST(MeranieVn, RefusesABoxThatIsNoNumberOrOutsideItsRange) {
         EXPECT_EQ(form.Text1[2]->text(), QStringLiteral("40")) << c.typed;
         EXPECT_EQ(fresh->plateau.HvStart, 1000) << c.typed;
         EXPECT_EQ(fresh->plateau.PlateauData.at(1, 2), 345.0F) << c.typed;
+    }
+}
+
+// Each box holds the widest value of its range: the counting time its 16382 s, typed key by key;
+// an HV box four digits.
+TEST(MeranieVn, EachBoxHoldsTheWidestValueOfItsRange) {
+    TestProgram t;
+    Form4 form;
+    form.show();
+    const struct {
+        QLineEdit* box;
+        const char* typed;
+        const char* held;
+    } cases[] = {
+        {form.Text2, "16382", "16382"},
+        {form.Text1[1], "5000", "5000"},
+        {form.Text1[0], "45001", "4500"},
+        {form.Text1[4], "1500", "1500"},
+    };
+    for (const auto& c : cases) {
+        if (!c.box->isEnabled()) {
+            form.SSOption1[1]->setChecked(true);
+        }
+        c.box->clear();
+        c.box->setFocus();
+        QTest::keyClicks(c.box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.held)) << c.typed;
     }
 }

@@ -219,6 +219,12 @@ TEST(DishCellEditor, TextAnswersAreWrittenAndHeldWithinTheirLimits) {
         {5, u""_qs, u"3,5"_qs, u"3,5"_qs},
         {5, u"8"_qs, std::nullopt, u"5"_qs},
         {4, u"12x"_qs, std::nullopt, u"12x"_qs},
+        {5, u""_qs, u"5,5"_qs, u"5,5"_qs},  // its leading number, 5, is not above 5
+        // Only one number is cut: "1 2" holds no 12, and the start refuses such a cell.
+        {5, u""_qs, u"1 2"_qs, u"1 2"_qs},
+        {5, u""_qs, u"12x"_qs, u"12x"_qs},
+        {5, u"3 4"_qs, std::nullopt, u"3 4"_qs},
+        {4, u""_qs, u"1 00000"_qs, u"1 00000"_qs},
         {8, u"1.5"_qs, std::nullopt, u"1.5"_qs},
         {9, u""_qs, u"  0,25 "_qs, u"  0,25 "_qs},
     };

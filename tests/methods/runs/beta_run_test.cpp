@@ -1,11 +1,15 @@
 #include "methods/runs/beta_run.h"
 
+#include "expect_warnings.h"
 #include "methods/evaluation/beta_series.h"
 #include "results/grid_file.h"
 #include "run_rig.h"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +53,27 @@ struct BetaRig {
 };
 
 struct BetaRun : ::testing::Test, BetaRig {};
+
+// The dishes command 9 moved, in order (0: back onto the conveyor).
+std::vector<int> movedDishes(RunRig& rig) {
+    std::vector<int> moved;
+    for (const auto& r : rig.line.decoded()) {
+        if (r.code == SimulatedLine::codeByte(9)) {
+            moved.push_back(r.value >> 8);
+        }
+    }
+    return moved;
+}
+
+// A four-dish series measured from `first` on, then the dish back onto the conveyor.
+std::vector<int> fromDishToFour(int first) {
+    std::vector<int> dishes;
+    for (int d = first; d <= 4; ++d) {
+        dishes.push_back(d);
+    }
+    dishes.push_back(0);
+    return dishes;
+}
 
 }  // namespace
 
@@ -272,7 +297,7 @@ TEST(BetaRunCases, ResumeAnswers) {
         const char* answer;  // nullptr: cancelled
         int firstDish;
     };
-    const Case cases[] = {{"3", 3}, {nullptr, 1}, {"0", 1}, {"9", 1}, {"abc", 1}, {"2.6", 3}};
+    const Case cases[] = {{"3", 3}, {nullptr, 1}, {"0", 1}, {"9", 1}, {"2.6", 3}, {"2,6", 3}};
     for (const Case& c : cases) {
         BetaRig fixture;
         auto& rig2 = fixture.rig;
@@ -288,20 +313,57 @@ TEST(BetaRunCases, ResumeAnswers) {
         const auto calls = rig2.t.dialogs.calls;
         ASSERT_FALSE(calls.empty());
         EXPECT_EQ(calls[0].title, QStringLiteral("Prvá meraná miska")) << c.answer;
-        std::vector<int> moved;
-        for (const auto& r : rig2.line.decoded()) {
-            if (r.code == SimulatedLine::codeByte(9)) {
-                moved.push_back(r.value >> 8);
-            }
-        }
-        std::vector<int> expected;
-        for (int d = c.firstDish; d <= 4; ++d) {
-            expected.push_back(d);
-        }
-        expected.push_back(0);
-        EXPECT_EQ(moved, expected) << (c.answer ? c.answer : "cancel");
+        EXPECT_EQ(movedDishes(rig2), fromDishToFour(c.firstDish))
+            << (c.answer ? c.answer : "cancel");
         // The HV comes first, before any dish, on resume and on dish 1 alike.
         EXPECT_EQ(rig2.codes().left(3), QStringLiteral("1 2")) << c.answer;
+    }
+}
+
+// An answer that is no number is refused with the series' range and asked again with the
+// answer as typed: "1 6" must not resume at dish 16 (skipping the dishes before it) nor "abc"
+// restart at dish 1 without a word. The next answer decides as any first answer does.
+TEST(BetaRunCases, AResumeAnswerThatIsNoNumberIsAskedAgain) {
+    const LocaleScope slovak(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    const struct {
+        const char* refused;
+        const char* then;  // nullptr: cancelled
+        int firstDish;
+    } cases[] = {{"1 6", "2", 2}, {"abc", nullptr, 1}, {"3x", "4", 4}, {" 2 3 ", "1,5e0", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        BetaRig fixture;
+        auto& rig2 = fixture.rig;
+        rig2.fill({{"POZ", "5", "1"}, {"POZ", "5", "1"}, {"VZO", "5", "1"}, {"VZO", "5", "1"}});
+        rig2.window->setResumeDish(3);
+        std::vector<QString> presets;
+        const auto answer = [&presets](const char* text) {
+            return [&presets, text](QDialog& d) {
+                auto* edit = d.findChild<QLineEdit*>(QStringLiteral("Text1"));
+                ASSERT_NE(edit, nullptr);
+                presets.push_back(edit->text());
+                if (text == nullptr) {
+                    d.close();
+                    return;
+                }
+                edit->setText(QString::fromLatin1(text));
+                d.findChild<QAbstractButton*>(QStringLiteral("MyButton1"))->click();
+            };
+        };
+        rig2.t.dialogs.answerModal(answer(c.refused)).answerModal(answer(c.then));
+        fixture.answerConfiguredHv();
+        MeasureBetaSeries(*rig2.window);
+
+        EXPECT_EQ(presets,
+                  (std::vector<QString>{QStringLiteral("3"), QString::fromLatin1(c.refused)}));
+        const auto messages = rig2.t.dialogs.messages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages[0].text,
+                  QStringLiteral("Prvá meraná miska: „") +
+                      QString::fromLatin1(c.refused).trimmed() +
+                      QStringLiteral("“ nie je číslo; hodnota musí byť od 1 do 4."));
+        EXPECT_EQ(messages[0].title, QStringLiteral("Pozor"));
+        EXPECT_EQ(movedDishes(rig2), fromDishToFour(c.firstDish));
     }
 }
 
@@ -423,6 +485,8 @@ TEST(BetaRunCases, RefusalsBeforeTheFirstDishRestoreEverything) {
         qint16 detector;
         const char* time;
         const char* message;
+        const char* repetitions = "1";
+        const char* firstCode = "POZ";
     };
     const Case cases[] = {
         {"scintillation detector", 1, "10",
@@ -430,11 +494,27 @@ TEST(BetaRunCases, RefusalsBeforeTheFirstDishRestoreEverything) {
          "možné pokračovať !"},
         {"no counting time", 2, "0",
          "Miska č.2 nemá zadaný čas merania, meranie nebude odštartované."},
+        {"an empty counting time", 2, " ",
+         "Miska č.2 nemá zadaný čas merania, meranie nebude odštartované."},
+        // Two numbers: never 34 s, nor 12 repetitions cut to 5 without a word.
+        {"a blank inside the time", 2, "3 4",
+         "Miska č.2, t [s]: „3 4“ nie je číslo; hodnota musí byť od 1 do 99999."},
+        {"letters for the time", 2, "abc",
+         "Miska č.2, t [s]: „abc“ nie je číslo; hodnota musí byť od 1 do 99999."},
+        {"a blank inside the repetitions", 2, "10",
+         "Miska č.2, N [o]: „1 2“ nie je číslo; hodnota musí byť od 1 do 5.", "1 2"},
+        {"a unit after the repetitions", 2, "10",
+         "Miska č.2, N [o]: „2x“ nie je číslo; hodnota musí byť od 1 do 5.", "2x"},
+        // The working-point standard counts its plateau points for the time of its row.
+        {"the standard's time", 2, "10",
+         "Miska č.1, t [s]: „6 0“ nie je číslo; hodnota musí byť od 1 do 99999.", "1", "STB"},
     };
     for (const Case& c : cases) {
         BetaRig fixture;
         auto& rig2 = fixture.rig;
-        rig2.fill({{"POZ", "10", "1"}, {"VZO", QString::fromLatin1(c.time), "1"}});
+        const bool standard = qstrcmp(c.firstCode, "STB") == 0;
+        rig2.fill({{QString::fromLatin1(c.firstCode), standard ? "6 0" : "10", "1"},
+                   {"VZO", QString::fromLatin1(c.time), QString::fromLatin1(c.repetitions)}});
         rig2.t->config.DetectorType = c.detector;
         auto& other = rig2.t->methodWindows.get(QStringLiteral("Mereni1"));
         rig2.grid().setEnabled(false);

@@ -38,6 +38,15 @@ protected:
         }
         w.setStatusText(QStringLiteral("stale"));
     }
+    // "novy" answered with `typed`; another window has set the program-wide count to 9.
+    void pressNewSeries(MethodWindow& w, const char* typed, qint16 magazine) {
+        t->config.DishCount = 9;
+        t->config.MagazineSize = magazine;
+        t.dialogs.calls.clear();
+        asked.clear();
+        answer = QString::fromUtf8(typed);
+        w.clickToolKey(QStringLiteral("novy"));
+    }
     static QStringList column(MethodWindow& w, int col) {
         QStringList cells;
         for (int r = 1; r < w.grid().rows(); ++r) {
@@ -63,21 +72,18 @@ TEST_F(NewSeriesKeys, CountFromTheAnswer) {
         int dishes;
         bool message;
     };
+    // A decimal comma is a typed number's, as in every prompt of numbers: 7,9 is 8 dishes.
     const Case cases[] = {
-        {"5", 16, 5, false},   {"0", 16, 3, false},    {"-4", 16, 3, false},  {"abc", 16, 3, false},
-        {"0.4", 16, 16, true}, {"2.5", 16, 2, false},  {"3.5", 16, 4, false}, {"40", 32, 32, false},
-        {"7,9", 16, 7, false}, {"1e9", 16, 16, false},
+        {"5", 16, 5, false},     {"0", 16, 3, false},   {"-4", 16, 3, false},
+        {"0.4", 16, 16, true},   {"2.5", 16, 2, false}, {"3.5", 16, 4, false},
+        {"40", 32, 32, false},   {"7,9", 16, 8, false}, {"1e9", 16, 16, false},
+        {" 12 ", 16, 12, false},
     };
     MethodWindow& beta = window("Mereni4");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         beta.grid().setRows(4);
-        t->config.DishCount = 9;
-        t->config.MagazineSize = c.magazine;
-        t.dialogs.calls.clear();
-        asked.clear();
-        answer = QString::fromUtf8(c.answer);
-        beta.clickToolKey(QStringLiteral("novy"));
+        pressNewSeries(beta, c.answer, c.magazine);
 
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].preset, QStringLiteral("3"));
@@ -90,6 +96,45 @@ TEST_F(NewSeriesKeys, CountFromTheAnswer) {
             EXPECT_EQ(messages[0].title, QStringLiteral("Upozornenie"));
             EXPECT_EQ(messages[0].icon, MsgIcon::Question);
         }
+    }
+}
+
+// An answer that is no number ("1 6" is two, not 16) is refused with the window's prompt and
+// the magazine's range, and ends the key as a cancelled prompt does: the series, its resume dish
+// and file and the program-wide count stay.
+TEST_F(NewSeriesKeys, AnAnswerThatIsNoNumberIsRefusedAndNothingChanges) {
+    const struct {
+        const char* window;
+        const char* answer;
+        qint16 magazine;
+        const char* message;
+    } cases[] = {
+        {"Mereni4", "1 6", 16, "Počet misiek: „1 6“ nie je číslo; hodnota musí byť od 1 do 16."},
+        {"Mereni4", "3 4", 32, "Počet misiek: „3 4“ nie je číslo; hodnota musí byť od 1 do 32."},
+        {"Mereni4", "abc", 16, "Počet misiek: „abc“ nie je číslo; hodnota musí byť od 1 do 16."},
+        {"Mereni7", "12 misek", 16,
+         "Počet misek: „12 misek“ nie je číslo; hodnota musí byť od 1 do 16."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        MethodWindow& w = window(c.window);
+        w.grid().setRows(4);
+        fill(w);
+        w.setResumeDish(3);
+        w.setResultFile(QStringLiteral("/series/old"));
+        pressNewSeries(w, c.answer, c.magazine);
+
+        ASSERT_EQ(asked.size(), 1u) << "not asked again";
+        const auto messages = t.dialogs.messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(messages[0].title, QStringLiteral("Pozor"));
+        EXPECT_EQ(w.grid().rows(), 4);
+        EXPECT_EQ(column(w, 2), QStringList({"x", "x", "x"}));
+        EXPECT_EQ(t->config.DishCount, 9);
+        EXPECT_EQ(w.resumeDish(), 3);
+        EXPECT_EQ(w.resultFile(), QStringLiteral("/series/old"));
+        EXPECT_EQ(w.statusText(), QStringLiteral("stale")) << "no estimate";
     }
 }
 
