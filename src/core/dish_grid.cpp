@@ -110,7 +110,19 @@ QString DishGrid::cell(int row, int col) const {
 }
 
 void DishGrid::setCell(int row, int col, const QString& text) {
-    if (!inRange(row, col) || at(row, col).text == text) {
+    setCellFrom(row, col, text, std::nullopt);
+}
+
+std::optional<int> DishGrid::cellSource(int row, int col) const {
+    return inRange(row, col) ? at(row, col).source : std::nullopt;
+}
+
+void DishGrid::setCellFrom(int row, int col, const QString& text, std::optional<int> sourceRow) {
+    if (!inRange(row, col)) {
+        return;
+    }
+    at(row, col).source = sourceRow;
+    if (at(row, col).text == text) {
         return;
     }
     at(row, col).text = text;
@@ -141,8 +153,13 @@ void DishGrid::setClip(const QString& text) {
     for (int i = 0; i < lines.size() && r0 + i <= r1; ++i) {
         const QStringList cells = lines[i].split(QLatin1Char('\t'));
         for (int j = 0; j < cells.size() && c0 + j <= c1; ++j) {
-            if (inRange(r0 + i, c0 + j) && at(r0 + i, c0 + j).text != cells[j]) {
-                at(r0 + i, c0 + j).text = cells[j];
+            if (!inRange(r0 + i, c0 + j)) {
+                continue;
+            }
+            Cell& cell = at(r0 + i, c0 + j);
+            cell.source.reset();
+            if (cell.text != cells[j]) {
+                cell.text = cells[j];
                 modified_ = modified_ || (r0 + i > 0 && c0 + j > 0);
             }
         }

@@ -64,9 +64,17 @@ public:
     // Text of the current cell.
     QString text() const { return cell(row_, col_); }
     void setText(const QString& text) { setCell(row_, col_, text); }
-    // Text by position; out of range reads empty and writes nothing.
+    // Text by position; out of range reads empty and writes nothing. A write takes the cell's
+    // source (below) away, also one that leaves the text as it was.
     QString cell(int row, int col) const;
     void setCell(int row, int col, const QString& text);
+
+    // The row whose value a cell repeats, where the writer that put it there says so (an
+    // evaluation writing the efficiency a standard row gave into the samples' cells). It lasts
+    // until anyone else writes the cell (setCell, setText, setClip, a file's load), so a value
+    // typed over it, even the same text, is never taken for the copy. Nothing: no source.
+    std::optional<int> cellSource(int row, int col) const;
+    void setCellFrom(int row, int col, const QString& text, std::optional<int> sourceRow);
 
     // The selection as text: cells of a row joined by TAB, rows by CR.
     QString clip() const;
@@ -136,6 +144,7 @@ private:
         QColor fore;
         std::optional<Alignment> alignment;
         QImage picture;
+        std::optional<int> source;
     };
     bool inRange(int row, int col) const {
         return row >= 0 && row < rows_ && col >= 0 && col < cols_;

@@ -7,6 +7,7 @@
 #include "core/numbers.h"
 #include "core/program.h"
 #include "core/wait_pointer.h"
+#include "methods/evaluation/evaluations.h"
 #include "platform/cp1250.h"
 #include "platform/whole_file.h"
 #include "results/grid_file_kind.h"
@@ -189,11 +190,15 @@ bool writeGridFile(MethodWindow& window, const QString& path) {
     return true;
 }
 
+// A file keeps no marks of where an efficiency came from: the evaluation finds its standards'.
 void applyImage(MethodWindow& window, const GridFileImage& image) {
     Program& p = program();
     DishGrid& grid = window.grid();
     grid.setVisible(false);
     ApplyGridFile(grid, image);
+    if (const MethodRow* method = MethodByWindow(window.name())) {
+        MarkLoadedEfficiencies(method->id, grid);
+    }
     grid.setVisible(true);
     window.setResumeDish(image.resumeDish);
     p.config.DishCount = image.dishCount;

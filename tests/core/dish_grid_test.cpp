@@ -143,3 +143,48 @@ TEST(DishGridAdditions, CopyCarriesTheNewProperties) {
     EXPECT_EQ(assigned.rowHeight(0), 500);
     EXPECT_TRUE(assigned.modified());
 }
+
+// A cell's source lasts while only its writer rewrites it: any other write takes it away, also
+// one of the same text (the operator typing what the cell shows), a paste over it, and a copy of
+// the grid keeps it.
+TEST(DishGridAdditions, AWriteTakesTheSourceAway) {
+    struct Case {
+        const char* what;
+        void (*write)(DishGrid&);
+        bool kept;
+    };
+    const Case cases[] = {
+        {"nothing", [](DishGrid&) {}, true},
+        {"the writer again", [](DishGrid& g) { g.setCellFrom(1, 2, QStringLiteral("0.5"), 3); },
+         true},
+        {"another cell", [](DishGrid& g) { g.setCell(1, 1, QStringLiteral("0,5")); }, true},
+        {"the same text", [](DishGrid& g) { g.setCell(1, 2, QStringLiteral("0,5")); }, false},
+        {"another text", [](DishGrid& g) { g.setCell(1, 2, QStringLiteral("0.6")); }, false},
+        {"typed into the current cell",
+         [](DishGrid& g) {
+             g.setRow(1);
+             g.setCol(2);
+             g.setText(QStringLiteral("0,5"));
+         },
+         false},
+        {"pasted, the same text",
+         [](DishGrid& g) {
+             g.setRow(1);
+             g.setCol(1);
+             g.setColSel(2);
+             g.setClip(QStringLiteral("VZO\t0,5"));
+         },
+         false},
+        {"a copy", [](DishGrid& g) { g = DishGrid(g); }, true},
+    };
+    for (const Case& c : cases) {
+        DishGrid grid(3, 3);
+        grid.setCellFrom(1, 2, QStringLiteral("0,5"), 3);
+        c.write(grid);
+        EXPECT_EQ(grid.cellSource(1, 2), c.kept ? std::optional<int>(3) : std::nullopt) << c.what;
+        EXPECT_EQ(grid.cellSource(1, 1), std::nullopt) << c.what;
+    }
+    DishGrid grid(2, 2);
+    grid.setCellFrom(5, 5, QStringLiteral("x"), 1);
+    EXPECT_EQ(grid.cellSource(5, 5), std::nullopt) << "outside";
+}

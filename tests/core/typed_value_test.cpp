@@ -1,4 +1,5 @@
 #include "core/typed_value.h"
+#include "laboratory_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 namespace {
 
+<<<<<<< HEAD
 // A read that is `value` or, without one, the refusal `message`.
 void expectRead(const std::variant<double, QString>& read, std::optional<double> value,
                 const char* message, const char* typed) {
@@ -18,11 +20,17 @@ void expectRead(const std::variant<double, QString>& read, std::optional<double>
         EXPECT_EQ(std::get<QString>(read), QString::fromUtf8(message)) << typed;
     }
 }
+=======
+// A typed number reads the same under every laboratory locale, "," or "." as its mark; the
+// refusals show the range's numbers with the locale's.
+class TypedValue : public InLaboratoryLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, TypedValue, LaboratoryLocales(), LocaleName);
+>>>>>>> locale
 
 }  // namespace
 
 // The whole text is one number; a leading number followed by anything else is none.
-TEST(TypedValue, TheWholeTextIsOneNumber) {
+TEST_P(TypedValue, TheWholeTextIsOneNumber) {
     const struct {
         const char* typed;
         std::optional<double> number;
@@ -67,7 +75,7 @@ TEST(TypedValue, TheWholeTextIsOneNumber) {
 
 // A whole number's range is checked on the rounded value, a single's on the number as typed and
 // on the single it becomes; every refusal names field and range.
-TEST(TypedValue, TheRangeIsCheckedOnWhatIsTypedAndWhatIsKept) {
+TEST_P(TypedValue, TheRangeIsCheckedOnWhatIsTypedAndWhatIsKept) {
     const double kNoEnd = std::numeric_limits<double>::infinity();
     const TypedRange positiveSingle{0, kNoEnd, true, TypedStorage::Single};
     const TypedRange upTo1000Whole{0, 1000, false, TypedStorage::Whole};
@@ -77,6 +85,7 @@ TEST(TypedValue, TheRangeIsCheckedOnWhatIsTypedAndWhatIsKept) {
         TypedRange range;
         std::optional<double> value;
         const char* message;
+        const char* bound = "";  // %1 of the message, as the locale shows it
     } cases[] = {
         {"0,5", positiveSingle, 0.5, ""},
         {" 2 ", upTo1000Whole, 2.0, ""},
@@ -85,11 +94,12 @@ TEST(TypedValue, TheRangeIsCheckedOnWhatIsTypedAndWhatIsKept) {
         {"1E-50", {0, kNoEnd, true, TypedStorage::Double}, 1e-50, ""},
         // Too large for a single: the range ends at the largest single, 3.4028235E+38.
         {"1e39", positiveSingle, std::nullopt,
-         "Pole: hodnota 1e39 je príliš veľká; musí byť väčšia ako 0 a najviac 3.402823E+38."},
+         "Pole: hodnota 1e39 je príliš veľká; musí byť väčšia ako 0 a najviac %1.", "3.402823E+38"},
         {"1e400",
          {0, kNoEnd, false, TypedStorage::Double},
          std::nullopt,
-         "Pole: hodnota 1e400 je príliš veľká; musí byť od 0 do 1.79769313486232E+308."},
+         "Pole: hodnota 1e400 je príliš veľká; musí byť od 0 do %1.",
+         "1.79769313486232E+308"},
         {"1e39", sevenDigitsSingle, std::nullopt,
          "Pole: hodnota 1e39 je príliš veľká; musí byť väčšia ako 0 a najviac 9999999."},
         // The stated end is taken as typed; beyond it nothing comes in by rounding onto it.
@@ -126,6 +136,7 @@ TEST(TypedValue, TheRangeIsCheckedOnWhatIsTypedAndWhatIsKept) {
     };
     for (const auto& c : cases) {
         const auto read = ReadTypedValue(QString::fromLatin1(c.typed), u"Pole", c.range);
+<<<<<<< HEAD
         expectRead(read, c.value, c.message, c.typed);
     }
 }
@@ -153,5 +164,18 @@ TEST(TypedValue, APromptTakesAnyNumberAndRefusesOnlyATextThatIsNone) {
     for (const auto& c : cases) {
         const auto read = ReadPromptNumber(QString::fromLatin1(c.typed), u"Pole", dishes);
         expectRead(read, c.value, c.message, c.typed);
+=======
+        if (c.value) {
+            ASSERT_TRUE(std::holds_alternative<double>(read)) << c.typed;
+            EXPECT_EQ(std::get<double>(read), *c.value) << c.typed;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<QString>(read)) << c.typed;
+            QString message = QString::fromUtf8(c.message);
+            if (*c.bound != '\0') {
+                message = message.arg(shown(c.bound));
+            }
+            EXPECT_EQ(std::get<QString>(read), message) << c.typed;
+        }
+>>>>>>> locale
     }
 }

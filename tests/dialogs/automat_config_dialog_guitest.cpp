@@ -3,6 +3,7 @@
 #include "dialogs/automat_config_dialog.h"
 
 #include "core/program.h"
+#include "laboratory_locale.h"
 #include "service_code_variable.h"
 #include "stored_config.h"
 #include "test_program.h"
@@ -57,6 +58,11 @@ QColor labelColour(const cfgauto& d, int label) {
     return d.Label1[static_cast<std::size_t>(label)]->palette().color(QPalette::WindowText);
 }
 
+// What shows or reads numbers, under each laboratory locale: the grid shows them with its
+// decimal mark, a value left as shown is stored unrounded, a typed "," or "." reads alike.
+class CfgautoNumbers : public InLaboratoryLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, CfgautoNumbers, LaboratoryLocales(), LocaleName);
+
 // A program whose stored code equals the service code or not.
 struct Rig {
     explicit Rig(bool service) : code("K0d3x") {
@@ -69,7 +75,7 @@ struct Rig {
     TestProgram t;
 };
 
-TEST(cfgauto, OpensForViewingWithTheConfigurationsValues) {
+TEST_P(CfgautoNumbers, OpensForViewingWithTheConfigurationsValues) {
     Rig rig(true);
     cfgauto d;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Konfigurácia automatu"));
@@ -92,17 +98,17 @@ TEST(cfgauto, OpensForViewingWithTheConfigurationsValues) {
     for (int col = 0; col < 9; ++col) {
         EXPECT_EQ(d.Grid1->horizontalHeaderItem(col)->text(), QString::fromUtf8(headers[col]));
     }
-    const char* slot1[] = {"Am-241 - ALFA č.5",
-                           "Am 5                ",
-                           "01.02.2020",
-                           "1.2346",
-                           "0.012346",
-                           "123",
-                           "2.345679",
-                           "1500",
-                           "800"};
+    const QString slot1[] = {QStringLiteral("Am-241 - ALFA č.5"),
+                             QStringLiteral("Am 5                "),
+                             QStringLiteral("01.02.2020"),
+                             shown("1.2346"),
+                             shown("0.012346"),
+                             QStringLiteral("123"),
+                             shown("2.345679"),
+                             QStringLiteral("1500"),
+                             QStringLiteral("800")};
     for (int col = 0; col < 9; ++col) {
-        EXPECT_EQ(cell(d, 0, col), QString::fromUtf8(slot1[col])) << col;
+        EXPECT_EQ(cell(d, 0, col), slot1[col]) << col;
     }
     EXPECT_EQ(cell(d, 2, 0), QStringLiteral("Sr-90  - BETA, Pb-210"));
     EXPECT_TRUE(d.Grid1->isRowHidden(3)) << "the GEAM standard while GEAM is not offered";
@@ -176,7 +182,7 @@ TEST(cfgauto, ZmenitUnlocksDetectorChannelsAndMagazineOnlyInServiceMode) {
     }
 }
 
-TEST(cfgauto, UlozitWithoutChangesStoresEveryValueUnrounded) {
+TEST_P(CfgautoNumbers, UlozitWithoutChangesStoresEveryValueUnrounded) {
     Rig rig(true);
     rig.t->config.SecondaryTime = 45;  // no item of the list
     cfgauto d;
@@ -209,7 +215,7 @@ TEST(cfgauto, UlozitWithoutChangesStoresEveryValueUnrounded) {
     EXPECT_EQ(stored->SaveSpectraFlag, -1);
 }
 
-TEST(cfgauto, UlozitTakesTheEditedFields) {
+TEST_P(CfgautoNumbers, UlozitTakesTheEditedFields) {
     Rig rig(true);
     cfgauto d;
     d.Command1[2]->click();
@@ -248,11 +254,11 @@ TEST(cfgauto, UlozitTakesTheEditedFields) {
     EXPECT_EQ(stored->MainHvTable[1], 0);
     EXPECT_EQ(stored->EfficiencyTable[0], 0.0123456f) << "untouched";
     EXPECT_EQ(cell(d, 0, 7), QStringLiteral("4500")) << "the grid shows what is stored";
-    EXPECT_EQ(cell(d, 0, 3), QStringLiteral("1.2340"));
+    EXPECT_EQ(cell(d, 0, 3), shown("1.2340"));
     EXPECT_TRUE(d.Check2[1]->isChecked());
 }
 
-TEST(cfgauto, TheThresholdIsHeldBetween400And600) {
+TEST_P(CfgautoNumbers, TheThresholdIsHeldBetween400And600) {
     const struct {
         const char* typed;
         qint16 stored;
@@ -367,7 +373,7 @@ TEST(cfgauto, TheCellEditorOpensOnEditableCellsWhileEditing) {
 // its range, it becomes the current cell, editing goes on, and nothing is taken over (the
 // activity typed into another cell included). The HV limits of this rig: proportional "Alfa 5"
 // 1000-2000 and "Beta" 1200-2200, scintillation "Alfa 4" 500-900, "GEAN" unset, secondary unset.
-TEST(cfgauto, ATypedNumberOutsideItsCellsRangeIsRefusedAndNothingIsStored) {
+TEST_P(CfgautoNumbers, ATypedNumberOutsideItsCellsRangeIsRefusedAndNothingIsStored) {
     const struct {
         int slot;
         int column;
@@ -436,7 +442,7 @@ TEST(cfgauto, ATypedNumberOutsideItsCellsRangeIsRefusedAndNothingIsStored) {
 
 // Within the limits where they are set (the scintillation standards by "Alfa 4" alone, "GEAN"
 // being unset), and within what the write keeps where not (the secondary HV).
-TEST(cfgauto, VoltagesWithinTheirLimitsAreStoredAsTyped) {
+TEST_P(CfgautoNumbers, VoltagesWithinTheirLimitsAreStoredAsTyped) {
     const struct {
         int slot;
         int column;
@@ -465,7 +471,7 @@ TEST(cfgauto, VoltagesWithinTheirLimitsAreStoredAsTyped) {
 }
 
 // The threshold box takes digits only, but a pasted text must still be a number.
-TEST(cfgauto, APastedThresholdThatIsNoNumberIsRefused) {
+TEST_P(CfgautoNumbers, APastedThresholdThatIsNoNumberIsRefused) {
     for (const char* pasted : {"4a5", "4 5"}) {
         Rig rig(false);
         cfgauto d;

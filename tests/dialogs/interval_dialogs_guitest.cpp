@@ -3,6 +3,7 @@
 #include "dialogs/interval_dialogs.h"
 
 #include "core/program.h"
+#include "laboratory_locale.h"
 #include "stored_config.h"
 #include "test_program.h"
 
@@ -11,6 +12,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The typed numbers, under each laboratory locale: "," or "." read alike.
+class ZnSNumbers : public InLaboratoryLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, ZnSNumbers, LaboratoryLocales(), LocaleName);
+class UpsNumbers : public InLaboratoryLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, UpsNumbers, LaboratoryLocales(), LocaleName);
 
 // A negative interval, which a read keeps, is shown as the 1 the old Ok made of it and stays
 // stored until Ok.
@@ -40,7 +47,7 @@ TEST(ZnS, OpensWithIntervalsAbove1000SecondsSetTo10EvenWhenCancelled) {
     }
 }
 
-TEST(ZnS, OkTakesBothNumbersIntoMemoryOnly) {
+TEST_P(ZnSNumbers, OkTakesBothNumbersIntoMemoryOnly) {
     const struct {
         const char *interval, *settle;
         qint16 storedInterval, storedSettle;
@@ -67,7 +74,7 @@ TEST(ZnS, OkTakesBothNumbersIntoMemoryOnly) {
 // A box must hold one number of 0 to 1000 s, what a read of the file keeps (more would come
 // back as 10 s): otherwise the box is named with that range, it gets the focus with its text
 // selected, the dialog stays open and neither value is taken.
-TEST(ZnS, ATextThatIsNoNumberOrOutside0To1000IsRefusedAndNothingTaken) {
+TEST_P(ZnSNumbers, ATextThatIsNoNumberOrOutside0To1000IsRefusedAndNothingTaken) {
     const struct {
         std::size_t box;
         const char* typed;
@@ -161,7 +168,7 @@ TEST(UPS_p, OkOnTheMinutesAsShownIsTaken) {
     }
 }
 
-TEST(UPS_p, OkStoresTheMinutesSetsTheTimerAndWritesTheFile) {
+TEST_P(UpsNumbers, OkStoresTheMinutesSetsTheTimerAndWritesTheFile) {
     const struct {
         bool on;
         const char* typed;
@@ -198,7 +205,7 @@ TEST(UPS_p, OkStoresTheMinutesSetsTheTimerAndWritesTheFile) {
 // The minutes must be one number of 1 to 300, which start-up lets stand (more would become 300
 // at the next start, and no minutes would never shut down): otherwise the box is named with
 // that range and neither the minutes, the mode, the timer, the panels nor the file change.
-TEST(UPS_p, MinutesThatAreNoNumberOrOutside1To300AreRefusedAndNothingChanges) {
+TEST_P(UpsNumbers, MinutesThatAreNoNumberOrOutside1To300AreRefusedAndNothingChanges) {
     const struct {
         const char* typed;
         const char* message;

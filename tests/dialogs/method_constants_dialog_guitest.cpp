@@ -3,7 +3,7 @@
 #include "dialogs/method_constants_dialog.h"
 
 #include "core/program.h"
-#include "expect_warnings.h"
+#include "laboratory_locale.h"
 #include "methods/grid/install_method_windows.h"
 #include "stored_config.h"
 #include "test_program.h"
@@ -14,6 +14,11 @@
 
 namespace {
 
+// Under each laboratory locale: the boxes show their numbers with its decimal mark and take
+// back a typed "," or "." alike.
+class KonMDialog : public InLaboratoryLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, KonMDialog, LaboratoryLocales(), LocaleName);
+
 QLineEdit* box(const Kon_m& dialog, const char* name) {
     auto* found = dialog.findChild<QLineEdit*>(QLatin1String(name));
     EXPECT_NE(found, nullptr) << name;
@@ -22,8 +27,8 @@ QLineEdit* box(const Kon_m& dialog, const char* name) {
 
 using Field = std::function<float&(AutomatConfig&)>;
 
-// Every box, its field and a value its pattern cannot show whole, with the text it shows on a
-// Slovak system.
+// Every box, its field and a value its pattern cannot show whole, with the text it shows (its
+// points the locale's decimal mark).
 struct BoxCase {
     const char* box;
     Field field;
@@ -33,40 +38,39 @@ struct BoxCase {
 };
 const BoxCase kBoxCases[] = {
     {"Text2_0", [](AutomatConfig& c) -> float& { return c.UraniumAdditionVolume; }, 0.12345678f,
-     "0,123457", false},
-    {"Text2_1", [](AutomatConfig& c) -> float& { return c.UraniumMassPar4; }, 1.234567f, "1,2346"},
+     "0.123457", false},
+    {"Text2_1", [](AutomatConfig& c) -> float& { return c.UraniumMassPar4; }, 1.234567f, "1.2346"},
     {"Text2_2", [](AutomatConfig& c) -> float& { return c.UraniumSpecificActivity; }, 25.00004f,
      "25"},
     {"Text2_3", [](AutomatConfig& c) -> float& { return c.GeamBackgroundTime; }, 1234.6f, "1235"},
-    {"Text2_4", [](AutomatConfig& c) -> float& { return c.GeamEfficiency; }, 31.123456f, "31,1235"},
+    {"Text2_4", [](AutomatConfig& c) -> float& { return c.GeamEfficiency; }, 31.123456f, "31.1235"},
     {"Text2_5", [](AutomatConfig& c) -> float& { return c.GeamBackgroundCounts; }, 88.5f, "89"},
     {"Text3_0", [](AutomatConfig& c) -> float& { return c.ConfiguredAlphaPar5Efficiency; },
-     0.000123f, "0,0001"},
-    {"Text3_1", [](AutomatConfig& c) -> float& { return c.UraniumStandardMass; }, 0.1f, "0,1"},
+     0.000123f, "0.0001"},
+    {"Text3_1", [](AutomatConfig& c) -> float& { return c.UraniumStandardMass; }, 0.1f, "0.1"},
     {"Text3_2", [](AutomatConfig& c) -> float& { return c.UraniumStandardSpecificActivity; },
-     12.34567f, "12,3457"},
+     12.34567f, "12.3457"},
     {"Text4", [](AutomatConfig& c) -> float& { return c.AlphaPar5Spare; }, 3.000049f, "3", false},
     {"Text5_0", [](AutomatConfig& c) -> float& { return c.ConfiguredBetaEfficiency; }, 0.45678f,
-     "0,4568"},
-    {"Text5_1", [](AutomatConfig& c) -> float& { return c.KclMass; }, 1.23456f, "1,235"},
-    {"Text5_2", [](AutomatConfig& c) -> float& { return c.KclSpecificActivity; }, 16.444f, "16,44"},
-    {"Text5_3", [](AutomatConfig& c) -> float& { return c.Pb210Constants[0]; }, 0.0287f, "0,03"},
-    {"Text5_4", [](AutomatConfig& c) -> float& { return c.MethodUncertainty[0]; }, 0.05f, "0,050"},
+     "0.4568"},
+    {"Text5_1", [](AutomatConfig& c) -> float& { return c.KclMass; }, 1.23456f, "1.235"},
+    {"Text5_2", [](AutomatConfig& c) -> float& { return c.KclSpecificActivity; }, 16.444f, "16.44"},
+    {"Text5_3", [](AutomatConfig& c) -> float& { return c.Pb210Constants[0]; }, 0.0287f, "0.03"},
+    {"Text5_4", [](AutomatConfig& c) -> float& { return c.MethodUncertainty[0]; }, 0.05f, "0.050"},
     {"Text5_5", [](AutomatConfig& c) -> float& { return c.MethodUncertainty[3]; }, 0.0004f,
-     "0,000"},
+     "0.000"},
     {"Text5_6", [](AutomatConfig& c) -> float& { return c.MethodUncertainty[2]; }, 0.1234f,
-     "0,123"},
-    {"Text5_7", [](AutomatConfig& c) -> float& { return c.MethodUncertainty[4]; }, 0.2f, "0,200"},
-    {"Text5_8", [](AutomatConfig& c) -> float& { return c.MethodUncertainty[1]; }, 0.0f, "0,000"},
-    {"Text5_9", [](AutomatConfig& c) -> float& { return c.MethodUncertainty[5]; }, 1.5f, "1,500"},
-    {"Text5_10", [](AutomatConfig& c) -> float& { return c.Po210SpikeActivity; }, 0.126f, "0,13"},
-    {"Text5_11", [](AutomatConfig& c) -> float& { return c.Ra226BackgroundRate; }, 0.0042f, "0,00"},
-    {"Text5_12", [](AutomatConfig& c) -> float& { return c.Ra226Efficiency; }, 0.01234f, "0,012"},
+     "0.123"},
+    {"Text5_7", [](AutomatConfig& c) -> float& { return c.MethodUncertainty[4]; }, 0.2f, "0.200"},
+    {"Text5_8", [](AutomatConfig& c) -> float& { return c.MethodUncertainty[1]; }, 0.0f, "0.000"},
+    {"Text5_9", [](AutomatConfig& c) -> float& { return c.MethodUncertainty[5]; }, 1.5f, "1.500"},
+    {"Text5_10", [](AutomatConfig& c) -> float& { return c.Po210SpikeActivity; }, 0.126f, "0.13"},
+    {"Text5_11", [](AutomatConfig& c) -> float& { return c.Ra226BackgroundRate; }, 0.0042f, "0.00"},
+    {"Text5_12", [](AutomatConfig& c) -> float& { return c.Ra226Efficiency; }, 0.01234f, "0.012"},
     {"Text5_13", [](AutomatConfig& c) -> float& { return c.Ra226BackgroundTime; }, 3600.4f, "3600"},
 };
 
-TEST(Kon_m, ShowsEveryFieldInItsPatternAndOkKeepsTheValuesLeftAlone) {
-    const LocaleScope slovak(QLocale(QLocale::Slovak, QLocale::Slovakia));
+TEST_P(KonMDialog, ShowsEveryFieldInItsPatternAndOkKeepsTheValuesLeftAlone) {
     TestProgram t;
     ASSERT_EQ(std::size(kBoxCases), 24u);
     for (const BoxCase& c : kBoxCases) {
@@ -78,7 +82,7 @@ TEST(Kon_m, ShowsEveryFieldInItsPatternAndOkKeepsTheValuesLeftAlone) {
     for (const BoxCase& c : kBoxCases) {
         QLineEdit* b = box(dialog, c.box);
         ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->text(), QLatin1String(c.shown)) << c.box;
+        EXPECT_EQ(b->text(), shown(c.shown)) << c.box;
         EXPECT_EQ(b->isVisible(), c.visible) << c.box;
         if (c.visible) {
             EXPECT_EQ(b->maxLength(), 8) << c.box;
@@ -94,7 +98,7 @@ TEST(Kon_m, ShowsEveryFieldInItsPatternAndOkKeepsTheValuesLeftAlone) {
     }
 }
 
-TEST(Kon_m, OkTakesTypedNumbersWithADecimalComma) {
+TEST_P(KonMDialog, OkTakesTypedNumbersWithADecimalComma) {
     const struct {
         const char* box;
         const char* typed;
@@ -134,7 +138,7 @@ TEST(Kon_m, OkTakesTypedNumbersWithADecimalComma) {
 // A typed text that is no number, or a number outside the box's range, is named with the range;
 // the box gets the focus, the dialog stays open and nothing is stored, the other box typed
 // into included. (A text equal to the one shown is the stored value, not a typed one.)
-TEST(Kon_m, OkRefusesATypedTextOutsideTheBoxsRangeAndStoresNothing) {
+TEST_P(KonMDialog, OkRefusesATypedTextOutsideTheBoxsRangeAndStoresNothing) {
     const struct {
         const char* box;
         const char* typed;
@@ -228,7 +232,7 @@ TEST(Kon_m, OkRefusesATypedTextOutsideTheBoxsRangeAndStoresNothing) {
 }
 
 // A stored value longer than the box's eight characters is shown whole, and Ok keeps it.
-TEST(Kon_m, AStoredValueLongerThanTheBoxIsShownWholeAndKept) {
+TEST_P(KonMDialog, AStoredValueLongerThanTheBoxIsShownWholeAndKept) {
     TestProgram t;
     t->config.ConfiguredBetaEfficiency = 1e30f;
     Kon_m dialog;
@@ -241,7 +245,7 @@ TEST(Kon_m, AStoredValueLongerThanTheBoxIsShownWholeAndKept) {
 }
 
 // Each uncertainty box titles the uncertainty column of its method's window.
-TEST(Kon_m, UncertaintiesTitleTheColumnsOfAllSixMethodWindows) {
+TEST_P(KonMDialog, UncertaintiesTitleTheColumnsOfAllSixMethodWindows) {
     const struct {
         const char* box;
         const char* window;
@@ -272,7 +276,7 @@ TEST(Kon_m, UncertaintiesTitleTheColumnsOfAllSixMethodWindows) {
     }
 }
 
-TEST(Kon_m, ZavrietAfterEditingKeepsConfigurationAndHeaders) {
+TEST_P(KonMDialog, ZavrietAfterEditingKeepsConfigurationAndHeaders) {
     TestProgram t;
     InstallWidgetFreeMethodWindows();
     t->config.KclMass = 2.0f;

@@ -2,7 +2,7 @@
 #include "dialogs/statistics_dialog.h"
 
 #include "core/program.h"
-#include "expect_warnings.h"
+#include "laboratory_locale.h"
 #include "stored_config.h"
 #include "test_program.h"
 
@@ -13,12 +13,17 @@
 
 namespace {
 
+// Under each laboratory locale: the quantiles and the yield show its decimal mark, a typed
+// yield is read with "," or "." alike. The lists' levels are fixed texts.
+class StatiDialog : public InLaboratoryLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, StatiDialog, LaboratoryLocales(), LocaleName);
+
 void clickRow(QTableWidget* list, int row) {
     const QRect cell = list->visualItemRect(list->item(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
-TEST(Stati, OpensOnTheStoredLevelsAndSavingUntouchedKeepsTheStoredQuantiles) {
+TEST_P(StatiDialog, OpensOnTheStoredLevelsAndSavingUntouchedKeepsTheStoredQuantiles) {
     const struct {
         float alpha, beta;
         int rowAlpha, rowBeta;  // list rows from 0: "0,99", "0,95", "0,90"
@@ -38,8 +43,8 @@ TEST(Stati, OpensOnTheStoredLevelsAndSavingUntouchedKeepsTheStoredQuantiles) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Konštanty pre výpočet A, NVA a NDA"));
         EXPECT_EQ(dialog.Grid1[0]->currentRow(), c.rowAlpha) << c.alpha;
         EXPECT_EQ(dialog.Grid1[1]->currentRow(), c.rowBeta) << c.beta;
-        EXPECT_EQ(dialog.Label2[0]->text(), QLatin1String(c.labelAlpha)) << c.alpha;
-        EXPECT_EQ(dialog.Label2[1]->text(), QLatin1String(c.labelBeta)) << c.beta;
+        EXPECT_EQ(dialog.Label2[0]->text(), shown(c.labelAlpha)) << c.alpha;
+        EXPECT_EQ(dialog.Label2[1]->text(), shown(c.labelBeta)) << c.beta;
         dialog.Command1[0]->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         const auto stored = StoredConfig(t);
@@ -50,7 +55,7 @@ TEST(Stati, OpensOnTheStoredLevelsAndSavingUntouchedKeepsTheStoredQuantiles) {
     }
 }
 
-TEST(Stati, TheOperatorsRowChoosesTheQuantileAndTheTitleChoosesNothing) {
+TEST_P(StatiDialog, TheOperatorsRowChoosesTheQuantileAndTheTitleChoosesNothing) {
     TestProgram t;
     t->config.QuantileAlpha = 2.0f;
     t->config.QuantileBeta = 2.326f;
@@ -62,14 +67,14 @@ TEST(Stati, TheOperatorsRowChoosesTheQuantileAndTheTitleChoosesNothing) {
     EXPECT_EQ(dialog.Grid1[0]->item(0, 0)->text(), QStringLiteral("0,99      "));
     QTest::mouseClick(dialog.Grid1[0]->horizontalHeader()->viewport(), Qt::LeftButton);
     QTest::mouseClick(dialog.Grid1[1]->horizontalHeader()->viewport(), Qt::LeftButton);
-    EXPECT_EQ(dialog.Label2[0]->text(), QStringLiteral("2.000"));
-    EXPECT_EQ(dialog.Label2[1]->text(), QStringLiteral("2.326"));
+    EXPECT_EQ(dialog.Label2[0]->text(), shown("2.000"));
+    EXPECT_EQ(dialog.Label2[1]->text(), shown("2.326"));
     clickRow(dialog.Grid1[0], 1);
     clickRow(dialog.Grid1[1], 2);
-    EXPECT_EQ(dialog.Label2[0]->text(), QStringLiteral("1.645"));
-    EXPECT_EQ(dialog.Label2[1]->text(), QStringLiteral("1.282"));
+    EXPECT_EQ(dialog.Label2[0]->text(), shown("1.645"));
+    EXPECT_EQ(dialog.Label2[1]->text(), shown("1.282"));
     QTest::keyClick(dialog.Grid1[1], Qt::Key_Up);
-    EXPECT_EQ(dialog.Label2[1]->text(), QStringLiteral("1.645"));
+    EXPECT_EQ(dialog.Label2[1]->text(), shown("1.645"));
     QTest::keyClick(dialog.Grid1[1], Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted) << "Enter saves";
     const auto stored = StoredConfig(t);
@@ -78,21 +83,20 @@ TEST(Stati, TheOperatorsRowChoosesTheQuantileAndTheTitleChoosesNothing) {
     EXPECT_EQ(stored->QuantileBeta, 1.645f);
 }
 
-TEST(Stati, TheChemicalYieldIsOneNumberAboveZero) {
-    const LocaleScope slovak(QLocale(QLocale::Slovak, QLocale::Slovakia));
+TEST_P(StatiDialog, TheChemicalYieldIsOneNumberAboveZero) {
     const char* const notANumber =
         "Chemický výťažok: „%1“ nie je číslo; hodnota musí byť väčšia ako 0 a najviac 9999999.";
     const char* const outside =
         "Chemický výťažok: hodnota %1 musí byť väčšia ako 0 a najviac 9999999.";
     const struct {
         float stored;
-        const char* shown;
+        const char* shownYield;
         const char* typed;  // nullptr: left as shown
         std::optional<float> saved;
         const char* refusal = nullptr;  // %1: the typed text without its outer blanks
     } cases[] = {
         {1.0f, "1", "0,85", 0.85f},
-        {0.123456789f, "0,1234568", nullptr, 0.123456789f},
+        {0.123456789f, "0.1234568", nullptr, 0.123456789f},
         {1.0f, "1", " 0.9 ", 0.9f},
         {1.0f, "1", "0", std::nullopt, outside},
         {1.0f, "1", "-1,5", std::nullopt, outside},
@@ -114,8 +118,8 @@ TEST(Stati, TheChemicalYieldIsOneNumberAboveZero) {
         t->config.QuantileBeta = 2.326f;
         t->config.ChemicalYield = c.stored;
         Stati dialog;
-        EXPECT_EQ(dialog.Text1->text(), QLatin1String(c.shown));
-        EXPECT_EQ(dialog.Label2[0]->text(), QStringLiteral("2,326"));
+        EXPECT_EQ(dialog.Text1->text(), shown(c.shownYield));
+        EXPECT_EQ(dialog.Label2[0]->text(), shown("2.326"));
         if (c.typed != nullptr) {
             dialog.Text1->setText(QLatin1String(c.typed));
         }
@@ -139,7 +143,7 @@ TEST(Stati, TheChemicalYieldIsOneNumberAboveZero) {
     }
 }
 
-TEST(Stati, ZavrietStoresNothing) {
+TEST_P(StatiDialog, ZavrietStoresNothing) {
     TestProgram t;
     t->config.QuantileAlpha = 2.326f;
     t->config.ChemicalYield = 1.0f;

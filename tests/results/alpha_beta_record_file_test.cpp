@@ -1,5 +1,6 @@
 #include "results/alpha_beta_record_file.h"
 #include "core/dish_grid.h"
+#include "laboratory_locale.h"
 #include "methods/grid/install_method_windows.h"
 #include "results/grid_file.h"
 #include "results/record_bytes.h"
@@ -17,6 +18,10 @@
 // bytes in all.
 
 namespace {
+
+// Under each laboratory locale: the bytes do not depend on it, the numbers a load shows do.
+class AlphaBetaRecordFile : public InLaboratoryLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, AlphaBetaRecordFile, LaboratoryLocales(), LocaleName);
 
 constexpr int kColumns = 21;
 
@@ -49,7 +54,7 @@ QString path(const TestProgram& t, const char* name) {
 
 }  // namespace
 
-TEST(AlphaBetaRecordFile, OneDishByteForByte) {
+TEST_P(AlphaBetaRecordFile, OneDishByteForByte) {
     QByteArray expected(479, '\0');
     PlaceHex(expected, 0, "0100");  // n 1
     PlaceHex(expected, 2, "0300");  // ResumeDish 3
@@ -82,7 +87,7 @@ TEST(AlphaBetaRecordFile, OneDishByteForByte) {
 
 // Through the window: DishCount belongs to another series (5) and the file still holds the
 // grid's own dish; read back, every stored column returns as its field type makes it.
-TEST(AlphaBetaRecordFile, SavedSeriesLoadsBack) {
+TEST_P(AlphaBetaRecordFile, SavedSeriesLoadsBack) {
     TestProgram t;  // the clock reads 12.12.2026 10:00
     InstallWidgetFreeMethodWindows();
     MethodWindow& window = t->methodWindows.get(QStringLiteral("Mereni8"));
@@ -105,11 +110,26 @@ TEST(AlphaBetaRecordFile, SavedSeriesLoadsBack) {
     EXPECT_EQ(t->config.DishCount, 1);
     EXPECT_EQ(window.resumeDish(), 3);
     EXPECT_EQ(t->files.LastFilePath, file);
-    const QStringList row1{"1 alfa", "VZO",  "",     "Voda" + QString(96, u' '),
-                           "60",     "2",    "12.5", "0.5",
-                           "1",      "0.25", "1234", "",
-                           "",       "",     "",     "617",
-                           "0",      "0",    "0",    "0",
+    const QStringList row1{"1 alfa",
+                           "VZO",
+                           "",
+                           "Voda" + QString(96, u' '),
+                           "60",
+                           "2",
+                           shown("12.5"),
+                           shown("0.5"),
+                           "1",
+                           shown("0.25"),
+                           "1234",
+                           "",
+                           "",
+                           "",
+                           "",
+                           "617",
+                           "0",
+                           "0",
+                           "0",
+                           "0",
                            ""};
     const QStringList row2{"",  "   ", "",  QString(100, u' '),
                            "0", "0",   "0", "0",
@@ -127,7 +147,7 @@ TEST(AlphaBetaRecordFile, SavedSeriesLoadsBack) {
 }
 
 // A count word of 0 reads as one dish per pass; a ResumeDish above 500 as 1.
-TEST(AlphaBetaRecordFile, HeaderWordsAreRepaired) {
+TEST_P(AlphaBetaRecordFile, HeaderWordsAreRepaired) {
     auto bytes = std::get<QByteArray>(
         EncodeAlphaBetaRecordFile(oneDish(), 501, QStringLiteral("12.12.2026 10:00")));
     PlaceHex(bytes, 0, "0000");
@@ -142,7 +162,7 @@ TEST(AlphaBetaRecordFile, HeaderWordsAreRepaired) {
 
 // Every prefix of a good file, and the file with any byte damaged, decodes to a fault or to a
 // series whose rows and cells are all there.
-TEST(AlphaBetaRecordFile, DamagedBytesNeverBreakTheReader) {
+TEST_P(AlphaBetaRecordFile, DamagedBytesNeverBreakTheReader) {
     const QByteArray good = std::get<QByteArray>(
         EncodeAlphaBetaRecordFile(oneDish(), 1, QStringLiteral("12.12.2026 10:00")));
     std::vector<QByteArray> inputs;
@@ -171,7 +191,7 @@ TEST(AlphaBetaRecordFile, DamagedBytesNeverBreakTheReader) {
 
 // A file that is missing, shorter than its count says, or counts more dishes than the layout
 // can hold is reported in the member's box and leaves the grid and the series' values alone.
-TEST(AlphaBetaRecordFile, UnreadableFilesAreReported) {
+TEST_P(AlphaBetaRecordFile, UnreadableFilesAreReported) {
     struct Case {
         const char* name;
         int keep;            // bytes of the one-dish file kept; -1 none written

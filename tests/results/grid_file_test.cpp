@@ -1,5 +1,9 @@
 #include "results/grid_file.h"
 #include "core/dish_grid.h"
+#include "laboratory_locale.h"
+#include "methods/evaluation/evaluation_series.h"
+#include "methods/evaluation/evaluation_skeleton.h"
+#include "methods/evaluation/evaluations.h"
 #include "methods/grid/install_method_windows.h"
 #include "test_program.h"
 
@@ -38,7 +42,8 @@ QByteArray rowLine(int cols, std::initializer_list<std::pair<int, QByteArray>> c
     return line + "\r\n";
 }
 
-class GridFile : public ::testing::Test {
+// The file holds the cells' texts as they stand, so it reads the same under every locale.
+class GridFile : public InLaboratoryLocale {
 protected:
     GridFile() { InstallWidgetFreeMethodWindows(); }
     MethodWindow& window(const char* name) {
@@ -48,11 +53,18 @@ protected:
 
     TestProgram t;  // the clock reads 12.12.2026 10:00
 };
+INSTANTIATE_TEST_SUITE_P(Locales, GridFile, LaboratoryLocales(), LocaleName);
+
+class GridFileDecode : public InLaboratoryLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, GridFileDecode, LaboratoryLocales(), LocaleName);
+
+class GridFileFaults : public InLaboratoryLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, GridFileFaults, LaboratoryLocales(), LocaleName);
 
 }  // namespace
 
 // Three dishes of Mereni4 (21 columns): every row line has column 0 and 20 TABs.
-TEST_F(GridFile, WritesTheLayoutByteForByte) {
+TEST_P(GridFile, WritesTheLayoutByteForByte) {
     MethodWindow& w = window("Mereni4");
     DishGrid& g = w.grid();
     g.setRows(4);
@@ -77,7 +89,7 @@ TEST_F(GridFile, WritesTheLayoutByteForByte) {
 }
 
 // 17 rows and 21 columns: 4 + 16 lines, 20 TABs in each row line.
-TEST_F(GridFile, SixteenDishesGiveSixteenRowLinesOfTwentyTabs) {
+TEST_P(GridFile, SixteenDishesGiveSixteenRowLinesOfTwentyTabs) {
     MethodWindow& w = window("Mereni4");
     w.grid().setRows(17);
     ASSERT_TRUE(GridFileIO(w, path("b.bet"), 0));
@@ -90,7 +102,7 @@ TEST_F(GridFile, SixteenDishesGiveSixteenRowLinesOfTwentyTabs) {
 }
 
 // Slovak text in Windows-1250, TABs inside cells, an empty last cell and a negative number.
-TEST_F(GridFile, SlovakTextTabsAndEmptyLastCell) {
+TEST_P(GridFile, SlovakTextTabsAndEmptyLastCell) {
     MethodWindow& w = window("Mereni6");  // 18 columns
     DishGrid& g = w.grid();
     g.setRows(3);
@@ -120,7 +132,7 @@ TEST_F(GridFile, SlovakTextTabsAndEmptyLastCell) {
 
 // The same file read into a window whose grid has another shape and older content: the shape,
 // every cell and the series values come from the file; nothing of the old series stays.
-TEST_F(GridFile, ReadsIntoAGridOfAnotherShape) {
+TEST_P(GridFile, ReadsIntoAGridOfAnotherShape) {
     writeBytes(path("d.gem"),
                QByteArray(" 2 \r\n 18 \r\n 7 \r\n01.02.2025 08:09\r\n") +
                    rowLine(18, {{0, "1"}, {1, "VZO"}, {3, "\x8Eilina_\xE8. 5"}, {17, "12"}}) +
@@ -155,7 +167,49 @@ TEST_F(GridFile, ReadsIntoAGridOfAnotherShape) {
     EXPECT_EQ(t->files.FileDateText, QStringLiteral("01.02.2025 08:09"));
 }
 
-TEST_F(GridFile, WrittenSeriesReadsBackWhole) {
+// A paragraph-5 series evaluated and saved under one locale, read under the other: the numbers
+// it shows read alike whatever their decimal mark, the evaluation works out the same results,
+// and the efficiency the standard gave the samples is still the standard's, which its count
+// again empties. Mereni3: code 1, t 4, n 5, ε 9, N 10, A 11. The uranium standard (32 Bq,
+// 1020 counts in 100 s against 0.2 /s of background) gives ε 0.3125; the sample, 1400 counts in
+// 2 × 500 s, K = ε Y = 0.25 and net 1.2 /s: A = 4.8.
+TEST_P(GridFile, ASeriesWrittenUnderOneLocaleLoadsUnderTheOther) {
+    SetStatistics(t->config);
+    t->config.UraniumStandardMass = 2.0f;
+    t->config.UraniumStandardSpecificActivity = 16.0f;
+    t->config.ConfiguredAlphaPar5Efficiency = 0.25f;
+    MethodWindow& w = window("Mereni3");
+    DishGrid& g = w.grid();
+    g.setRows(5);
+    const char* rows[][5] = {{"POZ", "1000", "2", "", "400"},
+                             {"URA", "100", "1", "", "1020"},
+                             {"VZO", "500", "2", "", "1400"},
+                             {"VZO", "500", "2", "", ""}};
+    for (int r = 1; r <= 4; ++r) {
+        const int cols[] = {1, 4, 5, 9, 10};
+        for (int k = 0; k < 5; ++k) {
+            g.setCell(r, cols[k], QString::fromUtf8(rows[r - 1][k]));
+        }
+    }
+    ASSERT_TRUE(EvaluationOf(3)->evaluate(g, 0));
+    EXPECT_EQ(g.cell(3, 11), shown("4.800E+00"));
+    ASSERT_TRUE(GridFileIO(w, path("par5.ALF"), 0));
+
+    const LaboratoryLocale& other = kLaboratoryLocales[GetParam().mark == u'.' ? 1 : 0];
+    const LocaleScope reading(QLocale(other.language, other.territory));
+    g.setRows(2);
+    ASSERT_TRUE(GridFileIO(w, path("par5.ALF"), 1));
+    EXPECT_EQ(g.cell(2, 9), shown("0.3125")) << "as written";
+    DishGrid recounted = g;
+    ClearCountedResults(3, recounted, 2);
+    for (int r = 2; r <= 4; ++r) {
+        EXPECT_EQ(recounted.cell(r, 9), QString()) << "row " << r;
+    }
+    ASSERT_TRUE(EvaluationOf(3)->evaluate(g, 0));
+    EXPECT_EQ(g.cell(3, 11), QString::fromUtf8("4.800E+00").replace(u'.', QChar(other.mark)));
+}
+
+TEST_P(GridFile, WrittenSeriesReadsBackWhole) {
     MethodWindow& w = window("Mereni4");
     DishGrid& g = w.grid();
     g.setRows(3);
@@ -177,7 +231,7 @@ TEST_F(GridFile, WrittenSeriesReadsBackWhole) {
     EXPECT_EQ(w.resumeDish(), 2);
 }
 
-TEST(GridFileDecode, Variants) {
+TEST_P(GridFileDecode, Variants) {
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -219,12 +273,12 @@ TEST(GridFileDecode, Variants) {
     }
 }
 
-TEST(GridFileDecode, DateTextIsSixteenCharacters) {
+TEST_P(GridFileDecode, DateTextIsSixteenCharacters) {
     EXPECT_EQ(FixedDateText("1.1.26"), QStringLiteral("1.1.26          "));
     EXPECT_EQ(FixedDateText("01.01.2026 10:00:59"), QStringLiteral("01.01.2026 10:00"));
 }
 
-TEST_F(GridFile, ALineWithoutTabFillsColumnZeroAndClearsTheRest) {
+TEST_P(GridFile, ALineWithoutTabFillsColumnZeroAndClearsTheRest) {
     writeBytes(path("f.bet"), " 1 \r\n 21 \r\n 1 \r\nd\r\nonly\r\n");
     MethodWindow& w = window("Mereni4");
     w.grid().setCell(1, 5, QStringLiteral("old"));
@@ -235,7 +289,7 @@ TEST_F(GridFile, ALineWithoutTabFillsColumnZeroAndClearsTheRest) {
 }
 
 // A damaged file is reported, and the grid and the series values stay as they were.
-TEST(GridFileFaults, AFaultChangesNothing) {
+TEST_P(GridFileFaults, AFaultChangesNothing) {
     struct Case {
         const char* what;
         const char* window;
@@ -277,7 +331,7 @@ TEST(GridFileFaults, AFaultChangesNothing) {
 
 // An older record file: the methods that had them hand it to their record reader, which says
 // what is wrong with it; the methods that never had record files say it is none of theirs.
-TEST_F(GridFile, RecordFilesAreNotReadYet) {
+TEST_P(GridFile, RecordFilesAreNotReadYet) {
     writeBytes(path("h"), QByteArray("\x00\x00\x10\x00", 4));
     struct Case {
         const char* window;
@@ -300,7 +354,7 @@ TEST_F(GridFile, RecordFilesAreNotReadYet) {
     }
 }
 
-TEST_F(GridFile, AFailedWriteKeepsTheOldFileAndTheDate) {
+TEST_P(GridFile, AFailedWriteKeepsTheOldFileAndTheDate) {
     MethodWindow& w = window("Mereni4");
     t->files.FileDateText = QStringLiteral("earlier");
     // A folder that does not exist, and a path that is a folder: neither can take the file.
@@ -317,7 +371,7 @@ TEST_F(GridFile, AFailedWriteKeepsTheOldFileAndTheDate) {
         << "no partial file left behind";
 }
 
-TEST_F(GridFile, LastFileNoteIsOneLine) {
+TEST_P(GridFile, LastFileNoteIsOneLine) {
     t->files.LastFilePath = QStringLiteral("/data/BETA/séria 1.BET");
     RememberLastFile(1);
     EXPECT_EQ(readBytes(path("automat.pro")), QByteArray("/data/BETA/s\xE9ria 1.BET\r\n"));
@@ -329,7 +383,7 @@ TEST_F(GridFile, LastFileNoteIsOneLine) {
 // Every prefix of a good file, and the file with each byte replaced by the characters that
 // steer the reader, decodes to an image, a record file or a fault, never anything else; an
 // image always has the rows and columns it claims.
-TEST(GridFileDecode, DamagedFilesNeverBreakTheReader) {
+TEST_P(GridFileDecode, DamagedFilesNeverBreakTheReader) {
     const QByteArray good = QByteArray(" 2 \r\n 4 \r\n 1 \r\n12.12.2026 10:00\r\n") +
                             "1\tVZO\t\x8E\t12\r\n2\tPOZ\t\t400\r\n";
     std::vector<QByteArray> inputs;

@@ -47,17 +47,27 @@ qint16 ReadBracketedRepetitions(const DishGrid& grid, int row, int col) {
     return WholeNumber16(LeadingNumber(text.mid(open + 1, length)));
 }
 
+namespace {
+
+// The same value with points for commas: the cell keeps its source (a standard's efficiency
+// stays the standard's).
+void writeNormalised(DishGrid& grid, int row, int col, const QString& text) {
+    grid.setCellFrom(row, col, text, grid.cellSource(row, col));
+}
+
+}  // namespace
+
 float ReadNormalisedNumber(DishGrid& grid, int row, int col) {
     QString text = grid.cell(row, col);
     const float value = ParseSingle(text);
-    grid.setCell(row, col, text);
+    writeNormalised(grid, row, col, text);
     return value;
 }
 
 void NormaliseCell(DishGrid& grid, int row, int col) {
     QString text = grid.cell(row, col);
     CommaToPoint(text);
-    grid.setCell(row, col, text);
+    writeNormalised(grid, row, col, text);
 }
 
 float ReadVolume(DishGrid& grid, int row, int col) {

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -174,7 +175,8 @@ bool hasCode(const QString& cell, QStringView code, EfficiencyRowMatch match) {
                                                   : QStringView(cell).left(kCodeLength) == code;
 }
 
-// E4 step 6: the sample and standard rows show the efficiency, the other rows nothing.
+// E4 step 6: the sample and standard rows show the efficiency, marked as the standard's, the
+// other rows nothing.
 void writeEfficiencyColumn(EvaluationContext& x) {
     const EfficiencyColumn& column = *x.d.efficiencyColumn;
     const QString text = FormatNumber(x.efficiency, column.pattern);
@@ -182,7 +184,11 @@ void writeEfficiencyColumn(EvaluationContext& x) {
         const QString code = x.grid.cell(row, x.d.columns.code);
         const bool carries = hasCode(code, x.d.codes.sample, column.match) ||
                              hasCode(code, x.d.codes.standard, column.match);
-        x.grid.setCell(row, column.column, carries ? text : QString());
+        if (carries) {
+            x.grid.setCellFrom(row, column.column, text, x.efficiencySource);
+        } else {
+            x.grid.setCell(row, column.column, QString());
+        }
     }
 }
 
@@ -210,6 +216,7 @@ bool measureStandard(EvaluationContext& x, int row, const RowValues& r) {
             return false;
         }
     }
+    x.efficiencySource = row;
     if (d.efficiencyColumn) {
         writeEfficiencyColumn(x);
     }
@@ -250,10 +257,12 @@ void evaluateSample(EvaluationContext& x, int row, const RowValues& r) {
     if (d.efficiencyCarrier != nullptr) {
         if (x.efficiency == 0) {
             x.efficiency = d.configuredEfficiency(x.c);
+            x.efficiencySource.reset();
         }
         if (d.efficiencyColumn) {
-            x.grid.setCell(row, d.efficiencyColumn->column,
-                           FormatNumber(x.efficiency, d.efficiencyColumn->pattern));
+            x.grid.setCellFrom(row, d.efficiencyColumn->column,
+                               FormatNumber(x.efficiency, d.efficiencyColumn->pattern),
+                               x.efficiencySource);
         }
     }
     const std::optional<SampleFactors> factors = d.hooks->sampleFactors(x, row, r);
@@ -409,17 +418,6 @@ void ClearCountedResults(const EvaluationDescription& d, DishGrid& grid, int row
     const bool background = is(code, d.codes.background);
     const bool standard = is(code, d.codes.standard);
     const RowSpan rows = RowsOf(d.rows, grid);
-    // The efficiencies that go with the counts: this standard's, or every standard's when the
-    // background they were measured against goes.
-    QStringList lostEfficiencies;
-    if (d.efficiencyColumn) {
-        for (int r = rows.first; r <= rows.last; ++r) {
-            const QString shown = grid.cell(r, d.efficiencyColumn->column);
-            if ((r == row || background) && is(codeOf(r), d.codes.standard) && !shown.isEmpty()) {
-                lostEfficiencies << shown;
-            }
-        }
-    }
     clearRow(row);
     if (is(code, d.codes.spike) && row > 1 && is(codeOf(row - 1), d.codes.sample)) {
         clearRow(row - 1);
@@ -440,14 +438,53 @@ void ClearCountedResults(const EvaluationDescription& d, DishGrid& grid, int row
             clearRow(r);
         }
     }
-    // A standard's efficiency is written into the efficiency column of every sample, those above
-    // it too; a sample that still shows one that went loses it as well (where the column is the
-    // sample's own input it would be taken for one). An efficiency typed or configured stays.
-    for (int r = rows.first; r <= rows.last && !lostEfficiencies.isEmpty(); ++r) {
-        const int column = d.efficiencyColumn->column;
-        if (is(codeOf(r), d.codes.sample) && lostEfficiencies.contains(grid.cell(r, column))) {
+    // The efficiencies that go with the counts: this standard's, or every standard's when the
+    // background they were measured against goes. Where the column is the sample's own input,
+    // one left behind would be taken for a typed one.
+    if (!d.efficiencyColumn) {
+        return;
+    }
+    const int column = d.efficiencyColumn->column;
+    for (int r = rows.first; r <= rows.last; ++r) {
+        const std::optional<int> source = grid.cellSource(r, column);
+        if (source && (background || *source == row || *source == kSomeStandardRow)) {
             grid.setCell(r, column, QString());
         }
+    }
+}
+
+void MarkStandardEfficiencies(const EvaluationDescription& d, DishGrid& grid) {
+    if (!d.efficiencyColumn) {
+        return;
+    }
+    const int column = d.efficiencyColumn->column;
+    const RowSpan rows = RowsOf(d.rows, grid);
+    const auto codeOf = [&](int r) { return ReadSampleCode(grid, r, d.columns.code); };
+    struct Shown {
+        int row;
+        float efficiency;
+    };
+    std::vector<Shown> standards;
+    for (int r = rows.first; r <= rows.last; ++r) {
+        const float efficiency = ReadDecimalCommaNumber(grid, r, column);
+        // The evaluation writes no efficiency that is not above 0.
+        if (codeOf(r) == d.codes.standard && efficiency > 0) {
+            standards.push_back({r, efficiency});
+        }
+    }
+    for (int r = rows.first; r <= rows.last && !standards.empty(); ++r) {
+        const QString code = codeOf(r);
+        if (code != d.codes.sample && code != d.codes.standard) {
+            continue;
+        }
+        const float efficiency = ReadDecimalCommaNumber(grid, r, column);
+        const auto same = [efficiency](const Shown& s) { return s.efficiency == efficiency; };
+        const auto found = std::ranges::find_if(standards, same);
+        if (found == standards.end()) {
+            continue;
+        }
+        const bool several = std::ranges::count_if(standards, same) > 1;
+        grid.setCellFrom(r, column, grid.cell(r, column), several ? kSomeStandardRow : found->row);
     }
 }
 

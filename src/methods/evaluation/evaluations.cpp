@@ -53,3 +53,14 @@ void ClearCountedResults(qint16 methodId, DishGrid& grid, int row) {
                           row <= AlphaRowOfDish(AlphaBetaHalf(grid));
     ClearCountedResults(alphaRow ? kAlphaBetaAlphaEvaluation : *entry->description, grid, row);
 }
+
+void MarkLoadedEfficiencies(qint16 methodId, DishGrid& grid) {
+    const EvaluationEntry* entry = EvaluationOf(methodId);
+    if (entry == nullptr) {
+        return;
+    }
+    MarkStandardEfficiencies(*entry->description, grid);
+    if (entry->description == &kAlphaBetaBetaEvaluation) {
+        MarkStandardEfficiencies(kAlphaBetaAlphaEvaluation, grid);
+    }
+}

@@ -1,5 +1,6 @@
 #include "methods/evaluation/aerosol_evaluation.h"
 #include "evaluation_series.h"
+#include "laboratory_locale.h"
 #include "methods/evaluation/evaluations.h"
 #include "test_program.h"
 
@@ -14,6 +15,9 @@
 // for ts 1000 s.
 
 namespace {
+
+class AerosolEvaluation : public InLaboratoryLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, AerosolEvaluation, LaboratoryLocales(), LocaleName);
 
 constexpr int kColumns = 21;
 
@@ -51,20 +55,20 @@ DishGrid series() {
 //   NMP = √(0.6² + 0.0015 / 0.0625) = √0.384 = 0.6196773.
 // Row 5: ε 0.5, V 1: K 0.4; net 0.1 − 0.2 < 0, A = 0 below NVA = 0.1299038: "< NVA";
 //   NDA = 4 / 400 + 0.2598076 = 0.2698076; NMP = √(0.0002 / 0.25) = 0.0282843.
-TEST(AerosolEvaluation, SeriesGivesTheHandWorkedCells) {
+// The cells it writes show the locale's decimal mark; the cells it reads hold points (row 5's
+// efficiency, read after the standard wrote it, too).
+TEST_P(AerosolEvaluation, SeriesGivesTheHandWorkedCells) {
     TestProgram t;
     setUpAerosol(t->config);
     DishGrid grid = series();
     bool hiddenDuring = false;
     grid.onChange = [&](const DishGrid::Change&) { hiddenDuring = hiddenDuring || !grid.visible; };
     EXPECT_TRUE(evaluate(grid));
-    EXPECT_EQ(ResultCells(grid, 2, 11), QStringLiteral("3.000E+00|1.299E-01|2.698E-01|3.10E-01"));
-    EXPECT_EQ(ResultCells(grid, 4, 11), QStringLiteral("6.000E+00|2.598E-01|5.396E-01|6.20E-01"));
-    EXPECT_EQ(ResultCells(grid, 5, 11), QStringLiteral("< NVA|1.299E-01|2.698E-01|2.83E-02"));
+    EXPECT_EQ(ResultCells(grid, 2, 11), shown("3.000E+00|1.299E-01|2.698E-01|3.10E-01"));
+    EXPECT_EQ(ResultCells(grid, 4, 11), shown("6.000E+00|2.598E-01|5.396E-01|6.20E-01"));
+    EXPECT_EQ(ResultCells(grid, 5, 11), shown("< NVA|1.299E-01|2.698E-01|2.83E-02"));
+    ExpectCells(grid, {{1, 9, ""}, {2, 9, "0.5000"}, {3, 9, "0.5000"}}, mark());
     ExpectCells(grid, {
-                          {1, 9, ""},
-                          {2, 9, "0.5000"},
-                          {3, 9, "0.5000"},
                           {5, 9, "0.5000"},
                           {3, 11, "20,0"},  // the standard's activity keeps its comma
                           {4, 6, "0.5"},
@@ -77,26 +81,28 @@ TEST(AerosolEvaluation, SeriesGivesTheHandWorkedCells) {
 
 // The run's call right after the UCA dish: the rows above it are evaluated, the rows below keep
 // their cells, and the grid stays shown.
-TEST(AerosolEvaluation, FlagOneEndsAfterTheStandard) {
+TEST_P(AerosolEvaluation, FlagOneEndsAfterTheStandard) {
     TestProgram t;
     setUpAerosol(t->config);
     DishGrid grid = series();
     bool hiddenDuring = false;
     grid.onChange = [&](const DishGrid::Change&) { hiddenDuring = hiddenDuring || !grid.visible; };
     EXPECT_FALSE(evaluate(grid, 1));
-    ExpectCells(grid, {{2, 11, "3.000E+00"}, {4, 9, "0.5000"}, {4, 11, ""}, {5, 11, "old"}});
+    ExpectCells(grid, {{2, 11, "3.000E+00"}, {4, 9, "0.5000"}, {4, 11, ""}, {5, 11, "old"}},
+                mark());
     EXPECT_FALSE(hiddenDuring);
 }
 
 // Each ends the evaluation with its box, the rows below left as they were. A count of the
 // standard below the background (0.1 − 0.2 = −0.1 per s over 20 Bq) is refused: the old
 // program wrote −0.005 as every sample's efficiency.
-TEST(AerosolEvaluation, BoxesEndTheEvaluation) {
+TEST_P(AerosolEvaluation, BoxesEndTheEvaluation) {
     struct Case {
         const char* name;
         RowCells first;
         RowCells standard;
         const char* text;
+        const char* value;  // shown after the text
         const char* title;
         MsgIcon icon;
     };
@@ -106,17 +112,20 @@ TEST(AerosolEvaluation, BoxesEndTheEvaluation) {
          kStandard,
          "Pozor, nebylo stanoveno POZADÍ, vyhodnocení nelze dokončit !",
          "",
+         "",
          MsgIcon::Critical},
         {"no standard activity",
          kBackground,
          {{1, "UCA"}, {4, "100"}, {5, "1"}, {10, "1020"}},
          "Nelze pokračovat ve vyhodnocení, Aktivita standardu není zadaná !",
          "",
+         "",
          MsgIcon::Exclamation},
         {"negative efficiency",
          kBackground,
          {{1, "UCA"}, {4, "100"}, {5, "1"}, {10, "10"}, {11, "20"}},
-         "Pozor, změřená hodnota účinnosti pro standard UCA = -0.0050",
+         "Pozor, změřená hodnota účinnosti pro standard UCA = ",
+         "-0.0050",
          "Kritická chyba",
          MsgIcon::Critical},
     };
@@ -130,7 +139,7 @@ TEST(AerosolEvaluation, BoxesEndTheEvaluation) {
         EXPECT_FALSE(evaluate(grid)) << c.name;
         const auto boxes = t.dialogs.messages();
         ASSERT_EQ(boxes.size(), 1u) << c.name;
-        EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.text) + shown(c.value));
         EXPECT_EQ(boxes[0].title, QString::fromUtf8(c.title)) << c.name;
         EXPECT_EQ(boxes[0].icon, c.icon) << c.name;
         ExpectCells(grid, {{3, 9, "0.3"}, {3, 11, "old"}});

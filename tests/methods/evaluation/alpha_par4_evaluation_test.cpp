@@ -1,5 +1,6 @@
 #include "methods/evaluation/alpha_par4_evaluation.h"
 #include "evaluation_series.h"
+#include "laboratory_locale.h"
 #include "test_program.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 // for ts 1000 s.
 
 namespace {
+
+class AlphaPar4Evaluation : public InLaboratoryLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, AlphaPar4Evaluation, LaboratoryLocales(), LocaleName);
 
 constexpr int kColumns = 22;
 
@@ -52,18 +56,17 @@ DishGrid series() {
 //   u = 2 / 12.5 = 0.16; V 1: K 0.128, Ku 0.16; net 0.005: A = 0.0390625 below
 //   NVA = 69.282032 / 256 = 0.27063294 ("< NVA"); NDA = 9 / 128 + 0.54126588 = 0.61157838;
 //   NMP = √(0.00390625² + 0.000305 / 0.0256) = 0.1092214.
-TEST(AlphaPar4Evaluation, PairsGiveTheHandWorkedCells) {
+TEST_P(AlphaPar4Evaluation, PairsGiveTheHandWorkedCells) {
     TestProgram t;
     setUpPar4(t->config);
     DishGrid grid = series();
     bool hiddenDuring = false;
     grid.onChange = [&](const DishGrid::Change&) { hiddenDuring = hiddenDuring || !grid.visible; };
     EXPECT_FALSE(evaluate(grid)) << "three rows without a pair";
-    EXPECT_EQ(ResultCells(grid, 3, 12), QStringLiteral("1.500E+01|4.330E-01|9.785E-01|1.549E+00"));
-    EXPECT_EQ(ResultCells(grid, 5, 12), QStringLiteral("< NVA|2.706E-01|6.116E-01|1.092E-01"));
+    EXPECT_EQ(ResultCells(grid, 3, 12), shown("1.500E+01|4.330E-01|9.785E-01|1.549E+00"));
+    EXPECT_EQ(ResultCells(grid, 5, 12), shown("< NVA|2.706E-01|6.116E-01|1.092E-01"));
+    ExpectCells(grid, {{3, 21, "2.000E-01"}, {5, 21, "1.600E-01"}}, mark());
     ExpectCells(grid, {
-                          {3, 21, "2.000E-01"},
-                          {5, 21, "1.600E-01"},
                           // Nothing into the header row or the spiked rows.
                           {0, 12, ""},
                           {0, 21, ""},
@@ -87,7 +90,7 @@ TEST(AlphaPar4Evaluation, PairsGiveTheHandWorkedCells) {
 
 // Au and Vu of 0 are announced once each and replaced, in the configuration too; the pair is
 // then worked out with them (rows 3 and 4 of the series above).
-TEST(AlphaPar4Evaluation, MissingAdditionConstantsAreAnnouncedOnce) {
+TEST_P(AlphaPar4Evaluation, MissingAdditionConstantsAreAnnouncedOnce) {
     TestProgram t;
     setUpPar4(t->config);
     t->config.UraniumSpecificActivity = 0;
@@ -109,11 +112,11 @@ TEST(AlphaPar4Evaluation, MissingAdditionConstantsAreAnnouncedOnce) {
     }
     EXPECT_FLOAT_EQ(t->config.UraniumSpecificActivity, 25.0f);
     EXPECT_FLOAT_EQ(t->config.UraniumAdditionVolume, 0.001f);
-    ExpectCells(grid, {{2, 12, "1.500E+01"}, {2, 21, "2.000E-01"}});
+    ExpectCells(grid, {{2, 12, "1.500E+01"}, {2, 21, "2.000E-01"}}, mark());
 }
 
 // Without a POZ row a pair gets empty cells and panel 1 says why.
-TEST(AlphaPar4Evaluation, MissingBackground) {
+TEST_P(AlphaPar4Evaluation, MissingBackground) {
     TestProgram t;
     setUpPar4(t->config);
     DishGrid grid = MakeSeries(

@@ -1,5 +1,6 @@
 #include "methods/evaluation/alpha_par5_evaluation.h"
 #include "evaluation_series.h"
+#include "laboratory_locale.h"
 #include "test_program.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 // for ts 1000 s.
 
 namespace {
+
+class AlphaPar5Evaluation : public InLaboratoryLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, AlphaPar5Evaluation, LaboratoryLocales(), LocaleName);
 
 constexpr int kColumns = 21;
 
@@ -53,32 +57,33 @@ DishGrid series() {
 //   1.7267688; NMP = √(1.92² + 0.0015 / 0.006103515625) = 1.9829675.
 // Row 5: net 0.1 − 0.2 < 0, so A = 0, below NDA; K 0.25, Ku 0.3125: NVA = 103.923048 / 500 =
 //   0.2078461; NDA = 4 / 250 + 0.4156922 = 0.4316922; NMP = √(0.0002 / 0.09765625) = 0.0452548.
-TEST(AlphaPar5Evaluation, SeriesGivesTheHandWorkedCells) {
+// The cells it writes show the locale's decimal mark; the cells it reads hold points, the
+// efficiency of the rows below the standard too, which they read from their own cell.
+TEST_P(AlphaPar5Evaluation, SeriesGivesTheHandWorkedCells) {
     TestProgram t;
     setUpPar5(t->config);
     DishGrid grid = series();
     bool hiddenDuring = false;
     grid.onChange = [&](const DishGrid::Change&) { hiddenDuring = hiddenDuring || !grid.visible; };
     EXPECT_TRUE(evaluate(grid));
-    EXPECT_EQ(ResultCells(grid, 2, 11), QStringLiteral("6.000E+00|2.598E-01|5.396E-01|6.20E-01"));
-    EXPECT_EQ(ResultCells(grid, 4, 11), QStringLiteral("1.920E+01|8.314E-01|1.727E+00|1.98E+00"));
-    EXPECT_EQ(ResultCells(grid, 5, 11), QStringLiteral("< 4.32E-01|2.078E-01|4.317E-01|4.53E-02"));
-    ExpectCells(grid, {
-                          // The standard's efficiency on VZO and URA rows, also above it.
-                          {1, 9, ""},
-                          {2, 9, "0.3125"},
-                          {3, 9, "0.3125"},
-                          {4, 9, "0.3125"},
-                          {5, 9, "0.3125"},
-                          // R on VZO and URA rows.
-                          {1, 20, ""},
-                          {2, 20, "1.0000"},
-                          {3, 20, "1.0000"},
-                          {4, 20, "0.5000"},
-                          {4, 6, "0.5"},
-                          {4, 7, "0.6"},
-                          {3, 11, ""},
-                      });
+    EXPECT_EQ(ResultCells(grid, 2, 11), shown("6.000E+00|2.598E-01|5.396E-01|6.20E-01"));
+    EXPECT_EQ(ResultCells(grid, 4, 11), shown("1.920E+01|8.314E-01|1.727E+00|1.98E+00"));
+    EXPECT_EQ(ResultCells(grid, 5, 11), shown("< 4.32E-01|2.078E-01|4.317E-01|4.53E-02"));
+    ExpectCells(grid,
+                {
+                    // The standard's efficiency on VZO and URA rows, also above it.
+                    {1, 9, ""},
+                    {2, 9, "0.3125"},
+                    {3, 9, "0.3125"},
+                    // R on VZO and URA rows.
+                    {1, 20, ""},
+                    {2, 20, "1.0000"},
+                    {3, 20, "1.0000"},
+                    {4, 20, "0.5000"},
+                    {3, 11, ""},
+                },
+                mark());
+    ExpectCells(grid, {{4, 9, "0.3125"}, {5, 9, "0.3125"}, {4, 6, "0.5"}, {4, 7, "0.6"}});
     EXPECT_EQ(grid.col(), 11);
     EXPECT_TRUE(hiddenDuring);
     EXPECT_TRUE(grid.visible);
@@ -87,21 +92,23 @@ TEST(AlphaPar5Evaluation, SeriesGivesTheHandWorkedCells) {
 
 // A second evaluation of the same series gives the same cells: the row's efficiency stays as
 // read (four decimals), not cut to three. ε 0.3125, R 1, V 1, Y 0.8, net 1.2: A = 1.2 / 0.25 = 4.8.
-TEST(AlphaPar5Evaluation, EvaluatingTwiceGivesTheSameCells) {
+TEST_P(AlphaPar5Evaluation, EvaluatingTwiceGivesTheSameCells) {
     TestProgram t;
     setUpPar5(t->config);
     DishGrid grid = MakeSeries(
         kColumns, {kBackground, {{1, "VZO"}, {4, "500"}, {5, "2"}, {9, "0,3125"}, {10, "1400"}}});
     for (int pass = 1; pass <= 2; ++pass) {
         EXPECT_TRUE(evaluate(grid)) << pass;
-        ExpectCells(grid, {{2, 9, "0.3125"}, {2, 11, "4.800E+00"}});
+        ExpectCells(grid, {{2, 9, "0.3125"}});
+        ExpectCells(grid, {{2, 11, "4.800E+00"}}, mark());
     }
 }
 
 // Without a URA row each sample takes its own efficiency: typed (kept as typed, with a point),
 // else the configured one (shown), else none: that sample gets no result and panel 1 names it
-// (the old program made up 1.0).
-TEST(AlphaPar5Evaluation, MissingStandardUsesEachRowsEfficiency) {
+// (the old program made up 1.0). The configured one is shown at the first reading and holds a
+// point after the second.
+TEST_P(AlphaPar5Evaluation, MissingStandardUsesEachRowsEfficiency) {
     for (const float configured : {0.25f, 0.0f}) {
         TestProgram t;
         setUpPar5(t->config);
@@ -112,9 +119,11 @@ TEST(AlphaPar5Evaluation, MissingStandardUsesEachRowsEfficiency) {
                                   {{1, "VZO"}, {4, "500"}, {5, "2"}, {10, "1400"}, {11, "old"}}});
         EXPECT_EQ(evaluate(grid), configured > 0) << configured;
         // Row 2: ε 0.2, K 0.16, A = 1.2 / 0.16 = 7.5.
-        ExpectCells(grid, {{2, 9, "0.2"}, {2, 11, "7.500E+00"}, {1, 9, ""}});
+        ExpectCells(grid, {{2, 9, "0.2"}, {1, 9, ""}});
+        ExpectCells(grid, {{2, 11, "7.500E+00"}}, mark());
         if (configured > 0) {
-            ExpectCells(grid, {{3, 9, "0.2500"}, {3, 11, "6.000E+00"}});
+            ExpectCells(grid, {{3, 9, "0.2500"}});
+            ExpectCells(grid, {{3, 11, "6.000E+00"}}, mark());
         } else {
             ExpectCells(grid, {{3, 9, ""}, {3, 11, ""}});
             EXPECT_EQ(t->statusBar.text(1),
@@ -123,7 +132,7 @@ TEST(AlphaPar5Evaluation, MissingStandardUsesEachRowsEfficiency) {
     }
 }
 
-TEST(AlphaPar5Evaluation, MissingBackground) {
+TEST_P(AlphaPar5Evaluation, MissingBackground) {
     TestProgram t;
     setUpPar5(t->config);
     DishGrid grid = MakeSeries(
@@ -140,23 +149,24 @@ TEST(AlphaPar5Evaluation, MissingBackground) {
 // Bad standard constants and a measured efficiency not above 0 end the evaluation with their
 // box; the constants in the configuration stay as they were and nothing of the efficiency is
 // written.
-TEST(AlphaPar5Evaluation, StandardRefusals) {
+TEST_P(AlphaPar5Evaluation, StandardRefusals) {
     struct Case {
         float mass;
         float specificActivity;
         const char* counts;
         const char* text;
+        const char* value;  // shown after the text
         const char* title;
         MsgIcon icon;
     };
     const Case cases[] = {
-        {0, 16, "1020", "Konštanty pre metódu STN 75 7611 nie sú správne zadané .", "Pozor !",
+        {0, 16, "1020", "Konštanty pre metódu STN 75 7611 nie sú správne zadané .", "", "Pozor !",
          MsgIcon::Information},
-        {2, -16, "1020", "Konštanty pre metódu STN 75 7611 nie sú správne zadané .", "Pozor !",
+        {2, -16, "1020", "Konštanty pre metódu STN 75 7611 nie sú správne zadané .", "", "Pozor !",
          MsgIcon::Information},
         // N/ts 0.2 − 0.2 = 0.
-        {2, 16, "20", "Pozor, zmeraná hodnota účinnosti pre STN 75 7611 = 0.0000", "Kritická chyba",
-         MsgIcon::Critical},
+        {2, 16, "20", "Pozor, zmeraná hodnota účinnosti pre STN 75 7611 = ", "0.0000",
+         "Kritická chyba", MsgIcon::Critical},
     };
     for (const Case& c : cases) {
         TestProgram t;
@@ -170,7 +180,7 @@ TEST(AlphaPar5Evaluation, StandardRefusals) {
         EXPECT_FALSE(evaluate(grid)) << c.text;
         const auto boxes = t.dialogs.messages();
         ASSERT_EQ(boxes.size(), 1u) << c.text;
-        EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.text) + shown(c.value));
         EXPECT_EQ(boxes[0].title, QString::fromUtf8(c.title)) << c.text;
         EXPECT_EQ(boxes[0].icon, c.icon) << c.text;
         ExpectCells(grid, {{2, 9, "0.5"}, {3, 9, "0.2"}, {3, 11, "old"}});
@@ -182,7 +192,7 @@ TEST(AlphaPar5Evaluation, StandardRefusals) {
 
 // The run's check mode 1 ends after the standard: the notice by EfficiencyNoticeModePar5 (not
 // the beta methods' setting), the efficiency written, the rows below untouched.
-TEST(AlphaPar5Evaluation, CheckModeEndsAfterTheStandardWithItsQuestion) {
+TEST_P(AlphaPar5Evaluation, CheckModeEndsAfterTheStandardWithItsQuestion) {
     TestProgram t;
     setUpPar5(t->config);
     t->config.EfficiencyNoticeModePar5 = -1;
@@ -192,11 +202,13 @@ TEST(AlphaPar5Evaluation, CheckModeEndsAfterTheStandardWithItsQuestion) {
     evaluate(grid, 1);
     const auto boxes = t.dialogs.messages();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("Pozor\nZmeraná účinnost pre STN 75 7611 =0.3125\n"
-                                            "Vami definovaná účinnost pre STN 75 7611 =0.2500\n"
-                                            "Meranie pokračuje."));
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Pozor\nZmeraná účinnost pre STN 75 7611 =") +
+                                 shown("0.3125") +
+                                 QStringLiteral("\nVami definovaná účinnost pre STN 75 7611 =") +
+                                 shown("0.2500") + QStringLiteral("\nMeranie pokračuje."));
     EXPECT_EQ(boxes[0].buttons, MsgButtons::YesNo);
-    ExpectCells(grid, {{2, 11, "6.000E+00"}, {4, 9, "0.3125"}, {4, 11, "earlier"}});
+    // Row 4 is not read again: it shows the standard's efficiency as written.
+    ExpectCells(grid, {{2, 11, "6.000E+00"}, {4, 9, "0.3125"}, {4, 11, "earlier"}}, mark());
     EXPECT_TRUE(grid.visible);
 }
 

@@ -1,5 +1,6 @@
 #include "methods/evaluation/beta7613_evaluation.h"
 #include "evaluation_series.h"
+#include "laboratory_locale.h"
 #include "test_program.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 // ts 1000 s.
 
 namespace {
+
+class Beta7613Evaluation : public InLaboratoryLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, Beta7613Evaluation, LaboratoryLocales(), LocaleName);
 
 constexpr int kColumns = 21;
 
@@ -45,24 +49,21 @@ DishGrid series() {
 //   NVA = 69.282032 / 1000 = 0.0692820 ("< NVA"); NDA = 9 / 500 + 0.1385641 = 0.1565641;
 //   NMP = √(0.001² + 0.000305 / 0.25) = 0.0349428.
 // Row 4, ε −0.1: refused, no result. Row 5 never counted: no result, not named.
-TEST(Beta7613Evaluation, SeriesGivesTheHandWorkedCells) {
+TEST_P(Beta7613Evaluation, SeriesGivesTheHandWorkedCells) {
     TestProgram t;
     setUp7613(t->config);
     t->config.MeasuredEfficiency = 0.3125f;
     DishGrid grid = series();
     EXPECT_FALSE(evaluate(grid));
-    EXPECT_EQ(ResultCells(grid, 2, 11), QStringLiteral("9.600E+00|2.771E-01|6.263E-01|1.009E+00"));
-    EXPECT_EQ(ResultCells(grid, 3, 11), QStringLiteral("< NVA|6.928E-02|1.566E-01|3.494E-02"));
+    EXPECT_EQ(ResultCells(grid, 2, 11), shown("9.600E+00|2.771E-01|6.263E-01|1.009E+00"));
+    EXPECT_EQ(ResultCells(grid, 3, 11), shown("< NVA|6.928E-02|1.566E-01|3.494E-02"));
     EXPECT_EQ(ResultCells(grid, 4, 11), QStringLiteral("|||"));
     EXPECT_EQ(ResultCells(grid, 5, 11), QStringLiteral("|||"));
-    ExpectCells(grid, {{1, 9, "0.3"},
-                       {1, 20, ""},
-                       {2, 8, "0.5"},
-                       {2, 9, "0.2500"},
-                       {3, 6, "1.5"},
-                       {3, 9, "0.5000"},
-                       {4, 9, "-0.1"},
-                       {5, 9, "0.4"}});
+    // The efficiency a sample was worked out with is shown; the cells read hold points.
+    ExpectCells(grid, {{2, 9, "0.2500"}, {3, 9, "0.5000"}}, mark());
+    ExpectCells(
+        grid,
+        {{1, 9, "0.3"}, {1, 20, ""}, {2, 8, "0.5"}, {3, 6, "1.5"}, {4, 9, "-0.1"}, {5, 9, "0.4"}});
     EXPECT_EQ(t->statusBar.text(1), QStringLiteral("Výsledky nelze vypočítat pro misky: 4"));
     // The BETA window's stored efficiency is not this window's to change.
     EXPECT_FLOAT_EQ(t->config.MeasuredEfficiency, 0.3125f);
@@ -71,18 +72,18 @@ TEST(Beta7613Evaluation, SeriesGivesTheHandWorkedCells) {
 }
 
 // ShowBelowLimit on: row 3's own small activity instead of "< NVA".
-TEST(Beta7613Evaluation, BelowLimitShownAsNumber) {
+TEST_P(Beta7613Evaluation, BelowLimitShownAsNumber) {
     TestProgram t;
     setUp7613(t->config);
     t->config.ShowBelowLimit = -1;
     DishGrid grid = series();
     evaluate(grid);
-    EXPECT_EQ(grid.cell(3, 11), QStringLiteral("1.000E-02"));
+    EXPECT_EQ(grid.cell(3, 11), shown("1.000E-02"));
 }
 
 // Without a background nothing is divided by tb = 0: the samples' cells are empty, their
 // efficiency cells as typed, and panel 1 says why.
-TEST(Beta7613Evaluation, MissingBackground) {
+TEST_P(Beta7613Evaluation, MissingBackground) {
     TestProgram t;
     setUp7613(t->config);
     DishGrid grid = MakeSeries(

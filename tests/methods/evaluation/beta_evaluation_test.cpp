@@ -1,13 +1,15 @@
 #include "methods/evaluation/beta_evaluation.h"
 #include "beta_series.h"
-#include "expect_warnings.h"
+#include "laboratory_locale.h"
 #include "test_program.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class BetaEvaluation : public ::testing::Test {
+// Under each laboratory locale: the numbers the evaluation writes show its decimal mark, while
+// the typed cells it reads hold points.
+class BetaEvaluation : public InLaboratoryLocale {
 protected:
     BetaEvaluation() {
         SetBetaSettings(t->config);
@@ -18,6 +20,10 @@ protected:
     TestProgram t;
     std::vector<qint16> menuStates;
 };
+INSTANTIATE_TEST_SUITE_P(Locales, BetaEvaluation, LaboratoryLocales(), LocaleName);
+
+class BetaEvaluationEnds : public InLaboratoryLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, BetaEvaluationEnds, LaboratoryLocales(), LocaleName);
 
 // The full series: a sample above the standard (evaluated with the configured efficiency), the
 // standard, a sample with a residue ratio and one below the detection limit.
@@ -47,7 +53,7 @@ DishGrid fullSeries() {
 //   A = 0.02; NVA = 69.282032 / 500 = 0.13856406; NDA = 0.036 + 0.27712813 = 0.31312813;
 //   NMP = √(0.002² + 0.000305 / 0.09765625) = √(0.000004 + 0.0031232) = 0.0559214;
 //   A < NDA: "< " and NDA in two decimals.
-const std::initializer_list<Expected> kFullSeriesCells = {
+const std::initializer_list<Expected> kFullSeriesShown = {
     {2, 11, "6.000E+00"},
     {2, 12, "1.732E-01"},
     {2, 13, "3.914E-01"},
@@ -75,59 +81,44 @@ const std::initializer_list<Expected> kFullSeriesCells = {
     {3, 20, "1.000"},
     {4, 20, "0.500"},
     {6, 20, ""},
-    // Typed commas hold points afterwards.
-    {4, 6, "0.3"},
-    {4, 7, "0.6"},
-    {4, 8, "0.5"},
     // The standard and the background get no results.
     {1, 11, ""},
     {3, 11, ""},
 };
+// Typed commas hold points afterwards, in every locale.
+const std::initializer_list<Expected> kFullSeriesTyped = {
+    {4, 6, "0.3"}, {4, 7, "0.6"}, {4, 8, "0.5"}};
 
 }  // namespace
 
-TEST_F(BetaEvaluation, FullSeriesGivesTheHandWorkedCells) {
+TEST_P(BetaEvaluation, FullSeriesGivesTheHandWorkedCells) {
     DishGrid grid = fullSeries();
     evaluate(grid);
-    ExpectCells(grid, kFullSeriesCells);
+    ExpectCells(grid, kFullSeriesShown, mark());
+    ExpectCells(grid, kFullSeriesTyped);
     EXPECT_FLOAT_EQ(t->config.MeasuredEfficiency, 0.3125f);
     EXPECT_FLOAT_EQ(t->evaluation.BackgroundCounts, 400.0f);
     EXPECT_FLOAT_EQ(t->evaluation.SampleCounts, 205.0f);
     EXPECT_TRUE(t.dialogs.messages().empty());
 }
 
-TEST_F(BetaEvaluation, CellsFollowTheDecimalMarkOfTheLocale) {
-    LocaleScope slovak(QLocale(QLocale::Slovak, QLocale::Slovakia));
-    DishGrid grid = fullSeries();
-    evaluate(grid);
-    for (const Expected& e : kFullSeriesCells) {
-        // The normalised input cells keep their points; only results show the locale's mark.
-        const bool formatted = e.col == 9 || e.col >= 11;
-        QString text = QString::fromUtf8(e.text);
-        if (formatted) {
-            text.replace(u'.', u',');
-        }
-        EXPECT_EQ(grid.cell(e.row, e.col), text) << "row " << e.row << ", column " << e.col;
-    }
-}
-
-TEST_F(BetaEvaluation, ShowBelowLimitWritesTheActivityItself) {
+TEST_P(BetaEvaluation, ShowBelowLimitWritesTheActivityItself) {
     t->config.ShowBelowLimit = -1;
     DishGrid grid = fullSeries();
     evaluate(grid);
-    ExpectCells(grid, {{5, 11, "2.000E-02"}, {4, 11, "1.920E+01"}});
+    ExpectCells(grid, {{5, 11, "2.000E-02"}, {4, 11, "1.920E+01"}}, mark());
 }
 
-TEST_F(BetaEvaluation, NegativeActivityIsNotClamped) {
+TEST_P(BetaEvaluation, NegativeActivityIsNotClamped) {
     t->config.ShowBelowLimit = -1;
     // N/ts 0.1 against 0.2 of the background: net −0.1, K 0.25 (configured ε, V 1, Y 0.8, R 1)
     // gives A = −0.5.
     DishGrid grid = MakeBetaGrid({kBackgroundRow, {"VZO", "500", "2", "", "", "", "", "100"}});
     evaluate(grid);
-    ExpectCells(grid, {{2, 11, "-5.000E-01"}});
+    ExpectCells(grid, {{2, 11, "-5.000E-01"}}, mark());
 }
 
-TEST_F(BetaEvaluation, WithoutStandardTheConfiguredEfficiencyServesTheSamplesOnly) {
+TEST_P(BetaEvaluation, WithoutStandardTheConfiguredEfficiencyServesTheSamplesOnly) {
     DishGrid grid = MakeBetaGrid({
         kBackgroundRow,
         {"VZO", "500", "2", "", "", "1", "", "1400"},
@@ -135,25 +126,27 @@ TEST_F(BetaEvaluation, WithoutStandardTheConfiguredEfficiencyServesTheSamplesOnl
     });
     evaluate(grid);
     // Row 2 as in the full series (configured ε 0.25).
-    ExpectCells(grid, {{2, 9, "0.2500"}, {2, 11, "6.000E+00"}, {1, 9, "old"}, {3, 9, "keep"}});
+    ExpectCells(grid, {{2, 9, "0.2500"}, {2, 11, "6.000E+00"}, {1, 9, "old"}, {3, 9, "keep"}},
+                mark());
     EXPECT_FLOAT_EQ(t->config.MeasuredEfficiency, 0.25f);
 }
 
-TEST_F(BetaEvaluation, WithoutBackgroundResultsStayEmptyAndTheStatusLineSaysWhy) {
+TEST_P(BetaEvaluation, WithoutBackgroundResultsStayEmptyAndTheStatusLineSaysWhy) {
     DishGrid grid = MakeBetaGrid({
         {"VZO", "500", "2", "", "", "1", "old ε", "1400"},
         kStandardRow,
     });
     grid.setCell(1, 11, QStringLiteral("9.999E+09"));
     evaluate(grid);
-    ExpectCells(grid, {{1, 11, ""}, {1, 12, ""}, {1, 13, ""}, {1, 14, ""}, {1, 9, "old ε"}});
+    ExpectCells(grid, {{1, 11, ""}, {1, 12, ""}, {1, 13, ""}, {1, 14, ""}, {1, 9, "old ε"}},
+                mark());
     EXPECT_TRUE(t->statusBar.text(1).contains(QStringLiteral("pozadia")))
         << t->statusBar.text(1).toStdString();
     EXPECT_TRUE(t.dialogs.messages().empty()) << "no division by a missing background";
     EXPECT_FLOAT_EQ(t->config.MeasuredEfficiency, 0.0f);
 }
 
-TEST_F(BetaEvaluation, DishesMarkedNotToBeMeasuredAreLeftOut) {
+TEST_P(BetaEvaluation, DishesMarkedNotToBeMeasuredAreLeftOut) {
     DishGrid grid = MakeBetaGrid({
         kBackgroundRow,
         {"POZ", "1000", "0", "", "", "", "", "99999"},  // no repetitions: not in the background
@@ -175,18 +168,20 @@ TEST_F(BetaEvaluation, DishesMarkedNotToBeMeasuredAreLeftOut) {
     }
     EXPECT_TRUE(t.dialogs.messages().empty());
     // Row 5 is row 2 of the full series: the background stays 400 counts in 2000 s.
-    ExpectCells(grid, {{4, 11, ""}, {4, 14, ""}, {5, 11, "6.000E+00"}, {5, 12, "1.732E-01"}});
+    ExpectCells(grid, {{4, 11, ""}, {4, 14, ""}, {5, 11, "6.000E+00"}, {5, 12, "1.732E-01"}},
+                mark());
     EXPECT_FLOAT_EQ(t->evaluation.BackgroundCounts, 400.0f);
 }
 
-TEST_F(BetaEvaluation, FlagOneStopsAfterTheFirstStandard) {
+TEST_P(BetaEvaluation, FlagOneStopsAfterTheFirstStandard) {
     DishGrid grid = fullSeries();
     grid.setCell(4, 11, QStringLiteral("earlier"));
     evaluate(grid, 1);
-    ExpectCells(grid, {{2, 11, "6.000E+00"}, {3, 9, "0.3125"}, {4, 11, "earlier"}, {5, 11, ""}});
+    ExpectCells(grid, {{2, 11, "6.000E+00"}, {3, 9, "0.3125"}, {4, 11, "earlier"}, {5, 11, ""}},
+                mark());
 }
 
-TEST_F(BetaEvaluation, TwoStandardsEachSetTheEfficiencyInTurn) {
+TEST_P(BetaEvaluation, TwoStandardsEachSetTheEfficiencyInTurn) {
     // Second standard: N/ts 16.2, net 16.0, ε = 16 / 32 = 0.5. Row 3 uses the first (0.3125):
     // K = 0.3125 × 1 × 0.8 = 0.25, A = 1.2 / 0.25 = 4.8; row 5 the second: K 0.4, A = 3.0.
     DishGrid grid = MakeBetaGrid({
@@ -198,17 +193,18 @@ TEST_F(BetaEvaluation, TwoStandardsEachSetTheEfficiencyInTurn) {
     });
     evaluate(grid);
     ExpectCells(grid,
-                {{3, 11, "4.800E+00"}, {5, 11, "3.000E+00"}, {3, 9, "0.5000"}, {5, 9, "0.5000"}});
+                {{3, 11, "4.800E+00"}, {5, 11, "3.000E+00"}, {3, 9, "0.5000"}, {5, 9, "0.5000"}},
+                mark());
 }
 
-TEST_F(BetaEvaluation, KclMassZeroGivesEfficiencyOne) {
+TEST_P(BetaEvaluation, KclMassZeroGivesEfficiencyOne) {
     t->config.KclMass = 0;
     DishGrid grid = MakeBetaGrid({kBackgroundRow, kStandardRow});
     evaluate(grid);
-    ExpectCells(grid, {{2, 9, "1.0000"}});
+    ExpectCells(grid, {{2, 9, "1.0000"}}, mark());
 }
 
-TEST(BetaEvaluationEnds, EfficiencyRefusals) {
+TEST_P(BetaEvaluationEnds, EfficiencyRefusals) {
     struct Case {
         const char* what;
         float configured;
@@ -235,11 +231,11 @@ TEST(BetaEvaluationEnds, EfficiencyRefusals) {
             << c.what;
         EXPECT_EQ(boxes[0].title, QStringLiteral("Kritická chyba")) << c.what;
         EXPECT_EQ(boxes[0].icon, MsgIcon::Critical) << c.what;
-        ExpectCells(grid, {{2, 9, "before"}, {3, 11, ""}});
+        ExpectCells(grid, {{2, 9, "before"}, {3, 11, ""}}, mark());
     }
 }
 
-TEST(BetaEvaluationEnds, RunTimeErrorsEndWithTheBox) {
+TEST_P(BetaEvaluationEnds, RunTimeErrorsEndWithTheBox) {
     struct Case {
         const char* what;
         void (*prepare)(AutomatConfig&, DishGrid&);
@@ -278,24 +274,24 @@ TEST(BetaEvaluationEnds, RunTimeErrorsEndWithTheBox) {
     }
 }
 
-TEST_F(BetaEvaluation, QuestionAnsweredYesGoesOn) {
+TEST_P(BetaEvaluation, QuestionAnsweredYesGoesOn) {
     t->config.EfficiencyNoticeMode = -1;
     t.dialogs.answer(MsgAnswer::Yes);
     DishGrid grid = fullSeries();
     evaluate(grid);
     const auto boxes = t.dialogs.messages();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
-              QStringLiteral("Pozor\nZmeraná účinnosť pro BETA=0.3125\n"
-                             "Vami zadaná účinnosť BETA=0.2500\nMeranie pokračuje."));
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Pozor\nZmeraná účinnosť pro BETA=") + shown("0.3125") +
+                                 QStringLiteral("\nVami zadaná účinnosť BETA=") + shown("0.2500") +
+                                 QStringLiteral("\nMeranie pokračuje."));
     EXPECT_EQ(boxes[0].title, QStringLiteral("Pozor"));
     EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(boxes[0].buttons, MsgButtons::YesNo);
-    ExpectCells(grid, kFullSeriesCells);
+    ExpectCells(grid, kFullSeriesShown, mark());
     EXPECT_TRUE(menuStates.empty());
 }
 
-TEST_F(BetaEvaluation, QuestionAnsweredNoKeepsTheEfficiencyColumnAndSwitchesMenusOn) {
+TEST_P(BetaEvaluation, QuestionAnsweredNoKeepsTheEfficiencyColumnAndSwitchesMenusOn) {
     t->config.EfficiencyNoticeMode = -1;
     t->run.RunState = 1;
     t.desktop.setWaitPointer(true);
@@ -304,7 +300,8 @@ TEST_F(BetaEvaluation, QuestionAnsweredNoKeepsTheEfficiencyColumnAndSwitchesMenu
     grid.setCell(4, 11, QStringLiteral("earlier"));
     evaluate(grid);
     // Row 2 above the standard is evaluated with the configured efficiency; nothing after it.
-    ExpectCells(grid, {{2, 9, "0.2500"}, {3, 9, ""}, {2, 11, "6.000E+00"}, {4, 11, "earlier"}});
+    ExpectCells(grid, {{2, 9, "0.2500"}, {3, 9, ""}, {2, 11, "6.000E+00"}, {4, 11, "earlier"}},
+                mark());
     EXPECT_EQ(t->run.RunState, 0);
     EXPECT_EQ(menuStates, std::vector<qint16>{1});
     EXPECT_FALSE(t.desktop.waitPointer());

@@ -1,6 +1,6 @@
 #include "core/dish_grid.h"
 #include "core/method_catalogue.h"
-#include "grid_cells.h"
+#include "laboratory_locale.h"
 #include "methods/evaluation/aerosol_evaluation.h"
 #include "methods/evaluation/alpha_beta_evaluation.h"
 #include "methods/evaluation/alpha_par4_evaluation.h"
@@ -129,6 +129,18 @@ EvaluationDescription madeUp() {
     };
 }
 
+// The skeleton's steps under each laboratory locale: the results show its decimal mark.
+class EvaluationSkeleton : public InLaboratoryLocale {
+protected:
+    std::vector<QString> shownCells(std::vector<QString> pointed) const {
+        for (QString& cell : pointed) {
+            cell.replace(u'.', mark());
+        }
+        return pointed;
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Locales, EvaluationSkeleton, LaboratoryLocales(), LocaleName);
+
 EvaluationOutcome evaluate(TestProgram& t, const EvaluationDescription& d, DishGrid& grid,
                            qint16 flag = 0) {
     t->config.QuantileAlpha = 2.0f;
@@ -142,7 +154,7 @@ EvaluationOutcome evaluate(TestProgram& t, const EvaluationDescription& d, DishG
 
 // In row order a sample takes the efficiency of the standard above it (ε 0.5, then 1); with the
 // standards first every sample takes the last one's.
-TEST(Evaluate, PassLayouts) {
+TEST_P(EvaluationSkeleton, PassLayouts) {
     for (const auto& [layout, row3] : {std::pair{PassLayout::RowOrder, kResultsKHalf},
                                        {PassLayout::StandardsFirst, kResultsK1}}) {
         TestProgram t;
@@ -154,14 +166,14 @@ TEST(Evaluate, PassLayouts) {
                                   {"STD", "100", "1", "500", ""},  // net 4: ε 1
                                   kSample});
         EXPECT_EQ(evaluate(t, d, grid), EvaluationOutcome::Complete);
-        EXPECT_EQ(results(grid, 3), row3) << static_cast<int>(layout);
-        EXPECT_EQ(results(grid, 5), kResultsK1) << static_cast<int>(layout);
+        EXPECT_EQ(results(grid, 3), shownCells(row3)) << static_cast<int>(layout);
+        EXPECT_EQ(results(grid, 5), shownCells(kResultsK1)) << static_cast<int>(layout);
     }
 }
 
 // A sample whose K is 0 fails all four formulas; the rows around it are worked out. Where the
 // evaluation goes on, the failed row's cells are empty, never the row before's values.
-TEST(Evaluate, ErrorVariantsOfTheFormulas) {
+TEST_P(EvaluationSkeleton, ErrorVariantsOfTheFormulas) {
     struct Case {
         ErrorVariant variant;
         std::size_t boxes;
@@ -188,9 +200,9 @@ TEST(Evaluate, ErrorVariantsOfTheFormulas) {
         const int variant = static_cast<int>(c.variant);
         EXPECT_EQ(evaluate(t, d, grid), c.outcome) << variant;
         EXPECT_EQ(t.dialogs.messages().size(), c.boxes) << variant;
-        EXPECT_EQ(results(grid, 2), kResultsK1) << variant;
-        EXPECT_EQ(results(grid, 3), c.row3) << variant;
-        EXPECT_EQ(results(grid, 4), c.row4) << variant;
+        EXPECT_EQ(results(grid, 2), shownCells(kResultsK1)) << variant;
+        EXPECT_EQ(results(grid, 3), shownCells(c.row3)) << variant;
+        EXPECT_EQ(results(grid, 4), shownCells(c.row4)) << variant;
         if (c.variant != ErrorVariant::BoxAndEnd) {
             EXPECT_EQ(t->statusBar.text(1), QStringLiteral("Bez výsledku: 3")) << variant;
         }
@@ -200,7 +212,7 @@ TEST(Evaluate, ErrorVariantsOfTheFormulas) {
 // A row whose cell cannot be read (repetitions beyond 16 bits): under the go-on variants it
 // gets empty results and the rows below are worked out; it is reported once, although both
 // passes meet it.
-TEST(Evaluate, UnreadableRowGetsNoResult) {
+TEST_P(EvaluationSkeleton, UnreadableRowGetsNoResult) {
     for (const auto& [variant, boxes] :
          {std::pair{ErrorVariant::BoxAndGoOn, 1u}, {ErrorVariant::Silent, 0u}}) {
         TestProgram t;
@@ -210,7 +222,7 @@ TEST(Evaluate, UnreadableRowGetsNoResult) {
         EXPECT_EQ(evaluate(t, d, grid), EvaluationOutcome::Incomplete);
         EXPECT_EQ(t.dialogs.messages().size(), std::size_t{boxes});
         EXPECT_EQ(results(grid, 2), texts({"", "", "", ""}));
-        EXPECT_EQ(results(grid, 3), kResultsK1);
+        EXPECT_EQ(results(grid, 3), shownCells(kResultsK1));
     }
 }
 
@@ -219,7 +231,7 @@ TEST(Evaluate, UnreadableRowGetsNoResult) {
 // without its sample right above (in row 1 there is only the header), a second spiked row, a
 // sample without its spiked row, and a pair whose addition shows no rise (u = 0). A pair not
 // counted yet is left out without a report.
-TEST(Evaluate, StandardAdditionPairs) {
+TEST_P(EvaluationSkeleton, StandardAdditionPairs) {
     TestProgram t;
     EvaluationDescription d = madeUp();
     d.codes.spike = u"VZP";
@@ -242,8 +254,8 @@ TEST(Evaluate, StandardAdditionPairs) {
     EXPECT_EQ(evaluate(t, d, grid), EvaluationOutcome::Incomplete);
     EXPECT_EQ(grid.cell(0, 6), QString()) << "nothing in the header row";
     EXPECT_EQ(results(grid, 1), kOld) << "a spiked row gets no results of its own";
-    EXPECT_EQ(results(grid, 3), kResultsK1);
-    EXPECT_EQ(grid.cell(3, kEfficiency), QStringLiteral("1.000"));
+    EXPECT_EQ(results(grid, 3), shownCells(kResultsK1));
+    EXPECT_EQ(grid.cell(3, kEfficiency), shown("1.000"));
     EXPECT_EQ(results(grid, 5), kOld);
     for (int row : {6, 7, 9}) {
         EXPECT_EQ(results(grid, row), texts({"", "", "", ""})) << row;
@@ -254,7 +266,7 @@ TEST(Evaluate, StandardAdditionPairs) {
 
 // Panel 1 names what an evaluation could not work out until the next evaluation, which takes
 // back its text (not a text someone else has put there since).
-TEST(Evaluate, PanelOneReportLastsUntilTheNextEvaluation) {
+TEST_P(EvaluationSkeleton, PanelOneReportLastsUntilTheNextEvaluation) {
     TestProgram t;
     EvaluationDescription d = madeUp();
     d.errors = ErrorVariant::Silent;
@@ -273,7 +285,7 @@ TEST(Evaluate, PanelOneReportLastsUntilTheNextEvaluation) {
 
 // The BETA-ALFA beta half: rows N+2..2N+1 only (N = 4), neither the alpha rows nor the separator
 // row. The efficiency column after its standard matches the first three characters as typed.
-TEST(Evaluate, BetaHalfReadsOnlyItsRows) {
+TEST_P(EvaluationSkeleton, BetaHalfReadsOnlyItsRows) {
     TestProgram t;
     EvaluationDescription d = madeUp();
     d.rows = RowRange::BetaHalf;
@@ -289,10 +301,10 @@ TEST(Evaluate, BetaHalfReadsOnlyItsRows) {
                               kSample,
                               {"STDx", "", "", "", ""}});
     EXPECT_EQ(evaluate(t, d, grid), EvaluationOutcome::Complete);
-    EXPECT_EQ(results(grid, 8), kResultsKHalf);
+    EXPECT_EQ(results(grid, 8), shownCells(kResultsKHalf));
     EXPECT_EQ(results(grid, 2), kOld);
     EXPECT_EQ(results(grid, 5), kOld);
-    EXPECT_EQ(grid.cell(9, kEfficiency), QStringLiteral("0.5000"));
+    EXPECT_EQ(grid.cell(9, kEfficiency), shown("0.5000"));
     EXPECT_EQ(grid.cell(6, kEfficiency), QString());
     EXPECT_EQ(grid.cell(2, kEfficiency), QStringLiteral("old"));
     EXPECT_EQ(RowsOf(RowRange::AlphaHalf, grid).last, 4);
@@ -300,20 +312,20 @@ TEST(Evaluate, BetaHalfReadsOnlyItsRows) {
 
 // GEAM and Ra-226: a background of the method's own (background rows are then not read), and
 // repetitions below 1 counted once.
-TEST(Evaluate, OwnBackgroundAndRepetitionsBelowOne) {
+TEST_P(EvaluationSkeleton, OwnBackgroundAndRepetitionsBelowOne) {
     TestProgram t;
     EvaluationDescription d = madeUp();
     d.hooks = &kConfiguredBackground;
     d.repetitions = RepetitionRule::BelowOneIsOne;
     DishGrid grid = makeGrid({{"POZ", "100", "1", "900", ""}, {"VZO", "100", "", "200", "1"}});
     EXPECT_EQ(evaluate(t, d, grid), EvaluationOutcome::Complete);
-    EXPECT_EQ(results(grid, 2), kResultsK1);
+    EXPECT_EQ(results(grid, 2), shownCells(kResultsK1));
     EXPECT_FLOAT_EQ(t->evaluation.BackgroundCounts, 100.0f);
 }
 
 // Who hides the grid, and whether a box of the evaluation (here the missing background's) comes
 // before the grid is shown again or after.
-TEST(Evaluate, GridHiding) {
+TEST_P(EvaluationSkeleton, GridHiding) {
     struct Case {
         GridHiding hiding;
         qint16 flag;
@@ -395,83 +407,4 @@ TEST(Evaluations, ByMethodId) {
     }
     EXPECT_EQ(EvaluationOf(4), nullptr) << "the method without a window";
     EXPECT_EQ(EvaluationOf(15), nullptr) << "a plateau phase has no evaluation";
-}
-
-// A background or standard dish counted again takes with it the efficiency its standard wrote
-// into the samples' efficiency column (column 9 in every window that has one), above the
-// standard too; an efficiency the operator typed stays, and so do the standard's own inputs
-// (its activity) and the other half of the BETA-ALFA grid.
-TEST(ClearCountedResults, TheStandardsEfficiencyGoesFromTheSamples) {
-    struct Case {
-        const char* what;
-        qint16 methodId;
-        std::vector<const char*> rows;  // grid rows 1, 2, …; an empty text: an empty row
-        int recounted;
-        std::vector<std::pair<int, const char*>> after;  // row, cells
-    };
-    const Case cases[] = {
-        {"BETA, its standard",
-         5,
-         {"1=POZ|4=10|5=1|10=20", "1=VZO|4=10|5=1|9=1.1875|10=300|11=5.6E+01",
-          "1=KCL|4=10|5=1|9=1.1875|10=800",
-          "1=VZO|4=10|5=1|9=1.1875|10=500|11=9.600E+01|14=3.3E+00"},
-         3,
-         {{2, "9=|11=5.6E+01"}, {3, "9=|10=800"}, {4, "9=|10=500|11=|14="}}},
-        {"BETA, its background",
-         5,
-         {"1=POZ|4=10|5=1|10=20", "1=KCL|4=10|5=1|9=1.1875|10=800",
-          "1=VZO|4=10|5=1|9=1.1875|10=500|11=9.600E+01"},
-         1,
-         {{2, "9=|10=800"}, {3, "9=|11="}}},
-        {"BETA-ALFA, the beta half's standard",
-         8,
-         {"1=POZ|4=10|5=1|10=20", "1=URA|4=10|5=1|9=1.1875|10=700",
-          "1=VZO|4=10|5=1|9=1.1875|10=300|11=2.0E+00", "", "1=POZ|4=10|5=1|10=20",
-          "1=KCL|4=10|5=1|9=1.1875|10=800", "1=VZO|4=10|5=1|9=1.1875|10=500|11=9.6E+01"},
-         6,
-         {{6, "9="}, {7, "9=|11="}, {2, "9=1.1875"}, {3, "9=1.1875|11=2.0E+00"}}},
-        {"BETA-ALFA, the alpha half's standard",
-         8,
-         {"1=POZ|4=10|5=1|10=20", "1=URA|4=10|5=1|9=0.2750|10=700",
-          "1=VZO|4=10|5=1|9=0.2750|10=300|11=2.0E+00", "", "1=POZ|4=10|5=1|10=20",
-          "1=KCL|4=10|5=1|9=0.2750|10=800", "1=VZO|4=10|5=1|9=0.2750|10=500|11=9.6E+01"},
-         2,
-         {{2, "9="}, {3, "9=|11="}, {6, "9=0.2750"}, {7, "9=0.2750|11=9.6E+01"}}},
-        {"ALFA par. 5, its standard; a typed efficiency stays",
-         3,
-         {"1=POZ|4=10|5=1|10=20", "1=URA|4=10|5=1|9=0.2750|10=800",
-          "1=VZO|4=10|5=1|9=0.2750|10=300|11=2.0E+00", "1=VZO|4=10|5=1|9=0.3100|10=400|11=3.0E+00"},
-         2,
-         {{2, "9="}, {3, "9=|11="}, {4, "9=0.3100|11="}}},
-        {"Pb-210, its standard; its activity stays",
-         7,
-         {"1=POZ|4=10|5=1|10=20", "1=PBB|4=10|5=1|8=12.5|9=0.4000|10=800",
-          "1=VZO|4=10|5=1|9=0.4000|10=300|11=1.0E+00"},
-         2,
-         {{2, "8=12.5|9=|10=800"}, {3, "9=|11="}}},
-        {"Aerosol, its standard; its activity stays",
-         10,
-         {"1=POZ|4=10|5=1|10=20", "1=UCA|4=10|5=1|9=0.3000|10=800|11=250",
-          "1=VZO|4=10|5=1|9=0.3000|10=300|11=4.0E+00"},
-         2,
-         {{2, "9=|11=250"}, {3, "9=|11="}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        DishGrid grid(static_cast<int>(c.rows.size()) + 1, 21);
-        for (std::size_t k = 0; k < c.rows.size(); ++k) {
-            if (*c.rows[k] != '\0') {
-                for (const auto& [col, text] : cellsOf(c.rows[k])) {
-                    grid.setCell(static_cast<int>(k) + 1, col, text);
-                }
-            }
-        }
-        ClearCountedResults(c.methodId, grid, c.recounted);
-        for (const auto& [row, cells] : c.after) {
-            for (const auto& [col, text] : cellsOf(cells)) {
-                EXPECT_EQ(grid.cell(row, col).toStdString(), text.toStdString())
-                    << "row " << row << ", column " << col;
-            }
-        }
-    }
 }

@@ -1,4 +1,5 @@
 #include "core/dish_grid.h"
+#include "laboratory_locale.h"
 #include "methods/evaluation/evaluation_arithmetic.h"
 #include "methods/evaluation/evaluation_readers.h"
 #include "methods/evaluation/evaluation_steps.h"
@@ -55,14 +56,24 @@ TEST(EvaluationArithmetic, FailsWhereTheOldRunTimeFailed) {
     EXPECT_THROW(Add32(2147483647, 1), EvaluationError);
 }
 
-TEST(EvaluationReaders, CellRules) {
+namespace {
+
+// Reading and showing under each laboratory locale: a cell reads the same whatever decimal mark
+// it was written with, and the results show the locale's.
+class EvaluationCells : public InLaboratoryLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, EvaluationCells, LaboratoryLocales(), LocaleName);
+
+}  // namespace
+
+TEST_P(EvaluationCells, ReadersCellRules) {
     DishGrid grid(3, 10);
     grid.setCell(1, 1, QStringLiteral("vz"));
     grid.setCell(1, 2, QStringLiteral("kcl-2"));
     grid.setCell(1, 4, QStringLiteral(" 1 000"));  // blanks skipped anywhere
     grid.setCell(1, 5, QStringLiteral("0"));
-    grid.setCell(1, 6, QStringLiteral("0,25 l"));
+    grid.setCellFrom(1, 6, QStringLiteral("0,25 l"), 2);  // a standard's, as row 2 wrote it
     grid.setCell(1, 7, QStringLiteral("1,5"));
+    grid.setCellFrom(1, 8, QStringLiteral("2,5"), 2);
     EXPECT_EQ(ReadSampleCode(grid, 1, 1), QStringLiteral("VZ "));
     EXPECT_EQ(ReadSampleCode(grid, 1, 2), QStringLiteral("KCL"));
     EXPECT_EQ(ReadCountingTime(grid, 1, 4), 1000);
@@ -70,10 +81,18 @@ TEST(EvaluationReaders, CellRules) {
     EXPECT_EQ(ReadRepetitions(grid, 1, 5), 0);
     EXPECT_FLOAT_EQ(ReadNormalisedNumber(grid, 1, 6), 0.25f);
     EXPECT_EQ(grid.cell(1, 6), QStringLiteral("0.25 l"));
+    EXPECT_EQ(grid.cellSource(1, 6), 2) << "the same value: still the standard's";
+    NormaliseCell(grid, 1, 8);
+    EXPECT_EQ(grid.cell(1, 8), QStringLiteral("2.5"));
+    EXPECT_EQ(grid.cellSource(1, 8), 2);
     EXPECT_FLOAT_EQ(ReadDecimalCommaNumber(grid, 1, 7), 1.5f);
     EXPECT_EQ(grid.cell(1, 7), QStringLiteral("1,5")) << "kept";
     EXPECT_DOUBLE_EQ(ReadLeadingNumber(grid, 1, 7), 1.0) << "a comma ends the number";
-    EXPECT_FALSE(HasCounts(grid, 1, 8));
+    grid.setCell(2, 1, QStringLiteral("2,0208"));
+    grid.setCell(2, 2, QStringLiteral("2.0208"));
+    EXPECT_EQ(ReadDecimalCommaNumber(grid, 2, 1), ReadDecimalCommaNumber(grid, 2, 2));
+    EXPECT_FLOAT_EQ(ReadDecimalCommaNumber(grid, 2, 1), 2.0208f);
+    EXPECT_FALSE(HasCounts(grid, 1, 9));
     EXPECT_THROW(MakeCurrentRow(grid, 3), EvaluationError);
     MakeCurrentRow(grid, 2);
     EXPECT_EQ(grid.row(), 2);
@@ -91,7 +110,7 @@ TEST(SampleStatistics, QuantileFamiliesSwapTheQuantiles) {
     EXPECT_DOUBLE_EQ(b.limitSquared, 4.0);
 }
 
-TEST(SampleStatistics, BelowLimitTexts) {
+TEST_P(EvaluationCells, BelowLimitTexts) {
     TestProgram t;
     const ResultColumns cols{1, 2, 3, 4};
     // NVA 0.1 < A 0.2 < NDA 0.3.
@@ -106,9 +125,9 @@ TEST(SampleStatistics, BelowLimitTexts) {
                          Case{BelowLimitText::FixedNva, false, "2.000E-01"}}) {
         DishGrid grid(2, 5);
         WriteSampleResult(grid, 1, cols, r, c.rule, c.show);
-        EXPECT_EQ(grid.cell(1, 1), QString::fromLatin1(c.activity));
-        EXPECT_EQ(grid.cell(1, 2), QStringLiteral("1.000E-01"));
-        EXPECT_EQ(grid.cell(1, 4), QStringLiteral("5.000E-02"));
+        EXPECT_EQ(grid.cell(1, 1), shown(c.activity));
+        EXPECT_EQ(grid.cell(1, 2), shown("1.000E-01"));
+        EXPECT_EQ(grid.cell(1, 4), shown("5.000E-02"));
     }
     DishGrid grid(2, 5);
     WriteSampleResult(grid, 1, cols, SampleResult{0.05f, 0.1f, 0.3f, 0.0f},
@@ -139,7 +158,7 @@ TEST(SampleStatistics, ClampAndLimitFactor) {
     }
 }
 
-TEST(SampleStatistics, ResultFormats) {
+TEST_P(EvaluationCells, ResultFormats) {
     TestProgram t;
     // NVA 0.1 < NDA 0.3; A −0.2 below both; NMP written negative to see the absolute value.
     const SampleResult r{-0.2f, 0.1f, 0.3f, -0.05f};
@@ -158,8 +177,8 @@ TEST(SampleStatistics, ResultFormats) {
     for (const Case& c : cases) {
         DishGrid grid(2, 5);
         WriteSampleResult(grid, 1, c.format, r, c.show);
-        EXPECT_EQ(grid.cell(1, 1), QString::fromLatin1(c.activity)) << c.activity;
-        EXPECT_EQ(grid.cell(1, 4), QString::fromLatin1(c.uncertainty)) << c.uncertainty;
-        EXPECT_EQ(grid.cell(1, 3), QStringLiteral("3.000E-01"));
+        EXPECT_EQ(grid.cell(1, 1), shown(c.activity)) << c.activity;
+        EXPECT_EQ(grid.cell(1, 4), shown(c.uncertainty)) << c.uncertainty;
+        EXPECT_EQ(grid.cell(1, 3), shown("3.000E-01"));
     }
 }

@@ -1,5 +1,6 @@
 #include "methods/evaluation/geam_evaluation.h"
 #include "evaluation_series.h"
+#include "laboratory_locale.h"
 #include "test_program.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 // efficiency 25 %. K = ε/100 × V / 1000 = εV/10⁵, Ku = K Y.
 
 namespace {
+
+class GeamEvaluation : public InLaboratoryLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, GeamEvaluation, LaboratoryLocales(), LocaleName);
 
 constexpr int kColumns = 18;
 
@@ -36,7 +40,7 @@ constexpr RowCells kSample{{1, "VZO"}, {4, "500"}, {5, "2"}, {8, "1400"}};
 //   113.731263; NMP = √(96² + (700/500² + 400/2000²) / 1E-6) = √(9216 + 2900) = 110.072703.
 // Row 4: net 0.1 − 0.2 = −0.1: A = −400 as it is; NVA and NDA as row 2;
 //   NMP = √(40² + 0.0002 / 4E-8) = √6600 = 81.240384.
-TEST(GeamEvaluation, SeriesGivesTheHandWorkedCells) {
+TEST_P(GeamEvaluation, SeriesGivesTheHandWorkedCells) {
     TestProgram t;
     setUpGeam(t->config);
     DishGrid grid = MakeSeries(
@@ -49,9 +53,9 @@ TEST(GeamEvaluation, SeriesGivesTheHandWorkedCells) {
     bool hiddenDuring = false;
     grid.onChange = [&](const DishGrid::Change&) { hiddenDuring = hiddenDuring || !grid.visible; };
     EXPECT_TRUE(evaluate(grid));
-    EXPECT_EQ(ResultCells(grid, 2, 9), QStringLiteral("4.800E+03|2.078E+02|4.317E+02|5.176E+02"));
-    EXPECT_EQ(ResultCells(grid, 3, 9), QStringLiteral("9.600E+02|5.367E+01|1.137E+02|1.101E+02"));
-    EXPECT_EQ(ResultCells(grid, 4, 9), QStringLiteral("-4.000E+02|2.078E+02|4.317E+02|8.124E+01"));
+    EXPECT_EQ(ResultCells(grid, 2, 9), shown("4.800E+03|2.078E+02|4.317E+02|5.176E+02"));
+    EXPECT_EQ(ResultCells(grid, 3, 9), shown("9.600E+02|5.367E+01|1.137E+02|1.101E+02"));
+    EXPECT_EQ(ResultCells(grid, 4, 9), shown("-4.000E+02|2.078E+02|4.317E+02|8.124E+01"));
     ExpectCells(grid, {{1, 9, ""}, {2, 7, ""}, {3, 6, "2.5"}});
     EXPECT_FLOAT_EQ(t->evaluation.BackgroundCounts, 400.0f);
     EXPECT_FALSE(hiddenDuring);
@@ -61,7 +65,7 @@ TEST(GeamEvaluation, SeriesGivesTheHandWorkedCells) {
 // The background time in whole seconds, halves to even; not above 0 ends before any row with
 // the method's box. With tb 2 s the sample's net rate is 1.4 − 400/2 = −198.6 /s and
 // A = −198.6 / 2.5E-4 = −794400.
-TEST(GeamEvaluation, BackgroundTime) {
+TEST_P(GeamEvaluation, BackgroundTime) {
     struct Case {
         float time;
         const char* activity;
@@ -74,7 +78,7 @@ TEST(GeamEvaluation, BackgroundTime) {
         DishGrid grid =
             MakeSeries(kColumns, {{{1, "VZO"}, {4, "500"}, {5, "2"}, {8, "1400"}, {9, "old"}}});
         evaluate(grid);
-        EXPECT_EQ(grid.cell(1, 9), QString::fromUtf8(c.activity)) << c.time;
+        EXPECT_EQ(grid.cell(1, 9), shown(c.activity)) << c.time;
         const auto boxes = t.dialogs.messages();
         if (std::string(c.activity) == "old") {
             ASSERT_EQ(boxes.size(), 1u) << c.time;
@@ -91,7 +95,7 @@ TEST(GeamEvaluation, BackgroundTime) {
 // A sample without an efficiency above 0 ends the evaluation with the method's box: the rows
 // above keep their fresh results, its own cells are emptied, the rows below stay as they were,
 // and GeamEfficiency stays as configured. Rows other than samples need no efficiency.
-TEST(GeamEvaluation, EfficiencyNotAboveZero) {
+TEST_P(GeamEvaluation, EfficiencyNotAboveZero) {
     struct Case {
         float configured;
         const char* typed;
@@ -113,7 +117,7 @@ TEST(GeamEvaluation, EfficiencyNotAboveZero) {
         ASSERT_EQ(boxes.size(), 1u) << c.configured;
         EXPECT_EQ(boxes[0].text, QStringLiteral("Nelze dokončit výpočet, hodnota ÚČINNOST = 0 !"));
         EXPECT_EQ(boxes[0].title, QStringLiteral("GEAM"));
-        ExpectCells(grid, {{3, 9, "4.800E+03"}, {4, 9, ""}, {4, 12, ""}, {5, 9, "old"}});
+        ExpectCells(grid, {{3, 9, "4.800E+03"}, {4, 9, ""}, {4, 12, ""}, {5, 9, "old"}}, mark());
         EXPECT_FLOAT_EQ(t->config.GeamEfficiency, c.configured);
     }
 }

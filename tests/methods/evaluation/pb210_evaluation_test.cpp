@@ -1,5 +1,6 @@
 #include "methods/evaluation/pb210_evaluation.h"
 #include "evaluation_series.h"
+#include "laboratory_locale.h"
 #include "test_program.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 // for ts 1000 s.
 
 namespace {
+
+class Pb210Evaluation : public InLaboratoryLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, Pb210Evaluation, LaboratoryLocales(), LocaleName);
 
 constexpr int kColumns = 21;
 
@@ -52,31 +56,28 @@ DishGrid series() {
 // Row 5, ε 0.3125, V 1: net 0.205 − 0.2 = 0.005, A = 0.016 below NDA:
 //   NVA = 69.282032 / 625 = 0.11085125; NDA = 9 / 312.5 + 0.2217025 = 0.2505025 ("< 2.51E-01");
 //   NMP = √(0.0016² + 0.000305 / 0.09765625) = 0.0559085.
-TEST(Pb210Evaluation, SeriesGivesTheHandWorkedCells) {
+TEST_P(Pb210Evaluation, SeriesGivesTheHandWorkedCells) {
     TestProgram t;
     setUpPb210(t->config);
     DishGrid grid = series();
     EXPECT_TRUE(evaluate(grid));
-    EXPECT_EQ(ResultCells(grid, 2, 11), QStringLiteral("4.800E+00|1.386E-01|3.131E-01|5.044E-01"));
-    EXPECT_EQ(ResultCells(grid, 4, 11), QStringLiteral("7.680E+00|2.217E-01|5.010E-01|8.070E-01"));
-    EXPECT_EQ(ResultCells(grid, 5, 11), QStringLiteral("< 2.51E-01|1.109E-01|2.505E-01|5.591E-02"));
+    EXPECT_EQ(ResultCells(grid, 2, 11), shown("4.800E+00|1.386E-01|3.131E-01|5.044E-01"));
+    EXPECT_EQ(ResultCells(grid, 4, 11), shown("7.680E+00|2.217E-01|5.010E-01|8.070E-01"));
+    EXPECT_EQ(ResultCells(grid, 5, 11), shown("< 2.51E-01|1.109E-01|2.505E-01|5.591E-02"));
     EXPECT_EQ(ResultCells(grid, 6, 11), QStringLiteral("|||"));
-    // The standard's efficiency on every VZO and PBB row, none elsewhere; the volume holds a
-    // point, the standard's activity stays as typed.
-    ExpectCells(grid, {{1, 9, ""},
-                       {2, 9, "0.3125"},
-                       {3, 9, "0.3125"},
-                       {6, 9, "0.3125"},
-                       {4, 7, "0.5"},
-                       {4, 8, "1,5"},
-                       {3, 11, ""}});
+    // The standard's efficiency on every VZO and PBB row, none elsewhere (the evaluation does not
+    // read that column); the volume holds a point, the standard's activity stays as typed.
+    ExpectCells(grid,
+                {{1, 9, ""}, {2, 9, "0.3125"}, {3, 9, "0.3125"}, {6, 9, "0.3125"}, {3, 11, ""}},
+                mark());
+    ExpectCells(grid, {{4, 7, "0.5"}, {4, 8, "1,5"}});
     EXPECT_FLOAT_EQ(t->evaluation.MeasuredPb210Efficiency, 0.3125f);
     EXPECT_TRUE(t.dialogs.messages().empty());
 }
 
 // Without a PBB row the configured efficiency serves, also after an earlier evaluation measured
 // one; without a POZ row nothing is divided by a missing background and panel 1 says why.
-TEST(Pb210Evaluation, MissingStandardOrBackground) {
+TEST_P(Pb210Evaluation, MissingStandardOrBackground) {
     {
         TestProgram t;
         setUpPb210(t->config);
@@ -85,7 +86,7 @@ TEST(Pb210Evaluation, MissingStandardOrBackground) {
             MakeSeries(kColumns, {kBackground, {{1, "VZO"}, {4, "500"}, {5, "2"}, {10, "1400"}}});
         EXPECT_TRUE(evaluate(grid));
         // Row 2 of the series above.
-        ExpectCells(grid, {{2, 11, "4.800E+00"}, {2, 9, "0.2500"}, {1, 9, "old"}});
+        ExpectCells(grid, {{2, 11, "4.800E+00"}, {2, 9, "0.2500"}, {1, 9, "old"}}, mark());
     }
     {
         TestProgram t;
@@ -103,24 +104,25 @@ TEST(Pb210Evaluation, MissingStandardOrBackground) {
 
 // A standard without its activity, or whose efficiency is not above 0, ends the evaluation with
 // its box before anything of the efficiency is written or a sample below it is evaluated.
-TEST(Pb210Evaluation, StandardRefusals) {
+TEST_P(Pb210Evaluation, StandardRefusals) {
     struct Case {
         const char* activity;
         const char* counts;
         const char* text;
+        const char* value;  // shown after the text
         const char* title;
         MsgIcon icon;
     };
     const Case cases[] = {
-        {"", "1020", "Aktivita etalonu Pb-210 není zadaná, výpočet nelze dokončit", "",
+        {"", "1020", "Aktivita etalonu Pb-210 není zadaná, výpočet nelze dokončit", "", "",
          MsgIcon::Exclamation},
-        {"-1", "1020", "Aktivita etalonu Pb-210 není zadaná, výpočet nelze dokončit", "",
+        {"-1", "1020", "Aktivita etalonu Pb-210 není zadaná, výpočet nelze dokončit", "", "",
          MsgIcon::Exclamation},
         // N/ts 0.2 − 0.2 = 0.
-        {"1", "20", "Pozor, změřená hodnota účinnosti pro Pb210 = 0.0000", "Kritická chyba",
+        {"1", "20", "Pozor, změřená hodnota účinnosti pro Pb210 = ", "0.0000", "Kritická chyba",
          MsgIcon::Critical},
         // N/ts 0.1 − 0.2 = −0.1 per Bq.
-        {"1", "10", "Pozor, změřená hodnota účinnosti pro Pb210 = -0.1000", "Kritická chyba",
+        {"1", "10", "Pozor, změřená hodnota účinnosti pro Pb210 = ", "-0.1000", "Kritická chyba",
          MsgIcon::Critical},
     };
     for (const Case& c : cases) {
@@ -134,7 +136,7 @@ TEST(Pb210Evaluation, StandardRefusals) {
         EXPECT_FALSE(evaluate(grid)) << c.text;
         const auto boxes = t.dialogs.messages();
         ASSERT_EQ(boxes.size(), 1u) << c.text;
-        EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.text) + shown(c.value));
         EXPECT_EQ(boxes[0].title, QString::fromUtf8(c.title)) << c.text;
         EXPECT_EQ(boxes[0].icon, c.icon) << c.text;
         ExpectCells(grid, {{2, 9, "before"}, {3, 11, "old"}});
@@ -142,18 +144,18 @@ TEST(Pb210Evaluation, StandardRefusals) {
 }
 
 // With dr_vyh 1 (the run, right after a PBB dish) the evaluation ends at the standard.
-TEST(Pb210Evaluation, FlagOneEndsAfterTheStandard) {
+TEST_P(Pb210Evaluation, FlagOneEndsAfterTheStandard) {
     TestProgram t;
     setUpPb210(t->config);
     DishGrid grid = series();
     grid.setCell(4, 11, QStringLiteral("earlier"));
     evaluate(grid, 1);
-    ExpectCells(grid, {{2, 11, "4.800E+00"}, {3, 9, "0.3125"}, {4, 11, "earlier"}});
+    ExpectCells(grid, {{2, 11, "4.800E+00"}, {3, 9, "0.3125"}, {4, 11, "earlier"}}, mark());
 }
 
 // No standard and no configured efficiency: each formula of a sample fails with the method's
 // box and the evaluation goes on; the sample's cells are empty rather than the values before.
-TEST(Pb210Evaluation, FailingFormulasLeaveTheRowEmpty) {
+TEST_P(Pb210Evaluation, FailingFormulasLeaveTheRowEmpty) {
     TestProgram t;
     setUpPb210(t->config);
     t->config.Pb210Constants[0] = 0;

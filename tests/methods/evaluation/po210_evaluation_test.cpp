@@ -1,5 +1,6 @@
 #include "methods/evaluation/po210_evaluation.h"
 #include "evaluation_series.h"
+#include "laboratory_locale.h"
 #include "test_program.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,9 @@
 // Mereni9: code 1, t 4, n 5, V 6, A(z) 9, N 10, results 11 to 14, u 20.
 
 namespace {
+
+class Po210Evaluation : public InLaboratoryLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, Po210Evaluation, LaboratoryLocales(), LocaleName);
 
 constexpr int kColumns = 21;
 
@@ -30,27 +34,30 @@ void setUpWorkedPair(AutomatConfig& c) {
 
 // u = (1.4 − 0.4) / 10 = 0.1; A = (0.4 − 0.1) / 0.1 = 3; NVA = 2.326 √200 / 100 = 0.32895;
 // NDA = 2.326² / 100 + 2 NVA = 0.71201; NMP = √(400/10⁶ + 100/10⁶) / 0.1 = 0.22361.
-TEST(Po210Evaluation, WorkedPairCellByCell) {
+TEST_P(Po210Evaluation, WorkedPairCellByCell) {
     TestProgram t;
     setUpWorkedPair(t->config);
     DishGrid grid = MakeSeries(kColumns, {kBackground, kSample, kSpiked});
     EXPECT_TRUE(evaluate(grid));
-    ExpectCells(grid, {{2, 20, "1.000E-01"},
-                       {2, 11, "3.000E+00"},
-                       {2, 12, "3.289E-01"},
-                       {2, 13, "7.120E-01"},
-                       {2, 14, "2.236E-01"},
-                       {2, 9, "10.0000"},  // the spike A(z) the sample was counted with
-                       {3, 9, ""},
-                       {3, 11, ""},
-                       {3, 20, ""}});
+    ExpectCells(grid,
+                {{2, 20, "1.000E-01"},
+                 {2, 11, "3.000E+00"},
+                 {2, 12, "3.289E-01"},
+                 {2, 13, "7.120E-01"},
+                 {2, 14, "2.236E-01"},
+                 {3, 9, ""},
+                 {3, 11, ""},
+                 {3, 20, ""}},
+                mark());
+    // The spike A(z) the sample was counted with, shown by the first pass and read by the second.
+    ExpectCells(grid, {{2, 9, "10.0000"}});
     EXPECT_TRUE(grid.visible);
     EXPECT_TRUE(t.dialogs.messages().empty());
 }
 
 // Results go into a sample only from the spiked row directly below it; a spiked row after a
 // background row, or a sample left without its spiked row, gets none and is named.
-TEST(Po210Evaluation, PairsOnlyWithTheSampleDirectlyAbove) {
+TEST_P(Po210Evaluation, PairsOnlyWithTheSampleDirectlyAbove) {
     TestProgram t;
     setUpWorkedPair(t->config);
     DishGrid grid =
@@ -58,7 +65,7 @@ TEST(Po210Evaluation, PairsOnlyWithTheSampleDirectlyAbove) {
     grid.setCell(5, 11, QStringLiteral("old"));
     EXPECT_FALSE(evaluate(grid));
     // Two background rows: Nb 200 in 2000 s, the same rate 0.1; only the limits change.
-    EXPECT_EQ(ResultCells(grid, 3, 11), QStringLiteral("3.000E+00|2.849E-01|6.239E-01|2.121E-01"));
+    EXPECT_EQ(ResultCells(grid, 3, 11), shown("3.000E+00|2.849E-01|6.239E-01|2.121E-01"));
     EXPECT_EQ(ResultCells(grid, 1, 11), QStringLiteral("|||"));
     EXPECT_EQ(ResultCells(grid, 2, 11), QStringLiteral("|||"));
     EXPECT_EQ(ResultCells(grid, 5, 11), QStringLiteral("|||"));
@@ -67,7 +74,7 @@ TEST(Po210Evaluation, PairsOnlyWithTheSampleDirectlyAbove) {
 
 // A(z) not configured: the empty spike cells of samples show 1, the first pair brings the box,
 // nothing is worked out and the grid is visible again.
-TEST(Po210Evaluation, SpikeActivityNotConfigured) {
+TEST_P(Po210Evaluation, SpikeActivityNotConfigured) {
     TestProgram t;
     setUpWorkedPair(t->config);
     t->config.Po210SpikeActivity = 0;
@@ -84,7 +91,7 @@ TEST(Po210Evaluation, SpikeActivityNotConfigured) {
 
 // A negative volume is announced and taken as 1 l (the worked pair's results); a decimal comma
 // typed into the volume holds a point afterwards.
-TEST(Po210Evaluation, VolumeCells) {
+TEST_P(Po210Evaluation, VolumeCells) {
     TestProgram t;
     setUpWorkedPair(t->config);
     DishGrid grid = MakeSeries(kColumns, {kBackground, kSample, kSpiked, kSample, kSpiked});
@@ -95,7 +102,8 @@ TEST(Po210Evaluation, VolumeCells) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("POZOR, není zadán objem měřeného vzorku !"));
     EXPECT_EQ(boxes[0].icon, MsgIcon::Critical);
-    ExpectCells(grid, {{2, 11, "3.000E+00"}, {4, 6, "0.5"}, {4, 11, "6.000E+00"}});
+    ExpectCells(grid, {{2, 11, "3.000E+00"}, {4, 11, "6.000E+00"}}, mark());
+    ExpectCells(grid, {{4, 6, "0.5"}});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "methods/evaluation/ra226_evaluation.h"
 #include "core/numbers.h"
 #include "evaluation_series.h"
+#include "laboratory_locale.h"
 #include "methods/evaluation/evaluation_readers.h"
 #include "stored_config.h"
 #include "test_program.h"
@@ -15,10 +16,13 @@
 
 namespace {
 
+class Ra226Evaluation : public InLaboratoryLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, Ra226Evaluation, LaboratoryLocales(), LocaleName);
+
 constexpr int kColumns = 21;
 
 // Kt from the whole hours between the two cells, as the Part pins it.
-TEST(Ra226Evaluation, IngrowthFromWholeHours) {
+TEST_P(Ra226Evaluation, IngrowthFromWholeHours) {
     struct Case {
         const char* precipitation;
         const char* start;
@@ -40,8 +44,7 @@ TEST(Ra226Evaluation, IngrowthFromWholeHours) {
         ASSERT_TRUE(precipitation && start) << c.precipitation;
         const qint64 hours = WholeHours(*precipitation, *start);
         EXPECT_EQ(hours, c.hours) << c.precipitation << " to " << c.start;
-        EXPECT_EQ(FormatNumber(IngrowthFactor(static_cast<double>(hours)), u"0.0000"),
-                  QString::fromUtf8(c.kt))
+        EXPECT_EQ(FormatNumber(IngrowthFactor(static_cast<double>(hours)), u"0.0000"), shown(c.kt))
             << c.precipitation << " to " << c.start;
     }
     EXPECT_NEAR(IngrowthFactor(0), 0.99999, 1e-5);
@@ -95,7 +98,7 @@ constexpr RowCells kSmallSample{{1, "VZO"},
 //     NDA = 0.08 + 1.0392 = 1.1192, NMP = √(0.000325 / 0.107696² + 0.23213²) = 0.2862;
 //   configured 0.05 over 1000 s (Np 50): NVA = 3 √100 / 50 = 0.6, NDA = 1.28;
 //   POZ 2 × 20000 s (Np 2000, tp 40000, beyond 16 bits): NVA = 3 √84000 / 2000 = 0.4295.
-TEST(Ra226Evaluation, SeriesWithAndWithoutBackgroundRows) {
+TEST_P(Ra226Evaluation, SeriesWithAndWithoutBackgroundRows) {
     struct Case {
         const char* name;
         std::vector<RowCells> background;
@@ -142,28 +145,31 @@ TEST(Ra226Evaluation, SeriesWithAndWithoutBackgroundRows) {
         }
         t.dialogs.answer(MsgAnswer::No);
         EXPECT_TRUE(evaluate(grid)) << c.name;
-        EXPECT_EQ(ResultCells(grid, first + 1, 11), QString::fromUtf8(c.sample)) << c.name;
-        EXPECT_EQ(ResultCells(grid, first + 2, 11), QString::fromUtf8(c.smallSample)) << c.name;
-        ExpectCells(grid, {{first, 7, "0.1000"},
-                           {first, 20, "1.0000"},
-                           {first, 11, "10"},
-                           {first + 1, 7, "0.1000"},
-                           {first + 1, 20, "2.1539"},
-                           {first + 2, 20, "1.0000"}});
+        EXPECT_EQ(ResultCells(grid, first + 1, 11), shown(c.sample)) << c.name;
+        EXPECT_EQ(ResultCells(grid, first + 2, 11), shown(c.smallSample)) << c.name;
+        ExpectCells(grid,
+                    {{first, 7, "0.1000"},
+                     {first, 20, "1.0000"},
+                     {first, 11, "10"},
+                     {first + 1, 7, "0.1000"},
+                     {first + 1, 20, "2.1539"},
+                     {first + 2, 20, "1.0000"}},
+                    mark());
         const auto boxes = t.dialogs.messages();
         ASSERT_EQ(static_cast<int>(boxes.size()), c.questions) << c.name;
+        // The texts hold no point but the numbers' decimal marks.
         EXPECT_EQ(boxes.back().text,
-                  QStringLiteral("Pozor\nZměřená hodnota účinnosti pro metodu QRV3-Ra226 U = "
-                                 "0.1000\nVámi zadaná hodnota =0.2000\nPřejete si novou "
-                                 "hodnotu zapsat do CFG ?"))
+                  shown("Pozor\nZměřená hodnota účinnosti pro metodu QRV3-Ra226 U = "
+                        "0.1000\nVámi zadaná hodnota =0.2000\nPřejete si novou "
+                        "hodnotu zapsat do CFG ?"))
             << c.name;
         EXPECT_FLOAT_EQ(t->config.Ra226Efficiency, 0.2f) << c.name;
         EXPECT_TRUE(grid.visible) << c.name;
         if (c.questions == 2) {
             EXPECT_EQ(boxes[0].text,
-                      QStringLiteral("Pozor\nZměřená hodnota pozadí pro metodu QRV3-Ra226 Np = "
-                                     "0.0500\nVámi zadaná hodnota =0.0500\nPřejete si novou "
-                                     "hodnotu zapsat do CFG ?"))
+                      shown("Pozor\nZměřená hodnota pozadí pro metodu QRV3-Ra226 Np = "
+                            "0.0500\nVámi zadaná hodnota =0.0500\nPřejete si novou "
+                            "hodnotu zapsat do CFG ?"))
                 << c.name;
             const auto stored = StoredConfig(t);
             ASSERT_TRUE(stored) << c.name;
@@ -177,7 +183,7 @@ TEST(Ra226Evaluation, SeriesWithAndWithoutBackgroundRows) {
 }
 
 // A measured U accepted goes into AUTOMAT.CFG; without a URA row the configured one serves.
-TEST(Ra226Evaluation, EfficiencyStoredOnConsentOrConfigured) {
+TEST_P(Ra226Evaluation, EfficiencyStoredOnConsentOrConfigured) {
     {
         TestProgram t;
         setUpRa226(t->config);
@@ -194,9 +200,8 @@ TEST(Ra226Evaluation, EfficiencyStoredOnConsentOrConfigured) {
         DishGrid grid = MakeSeries(kColumns, {kSample});
         EXPECT_TRUE(evaluate(grid));
         // U 0.2, twice the measured one: half the limits of the configured-background case.
-        EXPECT_EQ(ResultCells(grid, 1, 11),
-                  QStringLiteral("1.161E+00|3.000E-01|6.400E-01|1.450E-01"));
-        ExpectCells(grid, {{1, 7, "0.2000"}});
+        EXPECT_EQ(ResultCells(grid, 1, 11), shown("1.161E+00|3.000E-01|6.400E-01|1.450E-01"));
+        ExpectCells(grid, {{1, 7, "0.2000"}}, mark());
         EXPECT_TRUE(t.dialogs.messages().empty());
     }
 }
@@ -204,7 +209,7 @@ TEST(Ra226Evaluation, EfficiencyStoredOnConsentOrConfigured) {
 // A row whose dates cannot be read, or whose counting started before the precipitation, is not
 // evaluated: a box for each, panel 1 names them; a calibration row so passed over leaves the
 // configured efficiency in force.
-TEST(Ra226Evaluation, DatesThatGiveNoIngrowth) {
+TEST_P(Ra226Evaluation, DatesThatGiveNoIngrowth) {
     TestProgram t;
     setUpRa226(t->config);
     DishGrid grid = MakeSeries(kColumns, {kCalibration, kSample, kSample, kSample});
@@ -226,7 +231,7 @@ TEST(Ra226Evaluation, DatesThatGiveNoIngrowth) {
               QStringLiteral("Misku 4 nelze vyhodnotit: čas startu je dřívější než čas srážení."));
     EXPECT_EQ(boxes[0].title, QStringLiteral("Pozor"));
     // Row 2 with the configured U 0.2.
-    EXPECT_EQ(grid.cell(2, 11), QStringLiteral("1.161E+00"));
+    EXPECT_EQ(grid.cell(2, 11), shown("1.161E+00"));
     ExpectCells(grid,
                 {{1, 7, ""}, {1, 11, "10"}, {3, 7, ""}, {3, 11, ""}, {3, 20, ""}, {4, 11, ""}});
     EXPECT_EQ(t->statusBar.text(1), QStringLiteral("Výsledky nelze vypočítat pro misky: 1, 3, 4"));

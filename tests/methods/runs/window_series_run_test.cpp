@@ -1,4 +1,6 @@
 #include "grid_cells.h"
+#include "laboratory_locale.h"
+#include "methods/evaluation/beta_evaluation.h"
 #include "methods/evaluation/beta_series.h"
 #include "methods/runs/alpha_par4_run.h"
 #include "methods/runs/beta_run.h"
@@ -78,6 +80,10 @@ QByteArray rowLine(int dish, std::initializer_list<std::pair<int, const char*>> 
     return texts.join('\t') + "\r\n";
 }
 
+// A dish counted again under each laboratory locale: what goes with its counts goes in both.
+class RunningSeriesResume : public InLaboratoryLocale {};
+INSTANTIATE_TEST_SUITE_P(Locales, RunningSeriesResume, LaboratoryLocales(), LocaleName);
+
 }  // namespace
 
 // What the keys of the Pb-210 window do while the BETA series is measured (its second dish):
@@ -144,7 +150,7 @@ TEST(RunningSeriesKeys, OtherWindowsLeaveTheRunningSeriesAlone) {
 // An evaluated series loaded to resume at dish 2, stopped while dish 2 waits for its counting
 // conditions: dish 2 keeps no result beside the counts it no longer has, in the grid and in the
 // file; dishes 1 and 3, not counted again, keep theirs.
-TEST(RunningSeriesResume, ADishCountedAgainLosesItsOldResults) {
+TEST_P(RunningSeriesResume, ADishCountedAgainLosesItsOldResults) {
     RunningSeries s;
     RunRig& rig = s.rig;
     const QByteArray evaluated =
@@ -187,7 +193,7 @@ TEST(RunningSeriesResume, ADishCountedAgainLosesItsOldResults) {
 // stopped 4 s into its count again: the results that used it go with its own, in the grid and
 // in the file; inputs stay, and so do the results of samples before a standard (worked out with
 // an earlier efficiency).
-TEST(RunningSeriesResume, ADishOthersUsedEmptiesTheirResultsToo) {
+TEST_P(RunningSeriesResume, ADishOthersUsedEmptiesTheirResultsToo) {
     struct Case {
         const char* what;
         const char* window;
@@ -301,6 +307,48 @@ TEST(RunningSeriesResume, ADishOthersUsedEmptiesTheirResultsToo) {
             }
         }
     }
+}
+
+// A BETA series evaluated, then started again at its KCL dish and stopped 4 s into its count:
+// every sample loses the standard's efficiency, in the grid and in the file, although under a
+// decimal comma the sample not counted yet shows it with a point (read back by the evaluation)
+// and the counted one with a comma. A sample whose efficiency the operator typed after the
+// evaluation keeps it, even as the very text the standard wrote. KCL: 800 counts in 10 s
+// against 2 /s of background over 32 Bq: ε 2.4375.
+TEST_P(RunningSeriesResume, AStandardCountedAgainTakesItsEfficiencyFromEverySample) {
+    RunningSeries s;
+    RunRig& rig = s.rig;
+    DishGrid& g = rig.grid();
+    g.setRows(6);
+    const char* rows[] = {"1=POZ|4=10|5=1|10=20|15=20", "1=KCL|4=10|5=1|10=800|15=800",
+                          "1=VZO|4=10|5=1|10=500|15=500", "1=VZO|4=10|5=1", "1=VZO|4=10|5=1"};
+    for (int row = 1; row <= 5; ++row) {
+        for (const auto& [col, text] : cellsOf(rows[row - 1])) {
+            g.setCell(row, col, text);
+        }
+    }
+    ASSERT_TRUE(EvaluateBetaSeries(g, 0));
+    ASSERT_EQ(g.cell(3, 9), shown("2.4375"));
+    ASSERT_EQ(g.cell(4, 9), QStringLiteral("2.4375"));
+    g.setCell(5, 9, shown("2.4375"));
+    rig.window->setResumeDish(2);
+    rig.t.dialogs.answerText(QStringLiteral("again"));
+    rig.t.dialogs.answerText(QStringLiteral("2"));  // the first dish
+    rig.t.dialogs.answer(MsgAnswer::Yes);
+    rig.t.dialogs.closeModal();
+    s.after(5, 1, 4.0, [&s] { s.stop(); });
+    rig.window->clickToolKey(QStringLiteral("start"));
+
+    EXPECT_EQ(g.cell(2, 15), QStringLiteral("0")) << "the interrupted count";
+    const auto saved = savedSeries(s.path("BETA/again.BET"));
+    ASSERT_TRUE(saved.has_value());
+    for (int row = 2; row <= 5; ++row) {
+        const QString efficiency = row == 5 ? shown("2.4375") : QString();
+        EXPECT_EQ(g.cell(row, 9), efficiency) << "row " << row;
+        EXPECT_EQ(saved->rowCells.at(static_cast<std::size_t>(row - 1)).value(9), efficiency)
+            << "row " << row << " in the file";
+    }
+    EXPECT_EQ(g.cell(3, kActivity), QString());
 }
 
 // The stop note of a dish tells the seconds counted of that dish: none when the stop came before
