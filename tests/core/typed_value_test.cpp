@@ -8,24 +8,10 @@
 
 namespace {
 
-<<<<<<< HEAD
-// A read that is `value` or, without one, the refusal `message`.
-void expectRead(const std::variant<double, QString>& read, std::optional<double> value,
-                const char* message, const char* typed) {
-    if (value) {
-        ASSERT_TRUE(std::holds_alternative<double>(read)) << typed;
-        EXPECT_EQ(std::get<double>(read), *value) << typed;
-    } else {
-        ASSERT_TRUE(std::holds_alternative<QString>(read)) << typed;
-        EXPECT_EQ(std::get<QString>(read), QString::fromUtf8(message)) << typed;
-    }
-}
-=======
 // A typed number reads the same under every laboratory locale, "," or "." as its mark; the
 // refusals show the range's numbers with the locale's.
 class TypedValue : public InLaboratoryLocale {};
 INSTANTIATE_TEST_SUITE_P(Locales, TypedValue, LaboratoryLocales(), LocaleName);
->>>>>>> locale
 
 }  // namespace
 
@@ -136,14 +122,23 @@ TEST_P(TypedValue, TheRangeIsCheckedOnWhatIsTypedAndWhatIsKept) {
     };
     for (const auto& c : cases) {
         const auto read = ReadTypedValue(QString::fromLatin1(c.typed), u"Pole", c.range);
-<<<<<<< HEAD
-        expectRead(read, c.value, c.message, c.typed);
+        if (c.value) {
+            ASSERT_TRUE(std::holds_alternative<double>(read)) << c.typed;
+            EXPECT_EQ(std::get<double>(read), *c.value) << c.typed;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<QString>(read)) << c.typed;
+            QString message = QString::fromUtf8(c.message);
+            if (*c.bound != '\0') {
+                message = message.arg(shown(c.bound));
+            }
+            EXPECT_EQ(std::get<QString>(read), message) << c.typed;
+        }
     }
 }
 
 // A prompt with its own rule for a number outside its range takes any number; only a text that
 // is no number is refused, named with the range.
-TEST(TypedValue, APromptTakesAnyNumberAndRefusesOnlyATextThatIsNone) {
+TEST_P(TypedValue, APromptTakesAnyNumberAndRefusesOnlyATextThatIsNone) {
     const TypedRange dishes{1, 16, false, TypedStorage::Whole};
     const struct {
         const char* typed;
@@ -163,19 +158,12 @@ TEST(TypedValue, APromptTakesAnyNumberAndRefusesOnlyATextThatIsNone) {
     };
     for (const auto& c : cases) {
         const auto read = ReadPromptNumber(QString::fromLatin1(c.typed), u"Pole", dishes);
-        expectRead(read, c.value, c.message, c.typed);
-=======
         if (c.value) {
             ASSERT_TRUE(std::holds_alternative<double>(read)) << c.typed;
             EXPECT_EQ(std::get<double>(read), *c.value) << c.typed;
         } else {
             ASSERT_TRUE(std::holds_alternative<QString>(read)) << c.typed;
-            QString message = QString::fromUtf8(c.message);
-            if (*c.bound != '\0') {
-                message = message.arg(shown(c.bound));
-            }
-            EXPECT_EQ(std::get<QString>(read), message) << c.typed;
+            EXPECT_EQ(std::get<QString>(read), QString::fromUtf8(c.message)) << c.typed;
         }
->>>>>>> locale
     }
 }
