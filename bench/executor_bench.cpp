@@ -35,6 +35,11 @@ public:
     }
     int bytesWaiting() override { return static_cast<int>(pending_.size()); }
     QByteArray readAll() override { return std::exchange(pending_, QByteArray()); }
+    QByteArray read(qsizetype maxBytes) override {
+        const QByteArray out = pending_.left(maxBytes);
+        pending_.remove(0, out.size());
+        return out;
+    }
     QString errorString() const override { return {}; }
     QString lostReason() const override { return {}; }
 

@@ -164,6 +164,26 @@ namespace {
 constexpr double kRecordEndQuiet = 0.1;  // [s] at least
 constexpr double kRecordEndGapFactor = 2.0;
 
+// The mechanics commands (8, 9, 13 to 22) answer with one byte and then, when the mechanics are
+// done, with their status byte, which comes at once when there is nothing to do. A line that
+// delivers in bursts brings both in one piece: the status byte is the status-byte wait's, not
+// part of the answer, which would then be refused on every attempt.
+bool statusByteFollows(const CommandCall& call) {
+    return call.row != nullptr && call.row->after == AfterAnswer::StatusByteWait;
+}
+
+// Reads what belongs to the answer of `call`: all that is waiting, or for a command whose
+// status byte follows no more than its answer's length.
+void readAnswer(const CommandCall& call) {
+    LinkState& link = P().link;
+    SerialLine& line = appSerial();
+    if (statusByteFollows(call)) {
+        link.AnswerBuffer += line.read(link.ExpectedAnswerLength - link.AnswerBuffer.size());
+    } else {
+        link.AnswerBuffer += line.readAll();
+    }
+}
+
 // Step 10. Time is measured on the monotonic clock, so a wait across midnight neither ends
 // early nor loses what it had waited (the old program re-based a seconds-since-midnight clock).
 // Bytes that are waiting are looked at before the time-out is judged: an answer read late (a
@@ -236,7 +256,7 @@ void answerWait(const CommandCall& call) {
         WaitForEventsUntil(std::min(wakeAt, power.next()));
     }
     if (!record && waiting > 0 && link.AnswerTimedOut != 1 && p.run.RunState != 2 &&
-        !line.isLost()) {
+        !line.isLost() && !statusByteFollows(call)) {
         // Only an answer its rule leaves open waits out the quiet gap; one of fixed length is
         // whole at its last byte.
         const CommandRow* row = call.row;
@@ -391,7 +411,7 @@ CommandEnd runCommand(CommandCall& call) {
             return CommandEnd::Stopped;
         }
         if (!record) {
-            link.AnswerBuffer += line.readAll();
+            readAnswer(call);
         }
         qCDebug(lcLink).noquote()
             << "command" << call.code << "attempt" << link.AttemptCount

@@ -199,6 +199,17 @@ QByteArray QtSerialLine::readAll() {
     return bytes;
 }
 
+QByteArray QtSerialLine::read(qsizetype maxBytes) {
+    if (!isOpen() || maxBytes <= 0) {
+        return {};
+    }
+    const QByteArray bytes = port_.read(maxBytes);
+    if (!bytes.isEmpty()) {
+        qCDebug(lcSerial) << "in" << bytes.toHex(' ');
+    }
+    return bytes;
+}
+
 QString QtSerialLine::errorString() const {
     return error_;
 }

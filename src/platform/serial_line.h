@@ -49,6 +49,8 @@ public:
     // Bytes received and not yet read.
     virtual int bytesWaiting() = 0;
     virtual QByteArray readAll() = 0;
+    // At most `maxBytes` of them, the first; the rest stays waiting.
+    virtual QByteArray read(qsizetype maxBytes) = 0;
     virtual QString errorString() const = 0;
 
     // Why the device went away under the open port (a USB adapter pulled out, the far end of the
@@ -76,6 +78,7 @@ public:
     bool write(const QByteArray& bytes) override;
     int bytesWaiting() override;
     QByteArray readAll() override;
+    QByteArray read(qsizetype maxBytes) override;
     QString errorString() const override;
     QString lostReason() const override { return parked_ ? QString() : lost_; }
     QString deviceName() const override;

@@ -171,16 +171,14 @@ struct WrongCase {
     int limit;
 };
 
+// A byte behind the acknowledgement of 8 and 9 is their status byte, and the one-byte answer of
+// 13 to 22 takes any byte: those are refused only by a first byte that is not theirs.
 std::vector<WrongCase> wrongCases() {
-    std::vector<WrongCase> cases = {
+    return {
         {1, 0, hex("02"), 5}, {1, 0, hex("0101"), 5}, {2, 0, hex("01"), 5},
-        {3, 0, hex("30"), 5}, {4, 0, hex("01"), 5},   {8, 0, "pp", 5},
-        {8, 0, "q", 5},       {9, 2, "p", 4},         {9, 2, "qq", 4},
+        {3, 0, hex("30"), 5}, {4, 0, hex("01"), 5},   {8, 0, "Pp", 5},
+        {8, 0, "q", 5},       {9, 2, "p", 4},         {9, 2, "Qq", 4},
     };
-    for (qint16 code = 13; code <= 22; ++code) {
-        cases.push_back({code, 0, hex("0040"), 5});
-    }
-    return cases;
 }
 
 std::string caseName(const WrongCase& c) {

@@ -282,6 +282,35 @@ TEST(MechanicsStatus, TheWaitPollsThePower) {
     EXPECT_EQ(r.p.power.polls, 3);
 }
 
+// A line that delivers in bursts brings the acknowledgement and a status byte that came at once
+// (the dish already where it is sent) in one piece: the acknowledgement is accepted on the first
+// send and the byte behind it is the status byte, not a refused answer four times over.
+TEST(MechanicsStatus, AStatusByteInOnePieceWithTheAcknowledgementIsTheStatusByte) {
+    const struct {
+        qint16 code;
+        const char* piece;
+        const char* bits;
+        const char* mark;  // column 1 of the dish row afterwards
+    } cases[] = {
+        {9, "7100", "00000000", ""},
+        {9, "7140", "01000000", "Er"},
+        {8, "7000", "00000000", ""},
+        {13, "7641", "01000001", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.piece);
+        MechanicsRig r;
+        r.answers({LinkRig::bytes(hex(c.piece))});
+        EXPECT_EQ(SendAutomatCommand(c.code, 0, 0),
+                  *c.mark == '\0' ? CommandEnd::Success : CommandEnd::EndedByAnswer);
+        EXPECT_EQ(r.commandWrites().size(), 1u) << "accepted on the first send";
+        EXPECT_EQ(r.p->link.StatusBits, QLatin1String(c.bits));
+        EXPECT_EQ(r.mark("Mereni4", 1), QLatin1String(c.mark));
+        EXPECT_TRUE(r.p.dialogs.messages().empty());
+        EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
+    }
+}
+
 // ---- 13 to 22 ----
 
 TEST(ServiceStepStatus, TheStatusBitsFollowTheText) {

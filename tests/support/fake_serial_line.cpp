@@ -122,6 +122,17 @@ int FakeSerialLine::bytesWaiting() {
     return n;
 }
 
+QByteArray FakeSerialLine::read(qsizetype maxBytes) {
+    QByteArray out = readAll();
+    if (out.size() > maxBytes) {
+        // The rest arrived already: it waits at the front for the next read.
+        pending_.insert(pending_.begin(), Pending{clock_.monotonicSeconds(),
+                                                  out.sliced(std::max<qsizetype>(0, maxBytes))});
+        out.truncate(std::max<qsizetype>(0, maxBytes));
+    }
+    return out;
+}
+
 QByteArray FakeSerialLine::readAll() {
     if (!open_) {
         return {};

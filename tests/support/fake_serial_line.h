@@ -58,6 +58,7 @@ public:
     bool write(const QByteArray& bytes) override;
     int bytesWaiting() override;
     QByteArray readAll() override;
+    QByteArray read(qsizetype maxBytes) override;
     QString errorString() const override { return error_; }
     QString lostReason() const override { return lost_; }
     QString deviceName() const override { return device; }
