@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <variant>
 
 namespace {
 
@@ -81,8 +82,8 @@ QString proposeSampleNumber(const DishGrid& grid, const DishEditorRow& def, int 
 }
 
 // Column 5 at most 5, column 4 at most 99999, judged by the leading number of the text as the
-// runs read it. Only a text that is one number is cut: "1 2" holds no count to cut to 5, and
-// the start refuses such a cell.
+// runs read it. Only a text that is one number is cut: one that is none (a file's, a paste's)
+// holds no count to cut, and the start refuses such a cell.
 void holdWithinLimit(DishGrid& grid, int row, int col) {
     const int limit = col == kRepetitionsCol ? kMostRepetitions
                       : col == kTimeCol      ? kLongestCountingTime
@@ -144,12 +145,39 @@ void editCode(MethodWindow& window, const DishEditorRow& def, qint16 methodId, i
     grid.setCol(kCodeCol);
 }
 
+// A number column takes a text that is one number: read by its leading digits, "3 4" would
+// count, weigh or hold 34 without a word. The text columns (the dish's names, Ra-226's dates)
+// take any text. The refusal names the column by its header and the range of what it holds.
+bool refusedAsNoNumber(MethodWindow& window, int col, const QString& answer) {
+    const MethodRow* method = MethodByWindow(window.name());
+    if (answer.isEmpty() || method == nullptr || method->layout->isTextColumn(col)) {
+        return false;
+    }
+    const TypedRange range =
+        col == kTimeCol ? TypedRange{1, kLongestCountingTime, false, TypedStorage::Whole}
+        : col == kRepetitionsCol
+            ? TypedRange{1, kMostRepetitions, false, TypedStorage::Whole}
+            : TypedRange{-kLargestTypedSingle, kLargestTypedSingle, false, TypedStorage::Single};
+    const QString header = window.grid().cell(0, col).simplified();
+    const auto read = ReadPromptNumber(answer, header, range);
+    if (const QString* refusal = std::get_if<QString>(&read)) {
+        appDialogs().message(*refusal, QStringLiteral("Pozor"), MsgIcon::Exclamation);
+        return true;
+    }
+    return false;
+}
+
 void editText(MethodWindow& window, const DishEditorRow& def, int row, int col) {
     Program& p = program();
     DishGrid& grid = window.grid();
     p.DialogPrompt = promptOf(def, col);
     const int limit = def.cellLimits ? CellTextLimit(col) : 0;
     p.DialogAnswer = AskText(p.DialogPrompt, p.DialogTitle, p.DialogResult, limit);
+    if (refusedAsNoNumber(window, col, p.DialogAnswer)) {
+        grid.setRow(row);
+        grid.setCol(col);
+        return;
+    }
     if (def.efficiencyInPercent && col == kEfficiencyPercentCol) {
         QString typed = p.DialogAnswer.isEmpty() ? grid.cell(row, col) : p.DialogAnswer;
         grid.setCell(row, col, GeneralText(ParseSingle(typed)));

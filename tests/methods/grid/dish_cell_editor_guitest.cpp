@@ -220,11 +220,9 @@ TEST(DishCellEditor, TextAnswersAreWrittenAndHeldWithinTheirLimits) {
         {5, u"8"_qs, std::nullopt, u"5"_qs},
         {4, u"12x"_qs, std::nullopt, u"12x"_qs},
         {5, u""_qs, u"5,5"_qs, u"5,5"_qs},  // its leading number, 5, is not above 5
-        // Only one number is cut: "1 2" holds no 12, and the start refuses such a cell.
-        {5, u""_qs, u"1 2"_qs, u"1 2"_qs},
-        {5, u""_qs, u"12x"_qs, u"12x"_qs},
+        // Only one number is cut: a cell that holds none (from a file) is not, and the start
+        // refuses it.
         {5, u"3 4"_qs, std::nullopt, u"3 4"_qs},
-        {4, u""_qs, u"1 00000"_qs, u"1 00000"_qs},
         {8, u"1.5"_qs, std::nullopt, u"1.5"_qs},
         {9, u""_qs, u"  0,25 "_qs, u"  0,25 "_qs},
     };
@@ -240,6 +238,49 @@ TEST(DishCellEditor, TextAnswersAreWrittenAndHeldWithinTheirLimits) {
         rig.edit("Mereni4", 2, c.col);
         EXPECT_EQ(grid.cell(2, c.col), c.after) << "col " << c.col;
         EXPECT_EQ(rig.lastModal().objectName, u"vstupt"_qs);
+    }
+}
+
+// A number column refuses a text that is not one number ("1 2" is two, never 12), naming the
+// column by its header and the range of what it holds, and the cell keeps what it had; a text
+// column takes any text.
+TEST(DishCellEditor, ANumberColumnRefusesATextThatIsNoNumber) {
+    struct Case {
+        const char* window;
+        int col;
+        QString typed;
+        const char* message;  // nothing: taken
+    };
+    const Case cases[] = {
+        {"Mereni4", 4, u"3 4"_qs, "t [s]: „3 4“ nie je číslo; hodnota musí byť od 1 do 99999."},
+        {"Mereni4", 4, u"1 00000"_qs,
+         "t [s]: „1 00000“ nie je číslo; hodnota musí byť od 1 do 99999."},
+        {"Mereni4", 5, u"1 2"_qs, "N [o]: „1 2“ nie je číslo; hodnota musí byť od 1 do 5."},
+        {"Mereni4", 5, u"12x"_qs, "N [o]: „12x“ nie je číslo; hodnota musí byť od 1 do 5."},
+        {"Mereni6", 6, u"0, 5"_qs,
+         "V [l]: „0, 5“ nie je číslo; hodnota musí byť od -9999999 do 9999999."},
+        {"Mereni6", 7, u"3 0"_qs,
+         "Účinnost[%]: „3 0“ nie je číslo; hodnota musí byť od -9999999 do 9999999."},
+        {"Mereni6", 6, u" 0,5 "_qs, nullptr},
+        {"trasa01", 9, u"12.03.2026 08:15"_qs, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " col " + std::to_string(c.col) + " " +
+                     c.typed.toStdString());
+        EditorRig rig;
+        DishGrid& grid = rig.grid(c.window);
+        grid.setCell(2, c.col, u"7"_qs);
+        rig.p.dialogs.answerText(c.typed);
+        rig.edit(c.window, 2, c.col);
+        const auto boxes = rig.p.dialogs.messages();
+        if (c.message != nullptr) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.message));
+            EXPECT_EQ(grid.cell(2, c.col), u"7"_qs);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_NE(grid.cell(2, c.col), u"7"_qs);
+        }
     }
 }
 
