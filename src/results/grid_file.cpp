@@ -240,15 +240,15 @@ void loadRecordImage(MethodWindow& window, const RecordFileMember& member, const
 }
 
 // The whole file is decoded before anything of the grid changes. A file that is none of the
-// method's record files is said to be so and becomes no LastFilePath; a damaged one is.
+// method's record files (its count word refused) is said to be so and becomes no LastFilePath;
+// one whose count word a series may have is a damaged record file and becomes it, whatever its
+// first bytes look like.
 bool takeRecordFile(MethodWindow& window, const RecordFileMember& member, const QString& path,
                     QByteArrayView bytes) {
     const GridFileRead read = member.decode(bytes);
     if (!std::holds_alternative<GridFileImage>(read)) {
         const auto* fault = std::get_if<GridFileFault>(&read);
-        // A count word no series has (the bytes of another kind of file), or a text that is
-        // no grid file (notes, a list), is not a damaged record file.
-        if ((fault != nullptr && fault->notAResultFile) || BeginsWithTextLine(bytes)) {
+        if (fault != nullptr && fault->notAResultFile) {
             reportNotOfThisWindow(path);
             return false;
         }
@@ -315,16 +315,10 @@ bool readGridFile(MethodWindow& window, const QString& path) {
         if (fault->notAResultFile) {
             // A record file's count word can read as the start of a text line: par. 4's
             // sequential mark puts a TAB or a line end behind a digit ("1\t", 305 dishes; "1\n",
-            // 561). Its reader has its say before the text's verdict, which stands for whatever
-            // the reader refuses: such bytes are no damaged record file to note.
-            if (member != nullptr) {
-                const GridFileRead record = member->decode(bytes);
-                if (const auto* image = std::get_if<GridFileImage>(&record)) {
-                    loadRecordImage(window, *member, path, *image);
-                    return true;
-                }
-            }
-            return notOfThisWindow();
+            // 561). What is no grid file is the record reader's to judge, as if it had not
+            // looked like text: loaded, none of the method's, or damaged (cut short).
+            return member != nullptr ? takeRecordFile(window, *member, path, bytes)
+                                     : notOfThisWindow();
         }
         reportFailure(QStringLiteral("Súbor ") + path + QStringLiteral(" nie je možné načítať.\n") +
                       fault->description);

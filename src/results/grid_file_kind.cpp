@@ -1,7 +1,5 @@
 #include "results/grid_file_kind.h"
 
-#include <algorithm>
-
 namespace {
 
 bool isBlank(char c) {
@@ -37,15 +35,4 @@ bool IsRecordFile(QByteArrayView bytes) {
     }
     skip(isBlank);
     return pos < bytes.size() && !isLineEnd(bytes[pos]);
-}
-
-bool BeginsWithTextLine(QByteArrayView bytes) {
-    const auto end = std::find_if(bytes.begin(), bytes.end(), isLineEnd);
-    if (end == bytes.begin() || end == bytes.end()) {
-        return false;
-    }
-    return std::none_of(bytes.begin(), end, [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte < 0x20 && c != '\t') || byte == 0x7f;
-    });
 }

@@ -17,9 +17,3 @@
 // False also for bytes that end before the first line does (an empty file, a lone number): the
 // grid file's reader says what is missing.
 bool IsRecordFile(QByteArrayView bytes);
-
-// Whether the bytes begin with a line of text: characters and blanks up to a line end, no
-// control byte before it. A record file's count word and fields hold 0 bytes and small values
-// from their first bytes on, so a file a record reader refuses that begins so is some other
-// text (notes, a list), not a damaged record file.
-bool BeginsWithTextLine(QByteArrayView bytes);

@@ -28,7 +28,6 @@ protected:
         scenario.timing.speed = 10;  // counts ten times shorter
         automatsim::PtyTransport::Options options;
         options.baud = baud_;
-        options.delay = delay_;
         transport_ = std::make_unique<automatsim::PtyTransport>(std::move(scenario), options);
         ASSERT_TRUE(transport_->open()) << transport_->errorString().toStdString();
         qputenv("QRV3_COM1", transport_->slavePath().toLocal8Bit());
@@ -82,9 +81,8 @@ protected:
         return out;
     }
 
-    int baud_ = 9600;                         // 0: the automat's answers leave at once
-    automatsim::ChunkDelaySettings delay_{};  // on their way to the program
-    qint16 configuredChannels_ = 256;         // ChannelCount in AUTOMAT.CFG
+    int baud_ = 9600;                  // 0: the automat's answers leave at once
+    qint16 configuredChannels_ = 256;  // ChannelCount in AUTOMAT.CFG
     QTemporaryDir folder_;
     std::unique_ptr<automatsim::PtyTransport> transport_;
     std::unique_ptr<Program> program_;
@@ -155,39 +153,27 @@ TEST_F(StartupOverPty, ASilentAutomatLeadsToThePortQuestion) {
 
 // An automat whose record is made for another channel count than the configuration's: one
 // transfer, one message naming both counts and where the count is set, the same text in panel 1
-// after start-up, and the caption of the detector the record reports. The record comes paced at
-// 9600 baud, and once more over a line that delivers it in bursts 20 to 300 ms late: a pause at
-// byte 1036 of the long record must not pass for the end of a short one.
+// after start-up, and the caption of the detector the record reports. Each record comes paced at
+// 9600 baud, the long one once (19 s); how the line's pauses and bursts may cut a record is the
+// executor's table on the virtual clock.
 TEST_F(StartupOverPty, ARecordOfAnotherChannelCountIsToldOnceAndItsDetectorTaken) {
     const struct {
         int automatChannels;
         qint16 configured;
-        automatsim::ChunkDelaySettings delay;
         const char* message;
     } cases[] = {
-        {1024,
-         256,
-         {},
+        {1024, 256,
          "Automat poslal dáta pre 1024 alebo 4096 kanálov (16396 bajtov), v konfigurácii je "
          "256 kanálov (1036 bajtov)."},
-        {1024,
-         256,
-         {0.02, 0.3, 42},
-         "Automat poslal dáta pre 1024 alebo 4096 kanálov (16396 bajtov), v konfigurácii je "
-         "256 kanálov (1036 bajtov)."},
-        {256,
-         1024,
-         {},
+        {256, 1024,
          "Automat poslal dáta pre 256 kanálov (1036 bajtov), v konfigurácii je 1024 alebo 4096 "
          "kanálov (16396 bajtov)."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.automatChannels << " channels, delay up to "
-                                        << c.delay.maxSeconds << " s");
+        SCOPED_TRACE(testing::Message() << c.automatChannels << " channels");
         automatsim::Scenario s;
         s.detectorType = automatsim::Scintillation;
         s.channelCount = c.automatChannels;
-        delay_ = c.delay;
         configuredChannels_ = c.configured;
         prepare(s, automatsim::Proportional, 5);
         int transfers = 0;

@@ -41,25 +41,3 @@ TEST(GridFileKind, FirstBytesTellTextFromRecords) {
         EXPECT_EQ(IsRecordFile(c.bytes), c.record) << c.what;
     }
 }
-
-// A text that is no grid file is told from a damaged record file by its first line.
-TEST(GridFileKind, TextLinesAreNoRecords) {
-    struct Case {
-        const char* what;
-        QByteArray bytes;
-        bool text;
-    };
-    const Case cases[] = {
-        {"notes", "2024 merania vody\r\nodber 3\r\n", true},
-        {"a line with a TAB and letters of 1250", "Pozn\xe1mky\tk meraniu\n", true},
-        {"word 49 and its resume dish", QByteArray("\x31\x00\x03\x00\x0d\x0a", 6), false},
-        {"word 1073", QByteArray("\x31\x04\x03\x00", 4), false},
-        {"word -1", QByteArray("\xff\xff\x01\x00\x0a", 5), false},
-        {"word 10 (a line feed first)", QByteArray("\x0a\x00\x03\x00", 4), false},
-        {"text without a line end", "abc", false},
-        {"empty", "", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(BeginsWithTextLine(c.bytes), c.text) << c.what;
-    }
-}

@@ -348,8 +348,10 @@ TEST(OlderRecordFiles, BetaFileNameLengthNotAboveZeroNamesNoFile) {
 // a digit in the count word, and the first-dish word may hold a line end as well: such a file
 // begins like a line of text ("1\t\n\0": 305 dishes to resume at 10) and still loads as the
 // series it is. Rows of 159 bytes from 20, the date at 4; the file is 20 + 159 n bytes long.
-// A text that begins so but is no such file stays none of the window's.
-TEST(OlderRecordFiles, Par4SequentialFilesThatBeginLikeTextLoad) {
+// Cut short by a byte it is a damaged result file, as any other whose count word a series may
+// have: named in the reader's box and noted as the last file. So is a text whose first line is
+// one character before a line feed ("1\n": 561 dishes).
+TEST(OlderRecordFiles, Par4SequentialFilesThatBeginLikeText) {
     struct Case {
         const char* header;  // count word and first-dish word, little-endian
         int dishes;
@@ -359,51 +361,66 @@ TEST(OlderRecordFiles, Par4SequentialFilesThatBeginLikeTextLoad) {
         {"30090a00", 304, 10},  // "0\t\n\0"
         {"31090a00", 305, 10},  // "1\t\n\0"
         {"39090d00", 313, 13},  // "9\t\r\0"
+        {"30090100", 304, 1},   // "0\t\x01\0"
         {"300a0a00", 560, 10},  // "0\n\n\0"
         {"310a0100", 561, 1},   // "1\n\x01\0"
         {"390a0d00", 569, 13},  // "9\n\r\0"
     };
-    for (const Case& c : cases) {
-        TestProgram t;
+    const auto load = [](TestProgram& t, const QByteArray& bytes) {
         InstallWidgetFreeMethodWindows();
         MethodWindow& window = t->methodWindows.get(QStringLiteral("Mereni1"));
         window.grid() = DishGrid(6, 22);
+        window.grid().setCell(1, 1, QStringLiteral("STA"));
+        window.setCaption(QStringLiteral("pred"));
         t->files.LastFilePath = QStringLiteral("earlier");
+        writeFile(path(t, "SERIA.DAT"), bytes);
+        return GridFileIO(window, path(t, "SERIA.DAT"), 1);
+    };
+    const auto expectDamaged = [](TestProgram& t, const std::string& name) {
         const QString file = path(t, "SERIA.DAT");
+        MethodWindow& window = t->methodWindows.get(QStringLiteral("Mereni1"));
+        const auto boxes = t.dialogs.messages();
+        ASSERT_EQ(boxes.size(), 1u) << name;
+        EXPECT_EQ(boxes[0].title, QStringLiteral("Chyba")) << name;
+        EXPECT_TRUE(boxes[0].text.startsWith(
+            QStringLiteral("Došlo k chybe pri čítaní/zápise súboru ") + file + u'\n'))
+            << name << ": " << boxes[0].text.toStdString();
+        EXPECT_EQ(t->files.LastFilePath, file) << name;
+        EXPECT_EQ(window.grid().rows(), 6) << name;
+        EXPECT_EQ(window.grid().cell(1, 1), QStringLiteral("STA")) << name;
+        EXPECT_EQ(window.caption(), QStringLiteral("pred")) << name;
+    };
+    for (const Case& c : cases) {
         const int last = 20 + 159 * (c.dishes - 1);
-        writeFile(file, RecordBytes(20 + 159 * c.dishes)
-                            .hex(0, c.header)
-                            .text(4, kDate)
-                            .text(20, "VZO")
-                            .text(last, "KAL")
-                            .hex(last + 113, "e8030000"));  // 1000 s
-
-        EXPECT_TRUE(GridFileIO(window, file, 1)) << c.dishes;
-        EXPECT_TRUE(t.dialogs.messages().empty()) << c.dishes;
-        EXPECT_EQ(window.grid().rows(), c.dishes + 1) << c.dishes;
-        EXPECT_EQ(window.grid().cell(1, 1), QStringLiteral("VZO")) << c.dishes;
-        EXPECT_EQ(window.grid().cell(c.dishes, 1), QStringLiteral("KAL")) << c.dishes;
-        EXPECT_EQ(window.grid().cell(c.dishes, 4), QStringLiteral("1000")) << c.dishes;
-        EXPECT_EQ(window.resumeDish(), c.resume) << c.dishes;
-        EXPECT_EQ(t->config.DishCount, c.dishes) << c.dishes;
-        EXPECT_EQ(t->files.FileDateText, QString::fromLatin1(kDate)) << c.dishes;
-        EXPECT_EQ(t->files.LastFilePath, file) << c.dishes;
+        const RecordBytes whole = RecordBytes(20 + 159 * c.dishes)
+                                      .hex(0, c.header)
+                                      .text(4, kDate)
+                                      .text(20, "VZO")
+                                      .text(last, "KAL")
+                                      .hex(last + 113, "e8030000");  // 1000 s
+        {
+            TestProgram t;
+            EXPECT_TRUE(load(t, whole)) << c.dishes;
+            MethodWindow& window = t->methodWindows.get(QStringLiteral("Mereni1"));
+            EXPECT_TRUE(t.dialogs.messages().empty()) << c.dishes;
+            EXPECT_EQ(window.grid().rows(), c.dishes + 1) << c.dishes;
+            EXPECT_EQ(window.grid().cell(1, 1), QStringLiteral("VZO")) << c.dishes;
+            EXPECT_EQ(window.grid().cell(c.dishes, 1), QStringLiteral("KAL")) << c.dishes;
+            EXPECT_EQ(window.grid().cell(c.dishes, 4), QStringLiteral("1000")) << c.dishes;
+            EXPECT_EQ(window.resumeDish(), c.resume) << c.dishes;
+            EXPECT_EQ(t->config.DishCount, c.dishes) << c.dishes;
+            EXPECT_EQ(t->files.FileDateText, QString::fromLatin1(kDate)) << c.dishes;
+            EXPECT_EQ(t->files.LastFilePath, path(t, "SERIA.DAT")) << c.dishes;
+        }
+        {
+            TestProgram t;
+            EXPECT_FALSE(load(t, whole.bytes().chopped(1))) << c.dishes;
+            expectDamaged(t, std::to_string(c.dishes) + " dishes less a byte");
+        }
     }
-
     TestProgram t;
-    InstallWidgetFreeMethodWindows();
-    MethodWindow& window = t->methodWindows.get(QStringLiteral("Mereni1"));
-    window.grid() = DishGrid(6, 22);
-    t->files.LastFilePath = QStringLiteral("earlier");
-    const QString file = path(t, "POZNAMKY.TXT");
-    writeFile(file, "1\nnotes\r\n");
-    EXPECT_FALSE(GridFileIO(window, file, 1));
-    ASSERT_EQ(t.dialogs.messages().size(), 1u);
-    EXPECT_EQ(
-        t.dialogs.messages()[0].text,
-        QStringLiteral("Súbor ") + file + QStringLiteral(" nie je súbor výsledkov tejto metódy."));
-    EXPECT_EQ(t->files.LastFilePath, QStringLiteral("earlier"));
-    EXPECT_EQ(window.grid().rows(), 6);
+    EXPECT_FALSE(load(t, "1\nnotes\r\n"));
+    expectDamaged(t, "a text of a one-character line");
 }
 
 // Every reader looks at the count word first. Bytes that end before it, or a word no series has
@@ -411,7 +428,8 @@ TEST(OlderRecordFiles, Par4SequentialFilesThatBeginLikeTextLoad) {
 // whatever the file's length: the operator is told so and the file becomes no last file. A word
 // a series may have in a file cut short is a damaged result file, named in the reader's box and
 // noted. 0 is a series: one dish where the reader takes a count below 1 as 1, no dish where it
-// takes the count as it stands. Each layout's one-dish file is as long as its offsets say.
+// takes the count as it stands. Each layout's one-dish file is as long as its offsets say. A text
+// file is none of a window's by its count word alone.
 TEST(OlderRecordFiles, TheCountWordIsJudgedBeforeTheLength) {
     struct Reader {
         const char* window;
@@ -449,6 +467,10 @@ TEST(OlderRecordFiles, TheCountWordIsJudgedBeforeTheLength) {
             {"count -1, 3 bytes", QByteArray::fromHex("ffff01"), Verdict::NoResultFile},
             {"count -1, 4 bytes", QByteArray::fromHex("ffff0100"), Verdict::NoResultFile},
             {"count -1, 5 bytes", QByteArray::fromHex("ffff010000"), Verdict::NoResultFile},
+            // Two characters of text are a word beyond every layout's marks.
+            {"notes", "2024 merania vody\r\nodber 3\r\n", Verdict::NoResultFile},
+            {"notes with a TAB and letters of 1250", "Pozn\xe1mky\tk meraniu\n",
+             Verdict::NoResultFile},
             {"count 1, 2 bytes", QByteArray::fromHex("0100"), Verdict::Damaged},
             {"count 1, 3 bytes", QByteArray::fromHex("010001"), Verdict::Damaged},
             {"count 1, 4 bytes", QByteArray::fromHex("01000100"), Verdict::Damaged},

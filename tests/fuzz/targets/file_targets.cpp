@@ -7,6 +7,7 @@
 #include "core/config_file.h"
 #include "core/dish_grid.h"
 #include "core/method_catalogue.h"
+#include "core/method_layout.h"
 #include "core/numbers.h"
 #include "detector/evaluate_plateau.h"
 #include "detector/plateau_file.h"
@@ -17,6 +18,7 @@
 #include "results/alpha_beta_record_file.h"
 #include "results/dish_mca_file.h"
 #include "results/grid_file.h"
+#include "results/grid_file_kind.h"
 #include "results/mass_correction_file.h"
 #include "results/record_files.h"
 
@@ -44,18 +46,37 @@ std::vector<const MethodRow*> methodsWithWindows(bool recordFilesOnly) {
     return rows;
 }
 
+struct LoadOutcome {
+    bool loaded;
+    bool lastFile;  // the file became LastFilePath
+};
+
 // Loads `input` into the window of the selected method through GridFileIO; a refused file must
 // leave the grid as it was.
-void loadIntoWindow(const MethodRow& row, QByteArrayView input) {
+LoadOutcome loadIntoWindow(const MethodRow& row, QByteArrayView input) {
     FuzzProgram p;
     MethodWindow& window = p->methodWindows.get(row.window.toString());
     const int rows = window.grid().rows();
     const int cols = window.grid().cols();
     const QString path = p.writeFile(QStringLiteral("fuzz") + row.extension.toString(), input);
-    if (!GridFileIO(window, path, 1) &&
-        (window.grid().rows() != rows || window.grid().cols() != cols)) {
+    const bool loaded = GridFileIO(window, path, 1);
+    if (!loaded && (window.grid().rows() != rows || window.grid().cols() != cols)) {
         FuzzPropertyFailed("a refused grid file changed the grid's shape");
     }
+    return {loaded, p->files.LastFilePath == path};
+}
+
+// Whether the text grid reader has the say over bytes loaded into the window: a window whose
+// own format is the record file never asks it, and it keeps only what it reads as a grid file,
+// whole or damaged.
+bool textReaderDecides(const MethodRow& row, const RecordFileMember& member, QByteArrayView b) {
+    if (member.encode != nullptr || IsRecordFile(b)) {
+        return false;
+    }
+    const GridFileRead text = DecodeGridFile(b, row.layout->labels == RowLabels::AlphaBetaBlocks);
+    const auto* fault = std::get_if<GridFileFault>(&text);
+    return std::holds_alternative<GridFileImage>(text) ||
+           (fault != nullptr && !fault->notAResultFile);
 }
 
 // ---- record files read plainly -------------------------------------------------------------
@@ -269,7 +290,18 @@ void FuzzRecordFiles(QByteArrayView input) {
         }
     }
     DecodeAlphaBetaRecordFile(input);
-    loadIntoWindow(row, input);
+    const LoadOutcome load = loadIntoWindow(row, input);
+    if (textReaderDecides(row, member, input)) {
+        return;
+    }
+    // The record reader's verdict is the load's, whatever the first bytes look like: read, none
+    // of the window's (not noted), or damaged (noted as the last file).
+    const auto* fault = std::get_if<GridFileFault>(&read);
+    const bool image = std::holds_alternative<GridFileImage>(read);
+    const bool damaged = fault != nullptr && !fault->notAResultFile;
+    if (load.loaded != image || load.lastFile != (image || damaged)) {
+        FuzzPropertyFailed("a record file's load differs from its reader's verdict");
+    }
 }
 
 // A plateau file loaded as the working-point window does, then evaluated and, on the
