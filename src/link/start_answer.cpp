@@ -191,9 +191,7 @@ AttemptVerdict overrun() {
         // Its STOP has been answered: the count ended by its end byte, and the 0E box sends none.
         run.RunState = 0;
         p.link.AnswerBuffer = endByte;
-        if (classifyCountEndByte(endByte) == CountEndByte::Interrupted) {
-            keepSecondsCounted(endByte);
-        }
+        keepSecondsCounted(endByte);
         return endOfCount(endByte);
     }
     counts.MeasuringTime = countedWholeSeconds(counts.ElapsedTime);
