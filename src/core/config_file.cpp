@@ -4,6 +4,7 @@
 #include "core/method_layout.h"
 #include "core/numbers.h"
 #include "core/program.h"
+#include "core/typed_value.h"
 #include "platform/cp1250.h"
 #include "platform/logging.h"
 #include "platform/whole_file.h"
@@ -444,9 +445,10 @@ void askMagazineSize(AutomatConfig& config) {
             QStringLiteral("Zadajte celkový počet misiek podľa počtu dopravníkov. (jeden "
                            "dopravník = 16, dva dopravníky = 32)"),
             QStringLiteral("Celkový počet misiek"), QStringLiteral("16"));
-        const double size = LeadingNumber(answer);
-        if (size == 16 || size == 32) {
-            config.MagazineSize = static_cast<qint16>(size);
+        // The whole answer is one number: "3 2" is no 32, nor "1 6" a 16.
+        const std::optional<double> size = ReadTypedNumber(answer);
+        if (size == 16.0 || size == 32.0) {
+            config.MagazineSize = static_cast<qint16>(*size);
         } else {
             appDialogs().message(QStringLiteral("Nesprávná hodnota, opakujte zadánie prosím ."),
                                  applicationTitle(), MsgIcon::Critical);

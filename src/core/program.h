@@ -25,11 +25,16 @@
 struct CountResults {
     static constexpr int kCurves = 5;
     static constexpr int kChannels = 1024;
-    qint32 Imp_ACO = 0;        // sum over the method's channel window
-    qint32 Imp_VEDL = 0;       // secondary channel
-    qint32 Imp_HLAV = 0;       // main channel
-    qint16 MeasuringTime = 0;  // counting time [s]
-    float ElapsedTime = 0;     // [s] counted so far by the counting wait or the demo countdown
+    qint32 Imp_ACO = 0;   // sum over the method's channel window
+    qint32 Imp_VEDL = 0;  // secondary channel
+    qint32 Imp_HLAV = 0;  // main channel
+    // Counting time [s]: the time set for the count, and after a count that did not complete
+    // (stopped, given up, broken off) the seconds it counted, for its record and its texts.
+    qint16 MeasuringTime = 0;
+    // [s] the counting time last sent with command 3, which the automat counts: every start
+    // takes it into MeasuringTime. None before the first.
+    std::optional<qint16> SentMeasuringTime;
+    float ElapsedTime = 0;  // [s] counted so far by the counting wait or the demo countdown
     // Counts per channel (1..1024 at indices 0..1023) of up to five curves.
     std::vector<std::array<qint32, kChannels>> CountsMatrix =
         std::vector<std::array<qint32, kChannels>>(kCurves);
@@ -115,15 +120,10 @@ struct LinkState {
     // The operator's stops that came while a command waited for an answer (link/held_stop),
     // in the order asked; they act once that command has its answer.
     std::vector<std::function<void()>> HeldStops;
-    // True while a count's wait polls: a stop acts there at once, ending the count with STOP.
+    // True while a count's wait polls: a stop acts there at once, and the wait sends its STOP.
     bool CountingWaitTakesStop = false;
-    // STOP bytes sent so far: a count that finds one sent since it began sends none of its own.
-    int StopsSent = 0;
     // The operator's stops that have acted so far (RequestStop, at once or held).
     int OperatorStops = 0;
-    // The end byte of a count that came ahead of STOP's answer, read by STOP's exchange and
-    // logged there; the count's wait ends by it. Empty when STOP found none.
-    QByteArray StopCountEnd;
     // Panel 1's text for the link failure that ended the last command with RunState 2 (no echo,
     // no answer, refused answers, the line lost); empty after any other end. A run's end shows
     // it instead of its own text, so the operator still sees why the series stopped.

@@ -81,8 +81,15 @@ bool buildCommand(CommandCall& call) {
     if (const auto text = commandStatusText(*row, call.valueHigh, values)) {
         setPanel1(*text);
     }
+    if (call.code == static_cast<qint16>(Command::SetMeasuringTime)) {
+        p.counts.SentMeasuringTime = static_cast<qint16>(call.valueHigh << 8 | call.valueLow);
+    }
     if (row->rule == AnswerRule::StartAnswer) {
         p.run.RunState = 1;
+        // The automat counts the time it was sent last, whatever a stopped count left here.
+        if (p.counts.SentMeasuringTime) {
+            p.counts.MeasuringTime = *p.counts.SentMeasuringTime;
+        }
     } else if (row->rule == AnswerRule::NoAnswer) {
         p.run.RunState = 2;
     }

@@ -7,16 +7,12 @@
 #include "platform/logging.h"
 
 #include <QScopeGuard>
-#include <QScopedValueRollback>
-
-#include <algorithm>
-#include <iterator>
 
 namespace {
 
 constexpr int kProbeSends = 4;
 constexpr double kProbeWait = 1.0;  // [s] after each "U"
-constexpr double kStopWait = 3.0;   // [s] for any answer to STOP
+constexpr double kStopWait = 3.0;   // [s] for STOP's answer
 constexpr char kProbeByte = 'U';
 constexpr char kStopByte = 0x06;
 constexpr qint16 kStartCode = 5;  // the count's end byte is the start command's last answer
@@ -42,11 +38,36 @@ auto lineBusyScope() {
     return qScopeGuard([&link, before] { link.CommandInProgress = before; });
 }
 
-// STOP's exchange: the byte 06, its log line and the wait for its answer. The automat answers
-// STOP as it answers every request, but a count that ended just before STOP reached it has sent
-// its end byte first: that byte is the count's end (StopCountEnd, logged as the automat's), not
-// STOP's answer, and STOP waits on for its own. What came before STOP went out is no answer
-// to it either. Returns the count's end byte it read.
+// The bytes STOP's exchange reads, each judged by the one end-byte rule: the first end byte of a
+// count (0F, 0E) is the count's end, the automat's answer to STOP is its own 06, and any other
+// byte belongs to no exchange and goes. Bytes that were waiting before STOP went out are no
+// answer to it, whatever they are.
+struct StopBytes {
+    QByteArray countEnd;  // the count's end byte, or empty
+    bool answered = false;
+
+    void take(const QByteArray& bytes, bool beforeStop) {
+        QByteArray discarded;
+        for (const char byte : bytes) {
+            if (isCountEndByte(byte) && countEnd.isEmpty()) {
+                countEnd = QByteArray(1, byte);
+            } else if (byte == kStopByte && !beforeStop) {
+                answered = true;
+            } else {
+                discarded += byte;
+            }
+        }
+        if (!discarded.isEmpty()) {
+            qCDebug(lcLink).noquote()
+                << "STOP discards bytes of no exchange:" << discarded.toHex(' ');
+        }
+    }
+};
+
+// STOP's exchange: the byte 06, its log line and the wait for its answer. A count that ended
+// just before STOP reached the automat has sent its end byte first, maybe behind a byte of no
+// exchange: that byte is the count's end (logged as the automat's), and STOP waits on for its
+// own answer. Returns the count's end byte it read.
 QByteArray sendStop() {
     Program& p = program();
     LinkState& link = p.link;
@@ -55,62 +76,50 @@ QByteArray sendStop() {
     if (!line.isOpen() && !line.open()) {
         qCDebug(lcLink) << "STOP: port not open:" << line.errorString();
     }
-    // Of what was waiting before STOP went out only a count's end byte is kept; the rest belongs
-    // to no exchange.
-    QByteArray came;
+    StopBytes came;
     if (line.bytesWaiting() > 0) {
-        const QByteArray before = line.readAll();
-        std::copy_if(before.begin(), before.end(), std::back_inserter(came), isCountEndByte);
-        if (came.size() < before.size()) {
-            qCDebug(lcLink).noquote() << "STOP discards bytes of no exchange:" << before.toHex(' ');
-        }
+        came.take(line.readAll(), true);
     }
     SetLinkUp(true);
     setPanel1(QStringLiteral("Stop merania"));
     const QByteArray stop(1, kStopByte);
     qCDebug(lcLink).noquote() << "STOP out:" << stop.toHex(' ');
     line.write(stop);  // a failed send is passed over: no answer follows
-    ++link.StopsSent;
     if (const auto fault = logCommExchange(CommDirection::ToAutomat, stop, 6)) {
         // A stop must not wait on the log: it goes on without its line.
         qCInfo(lcLink) << "STOP not logged:" << *fault;
     }
-    const auto answerBegins = [&came] {
-        return std::find_if_not(came.begin(), came.end(), isCountEndByte) - came.begin();
-    };
     if (line.isOpen()) {
         const double start = clock.monotonicSeconds();
         // A lost port is left open, so the next command's probe reports it.
         for (;;) {
             if (line.bytesWaiting() > 0) {
-                came += line.readAll();
+                const QByteArray bytes = line.readAll();
+                qCDebug(lcLink).noquote() << "STOP in:" << bytes.toHex(' ');
+                came.take(bytes, false);
             }
-            if (answerBegins() < came.size() || line.isLost() ||
-                clock.monotonicSeconds() - start > kStopWait) {
+            if (came.answered || line.isLost() || clock.monotonicSeconds() - start > kStopWait) {
                 break;
             }
             WaitForEventsUntil(start + kStopWait);
         }
     }
-    const qsizetype answerAt = answerBegins();
-    link.StopCountEnd = came.first(std::min<qsizetype>(answerAt, 1));
-    link.AnswerBuffer = came.sliced(answerAt);
-    qCDebug(lcLink).noquote() << "STOP in:" << came.toHex(' ');
-    if (!link.StopCountEnd.isEmpty()) {
+    link.AnswerBuffer = came.answered ? stop : QByteArray();
+    if (!came.countEnd.isEmpty()) {
         if (const auto fault =
-                logCommExchange(CommDirection::FromAutomat, link.StopCountEnd, kStartCode)) {
+                logCommExchange(CommDirection::FromAutomat, came.countEnd, kStartCode)) {
             qCInfo(lcLink) << "count end not logged:" << *fault;
         }
     }
     p.run.RunState = 2;
-    if (link.AnswerBuffer.isEmpty()) {
+    if (!came.answered) {
         setPanel1(QStringLiteral("Neprišla odpoveď na príkaz STOP."));
-        return link.StopCountEnd;
+        return came.countEnd;
     }
     setPanel1(QStringLiteral("Prišla odpoveď - stav STOP."));
     setMenuState(p.config.DetectorType != 0 ? 1 : 3);
     appDesktop().setWaitPointer(false);
-    return link.StopCountEnd;
+    return came.countEnd;
 }
 
 }  // namespace
@@ -221,15 +230,18 @@ QByteArray StopMeasurement() {
         setMenuState(1);
         return {};
     }
+    if (p.link.CountingWaitTakesStop) {
+        // A stop inside a count's wait: the wait sends STOP at its next poll, so that the end
+        // byte STOP's exchange may read ends the count there.
+        qCDebug(lcLink) << "STOP left to the count's wait";
+        p.run.RunState = 2;
+        return {};
+    }
     QByteArray countEnd;
     {
         const auto busy = lineBusyScope();
-        // A stop asked for while STOP waits for its answer is held until it has come, also
-        // inside a count.
-        const QScopedValueRollback notInCount(p.link.CountingWaitTakesStop, false);
         countEnd = sendStop();
     }
-    // A held stop that sends a STOP of its own leaves StopCountEnd to that one.
     ActOnHeldStops();
     return countEnd;
 }

@@ -14,13 +14,15 @@
 // A line lost meanwhile ends it at once as after four sends, and the port is closed.
 bool CheckAutomatLink();
 
-// Sends the STOP byte 06 and waits up to 3 s for its answer; RunState ends at 2 and LinkUp at 1,
-// the port is left open. Without a port only RunState 2 and SetMenuState(1). May be sent while
-// another command waits. A lost line ends the wait at once. A count's end byte (0F, 0E) that was
-// waiting or comes ahead of the answer is no answer to STOP: it is logged and left in
-// LinkState::StopCountEnd for the count's wait, and returned; other bytes that were waiting
-// before STOP went out are discarded. Each STOP sent counts in LinkState::StopsSent. A stop the
-// operator asked for meanwhile acts once STOP has its answer, before this returns.
+// Sends the STOP byte 06 and waits up to 3 s for its answer, the automat's 06; RunState ends at
+// 2 and LinkUp at 1, the port is left open. Without a port only RunState 2 and SetMenuState(1).
+// Inside a count's wait (LinkState::CountingWaitTakesStop) only RunState 2: the wait sends the
+// STOP at its next poll and ends the count by what that STOP reads. May be sent while another
+// command waits. A lost line ends the wait at once. Every byte the exchange reads is judged: a
+// count's end byte (0F, 0E), waiting or ahead of the answer, is no answer to STOP: it is logged
+// and returned, for the count's wait to end by; any other byte is discarded, and so is
+// everything that was waiting before STOP went out. A stop the operator asked for meanwhile acts
+// once STOP has its answer, before this returns.
 QByteArray StopMeasurement();
 
 // The probe itself, without the check for a command in progress: the executor's step 1. A lost

@@ -74,6 +74,17 @@ qint16 countedWholeSeconds(float elapsed) {
         std::min<double>(RoundHalfEven(elapsed), std::numeric_limits<qint16>::max()));
 }
 
+// The one rule for MeasuringTime at the end of a count, whoever saw the end: the set time stands
+// only when the automat's end byte says the count completed (0F). A count stopped, given up,
+// lost with the line, broken off by the automat (0E) or ended by a byte the program does not
+// know keeps the seconds the wait counted, for its record and its texts.
+void keepTimeOfCountEnd(QByteArrayView endByte) {
+    CountResults& counts = P().counts;
+    if (classifyCountEndByte(endByte) != CountEndByte::Completed) {
+        counts.MeasuringTime = countedWholeSeconds(counts.ElapsedTime);
+    }
+}
+
 void pollPowerDuringCount(PowerPollSchedule& schedule) {
     if (PollPowerWhenDue(schedule) && P().config.UpsModeOn == -1) {
         CheckUpsDuringRun();
@@ -85,15 +96,20 @@ void pollPowerDuringCount(PowerPollSchedule& schedule) {
 AttemptVerdict lostDuringCount(CommandCall& call) {
     Program& p = P();
     qCDebug(lcLink) << "line lost after" << p.counts.ElapsedTime << "s of the count";
-    p.counts.MeasuringTime = countedWholeSeconds(p.counts.ElapsedTime);
+    keepTimeOfCountEnd({});
     LostLineExit(call);
     return AttemptVerdict::LineLost;
 }
 
-// The count's end as its end byte tells it; `answer` is what came, already logged.
+// The count's end as its end byte tells it; `answer` is what came, already logged. Several bytes
+// are not judged: the count is taken as still running.
 AttemptVerdict endOfCount(QByteArrayView answer) {
     Program& p = P();
-    switch (classifyCountEndByte(answer)) {
+    const CountEndByte end = classifyCountEndByte(answer);
+    if (end != CountEndByte::NotEvaluated) {
+        keepTimeOfCountEnd(answer);
+    }
+    switch (end) {
         case CountEndByte::Completed:
             setPanel1(QStringLiteral("Meranie bolo úspěšne ukončené..."));
             p.run.RunState = 0;
@@ -127,16 +143,6 @@ AttemptVerdict judgeEndByte(CommandCall& call) {
     qCDebug(lcLink).noquote() << "count end:" << link.AnswerBuffer.toHex(' ');
     LogCommandAnswer(call);
     return endOfCount(link.AnswerBuffer);
-}
-
-// A count that a stop (or the program's own STOP) met keeps its whole set time only when its
-// end byte says it completed; one stopped, or broken off by the automat (0E), the seconds the
-// wait measured.
-void keepSecondsCounted(QByteArrayView endByte) {
-    CountResults& counts = P().counts;
-    if (endByte != QByteArrayView(&kCountEndCompleted, 1)) {
-        counts.MeasuringTime = countedWholeSeconds(counts.ElapsedTime);
-    }
 }
 
 // At a stop, the bytes that came before the wait saw it: an end byte among them ended the count
@@ -177,12 +183,16 @@ AttemptVerdict overrun() {
     const int operatorStops = p.link.OperatorStops;
     QByteArray endByte;
     if (run.RunState == 1) {
+        // The program's own STOP waits for its answer: a stop asked for meanwhile is held, and
+        // acts in the count once STOP has it.
+        const QScopedValueRollback ownStop(p.link.CountingWaitTakesStop, false);
         endByte = StopMeasurement();
     }
+    ActOnHeldStops();
     if (p.link.OperatorStops != operatorStops) {
         appSerial().close();
         run.RunState = 2;
-        keepSecondsCounted(endByte);
+        keepTimeOfCountEnd(endByte);
         return AttemptVerdict::Stopped;
     }
     if (!endByte.isEmpty()) {
@@ -191,10 +201,9 @@ AttemptVerdict overrun() {
         // Its STOP has been answered: the count ended by its end byte, and the 0E box sends none.
         run.RunState = 0;
         p.link.AnswerBuffer = endByte;
-        keepSecondsCounted(endByte);
         return endOfCount(endByte);
     }
-    counts.MeasuringTime = countedWholeSeconds(counts.ElapsedTime);
+    keepTimeOfCountEnd({});
     appSerial().close();
     run.RunState = 4;
     return AttemptVerdict::CountOverrun;
@@ -211,11 +220,9 @@ AttemptVerdict countingWait(CommandCall& call) {
     Clock& clock = appClock();
     const double start = clock.monotonicSeconds();
     counts.ElapsedTime = 0;
-    // A stop that acted in this wait may have sent STOP already: one STOP per stop.
-    const int stopsBefore = p.link.StopsSent;
     PowerPollSchedule power;
-    // A stop acts at once while the count runs; one held while the start waited for its
-    // answer acts at the first poll.
+    // A stop acts at once while the count runs, and leaves its STOP to this wait; one held while
+    // the start waited for its answer acts at the first poll.
     QScopedValueRollback takesStop(p.link.CountingWaitTakesStop, true);
     for (;;) {
         const double now = clock.monotonicSeconds();
@@ -249,15 +256,14 @@ AttemptVerdict countingWait(CommandCall& call) {
     }
     if (run.RunState == 2) {
         qCDebug(lcLink) << "count stopped after" << counts.ElapsedTime << "s";
-        // A stop key that sent STOP itself had its exchange read an end byte that came first.
-        const bool stopSent = p.link.StopsSent != stopsBefore;
-        QByteArray endByte = stopSent ? p.link.StopCountEnd : waitingEndByte(call);
-        if (!stopSent && endByte.isEmpty()) {
+        // STOP's exchange may read the end byte of a count that ended just before it.
+        QByteArray endByte = waitingEndByte(call);
+        if (endByte.isEmpty()) {
             endByte = StopMeasurement();
         }
         run.RunState = 2;
         setPanel1(QStringLiteral("Meranie bolo ukončené príkazom STOP !"));
-        keepSecondsCounted(endByte);
+        keepTimeOfCountEnd(endByte);
         appDesktop().setWaitPointer(false);
         return AttemptVerdict::Stopped;
     }

@@ -25,19 +25,23 @@
 // - anything else: the counting wait all the same on the first three sends, the failure exit
 //   from the fourth.
 //
-// The counting wait shows the remaining time, the repetition and the dish in panel 1 and ends
+// The counting wait runs on the time last sent with command 3 (the start takes it into
+// MeasuringTime), shows the remaining time, the repetition and the dish in panel 1 and ends
 // - on the end byte: 0F RunState 0; 0E a message box, STOP while the count still runs,
 //   RunState 2; any other single byte a message box, RunState 2; several bytes are not judged
 //   and leave RunState as it was;
-// - on RunState 2 (the stop key, the power-failure shutdown): STOP, "Meranie bolo ukončené
-//   príkazom STOP !", MeasuringTime := the seconds counted; the port stays open. An end byte
-//   waiting at the stop (isCountEndByte) ended the count already: no STOP, and a count that
-//   completed (0F) counted its set time; a byte that ends no count is discarded;
-// - 60 s after the set time without an end byte: STOP while the count still runs, RunState 4,
-//   MeasuringTime := the seconds counted; an end byte that STOP reads ahead of its answer ends
-//   the count as that end byte says. A wait held past that moment (a box left open) ends as
-//   above by what it finds when it resumes: an end byte, a stop, a lost line;
-// - on a lost line: MeasuringTime := the seconds counted, LostLineExit (no STOP).
+// - on RunState 2 (a stop key, the service menu's stop, the exit):
+//   STOP, sent here also for a stop that asked for it inside this wait, "Meranie bolo ukončené
+//   príkazom STOP !"; the port stays open. An end byte waiting at the stop ended the count
+//   already: no STOP; a byte that ends no count is discarded. An end byte that STOP's exchange
+//   reads ahead of its answer ended the count just as well;
+// - 60 s after the set time without an end byte: STOP while the count still runs, RunState 4;
+//   an end byte that STOP reads ahead of its answer ends the count as that end byte says. A
+//   wait held past that moment (a box left open) ends as above by what it finds when it
+//   resumes: an end byte, a stop, a lost line;
+// - on a lost line: LostLineExit (no STOP).
+// MeasuringTime keeps the set time only when the count completed (0F); every other end leaves
+// the seconds counted there, for the count's record and texts.
 // At the power poll's own interval (PowerPollSchedule) the UPS timer follows the power source,
 // and with UPS mode on the running dish row is checked (the CheckUpsDuringRun request). The wait
 // wakes for a byte, a key or a timer, and otherwise only when the shown second changes.

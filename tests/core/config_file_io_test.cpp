@@ -235,8 +235,12 @@ TEST(ConfigFileIO, MagazineSizeIsAskedUntilItIs16Or32) {
         qint16 size;
     } cases[] = {
         {{QStringLiteral("32")}, 32},
-        {{QStringLiteral("16 misiek")}, 16},
         {{QStringLiteral("  32.0")}, 32},
+        // The whole answer is the number: neither its leading digits nor its digits run
+        // together.
+        {{QStringLiteral("16 misiek"), QStringLiteral("16")}, 16},
+        {{QStringLiteral("3 2"), QStringLiteral("16")}, 16},
+        {{QStringLiteral("1 6"), QStringLiteral("32")}, 32},
         {{QString(), QStringLiteral("20"), QStringLiteral("16")}, 16},
         {{QStringLiteral("jeden"), QStringLiteral("48"), QStringLiteral("32")}, 32},
     };

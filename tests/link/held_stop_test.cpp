@@ -125,7 +125,6 @@ TEST(HeldStop, AnEndByteOnItsWayIsTheCountsEndNotStopsAnswer) {
     r.p.clock.at(10.02, [] { PlateauToolKey(QStringLiteral("stop")); });
     EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Stopped);
     EXPECT_EQ(r.stopsSent(), 1);
-    EXPECT_EQ(r.p->link.StopCountEnd, hex("0f"));
     EXPECT_EQ(r.p->link.AnswerBuffer, kStop);
     EXPECT_EQ(r.p->counts.MeasuringTime, 10);
     EXPECT_EQ(r.p->run.RunState, 2);
@@ -140,7 +139,7 @@ TEST(HeldStop, AnEndByteOnItsWayIsTheCountsEndNotStopsAnswer) {
 // end byte has ended the count, which then needs no STOP, and counted its whole set time only
 // when it completed (0F); the automat's break-off (0E) counted what the wait measured. Any other
 // byte ends no count: STOP goes out as for every stop and reads its own answer. The same whether
-// the stop key sends STOP itself or leaves it to the count's wait.
+// the stop key sends STOP itself or only stops.
 TEST(HeldStop, AtAStopOnlyAnEndByteHasEndedTheCount) {
     const struct {
         const char* waiting;
@@ -150,8 +149,8 @@ TEST(HeldStop, AtAStopOnlyAnEndByteHasEndedTheCount) {
         const char* countEndLogged;  // the log's answer line of the count's end, if any
     } cases[] = {
         {"0f", kWorkingPointWindow, 0, 100, "15"},   {"0e", kWorkingPointWindow, 0, 30, "14"},
-        {"41", kWorkingPointWindow, 1, 30, nullptr}, {"0f", kHandPlateau, 1, 100, "15"},
-        {"0e", kHandPlateau, 1, 30, "14"},           {"41", kHandPlateau, 1, 30, nullptr},
+        {"41", kWorkingPointWindow, 1, 30, nullptr}, {"0f", kHandPlateau, 0, 100, "15"},
+        {"0e", kHandPlateau, 0, 30, "14"},           {"41", kHandPlateau, 1, 30, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key.name) + ", waiting " + c.waiting);

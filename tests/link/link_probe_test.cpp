@@ -133,7 +133,7 @@ TEST(StopMeasurement, AnsweredStop) {
         fresh->run.RunState = 1;
         fresh.desktop.setWaitPointer(true);
         fresh.serial.queueReply(QByteArray(1, '\x06'), 0.2);
-        StopMeasurement();
+        EXPECT_TRUE(StopMeasurement().isEmpty()) << "no count's end byte";
         EXPECT_EQ(fresh.serial.writes, std::vector<QByteArray>{QByteArray(1, '\x06')});
         EXPECT_EQ(texts, QStringList({QStringLiteral("Stop merania"),
                                       QStringLiteral("Prišla odpoveď - stav STOP.")}));
@@ -145,7 +145,6 @@ TEST(StopMeasurement, AnsweredStop) {
         EXPECT_FALSE(fresh.desktop.waitPointer());
         EXPECT_TRUE(fresh.serial.isOpen());
         EXPECT_EQ(fresh->link.AnswerBuffer, QByteArray(1, '\x06'));
-        EXPECT_TRUE(fresh->link.StopCountEnd.isEmpty());
         EXPECT_NEAR(fresh.clock.elapsed(), 0.2, 0.02);
         QFile log(fresh.dataFolder() + "/KOMAUTO.KOM");
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -171,16 +170,17 @@ TEST_F(StopMeasurementTest, UnansweredStop) {
 }
 
 // A count that ended just before STOP reached the automat sent its end byte first: that byte is
-// the count's end, logged as the automat's, and STOP's answer is what follows it. Whether the
-// end byte was already waiting or comes after STOP went out, nothing is left for the next
-// exchange; bytes of no exchange that were waiting are no answer either.
+// the count's end, logged as the automat's, and STOP waits on for its own answer, 06. Whether
+// the end byte was already waiting or comes after STOP went out, alone or behind a byte of no
+// exchange, nothing is left for the next exchange; a byte of no exchange is no answer, nor is
+// anything that was waiting before STOP went out.
 TEST(StopMeasurement, AnEndByteAheadOfTheAnswerIsTheCountsEnd) {
     const QByteArray stop(1, '\x06');
     const struct {
         const char* name;
         QByteArray waiting;          // on the line before STOP goes out
         std::vector<Reply> replies;  // to STOP
-        QByteArray countEnd;         // StopCountEnd
+        QByteArray countEnd;         // returned
         bool answered;
         double endsAt;  // [s]
     } cases[] = {
@@ -189,6 +189,20 @@ TEST(StopMeasurement, AnEndByteAheadOfTheAnswerIsTheCountsEnd) {
         {"end byte waiting", "\x0f", {{stop, 0.1}}, "\x0f", true, 0.1},
         {"stray byte waiting", "q", {{stop, 0.1}}, {}, true, 0.1},
         {"end byte, no answer", {}, {{"\x0f", 0.05}}, "\x0f", false, 3.0},
+        {"stray byte and end byte together",
+         {},
+         {{"\x41\x0f", 0.1}, {stop, 0.2}},
+         "\x0f",
+         true,
+         0.2},
+        {"stray byte, end byte, answer apart",
+         {},
+         {{"\x41", 0.1}, {"\x0f", 0.15}, {stop, 0.2}},
+         "\x0f",
+         true,
+         0.2},
+        {"a stray byte is no answer", {}, {{"\x41", 0.1}}, {}, false, 3.0},
+        {"06 waiting is no answer", stop, {{"\x0f", 0.1}}, "\x0f", false, 3.0},
     };
     for (const auto& c : cases) {
         LinkRig r;
@@ -196,8 +210,7 @@ TEST(StopMeasurement, AnEndByteAheadOfTheAnswerIsTheCountsEnd) {
         r.p.serial.deliver(c.waiting);
         r.p.serial.queueReplies(c.replies);
         r.p->run.RunState = 1;
-        StopMeasurement();
-        EXPECT_EQ(r.p->link.StopCountEnd, c.countEnd) << c.name;
+        EXPECT_EQ(StopMeasurement(), c.countEnd) << c.name;
         EXPECT_EQ(r.p->link.AnswerBuffer, c.answered ? stop : QByteArray()) << c.name;
         EXPECT_EQ(r.p->statusBar.text(1), c.answered
                                               ? QStringLiteral("Prišla odpoveď - stav STOP.")

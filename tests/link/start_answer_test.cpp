@@ -263,16 +263,17 @@ TEST(CountingWait, AnEndByteWithTheStartAnswerEndsTheCountAtOnce) {
         qint16 runState;
         int stops;
         CommandEnd end;
-        const char* logged;  // the answer lines of the log, as they came
+        const char* logged;    // the answer lines of the log, as they came
+        qint16 measuringTime;  // the set time when the count completed, else the seconds counted
     } cases[] = {
         {"05 0F in one read", CountRig::start(hex("050f")), nullptr, 0, 0, CommandEnd::Success,
-         "5 15 "},
+         "5 15 ", 1},
         {"0F 3 ms after 05", CountRig::start(hex("05"), hex("0f"), 0.013), nullptr, 0, 0,
-         CommandEnd::Success, "5 15 "},
+         CommandEnd::Success, "5 15 ", 1},
         {"0F 40 ms after 05", CountRig::start(hex("05"), hex("0f"), 0.05), nullptr, 0, 0,
-         CommandEnd::Success, "5 |15 "},
+         CommandEnd::Success, "5 |15 ", 1},
         {"05 0E in one read", CountRig::start(hex("050e")), "Meranie bolo preušené ...,", 2, 1,
-         CommandEnd::EndedByAnswer, "5 14 "},
+         CommandEnd::EndedByAnswer, "5 14 ", 0},
     };
     for (const auto& c : cases) {
         CountRig r;
@@ -283,7 +284,7 @@ TEST(CountingWait, AnEndByteWithTheStartAnswerEndsTheCountAtOnce) {
         EXPECT_LT(r.p.clock.elapsed(), 0.5) << c.name << ": no wait for another end byte";
         EXPECT_EQ(r.p->run.RunState, c.runState) << c.name;
         EXPECT_EQ(r.stopsSent(), c.stops) << c.name;
-        EXPECT_EQ(r.p->counts.MeasuringTime, 1) << c.name << ": the set time, counted whole";
+        EXPECT_EQ(r.p->counts.MeasuringTime, c.measuringTime) << c.name;
         EXPECT_TRUE(r.panel1.contains(kStarted)) << c.name;
         const auto boxes = r.p.dialogs.messages();
         ASSERT_EQ(boxes.size(), c.box != nullptr ? 1u : 0u) << c.name;
@@ -328,6 +329,8 @@ TEST(CountingWait, ShowsTheRemainingTimeAndEndsOnTheEndByte) {
     EXPECT_TRUE(log[2].startsWith(QStringLiteral("AUTOMAT -> PC :15  ")));
 }
 
+// The end byte 2 s into a count of 10 s. Only a count that completed (0F) keeps its set time;
+// one the automat broke off keeps the seconds counted; several bytes are not judged at all.
 TEST(CountingWait, EndBytes) {
     const struct {
         const char* bytes;
@@ -335,13 +338,16 @@ TEST(CountingWait, EndBytes) {
         qint16 runState;
         int stops;  // STOP sent
         CommandEnd end;
+        qint16 measuringTime;
     } cases[] = {
-        {"0f", nullptr, 0, 0, CommandEnd::Success},
-        {"0e", "Meranie bolo preušené ...,", 2, 1, CommandEnd::EndedByAnswer},
-        {"00", "Meranie bylo prerušen0, neznámz stav automatu !", 2, 0, CommandEnd::EndedByAnswer},
-        {"05", "Meranie bylo prerušen0, neznámz stav automatu !", 2, 0, CommandEnd::EndedByAnswer},
-        {"0f0f", nullptr, 1, 0, CommandEnd::EndedByAnswer},
-        {"0e0f", nullptr, 1, 0, CommandEnd::EndedByAnswer},
+        {"0f", nullptr, 0, 0, CommandEnd::Success, 10},
+        {"0e", "Meranie bolo preušené ...,", 2, 1, CommandEnd::EndedByAnswer, 2},
+        {"00", "Meranie bylo prerušen0, neznámz stav automatu !", 2, 0, CommandEnd::EndedByAnswer,
+         2},
+        {"05", "Meranie bylo prerušen0, neznámz stav automatu !", 2, 0, CommandEnd::EndedByAnswer,
+         2},
+        {"0f0f", nullptr, 1, 0, CommandEnd::EndedByAnswer, 10},
+        {"0e0f", nullptr, 1, 0, CommandEnd::EndedByAnswer, 10},
     };
     for (const auto& c : cases) {
         CountRig r;
@@ -360,7 +366,7 @@ TEST(CountingWait, EndBytes) {
         EXPECT_EQ(r.p->run.RunState, c.runState) << c.bytes;
         EXPECT_EQ(r.stopsSent(), c.stops) << c.bytes;
         EXPECT_EQ(r.p->link.AnswerBuffer, c.stops > 0 ? hex("06") : hex(c.bytes)) << c.bytes;
-        EXPECT_EQ(r.p->counts.MeasuringTime, 10) << "an end byte leaves the set time";
+        EXPECT_EQ(r.p->counts.MeasuringTime, c.measuringTime) << c.bytes;
         EXPECT_FALSE(r.p.serial.isOpen()) << c.bytes;
         EXPECT_EQ(r.logLinesStarting(QStringLiteral("AUTOMAT -> PC :")), 2) << c.bytes;
     }
@@ -416,33 +422,54 @@ TEST(CountingWait, TheProgramStopsTheCount60SecondsAfterTheSetTime) {
 }
 
 // The program's own STOP, 60 s past a set time of 10 s, meets the count's end byte on its way
-// (at 70.1 s; STOP's answer 0.2 s after STOP): the count ended by its end byte and is judged as
-// any end byte. 0F: the set time counted and the series goes on; 0E: the automat broke the count
-// off, which its box says, and the seconds counted stand. Never an overrun.
+// (0.1 s after STOP, maybe behind a byte of no exchange; STOP's answer 0.2 s after STOP): the
+// count ended by its end byte and is judged as any end byte. 0F: the set time counted and the
+// series goes on; 0E: the automat broke the count off, which its box says, and the seconds
+// counted stand. Never an overrun, and STOP waits on for its own answer.
 TEST(CountingWait, TheProgramsOwnStopThatMeetsTheEndByteEndsTheCountByIt) {
     const struct {
-        const char* endByte;
+        const char* name;
+        Answer toStop;
         CommandEnd end;
         qint16 runState;
         qint16 measuringTime;
         const char* box;
+        int endLogged;  // the end byte's value in the log's answer line
     } cases[] = {
-        {"0f", CommandEnd::Success, 0, 10, nullptr},
-        {"0e", CommandEnd::EndedByAnswer, 2, 70, "Meranie bolo preušené ...,"},
+        {"0F", {{hex("0f"), 0.1}, {hex("06"), 0.2}}, CommandEnd::Success, 0, 10, nullptr, 15},
+        {"0E",
+         {{hex("0e"), 0.1}, {hex("06"), 0.2}},
+         CommandEnd::EndedByAnswer,
+         2,
+         70,
+         "Meranie bolo preušené ...,",
+         14},
+        {"41 0F together",
+         {{hex("410f"), 0.1}, {hex("06"), 0.2}},
+         CommandEnd::Success,
+         0,
+         10,
+         nullptr,
+         15},
+        {"41, 0F, 06 apart",
+         {{hex("41"), 0.1}, {hex("0f"), 0.15}, {hex("06"), 0.2}},
+         CommandEnd::Success,
+         0,
+         10,
+         nullptr,
+         15},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.endByte);
+        SCOPED_TRACE(c.name);
         CountRig r;
-        r.answers({CountRig::start(hex("05"), hex(c.endByte), 70.1)});
-        r.answers({bytes(hex("06"), 0.2)});
+        r.answers({CountRig::start(hex("05")), c.toStop});
         EXPECT_EQ(SendAutomatCommand(5, 0, 0), c.end);
         EXPECT_EQ(r.p->run.RunState, c.runState);
         EXPECT_EQ(r.p->counts.MeasuringTime, c.measuringTime);
         EXPECT_EQ(r.stopsSent(), 1);
-        EXPECT_EQ(
-            r.logLinesStarting(
-                QStringLiteral("AUTOMAT -> PC :%1 ").arg(hex(c.endByte).at(0) == 0x0f ? 15 : 14)),
-            1);
+        EXPECT_EQ(r.logLinesStarting(QStringLiteral("AUTOMAT -> PC :%1 ").arg(c.endLogged)), 1);
+        EXPECT_EQ(r.logLinesStarting(QStringLiteral("AUTOMAT -> PC :65 ")), 0)
+            << "a byte of no exchange is not logged";
         if (c.box == nullptr) {
             EXPECT_EQ(r.p->statusBar.text(1), kCompleted);
             EXPECT_TRUE(r.p.dialogs.messages().empty());
@@ -450,6 +477,7 @@ TEST(CountingWait, TheProgramsOwnStopThatMeetsTheEndByteEndsTheCountByIt) {
             ASSERT_EQ(r.p.dialogs.messages().size(), 1u);
             EXPECT_EQ(r.p.dialogs.messages()[0].text, QString::fromUtf8(c.box));
         }
+        EXPECT_GT(r.p.clock.elapsed(), 70.2) << "STOP waited for its own answer";
         EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
     }
 }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -412,9 +413,11 @@ TEST(ServiceCommands, AStopChosenWhileStopWaitsIsHeld) {
     r.line.sim.scenario().timing.answerDelay = 0.3;
     r.answer(QStringLiteral("30"));
     ASSERT_EQ(RunServiceItem(5), ServiceOutcome::Done);
-    const double start = r.t.clock.elapsed();
-    r.t.clock.at(start + 5.0, [] { RunServiceItem(7); });
     r.line.onRequest = [&r](const QByteArray& written) {
+        if (written == hex("050000")) {
+            // 5 s after the start's answer, which comes 0.3 s after the start.
+            r.t.clock.at(r.t.clock.elapsed() + 5.3, [] { RunServiceItem(7); });
+        }
         if (written == hex("06")) {
             r.t.clock.at(r.t.clock.elapsed() + 0.1, [] { RunServiceItem(7); });
         }
@@ -425,6 +428,41 @@ TEST(ServiceCommands, AStopChosenWhileStopWaitsIsHeld) {
     EXPECT_TRUE(r.panel1.contains(QStringLiteral("Prišla odpoveď - stav STOP.")));
     EXPECT_EQ(p.counts.MeasuringTime, 5);
     EXPECT_EQ(r.t.serial.bytesWaiting(), 0);
+}
+
+// "Čas" 100 s, "Štart", "Stop" 2.6 s into the count, "Štart" again: the second count is the
+// automat's 100 s, not the 3 s the stopped one counted, so no STOP cuts it at 63 s. The transfer
+// after each count shows the seconds that count counted: 3 after the stop, its set time after
+// its end byte.
+TEST(ServiceCommands, ACountAfterAStoppedOneRunsOnTheTimeLastSet) {
+    ServiceRig r;
+    Program& p = *r.t;
+    std::vector<QString> shownTimes;
+    p.requests.DrawSpectrum = [&](const WindowRequests::SpectrumLabels& labels) {
+        shownTimes.push_back(labels.values[0]);
+    };
+    r.answer(QStringLiteral("100"));
+    ASSERT_EQ(RunServiceItem(5), ServiceOutcome::Done);
+    r.line.onRequest = [&r, first = true](const QByteArray& written) mutable {
+        if (written == hex("050000") && std::exchange(first, false)) {
+            r.t.clock.at(r.t.clock.elapsed() + 2.6, [] { RunServiceItem(7); });
+        }
+    };
+    ASSERT_EQ(RunServiceItem(6), ServiceOutcome::Done);
+    EXPECT_EQ(p.counts.MeasuringTime, 3) << "the stopped count's seconds";
+    ASSERT_EQ(RunServiceItem(4), ServiceOutcome::Done);
+
+    const double secondStart = r.t.clock.elapsed();
+    ASSERT_EQ(RunServiceItem(6), ServiceOutcome::Done);
+    EXPECT_GT(r.t.clock.elapsed() - secondStart, 100.0) << "counted out";
+    EXPECT_FALSE(r.panel1.contains(QStringLiteral("Meranie bolo ukončené z PC.")));
+    EXPECT_EQ(p.counts.MeasuringTime, 100);
+    ASSERT_EQ(RunServiceItem(4), ServiceOutcome::Done);
+
+    const std::vector<QByteArray> expected{hex("030064"), hex("050000"), hex("06"),
+                                           hex("070000"), hex("050000"), hex("070000")};
+    EXPECT_EQ(r.line.requests, expected);
+    EXPECT_EQ(shownTimes, (std::vector<QString>{QStringLiteral("3"), QStringLiteral("100")}));
 }
 
 TEST(ServiceCommands, NothingGoesOutWhileARunOrACommandIsBusy) {

@@ -125,8 +125,8 @@ Verdict measureStandard(EvaluationContext& x, int row, const RowValues& r) {
     return Verdict::GoOn;
 }
 
-// E5: K = U Kt V, in the counting uncertainty too, but K_L = U V: the Part keeps the ingrowth
-// out of the limits.
+// E5: K = U Kt V, in the counting uncertainty too, but K_L = U V: the decision threshold and
+// the detection limit are worked out without the ingrowth.
 std::optional<SampleFactors> sampleFactors(EvaluationContext& x, int row, const RowValues& r) {
     if (!ingrowthKnown(x, row, r)) {
         return std::nullopt;

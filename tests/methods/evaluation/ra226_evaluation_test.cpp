@@ -21,7 +21,8 @@ INSTANTIATE_TEST_SUITE_P(Locales, Ra226Evaluation, LaboratoryLocales(), LocaleNa
 
 constexpr int kColumns = 21;
 
-// Kt from the whole hours between the two cells, as the Part pins it.
+// Kt from the hours between the two cells as the clock's hour marks count them: 10:55 to 11:05
+// is an hour, 08:10 to 08:50 none.
 TEST_P(Ra226Evaluation, IngrowthFromWholeHours) {
     struct Case {
         const char* precipitation;

@@ -352,20 +352,25 @@ TEST_P(RunningSeriesResume, AStandardCountedAgainTakesItsEfficiencyFromEverySamp
 }
 
 // The stop note of a dish tells the seconds counted of that dish: none when the stop came before
-// its count (dish 1 was counted 10 s before it), the seconds so far when it came during it. The
-// stop key is off while the dish moves; the link's giving up (RunState 2) ends the move.
+// its count (dish 1 was counted 10 s before it), the seconds so far when it came during it, and
+// so when the automat broke the count off itself (0E). The stop key is off while the dish moves;
+// the link's giving up (RunState 2) ends the move.
 TEST(RunningSeriesStop, TheNoteTellsTheSecondsOfTheStoppedDish) {
+    enum class By { Operator, Link, Automat };
     struct Case {
         const char* when;
         int code, nth;  // the request after which the stop comes
         double after;   // [s]
-        bool byTheLink;
+        By by;
         const char* note;
     };
     const Case cases[] = {
-        {"during the dish move", 9, 2, 0.05, true, "POZOR, meranie prerušené t[s]=0"},
-        {"in the condition wait", 9, 2, 2.5, false, "POZOR, meranie prerušené t[s]=0"},
-        {"4 s into the count", 5, 3, 4.0, false, "POZOR, meranie prerušené t[s]=4"},
+        {"during the dish move", 9, 2, 0.05, By::Link, "POZOR, meranie prerušené t[s]=0"},
+        {"in the condition wait", 9, 2, 2.5, By::Operator, "POZOR, meranie prerušené t[s]=0"},
+        {"4 s into the count", 5, 3, 4.0, By::Operator, "POZOR, meranie prerušené t[s]=4"},
+        // Set during dish 1's count: the automat sends 0E 4 s into dish 2's.
+        {"broken off 4 s into the count", 5, 2, 1.0, By::Automat,
+         "POZOR, meranie prerušené t[s]=4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
@@ -373,10 +378,17 @@ TEST(RunningSeriesStop, TheNoteTellsTheSecondsOfTheStoppedDish) {
         s.rig.fill({{"VZO", "10", "1"}, {"VZO", "10", "1"}});
         s.start("serie");
         s.after(c.code, c.nth, c.after, [&s, &c] {
-            if (c.byTheLink) {
-                s.rig.t->run.RunState = 2;
-            } else {
-                s.stop();
+            switch (c.by) {
+                case By::Link:
+                    s.rig.t->run.RunState = 2;
+                    break;
+                case By::Operator:
+                    s.stop();
+                    break;
+                case By::Automat:
+                    s.rig.line.sim.scenario().faults.endByte = 0x0E;
+                    s.rig.line.sim.scenario().faults.endByteAfterStart = 4.0;
+                    break;
             }
         });
         s.rig.window->clickToolKey(QStringLiteral("start"));
