@@ -110,18 +110,21 @@ QString DishGrid::cell(int row, int col) const {
 }
 
 void DishGrid::setCell(int row, int col, const QString& text) {
-    setCellFrom(row, col, text, std::nullopt);
+    setCellFrom(row, col, text, {});
 }
 
-std::optional<int> DishGrid::cellSource(int row, int col) const {
-    return inRange(row, col) ? at(row, col).source : std::nullopt;
+DishGrid::SourceRows DishGrid::cellSources(int row, int col) const {
+    return inRange(row, col) ? at(row, col).sources : SourceRows();
 }
 
-void DishGrid::setCellFrom(int row, int col, const QString& text, std::optional<int> sourceRow) {
+void DishGrid::setCellFrom(int row, int col, const QString& text, SourceRows sourceRows) {
     if (!inRange(row, col)) {
         return;
     }
-    at(row, col).source = sourceRow;
+    std::ranges::sort(sourceRows);
+    const auto repeated = std::ranges::unique(sourceRows);
+    sourceRows.erase(repeated.begin(), repeated.end());
+    at(row, col).sources = std::move(sourceRows);
     if (at(row, col).text == text) {
         return;
     }
@@ -157,7 +160,7 @@ void DishGrid::setClip(const QString& text) {
                 continue;
             }
             Cell& cell = at(r0 + i, c0 + j);
-            cell.source.reset();
+            cell.sources.clear();
             if (cell.text != cells[j]) {
                 cell.text = cells[j];
                 modified_ = modified_ || (r0 + i > 0 && c0 + j > 0);

@@ -69,12 +69,15 @@ public:
     QString cell(int row, int col) const;
     void setCell(int row, int col, const QString& text);
 
-    // The row whose value a cell repeats, where the writer that put it there says so (an
-    // evaluation writing the efficiency a standard row gave into the samples' cells). It lasts
+    // The rows whose value a cell repeats, where the writer that put it there says so (an
+    // evaluation writing the efficiency a standard row gave into the samples' cells; after a
+    // load, every standard that shows it, where a file cannot tell which gave it). It lasts
     // until anyone else writes the cell (setCell, setText, setClip, a file's load), so a value
-    // typed over it, even the same text, is never taken for the copy. Nothing: no source.
-    std::optional<int> cellSource(int row, int col) const;
-    void setCellFrom(int row, int col, const QString& text, std::optional<int> sourceRow);
+    // typed over it, even the same text, is never taken for the copy. Ascending, each row once;
+    // empty: no source.
+    using SourceRows = std::vector<int>;
+    SourceRows cellSources(int row, int col) const;
+    void setCellFrom(int row, int col, const QString& text, SourceRows sourceRows);
 
     // The selection as text: cells of a row joined by TAB, rows by CR.
     QString clip() const;
@@ -144,7 +147,7 @@ private:
         QColor fore;
         std::optional<Alignment> alignment;
         QImage picture;
-        std::optional<int> source;
+        SourceRows sources;
     };
     bool inRange(int row, int col) const {
         return row >= 0 && row < rows_ && col >= 0 && col < cols_;

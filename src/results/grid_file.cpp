@@ -7,7 +7,6 @@
 #include "core/numbers.h"
 #include "core/program.h"
 #include "core/wait_pointer.h"
-#include "methods/evaluation/evaluations.h"
 #include "platform/cp1250.h"
 #include "platform/whole_file.h"
 #include "results/grid_file_kind.h"
@@ -190,15 +189,11 @@ bool writeGridFile(MethodWindow& window, const QString& path) {
     return true;
 }
 
-// A file keeps no marks of where an efficiency came from: the evaluation finds its standards'.
-void applyImage(MethodWindow& window, const GridFileImage& image) {
+void applyImage(MethodWindow& window, const GridFileImage& image, const FilledWindow& filled) {
     Program& p = program();
     DishGrid& grid = window.grid();
     grid.setVisible(false);
     ApplyGridFile(grid, image);
-    if (const MethodRow* method = MethodByWindow(window.name())) {
-        MarkLoadedEfficiencies(method->id, grid);
-    }
     grid.setVisible(true);
     window.setResumeDish(image.resumeDish);
     p.config.DishCount = image.dishCount;
@@ -222,6 +217,12 @@ void applyImage(MethodWindow& window, const GridFileImage& image) {
         // Both series are shown side by side.
         beta.showNormal();
         window.showNormal();
+        if (filled) {
+            filled(beta);
+        }
+    }
+    if (filled) {
+        filled(window);
     }
 }
 
@@ -233,9 +234,9 @@ void noteLastFile(const RecordFileMember& member, const QString& path) {
 }
 
 void loadRecordImage(MethodWindow& window, const RecordFileMember& member, const QString& path,
-                     const GridFileImage& image) {
+                     const GridFileImage& image, const FilledWindow& filled) {
     noteLastFile(member, path);
-    applyImage(window, image);
+    applyImage(window, image, filled);
     showRecordFileCaption(window, member, path);
 }
 
@@ -244,7 +245,7 @@ void loadRecordImage(MethodWindow& window, const RecordFileMember& member, const
 // one whose count word a series may have is a damaged record file and becomes it, whatever its
 // first bytes look like.
 bool takeRecordFile(MethodWindow& window, const RecordFileMember& member, const QString& path,
-                    QByteArrayView bytes) {
+                    QByteArrayView bytes, const FilledWindow& filled) {
     const GridFileRead read = member.decode(bytes);
     if (!std::holds_alternative<GridFileImage>(read)) {
         const auto* fault = std::get_if<GridFileFault>(&read);
@@ -260,27 +261,28 @@ bool takeRecordFile(MethodWindow& window, const RecordFileMember& member, const 
                 : GridFileFault{QStringLiteral("Súbor nie je v tvare záznamov tejto metódy.")});
         return false;
     }
-    loadRecordImage(window, member, path, std::get<GridFileImage>(read));
+    loadRecordImage(window, member, path, std::get<GridFileImage>(read), filled);
     return true;
 }
 
-bool readRecordFile(MethodWindow& window, const RecordFileMember& member, const QString& path) {
+bool readRecordFile(MethodWindow& window, const RecordFileMember& member, const QString& path,
+                    const FilledWindow& filled) {
     const auto file = ReadWholeFile(path);
     if (const auto* fault = std::get_if<FileFault>(&file)) {
         noteLastFile(member, path);
         reportRecordFileFault(member, path, GridFileFault{fault->description});
         return false;
     }
-    return takeRecordFile(window, member, path, std::get<QByteArray>(file));
+    return takeRecordFile(window, member, path, std::get<QByteArray>(file), filled);
 }
 
-bool readGridFile(MethodWindow& window, const QString& path) {
+bool readGridFile(MethodWindow& window, const QString& path, const FilledWindow& filled) {
     const MethodRow* method = MethodByWindow(window.name());
     if (method != nullptr && RefusedAsAnotherMethodsFile(*method, path)) {
         return false;
     }
     if (const RecordFileMember* record = ownRecordFile(window)) {
-        return readRecordFile(window, *record, path);
+        return readRecordFile(window, *record, path, filled);
     }
     const auto file = ReadWholeFile(path);
     if (const auto* fault = std::get_if<FileFault>(&file)) {
@@ -309,7 +311,7 @@ bool readGridFile(MethodWindow& window, const QString& path) {
                 QStringLiteral(" je v staršom tvare, ktorý program zatiaľ nevie načítať."));
             return false;
         }
-        return takeRecordFile(window, *member, path, bytes);
+        return takeRecordFile(window, *member, path, bytes, filled);
     }
     if (const auto* fault = std::get_if<GridFileFault>(&read)) {
         if (fault->notAResultFile) {
@@ -317,7 +319,7 @@ bool readGridFile(MethodWindow& window, const QString& path) {
             // sequential mark puts a TAB or a line end behind a digit ("1\t", 305 dishes; "1\n",
             // 561). What is no grid file is the record reader's to judge, as if it had not
             // looked like text: loaded, none of the method's, or damaged (cut short).
-            return member != nullptr ? takeRecordFile(window, *member, path, bytes)
+            return member != nullptr ? takeRecordFile(window, *member, path, bytes, filled)
                                      : notOfThisWindow();
         }
         reportFailure(QStringLiteral("Súbor ") + path + QStringLiteral(" nie je možné načítať.\n") +
@@ -333,7 +335,7 @@ bool readGridFile(MethodWindow& window, const QString& path) {
     if (method != nullptr && image->cols != method->layout->cols()) {
         return notOfThisWindow();
     }
-    applyImage(window, *image);
+    applyImage(window, *image, filled);
     return true;
 }
 
@@ -438,9 +440,14 @@ bool GridFileIO(MethodWindow& window, const QString& path, qint16 mode) {
         return writeGridFile(window, path);
     }
     if (mode == 1) {
-        return readGridFile(window, path);
+        return readGridFile(window, path, {});
     }
     return false;
+}
+
+bool LoadGridFile(MethodWindow& window, const QString& path, const FilledWindow& filled) {
+    const WaitPointer busy;
+    return readGridFile(window, path, filled);
 }
 
 void RememberLastFile(qint16 mode) {

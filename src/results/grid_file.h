@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -90,6 +91,13 @@ QString FixedDateText(const QString& text);
 // A failure is shown to the operator and leaves the file (a write replaces the old file only
 // once complete) or the grid and the values as they were. Returns whether it succeeded.
 bool GridFileIO(MethodWindow& window, const QString& path, qint16 mode);
+
+// Mode 1 of GridFileIO, telling `filled` of each window whose grid took a series of the file,
+// once the window holds all of it: the window, and first the BETA window (Mereni4) where a
+// paragraph-5 record file holds its series too. What a file cannot hold (where an efficiency
+// came from) is the caller's to work out.
+using FilledWindow = std::function<void(MethodWindow&)>;
+bool LoadGridFile(MethodWindow& window, const QString& path, const FilledWindow& filled);
 
 // Whether `path` names another method's result file (IsAnotherMethodsResultFile): then the
 // operator is told it is none of this method's ("Súbor … nie je súbor výsledkov tejto metódy.")

@@ -144,9 +144,9 @@ TEST(DishGridAdditions, CopyCarriesTheNewProperties) {
     EXPECT_TRUE(assigned.modified());
 }
 
-// A cell's source lasts while only its writer rewrites it: any other write takes it away, also
-// one of the same text (the operator typing what the cell shows), a paste over it, and a copy of
-// the grid keeps it.
+// A cell's sources last while only their writer rewrites it: any other write takes them away,
+// also one of the same text (the operator typing what the cell shows), a paste over it, and a
+// copy of the grid keeps them.
 TEST(DishGridAdditions, AWriteTakesTheSourceAway) {
     struct Case {
         const char* what;
@@ -155,7 +155,10 @@ TEST(DishGridAdditions, AWriteTakesTheSourceAway) {
     };
     const Case cases[] = {
         {"nothing", [](DishGrid&) {}, true},
-        {"the writer again", [](DishGrid& g) { g.setCellFrom(1, 2, QStringLiteral("0.5"), 3); },
+        {"the writer again",
+         [](DishGrid& g) {
+             g.setCellFrom(1, 2, QStringLiteral("0.5"), {5, 3});
+         },
          true},
         {"another cell", [](DishGrid& g) { g.setCell(1, 1, QStringLiteral("0,5")); }, true},
         {"the same text", [](DishGrid& g) { g.setCell(1, 2, QStringLiteral("0,5")); }, false},
@@ -179,12 +182,13 @@ TEST(DishGridAdditions, AWriteTakesTheSourceAway) {
     };
     for (const Case& c : cases) {
         DishGrid grid(3, 3);
-        grid.setCellFrom(1, 2, QStringLiteral("0,5"), 3);
+        grid.setCellFrom(1, 2, QStringLiteral("0,5"), {5, 3, 5});
         c.write(grid);
-        EXPECT_EQ(grid.cellSource(1, 2), c.kept ? std::optional<int>(3) : std::nullopt) << c.what;
-        EXPECT_EQ(grid.cellSource(1, 1), std::nullopt) << c.what;
+        const std::vector<int> kept{3, 5};
+        EXPECT_EQ(grid.cellSources(1, 2), c.kept ? kept : std::vector<int>()) << c.what;
+        EXPECT_EQ(grid.cellSources(1, 1), std::vector<int>{}) << c.what;
     }
     DishGrid grid(2, 2);
-    grid.setCellFrom(5, 5, QStringLiteral("x"), 1);
-    EXPECT_EQ(grid.cellSource(5, 5), std::nullopt) << "outside";
+    grid.setCellFrom(5, 5, QStringLiteral("x"), {1});
+    EXPECT_EQ(grid.cellSources(5, 5), std::vector<int>{}) << "outside";
 }

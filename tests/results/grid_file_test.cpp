@@ -5,6 +5,7 @@
 #include "methods/evaluation/evaluation_skeleton.h"
 #include "methods/evaluation/evaluations.h"
 #include "methods/grid/install_method_windows.h"
+#include "methods/toolbar/file_keys.h"
 #include "test_program.h"
 
 #include <QDir>
@@ -167,12 +168,12 @@ TEST_P(GridFile, ReadsIntoAGridOfAnotherShape) {
     EXPECT_EQ(t->files.FileDateText, QStringLiteral("01.02.2025 08:09"));
 }
 
-// A paragraph-5 series evaluated and saved under one locale, read under the other: the numbers
-// it shows read alike whatever their decimal mark, the evaluation works out the same results,
-// and the efficiency the standard gave the samples is still the standard's, which its count
-// again empties. Mereni3: code 1, t 4, n 5, ε 9, N 10, A 11. The uranium standard (32 Bq,
-// 1020 counts in 100 s against 0.2 /s of background) gives ε 0.3125; the sample, 1400 counts in
-// 2 × 500 s, K = ε Y = 0.25 and net 1.2 /s: A = 4.8.
+// A paragraph-5 series evaluated and saved under one locale, read by the window's load key under
+// the other: the numbers it shows read alike whatever their decimal mark, the evaluation works
+// out the same results, and the efficiency the standard gave the samples is still the
+// standard's, which its count again empties. Mereni3: code 1, t 4, n 5, ε 9, N 10, A 11. The
+// uranium standard (32 Bq, 1020 counts in 100 s against 0.2 /s of background) gives ε 0.3125; the
+// sample, 1400 counts in 2 × 500 s, K = ε Y = 0.25 and net 1.2 /s: A = 4.8.
 TEST_P(GridFile, ASeriesWrittenUnderOneLocaleLoadsUnderTheOther) {
     SetStatistics(t->config);
     t->config.UraniumStandardMass = 2.0f;
@@ -198,7 +199,9 @@ TEST_P(GridFile, ASeriesWrittenUnderOneLocaleLoadsUnderTheOther) {
     const LaboratoryLocale& other = kLaboratoryLocales[GetParam().mark == u'.' ? 1 : 0];
     const LocaleScope reading(QLocale(other.language, other.territory));
     g.setRows(2);
-    ASSERT_TRUE(GridFileIO(w, path("par5.ALF"), 1));
+    t.dialogs.answerOpenFile(path("par5.ALF"));
+    SaveOrLoadSeries(w, FileKey::Load);
+    ASSERT_EQ(g.rows(), 5);
     EXPECT_EQ(g.cell(2, 9), shown("0.3125")) << "as written";
     DishGrid recounted = g;
     ClearCountedResults(3, recounted, 2);

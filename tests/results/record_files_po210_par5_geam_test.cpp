@@ -281,8 +281,8 @@ TEST_F(OlderRecordFile, Par5FillsItsGridAndTheBetaGrid) {
     EXPECT_EQ(beta.caption(), QStringLiteral("BETA"));
 }
 
-// Only the flag 1 touches the BETA grid; the flag is taken over whatever its value. A code STB
-// stays STB, and only a whole "STA" becomes it.
+// Only the flag 1 touches the BETA grid, and the load tells of it after Mereni3's; the flag is
+// taken over whatever its value. A code STB stays STB, and only a whole "STA" becomes it.
 TEST_F(OlderRecordFile, Par5FlagWord) {
     struct Case {
         const char* flag;
@@ -303,7 +303,14 @@ TEST_F(OlderRecordFile, Par5FlagWord) {
         MethodWindow& beta = window("Mereni4");
         fillStale(beta.grid(), 6, 21);
         t->config.CombinedAlphaBetaFlag = 7;
-        ASSERT_TRUE(GridFileIO(window("Mereni3"), file, 1)) << c.flag << c.code;
+        QStringList filled;
+        ASSERT_TRUE(LoadGridFile(window("Mereni3"), file,
+                                 [&filled](MethodWindow& w) { filled << w.name(); }))
+            << c.flag << c.code;
+        const QStringList told = c.betaCode == nullptr ? QStringList{QStringLiteral("Mereni3")}
+                                                       : QStringList{QStringLiteral("Mereni4"),
+                                                                     QStringLiteral("Mereni3")};
+        EXPECT_EQ(filled, told) << c.flag;
         EXPECT_EQ(t->config.CombinedAlphaBetaFlag, c.stored) << c.flag;
         EXPECT_EQ(window("Mereni3").grid().cell(1, 1), QString::fromLatin1(c.code));
         if (c.betaCode == nullptr) {

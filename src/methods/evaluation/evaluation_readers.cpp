@@ -52,7 +52,7 @@ namespace {
 // The same value with points for commas: the cell keeps its source (a standard's efficiency
 // stays the standard's).
 void writeNormalised(DishGrid& grid, int row, int col, const QString& text) {
-    grid.setCellFrom(row, col, text, grid.cellSource(row, col));
+    grid.setCellFrom(row, col, text, grid.cellSources(row, col));
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ qint16 ReadBracketedRepetitions(const DishGrid& grid, int row, int col);
 
 // Writes the cell back with its commas turned into points, so that a typed decimal comma holds
 // a point after the evaluation, and returns its number in single precision. The cell keeps its
-// source (DishGrid::cellSource): the value is the same.
+// sources (DishGrid::cellSources): the value is the same.
 float ReadNormalisedNumber(DishGrid& grid, int row, int col);
 void NormaliseCell(DishGrid& grid, int row, int col);
 // A volume, normalised: exactly 0 (an empty cell) is 1 in the window's unit; a negative one stays.

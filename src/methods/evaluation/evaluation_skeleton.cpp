@@ -75,6 +75,17 @@ private:
     bool drawing_;
 };
 
+qint16 readRepetitions(const EvaluationDescription& d, const DishGrid& grid, int row) {
+    const qint16 n = d.repetitions == RepetitionRule::Bracketed
+                         ? ReadBracketedRepetitions(grid, row, d.columns.repetitions)
+                         : ReadRepetitions(grid, row, d.columns.repetitions);
+    return d.repetitions == RepetitionRule::BelowOneIsOne && n < 1 ? qint16{1} : n;
+}
+
+bool isMeasured(const EvaluationDescription& d, const DishGrid& grid, int row, qint16 n, qint32 t) {
+    return n >= 1 && t >= 1 && HasCounts(grid, row, d.columns.counts);
+}
+
 // E2; nothing when the method's own cells ended the evaluation.
 std::optional<RowValues> readRow(EvaluationContext& x, int row) {
     const EvaluationColumns& col = x.d.columns;
@@ -82,18 +93,27 @@ std::optional<RowValues> readRow(EvaluationContext& x, int row) {
     RowValues r;
     r.code = ReadSampleCode(grid, row, col.code);
     r.t = ReadCountingTime(grid, row, col.time);
-    r.n = x.d.repetitions == RepetitionRule::Bracketed
-              ? ReadBracketedRepetitions(grid, row, col.repetitions)
-              : ReadRepetitions(grid, row, col.repetitions);
-    if (x.d.repetitions == RepetitionRule::BelowOneIsOne && r.n < 1) {
-        r.n = 1;
-    }
+    r.n = readRepetitions(x.d, grid, row);
     if (x.d.hooks->readInputs != nullptr && x.d.hooks->readInputs(x, row, r) == Verdict::End) {
         return std::nullopt;
     }
     r.N = ToSingle(ReadLeadingNumber(grid, row, col.counts));
-    r.measured = r.n >= 1 && r.t >= 1 && HasCounts(grid, row, col.counts);
+    r.measured = isMeasured(x.d, grid, row, r.n, r.t);
     return r;
+}
+
+// As E2 takes it; a number beyond its cell's width is no count the evaluation could have used.
+bool measuredRow(const EvaluationDescription& d, const DishGrid& grid, int row) {
+    try {
+        return isMeasured(d, grid, row, readRepetitions(d, grid, row),
+                          ReadCountingTime(grid, row, d.columns.time));
+    } catch (const EvaluationError&) {
+        return false;
+    }
+}
+
+DishGrid::SourceRows efficiencySources(const EvaluationContext& x) {
+    return x.efficiencySource ? DishGrid::SourceRows{*x.efficiencySource} : DishGrid::SourceRows{};
 }
 
 // E2 of every row, each handed on to `handle`; false when a read or the handler ended the
@@ -185,7 +205,7 @@ void writeEfficiencyColumn(EvaluationContext& x) {
         const bool carries = hasCode(code, x.d.codes.sample, column.match) ||
                              hasCode(code, x.d.codes.standard, column.match);
         if (carries) {
-            x.grid.setCellFrom(row, column.column, text, x.efficiencySource);
+            x.grid.setCellFrom(row, column.column, text, efficiencySources(x));
         } else {
             x.grid.setCell(row, column.column, QString());
         }
@@ -262,7 +282,7 @@ void evaluateSample(EvaluationContext& x, int row, const RowValues& r) {
         if (d.efficiencyColumn) {
             x.grid.setCellFrom(row, d.efficiencyColumn->column,
                                FormatNumber(x.efficiency, d.efficiencyColumn->pattern),
-                               x.efficiencySource);
+                               efficiencySources(x));
         }
     }
     const std::optional<SampleFactors> factors = d.hooks->sampleFactors(x, row, r);
@@ -397,6 +417,12 @@ void ClearCountedResults(const EvaluationDescription& d, DishGrid& grid, int row
     const auto is = [](const QString& code, QStringView kind) {
         return !kind.isEmpty() && code == kind;
     };
+    const auto clearResults = [&](int r) {
+        ClearSampleResult(grid, r, d.results.columns);
+        if (d.efficiencyResult) {
+            grid.setCell(r, d.efficiencyResult->column, QString());
+        }
+    };
     // What a count of row `r` gave: a standard's efficiency (its result cells may hold inputs),
     // any other row's results and the u beside them; every row's counted cells.
     const auto clearRow = [&](int r) {
@@ -405,10 +431,7 @@ void ClearCountedResults(const EvaluationDescription& d, DishGrid& grid, int row
                 grid.setCell(r, d.efficiencyColumn->column, QString());
             }
         } else {
-            ClearSampleResult(grid, r, d.results.columns);
-            if (d.efficiencyResult) {
-                grid.setCell(r, d.efficiencyResult->column, QString());
-            }
+            clearResults(r);
         }
         for (int col : d.countedCells) {
             grid.setCell(r, col, QString());
@@ -440,15 +463,20 @@ void ClearCountedResults(const EvaluationDescription& d, DishGrid& grid, int row
     }
     // The efficiencies that go with the counts: this standard's, or every standard's when the
     // background they were measured against goes. Where the column is the sample's own input,
-    // one left behind would be taken for a typed one.
+    // one left behind would be taken for a typed one; a result beside an emptied one would
+    // name an efficiency no longer shown.
     if (!d.efficiencyColumn) {
         return;
     }
     const int column = d.efficiencyColumn->column;
     for (int r = rows.first; r <= rows.last; ++r) {
-        const std::optional<int> source = grid.cellSource(r, column);
-        if (source && (background || *source == row || *source == kSomeStandardRow)) {
-            grid.setCell(r, column, QString());
+        const DishGrid::SourceRows sources = grid.cellSources(r, column);
+        if (sources.empty() || !(background || std::ranges::binary_search(sources, row))) {
+            continue;
+        }
+        grid.setCell(r, column, QString());
+        if (!is(codeOf(r), d.codes.standard)) {
+            clearResults(r);
         }
     }
 }
@@ -464,11 +492,13 @@ void MarkStandardEfficiencies(const EvaluationDescription& d, DishGrid& grid) {
         int row;
         float efficiency;
     };
+    // Only a standard with counts gave an efficiency: the evaluation shows it in every
+    // standard's row, also in one not counted yet, whose recount takes nothing of it.
     std::vector<Shown> standards;
     for (int r = rows.first; r <= rows.last; ++r) {
         const float efficiency = ReadDecimalCommaNumber(grid, r, column);
         // The evaluation writes no efficiency that is not above 0.
-        if (codeOf(r) == d.codes.standard && efficiency > 0) {
+        if (codeOf(r) == d.codes.standard && efficiency > 0 && measuredRow(d, grid, r)) {
             standards.push_back({r, efficiency});
         }
     }
@@ -478,13 +508,15 @@ void MarkStandardEfficiencies(const EvaluationDescription& d, DishGrid& grid) {
             continue;
         }
         const float efficiency = ReadDecimalCommaNumber(grid, r, column);
-        const auto same = [efficiency](const Shown& s) { return s.efficiency == efficiency; };
-        const auto found = std::ranges::find_if(standards, same);
-        if (found == standards.end()) {
-            continue;
+        DishGrid::SourceRows sources;
+        for (const Shown& standard : standards) {
+            if (standard.efficiency == efficiency) {
+                sources.push_back(standard.row);
+            }
         }
-        const bool several = std::ranges::count_if(standards, same) > 1;
-        grid.setCellFrom(r, column, grid.cell(r, column), several ? kSomeStandardRow : found->row);
+        if (!sources.empty()) {
+            grid.setCellFrom(r, column, grid.cell(r, column), std::move(sources));
+        }
     }
 }
 

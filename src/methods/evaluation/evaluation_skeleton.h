@@ -128,20 +128,19 @@ EvaluationOutcome Evaluate(const EvaluationDescription& description, DishGrid& g
 // in the sample's row above. Every row loses the description's `countedCells`. The rows that
 // used the row's counts lose theirs the same way: a background row's standards and samples (and
 // spiked rows) in the evaluation's rows, a standard row's samples after it, or all of them where
-// the standards go first. The efficiency column loses every cell whose source is a standard
+// the standards go first. The efficiency column loses every cell whose sources name a standard
 // that lost its efficiency (this one, or every standard when the background goes): the
-// evaluation wrote it there, over every sample, above the standard too. What it shows decides
-// nothing, so an efficiency typed or configured stays whatever its text, in every locale.
+// evaluation wrote it there, over every sample, above the standard too. A sample that loses its
+// efficiency so loses its results as well. What a cell shows decides nothing, so an efficiency
+// typed or configured stays whatever its text, in every locale.
 void ClearCountedResults(const EvaluationDescription& description, DishGrid& grid, int row);
 
-// The source row of an efficiency that one of several standards of the grid gave, which cannot
-// be told apart: row 0, the header, which no standard is. It goes with any of them.
-inline constexpr int kSomeStandardRow = 0;
-
 // A grid read from a file holds no sources. An efficiency a sample or standard row shows is
-// taken as a standard's when its number (not its text: a file written under a decimal comma
-// reads the same) equals the efficiency a standard row of the grid shows: that row's, or
-// kSomeStandardRow's where several show it. Any other efficiency stays as typed. The evaluation
-// writes a standard's efficiency in its own pattern into every sample, so a copy it made is
-// always found; a typed value of the same number is taken for one, which no file can tell.
+// taken as a counted standard's when its number (not its text: a file written under a decimal
+// comma reads the same) equals the efficiency that standard's row shows, counted as E2 takes it;
+// where several counted standards show that number, which no file tells apart, as each one's.
+// A standard not counted gave nothing, whatever it shows. Any other efficiency stays as typed.
+// The evaluation writes a standard's efficiency in its own pattern into every sample and
+// standard, so a copy it made is always found; a typed value of the same number is taken for
+// one, which no file can tell.
 void MarkStandardEfficiencies(const EvaluationDescription& description, DishGrid& grid);

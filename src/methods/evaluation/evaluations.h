@@ -26,8 +26,8 @@ const EvaluationEntry* EvaluationOf(qint16 methodId);
 // lies in). Nothing for a method without an evaluation.
 void ClearCountedResults(qint16 methodId, DishGrid& grid, int row);
 
-// A series the method's window read from a file: the efficiencies its standards gave the samples
-// are taken as theirs (MarkStandardEfficiencies of the skeleton, in the BETA-ALFA grid for each
-// half), so that counting a standard or background again empties them as after an evaluation.
-// Nothing for a method without an evaluation.
+// A series the method's window read from a file (its load key): the efficiencies its counted
+// standards gave the samples are taken as theirs (MarkStandardEfficiencies of the skeleton, in
+// the BETA-ALFA grid for each half), so that counting a standard or background again empties
+// them as after an evaluation. Nothing for a method without an evaluation.
 void MarkLoadedEfficiencies(qint16 methodId, DishGrid& grid);

@@ -61,6 +61,14 @@ const EvaluationEntry* evaluationOf(const MethodWindow& window) {
     return method != nullptr ? EvaluationOf(method->id) : nullptr;
 }
 
+// A file keeps no marks of where an efficiency came from: the standards that show it are taken
+// for its source, so that counting one again empties what it gave, as in the series measured.
+void markLoadedEfficiencies(MethodWindow& filled) {
+    if (const MethodRow* method = MethodByWindow(filled.name())) {
+        MarkLoadedEfficiencies(method->id, filled.grid());
+    }
+}
+
 // The window's method, when it keeps its series in the result grid file.
 const MethodRow* gridFileMethodOf(const MethodWindow& window) {
     const MethodRow* method = MethodByWindow(window.name());
@@ -137,7 +145,8 @@ bool saveOrLoad(MethodWindow& window, const MethodRow& method, FileKey key) {
     bool done = false;
     {
         const HiddenGrid hidden(window.grid(), row->hidesGridAroundFile);
-        done = GridFileIO(window, path, key == FileKey::Save ? 0 : 1);
+        done = key == FileKey::Save ? GridFileIO(window, path, 0)
+                                    : LoadGridFile(window, path, markLoadedEfficiencies);
     }
     if (!done) {
         window.setCaption(oldCaption);

@@ -5,11 +5,15 @@
 #include "laboratory_locale.h"
 #include "methods/evaluation/evaluation_skeleton.h"
 #include "methods/evaluation/evaluations.h"
+#include "results/grid_file.h"
 #include "test_program.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 // A background or standard dish counted again (the run empties its row before the count, and a
@@ -56,6 +60,18 @@ DishGrid gridOf(const std::vector<const char*>& rows) {
 std::vector<const char*> seriesWith(const char* standard) {
     return {"1=POZ|4=1000|5=2|10=400", standard, "1=VZO|4=500|5=2|10=1400", "1=VZO|4=500|5=2",
             "1=VZO|4=500|5=2|10=1400"};
+}
+
+// The series as its file holds it, read back: nothing says where an efficiency came from until
+// the load marks it.
+DishGrid savedAndLoaded(qint16 methodId, const DishGrid& grid) {
+    const QByteArray bytes = EncodeGridFile(grid, static_cast<qint16>(grid.rows() - 1), 1,
+                                            QStringLiteral("01.12.2026 08:00"));
+    const GridFileRead read = DecodeGridFile(bytes, false);
+    DishGrid loaded;
+    ApplyGridFile(loaded, std::get<GridFileImage>(read));
+    MarkLoadedEfficiencies(methodId, loaded);
+    return loaded;
 }
 
 std::vector<const char*> alphaBetaSeries() {
@@ -117,9 +133,10 @@ TEST_P(EmptiedRows, AStoppedRecountEmptiesTheStandardsEfficiencyFromEverySample)
 }
 
 // A series read from a file has no marks of where its efficiencies came from: an efficiency a
-// sample or standard shows whose number equals what a standard row shows is taken as that
-// standard's, whatever decimal mark either was written with; any other stays as typed, and so do
-// the standard's own inputs (its activity) and the other half of the BETA-ALFA grid.
+// sample or standard shows whose number equals what a counted standard row shows is taken as
+// that standard's, whatever decimal mark either was written with; any other stays as typed, and
+// so do the standard's own inputs (its activity) and the other half of the BETA-ALFA grid. A
+// sample that loses its efficiency loses its results with it, also one above the standard.
 TEST_P(EmptiedRows, ALoadedSeriesLosesTheEfficiencyItsStandardsShow) {
     struct Case {
         const char* what;
@@ -135,7 +152,7 @@ TEST_P(EmptiedRows, ALoadedSeriesLosesTheEfficiencyItsStandardsShow) {
           "1=KCL|4=10|5=1|9=1.1875|10=800",
           "1=VZO|4=10|5=1|9=1.1875|10=500|11=9.600E+01|14=3.3E+00"},
          3,
-         {{2, "9=|11=5.6E+01"}, {3, "9=|10=800"}, {4, "9=|11=|14="}}},
+         {{2, "9=|11="}, {3, "9=|10=800"}, {4, "9=|11=|14="}}},
         {"BETA, its standard, written under a decimal comma and read in part",
          5,
          {"1=POZ|4=10|5=1|10=20", "1=KCL|4=10|5=1|9=2,0208|10=800",
@@ -223,4 +240,99 @@ TEST_P(EmptiedRows, ASecondStandardsEfficiencyStaysWhenTheFirstIsCountedAgain) {
     EXPECT_EQ(grid.cell(5, kEfficiency), QStringLiteral("0.5000")) << "normalised when read";
     ClearCountedResults(3, grid, 4);
     ExpectCells(grid, {{3, kEfficiency, ""}, {4, kEfficiency, ""}, {5, kEfficiency, ""}});
+}
+
+// Two standards counted and the series evaluated: every sample and standard row shows the
+// second's ε 0.5 (1620 counts in 100 s), which took over from the first's 0.3125 after row 3's
+// result; a third standard, last, is not counted. Saved and loaded, the file cannot tell the two
+// counted standards apart, so what they show goes with both; a third standard that gave nothing
+// (showing none, another value, or the evaluation's copy without counts) takes nothing of
+// theirs when counted again, as in the series in memory. A sample that loses its efficiency
+// loses its results (row 3, above the second standard).
+TEST_P(EmptiedRows, ALoadedSeriesEmptiesWhatTheSeriesInMemoryWould) {
+    struct Method {
+        const char* what;
+        qint16 id;
+        std::vector<const char*> rows;
+    };
+    const Method methods[] = {
+        {"BETA",
+         5,
+         {"1=POZ|4=1000|5=2|10=400", "1=KCL|4=100|5=1|10=1020", "1=VZO|4=500|5=2|10=1400",
+          "1=KCL|4=100|5=1|10=1620", "1=VZO|4=500|5=2|10=1400", "1=KCL|4=100|5=1"}},
+        {"ALFA par. 5",
+         3,
+         {"1=POZ|4=1000|5=2|10=400", "1=URA|4=100|5=1|10=1020", "1=VZO|4=500|5=2|10=1400",
+          "1=URA|4=100|5=1|10=1620", "1=VZO|4=500|5=2|10=1400", "1=URA|4=100|5=1"}},
+    };
+    struct Case {
+        const char* what;
+        const char* thirdStandard;  // row 6's cells set after the evaluation; nullptr: none
+        int recounted;
+        std::vector<int> efficiencyEmptied;
+        std::vector<int> resultsEmptied;
+        bool asInMemory;  // the file can tell what the series in memory knows
+    };
+    const Case cases[] = {
+        {"the third standard, showing none", "9=", 6, {6}, {}, true},
+        {"the third standard, showing another value", "9=0.4000", 6, {6}, {}, true},
+        {"the third standard, counted, showing another value",
+         "9=0.4000|10=1300",
+         6,
+         {6},
+         {},
+         true},
+        {"the third standard, showing the same without counts", nullptr, 6, {6}, {}, true},
+        {"the second standard", nullptr, 4, {2, 3, 4, 5, 6}, {3, 5}, true},
+        {"the first standard, which the file cannot tell from the second",
+         nullptr,
+         2,
+         {2, 3, 4, 5, 6},
+         {3, 5},
+         false},
+    };
+    constexpr int kActivity = 11, kUncertainty = 14;
+    for (const Method& m : methods) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(m.what) + ", " + c.what);
+            TestProgram t;
+            setUpEveryMethod(t->config);
+            DishGrid inMemory = gridOf(m.rows);
+            EXPECT_TRUE(EvaluationOf(m.id)->evaluate(inMemory, 0));
+            for (int row = 2; row <= 6; ++row) {
+                QString efficiency = inMemory.cell(row, kEfficiency);
+                EXPECT_FLOAT_EQ(ParseSingle(efficiency), 0.5f) << "row " << row;
+            }
+            ASSERT_FALSE(inMemory.cell(3, kActivity).isEmpty());
+            ASSERT_FALSE(inMemory.cell(5, kActivity).isEmpty());
+            if (c.thirdStandard != nullptr) {
+                for (const auto& [col, text] : cellsOf(c.thirdStandard)) {
+                    inMemory.setCell(6, col, text);
+                }
+            }
+            std::vector<std::pair<const char*, DishGrid>> grids;
+            grids.emplace_back("loaded", savedAndLoaded(m.id, inMemory));
+            if (c.asInMemory) {
+                grids.emplace_back("in memory", inMemory);
+            }
+            for (auto& [which, grid] : grids) {
+                const DishGrid before = grid;
+                ClearCountedResults(m.id, grid, c.recounted);
+                const auto in = [](const std::vector<int>& rows, int row) {
+                    return std::ranges::find(rows, row) != rows.end();
+                };
+                for (int row = 1; row < grid.rows(); ++row) {
+                    EXPECT_EQ(grid.cell(row, kEfficiency), in(c.efficiencyEmptied, row)
+                                                               ? QString()
+                                                               : before.cell(row, kEfficiency))
+                        << which << ", row " << row;
+                    for (int col = kActivity; col <= kUncertainty; ++col) {
+                        EXPECT_EQ(grid.cell(row, col),
+                                  in(c.resultsEmptied, row) ? QString() : before.cell(row, col))
+                            << which << ", row " << row << ", column " << col;
+                    }
+                }
+            }
+        }
+    }
 }

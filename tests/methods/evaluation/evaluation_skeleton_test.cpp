@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <vector>
 
 // The three error variants over the same three steps, the second of which fails: what is
 // shown, which steps run and what the failing step's target keeps.
@@ -71,9 +72,9 @@ TEST_P(EvaluationCells, ReadersCellRules) {
     grid.setCell(1, 2, QStringLiteral("kcl-2"));
     grid.setCell(1, 4, QStringLiteral(" 1 000"));  // blanks skipped anywhere
     grid.setCell(1, 5, QStringLiteral("0"));
-    grid.setCellFrom(1, 6, QStringLiteral("0,25 l"), 2);  // a standard's, as row 2 wrote it
+    grid.setCellFrom(1, 6, QStringLiteral("0,25 l"), {2});  // a standard's, as row 2 wrote it
     grid.setCell(1, 7, QStringLiteral("1,5"));
-    grid.setCellFrom(1, 8, QStringLiteral("2,5"), 2);
+    grid.setCellFrom(1, 8, QStringLiteral("2,5"), {2});
     EXPECT_EQ(ReadSampleCode(grid, 1, 1), QStringLiteral("VZ "));
     EXPECT_EQ(ReadSampleCode(grid, 1, 2), QStringLiteral("KCL"));
     EXPECT_EQ(ReadCountingTime(grid, 1, 4), 1000);
@@ -81,10 +82,11 @@ TEST_P(EvaluationCells, ReadersCellRules) {
     EXPECT_EQ(ReadRepetitions(grid, 1, 5), 0);
     EXPECT_FLOAT_EQ(ReadNormalisedNumber(grid, 1, 6), 0.25f);
     EXPECT_EQ(grid.cell(1, 6), QStringLiteral("0.25 l"));
-    EXPECT_EQ(grid.cellSource(1, 6), 2) << "the same value: still the standard's";
+    EXPECT_EQ(grid.cellSources(1, 6), std::vector<int>{2})
+        << "the same value: still the standard's";
     NormaliseCell(grid, 1, 8);
     EXPECT_EQ(grid.cell(1, 8), QStringLiteral("2.5"));
-    EXPECT_EQ(grid.cellSource(1, 8), 2);
+    EXPECT_EQ(grid.cellSources(1, 8), std::vector<int>{2});
     EXPECT_FLOAT_EQ(ReadDecimalCommaNumber(grid, 1, 7), 1.5f);
     EXPECT_EQ(grid.cell(1, 7), QStringLiteral("1,5")) << "kept";
     EXPECT_DOUBLE_EQ(ReadLeadingNumber(grid, 1, 7), 1.0) << "a comma ends the number";

@@ -1,3 +1,4 @@
+#include "core/numbers.h"
 #include "grid_cells.h"
 #include "laboratory_locale.h"
 #include "methods/evaluation/beta_evaluation.h"
@@ -349,6 +350,60 @@ TEST_P(RunningSeriesResume, AStandardCountedAgainTakesItsEfficiencyFromEverySamp
             << "row " << row << " in the file";
     }
     EXPECT_EQ(g.cell(3, kActivity), QString());
+}
+
+// A BETA series stopped after dish 3 (the background, a KCL standard, a sample; a second KCL and
+// a sample wait), evaluated, saved and loaded by the window's keys, then resumed at the second
+// KCL and stopped 4 s into its count. That KCL showed the first one's efficiency, as the
+// evaluation writes it into every standard row, but gave none: the first KCL keeps its
+// efficiency, the sample its result and the efficiency it was worked out with, in the grid and
+// in the file. KCL: 800 counts in 10 s against 2 /s of background over 32 Bq: ε 2.4375; the
+// sample, 500 counts in 10 s: net 48 /s over ε Y = 2.4375 × 0.8: A = 2.462E+01.
+TEST_P(RunningSeriesResume, ALoadedSeriesResumedAtItsNextStandardKeepsWhatTheFirstGave) {
+    RunningSeries s;
+    RunRig& rig = s.rig;
+    DishGrid& g = rig.grid();
+    g.setRows(6);
+    const char* rows[] = {"1=POZ|4=10|5=1|10=20|15=20", "1=KCL|4=10|5=1|10=800|15=800",
+                          "1=VZO|4=10|5=1|10=500|15=500", "1=KCL|4=10|5=1", "1=VZO|4=10|5=1"};
+    for (int row = 1; row <= 5; ++row) {
+        for (const auto& [col, text] : cellsOf(rows[row - 1])) {
+            g.setCell(row, col, text);
+        }
+    }
+    rig.window->setResumeDish(4);
+    rig.window->clickToolKey(QStringLiteral("anal"));
+    rig.t.dialogs.answerSaveFile(s.path("BETA/stopped.BET"));
+    rig.window->clickToolKey(QStringLiteral("save"));
+    g.setRows(2);
+    rig.t.dialogs.answerOpenFile(s.path("BETA/stopped.BET"));
+    rig.window->clickToolKey(QStringLiteral("load"));
+    ASSERT_EQ(g.rows(), 6);
+    for (int row = 2; row <= 4; ++row) {
+        QString efficiency = g.cell(row, 9);
+        EXPECT_FLOAT_EQ(ParseSingle(efficiency), 2.4375f) << "row " << row << " loaded";
+    }
+    EXPECT_EQ(g.cell(3, kActivity), shown("2.462E+01"));
+    const DishGrid loaded = g;
+
+    rig.t.dialogs.answerText(QStringLiteral("again"));
+    rig.t.dialogs.answerText(QStringLiteral("4"));  // the second KCL
+    rig.t.dialogs.answer(MsgAnswer::Yes);
+    rig.t.dialogs.closeModal();
+    s.after(5, 1, 4.0, [&s] { s.stop(); });
+    rig.window->clickToolKey(QStringLiteral("start"));
+
+    EXPECT_EQ(g.cell(4, 15), QStringLiteral("0")) << "the interrupted count";
+    EXPECT_EQ(g.cell(4, 9), QString()) << "what it showed goes with its count";
+    const auto saved = savedSeries(s.path("BETA/again.BET"));
+    ASSERT_TRUE(saved.has_value());
+    for (const auto& [row, col] : {std::pair{2, 9}, {3, 9}, {3, kActivity}, {3, kUncertainty}}) {
+        const std::string where = "row " + std::to_string(row) + ", column " + std::to_string(col);
+        EXPECT_EQ(g.cell(row, col), loaded.cell(row, col)) << where;
+        EXPECT_EQ(saved->rowCells.at(static_cast<std::size_t>(row - 1)).value(col),
+                  loaded.cell(row, col))
+            << where << " in the file";
+    }
 }
 
 // The stop note of a dish tells the seconds counted of that dish: none when the stop came before
