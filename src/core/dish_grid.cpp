@@ -121,9 +121,8 @@ void DishGrid::setCellFrom(int row, int col, const QString& text, SourceRows sou
     if (!inRange(row, col)) {
         return;
     }
-    std::ranges::sort(sourceRows);
-    const auto repeated = std::ranges::unique(sourceRows);
-    sourceRows.erase(repeated.begin(), repeated.end());
+    std::sort(sourceRows.begin(), sourceRows.end());
+    sourceRows.erase(std::unique(sourceRows.begin(), sourceRows.end()), sourceRows.end());
     at(row, col).sources = std::move(sourceRows);
     if (at(row, col).text == text) {
         return;
