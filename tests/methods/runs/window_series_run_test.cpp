@@ -56,9 +56,27 @@ struct RunningSeries {
         rig.t.dialogs.closeModal();
     }
     void stop() { rig.window->clickToolKey(QStringLiteral("stop")); }
+    // The start key on a series with a resume dish: the name prompt, the dish to begin at, then
+    // the HV question answered with the configured voltages.
+    void startAgainAt(const char* dish) {
+        rig.t.dialogs.answerText(QStringLiteral("again"));
+        rig.t.dialogs.answerText(QString::fromLatin1(dish));
+        rig.t.dialogs.answer(MsgAnswer::Yes);
+        rig.t.dialogs.closeModal();
+    }
 
     RunRig rig;
 };
+
+// The grid holds `rows` as rows 1 on ("column=text|…" each) and nothing below them.
+void setRowCells(DishGrid& grid, const std::vector<const char*>& rows) {
+    grid.setRows(static_cast<int>(rows.size()) + 1);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        for (const auto& [col, text] : cellsOf(rows[k])) {
+            grid.setCell(static_cast<int>(k) + 1, col, text);
+        }
+    }
+}
 
 QByteArray bytesOf(const QString& path) {
     QFile file(path);
@@ -170,10 +188,7 @@ TEST_P(RunningSeriesResume, ADishCountedAgainLosesItsOldResults) {
         rowLine(3, {{1, "VZO"}, {4, "10"}, {5, "1"}, {10, "300"}, {11, "5.6E+01"}, {15, "300"}});
     writeFile(s.path("BETA/old.BET"), evaluated);
     ASSERT_TRUE(GridFileIO(*rig.window, s.path("BETA/old.BET"), 1));
-    rig.t.dialogs.answerText(QStringLiteral("again"));
-    rig.t.dialogs.answerText(QStringLiteral("2"));  // the first dish
-    rig.t.dialogs.answer(MsgAnswer::Yes);
-    rig.t.dialogs.closeModal();
+    s.startAgainAt("2");                     // the first dish
     s.after(9, 1, 2.5, [&s] { s.stop(); });  // the condition wait of dish 2
     rig.window->clickToolKey(QStringLiteral("start"));
 
@@ -266,12 +281,7 @@ TEST_P(RunningSeriesResume, ADishOthersUsedEmptiesTheirResultsToo) {
         config.MainHvTable = {1510, 1520, 1530, 1540, 1550};
         config.SecondaryHvTable = {810, 820, 830, 840, 850};
         rig.window = &rig.t->methodWindows.get(QLatin1String(c.window));
-        rig.grid().setRows(static_cast<int>(c.rows.size()) + 1);
-        for (std::size_t k = 0; k < c.rows.size(); ++k) {
-            for (const auto& [col, text] : cellsOf(c.rows[k])) {
-                rig.grid().setCell(static_cast<int>(k) + 1, col, text);
-            }
-        }
+        setRowCells(rig.grid(), c.rows);
         rig.useResultFile(QStringLiteral("serie.RES"));
         rig.window->setResumeDish(static_cast<qint16>(c.resume));
         rig.t->run.RunState = 1;
@@ -320,23 +330,14 @@ TEST_P(RunningSeriesResume, AStandardCountedAgainTakesItsEfficiencyFromEverySamp
     RunningSeries s;
     RunRig& rig = s.rig;
     DishGrid& g = rig.grid();
-    g.setRows(6);
-    const char* rows[] = {"1=POZ|4=10|5=1|10=20|15=20", "1=KCL|4=10|5=1|10=800|15=800",
-                          "1=VZO|4=10|5=1|10=500|15=500", "1=VZO|4=10|5=1", "1=VZO|4=10|5=1"};
-    for (int row = 1; row <= 5; ++row) {
-        for (const auto& [col, text] : cellsOf(rows[row - 1])) {
-            g.setCell(row, col, text);
-        }
-    }
+    setRowCells(g, {"1=POZ|4=10|5=1|10=20|15=20", "1=KCL|4=10|5=1|10=800|15=800",
+                    "1=VZO|4=10|5=1|10=500|15=500", "1=VZO|4=10|5=1", "1=VZO|4=10|5=1"});
     ASSERT_TRUE(EvaluateBetaSeries(g, 0));
     ASSERT_EQ(g.cell(3, 9), shown("2.4375"));
     ASSERT_EQ(g.cell(4, 9), QStringLiteral("2.4375"));
     g.setCell(5, 9, shown("2.4375"));
     rig.window->setResumeDish(2);
-    rig.t.dialogs.answerText(QStringLiteral("again"));
-    rig.t.dialogs.answerText(QStringLiteral("2"));  // the first dish
-    rig.t.dialogs.answer(MsgAnswer::Yes);
-    rig.t.dialogs.closeModal();
+    s.startAgainAt("2");  // the first dish
     s.after(5, 1, 4.0, [&s] { s.stop(); });
     rig.window->clickToolKey(QStringLiteral("start"));
 
@@ -363,14 +364,8 @@ TEST_P(RunningSeriesResume, ALoadedSeriesResumedAtItsNextStandardKeepsWhatTheFir
     RunningSeries s;
     RunRig& rig = s.rig;
     DishGrid& g = rig.grid();
-    g.setRows(6);
-    const char* rows[] = {"1=POZ|4=10|5=1|10=20|15=20", "1=KCL|4=10|5=1|10=800|15=800",
-                          "1=VZO|4=10|5=1|10=500|15=500", "1=KCL|4=10|5=1", "1=VZO|4=10|5=1"};
-    for (int row = 1; row <= 5; ++row) {
-        for (const auto& [col, text] : cellsOf(rows[row - 1])) {
-            g.setCell(row, col, text);
-        }
-    }
+    setRowCells(g, {"1=POZ|4=10|5=1|10=20|15=20", "1=KCL|4=10|5=1|10=800|15=800",
+                    "1=VZO|4=10|5=1|10=500|15=500", "1=KCL|4=10|5=1", "1=VZO|4=10|5=1"});
     rig.window->setResumeDish(4);
     rig.window->clickToolKey(QStringLiteral("anal"));
     rig.t.dialogs.answerSaveFile(s.path("BETA/stopped.BET"));
@@ -386,10 +381,7 @@ TEST_P(RunningSeriesResume, ALoadedSeriesResumedAtItsNextStandardKeepsWhatTheFir
     EXPECT_EQ(g.cell(3, kActivity), shown("2.462E+01"));
     const DishGrid loaded = g;
 
-    rig.t.dialogs.answerText(QStringLiteral("again"));
-    rig.t.dialogs.answerText(QStringLiteral("4"));  // the second KCL
-    rig.t.dialogs.answer(MsgAnswer::Yes);
-    rig.t.dialogs.closeModal();
+    s.startAgainAt("4");  // the second KCL
     s.after(5, 1, 4.0, [&s] { s.stop(); });
     rig.window->clickToolKey(QStringLiteral("start"));
 
