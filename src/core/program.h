@@ -28,8 +28,12 @@ struct CountResults {
     qint32 Imp_ACO = 0;   // sum over the method's channel window
     qint32 Imp_VEDL = 0;  // secondary channel
     qint32 Imp_HLAV = 0;  // main channel
-    // Counting time [s]: the time set for the count, and after a count that did not complete
-    // (stopped, given up, broken off) the seconds it counted, for its record and its texts.
+    // Counting time [s]: the time set for the count. On the automat, a count that did not end
+    // by its 0F (stopped, given up, broken off, the line lost) leaves the seconds its wait
+    // counted here, for its record and its texts; the data record read after a stopped count
+    // (and, with the long record, after a completed one) then writes the automat's own time.
+    // In demonstration mode a countdown run out leaves its counted seconds and a stopped one
+    // keeps the set time.
     qint16 MeasuringTime = 0;
     // [s] the counting time last sent with command 3, which the automat counts: every start
     // takes it into MeasuringTime. None before the first.

@@ -4,6 +4,7 @@
 #include "link/comm_log.h"
 #include "link/executor_steps.h"
 #include "link/held_stop.h"
+#include "link/start_answer.h"
 #include "platform/logging.h"
 
 #include <QScopeGuard>
@@ -38,28 +39,30 @@ auto lineBusyScope() {
     return qScopeGuard([&link, before] { link.CommandInProgress = before; });
 }
 
-// The bytes STOP's exchange reads, each judged by the one end-byte rule: the first end byte of a
-// count (0F, 0E) is the count's end, the automat's answer to STOP is its own 06, and any other
-// byte belongs to no exchange and goes. Bytes that were waiting before STOP went out are no
-// answer to it, whatever they are.
+// The bytes STOP's exchange reads. Ahead of its answer they are judged as every end read of a
+// count: the first end byte (0F, 0E) is the count's end; the automat's answer to STOP is its own
+// 06, and ends the exchange. What follows the 06 is judged by no one, in the same read as in a
+// later one: STOP has stopped the count, and however the line splits the bytes, the count ends
+// the same way. Bytes that were waiting before STOP went out are no answer to it, whatever they
+// are. Everything else belongs to no exchange and goes.
 struct StopBytes {
     QByteArray countEnd;  // the count's end byte, or empty
     bool answered = false;
 
-    void take(const QByteArray& bytes, bool beforeStop) {
-        QByteArray discarded;
-        for (const char byte : bytes) {
-            if (isCountEndByte(byte) && countEnd.isEmpty()) {
-                countEnd = QByteArray(1, byte);
-            } else if (byte == kStopByte && !beforeStop) {
-                answered = true;
-            } else {
-                discarded += byte;
+    void take(QByteArrayView bytes, bool beforeStop) {
+        const qsizetype answerAt = beforeStop ? -1 : bytes.indexOf(kStopByte);
+        const QByteArrayView ahead = answerAt < 0 ? bytes : bytes.first(answerAt);
+        if (countEnd.isEmpty()) {
+            if (const std::optional<char> end = firstCountEndByte(ahead)) {
+                countEnd = QByteArray(1, *end);
             }
         }
-        if (!discarded.isEmpty()) {
-            qCDebug(lcLink).noquote()
-                << "STOP discards bytes of no exchange:" << discarded.toHex(' ');
+        if (answerAt >= 0) {
+            answered = true;
+            if (answerAt + 1 < bytes.size()) {
+                qCDebug(lcLink).noquote() << "STOP: bytes after its answer not judged:"
+                                          << bytes.sliced(answerAt + 1).toByteArray().toHex(' ');
+            }
         }
     }
 };
@@ -78,7 +81,9 @@ QByteArray sendStop() {
     }
     StopBytes came;
     if (line.bytesWaiting() > 0) {
-        came.take(line.readAll(), true);
+        const QByteArray waiting = line.readAll();
+        qCDebug(lcLink).noquote() << "STOP: waiting before it:" << waiting.toHex(' ');
+        came.take(waiting, true);
     }
     SetLinkUp(true);
     setPanel1(QStringLiteral("Stop merania"));

@@ -18,11 +18,16 @@ bool CheckAutomatLink();
 // 2 and LinkUp at 1, the port is left open. Without a port only RunState 2 and SetMenuState(1).
 // Inside a count's wait (LinkState::CountingWaitTakesStop) only RunState 2: the wait sends the
 // STOP at its next poll and ends the count by what that STOP reads. May be sent while another
-// command waits. A lost line ends the wait at once. Every byte the exchange reads is judged: a
-// count's end byte (0F, 0E), waiting or ahead of the answer, is no answer to STOP: it is logged
-// and returned, for the count's wait to end by; any other byte is discarded, and so is
-// everything that was waiting before STOP went out. A stop the operator asked for meanwhile acts
-// once STOP has its answer, before this returns.
+// command waits. A lost line ends the wait at once. The bytes ahead of the answer are judged as
+// every end read of a count (classifyCountEndByte): their first end byte (0F, 0E), waiting or
+// coming, is no answer to STOP: it is logged and returned, for the count's wait to end by; the
+// other bytes are discarded, and so is everything that was waiting before STOP went out. The 06
+// ends the exchange: what follows it, in the same read or later, is judged by no one.
+// A stop the operator asks for while STOP waits is held, so that it does not take STOP's answer
+// for its own. It acts once STOP has its answer: before this returns when STOP went out on a
+// free line; when STOP went out inside a command (the program's own STOP 60 s past the set time,
+// STOP after the 0E box or a mechanics error), once that command lets held stops act (at the
+// overrun right after STOP returns, otherwise when the command ends).
 QByteArray StopMeasurement();
 
 // The probe itself, without the check for a command in progress: the executor's step 1. A lost

@@ -76,11 +76,11 @@ qint16 countedWholeSeconds(float elapsed) {
 
 // The one rule for MeasuringTime at the end of a count, whoever saw the end: the set time stands
 // only when the automat's end byte says the count completed (0F). A count stopped, given up,
-// lost with the line, broken off by the automat (0E) or ended by a byte the program does not
+// lost with the line, broken off by the automat (0E) or ended by bytes the program does not
 // know keeps the seconds the wait counted, for its record and its texts.
-void keepTimeOfCountEnd(QByteArrayView endByte) {
+void keepTimeOfCountEnd(QByteArrayView endRead) {
     CountResults& counts = P().counts;
-    if (classifyCountEndByte(endByte) != CountEndByte::Completed) {
+    if (classifyCountEndByte(endRead) != CountEndByte::Completed) {
         counts.MeasuringTime = countedWholeSeconds(counts.ElapsedTime);
     }
 }
@@ -101,15 +101,12 @@ AttemptVerdict lostDuringCount(CommandCall& call) {
     return AttemptVerdict::LineLost;
 }
 
-// The count's end as its end byte tells it; `answer` is what came, already logged. Several bytes
-// are not judged: the count is taken as still running.
+// The count's end as the bytes read at its end tell it (classifyCountEndByte); `answer` is what
+// came, already logged.
 AttemptVerdict endOfCount(QByteArrayView answer) {
     Program& p = P();
-    const CountEndByte end = classifyCountEndByte(answer);
-    if (end != CountEndByte::NotEvaluated) {
-        keepTimeOfCountEnd(answer);
-    }
-    switch (end) {
+    keepTimeOfCountEnd(answer);
+    switch (classifyCountEndByte(answer)) {
         case CountEndByte::Completed:
             setPanel1(QStringLiteral("Meranie bolo úspěšne ukončené..."));
             p.run.RunState = 0;
@@ -122,11 +119,10 @@ AttemptVerdict endOfCount(QByteArrayView answer) {
             p.run.RunState = 2;
             break;
         case CountEndByte::Unknown:
+        case CountEndByte::Nothing:
             critical(QStringLiteral("Meranie bylo prerušen0, neznámz stav automatu !"),
                      QStringLiteral("Pozor..."));
             p.run.RunState = 2;
-            break;
-        case CountEndByte::NotEvaluated:
             break;
     }
     CommandSuccessEnd();
@@ -145,18 +141,18 @@ AttemptVerdict judgeEndByte(CommandCall& call) {
     return endOfCount(link.AnswerBuffer);
 }
 
-// At a stop, the bytes that came before the wait saw it: an end byte among them ended the count
-// (a STOP now would be answered after it, for the next exchange to read), and is logged as the
-// count's end. Any other byte ends no count: it belongs to no exchange and goes, as STOP's
-// exchange would discard it, and the stop sends its STOP.
+// At a stop, the bytes that came before the wait saw it, judged as every end read: an end byte
+// among them ended the count (a STOP now would be answered after it, for the next exchange to
+// read), and is logged as the count's end. Bytes without one end no count: they belong to no
+// exchange and go, as STOP's exchange would discard them, and the stop sends its STOP.
 QByteArray waitingEndByte(CommandCall& call) {
     SerialLine& line = appSerial();
     if (line.bytesWaiting() == 0) {
         return {};
     }
     const QByteArray waiting = line.readAll();
-    const auto end = std::find_if(waiting.begin(), waiting.end(), isCountEndByte);
-    if (end == waiting.end()) {
+    const std::optional<char> end = firstCountEndByte(waiting);
+    if (!end) {
         qCDebug(lcLink).noquote() << "stop: bytes that end no count discarded:"
                                   << waiting.toHex(' ');
         return {};
@@ -338,18 +334,23 @@ AttemptVerdict StartAnswerContinuation(CommandCall& call) {
     return AttemptVerdict::FailureExit;
 }
 
-CountEndByte classifyCountEndByte(QByteArrayView answer) {
-    if (answer.size() != 1) {
-        return CountEndByte::NotEvaluated;
+std::optional<char> firstCountEndByte(QByteArrayView bytes) {
+    const auto end = std::ranges::find_if(bytes, isCountEndByte);
+    if (end == bytes.end()) {
+        return std::nullopt;
     }
-    switch (answer[0]) {
-        case kCountEndCompleted:
-            return CountEndByte::Completed;
-        case kCountEndInterrupted:
-            return CountEndByte::Interrupted;
-        default:
-            return CountEndByte::Unknown;
+    return *end;
+}
+
+CountEndByte classifyCountEndByte(QByteArrayView bytes) {
+    if (bytes.isEmpty()) {
+        return CountEndByte::Nothing;
     }
+    const std::optional<char> end = firstCountEndByte(bytes);
+    if (!end) {
+        return CountEndByte::Unknown;
+    }
+    return *end == kCountEndCompleted ? CountEndByte::Completed : CountEndByte::Interrupted;
 }
 
 double secondsToNextCountingText(double remainingSeconds) {

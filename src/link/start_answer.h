@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 // What follows the answer wait of a start command (5 StartCount, 55 StartCountQuiet): the
 // automat's start answer and the counting wait. Called by the executor with the answer in
 // AnswerBuffer, already logged, and the stop keys enabled again, so the operator's stop ends the
@@ -27,9 +29,9 @@
 //
 // The counting wait runs on the time last sent with command 3 (the start takes it into
 // MeasuringTime), shows the remaining time, the repetition and the dish in panel 1 and ends
-// - on the end byte: 0F RunState 0; 0E a message box, STOP while the count still runs,
-//   RunState 2; any other single byte a message box, RunState 2; several bytes are not judged
-//   and leave RunState as it was;
+// - on the end read, judged by its first end byte (classifyCountEndByte): 0F RunState 0; 0E a
+//   message box, STOP while the count still runs, RunState 2; bytes without an end byte a
+//   message box, RunState 2. A count is never taken as completed without its 0F;
 // - on RunState 2 (a stop key, the service menu's stop, the exit):
 //   STOP, sent here also for a stop that asked for it inside this wait, "Meranie bolo ukončené
 //   príkazom STOP !"; the port stays open. An end byte waiting at the stop ended the count
@@ -47,14 +49,19 @@
 // wakes for a byte, a key or a timer, and otherwise only when the shown second changes.
 AttemptVerdict StartAnswerContinuation(CommandCall& call);
 
-// The end of a count as its end byte tells it.
+// The end of a count as the bytes read at its end tell it, wherever they are read (the counting
+// wait's end read, the bytes waiting at a stop, STOP's exchange): the first end byte among them
+// decides, whatever stands around it; bytes without one are a byte the program does not know.
 enum class CountEndByte {
-    Completed,     // exactly 0F
-    Interrupted,   // exactly 0E: the automat broke the count off
-    Unknown,       // one byte of any other value
-    NotEvaluated,  // none, or more than one byte
+    Completed,    // the first end byte is 0F
+    Interrupted,  // the first end byte is 0E: the automat broke the count off
+    Unknown,      // bytes without an end byte
+    Nothing,      // no byte at all
 };
-CountEndByte classifyCountEndByte(QByteArrayView answer);
+CountEndByte classifyCountEndByte(QByteArrayView bytes);
+
+// The first end byte (0F, 0E) among `bytes`, if any.
+std::optional<char> firstCountEndByte(QByteArrayView bytes);
 
 // Panel 1 during the counting wait: "Prebieha meranie, zostávajúci čas:" + remaining [s] +
 // " s    Opakované meranie č.:" + repetition + "   Miska č." + dish. The remaining time is

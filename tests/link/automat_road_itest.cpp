@@ -218,7 +218,7 @@ TEST_F(AutomatRoad, TheOperatorStopsTheCount) {
 
 TEST_F(AutomatRoad, TheAutomatBreaksTheCountOff) {
     Scenario s;
-    s.faults.endByte = 0x0E;
+    s.faults.endBytes = QByteArray::fromHex("0e");
     start(s);
     ASSERT_EQ(SendAutomatCommand(3, 0, 1), CommandEnd::Success);
     EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::EndedByAnswer);

@@ -8,6 +8,7 @@
 #include "detector/plateau_tool_bar.h"
 #include "link/link_probe.h"
 #include "link_fixture.h"
+#include "methods/grid/install_method_windows.h"
 
 #include <functional>
 #include <string>
@@ -85,19 +86,33 @@ TEST(HeldStop, AStopThroughTheStartsEchoStopsTheCountAtItsFirstPoll) {
     }
 }
 
-// A second stop while STOP waits for its answer is held until STOP has it: one STOP goes out,
-// and its answer is STOP's, not left for the next command.
-TEST(HeldStop, ASecondStopWhileStopWaitsIsHeldUntilItsAnswer) {
-    StopRig r;
-    r.answers({{{hex("05"), 0.01}, {hex("0f"), 100.01}}, LinkRig::bytes(kStop, 0.5)});
-    r.p.clock.at(4.0, [] { StopPlateauByHand(); });
-    r.pressAfter(0x06, 0.2, [] { StopPlateauByHand(); });
-    EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Stopped);
-    EXPECT_EQ(r.stopsSent(), 1);
-    EXPECT_TRUE(r.panel1.contains(kHeldText.arg(5)));
-    EXPECT_EQ(r.p->link.AnswerBuffer, kStop);
-    EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
-    EXPECT_EQ(r.p->run.RunState, 2);
+// A second press while STOP waits for its answer, at 31 s of a count stopped at 30 s, is held
+// until STOP has it: one STOP goes out, and its answer is STOP's, not left for the next command.
+// By the time the second press acts the count has ended, so even a stop key that sends STOP
+// itself (par. 4, BETA-ALFA) sends none to an automat that has already stopped.
+TEST(HeldStop, ASecondPressWhileStopWaitsSendsNoSecondStop) {
+    const auto methodKey = [](const char* window) {
+        return [window] {
+            program().methodWindows.get(QLatin1String(window)).clickToolKey(QStringLiteral("stop"));
+        };
+    };
+    const StopKey keys[] = {
+        kHandPlateau, {"Mereni1", methodKey("Mereni1")}, {"Mereni8", methodKey("Mereni8")}};
+    for (const StopKey& key : keys) {
+        SCOPED_TRACE(key.name);
+        StopRig r;
+        InstallWidgetFreeMethodWindows();
+        r.answers({{{hex("05"), 0.01}, {hex("0f"), 100.01}}, LinkRig::bytes(kStop, 2.0)});
+        r.p.clock.at(30.0, key.press);
+        r.pressAfter(0x06, 1.0, key.press);
+        EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Stopped);
+        EXPECT_EQ(r.stopsSent(), 1);
+        EXPECT_TRUE(r.panel1.contains(kHeldText.arg(5)));
+        EXPECT_EQ(r.p->link.AnswerBuffer, kStop);
+        EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
+        EXPECT_EQ(r.p->run.RunState, 2);
+        EXPECT_TRUE(r.p->link.HeldStops.empty());
+    }
 }
 
 // The operator stops while the program's own STOP (60 s after the set time) waits for its
@@ -135,11 +150,11 @@ TEST(HeldStop, AnEndByteOnItsWayIsTheCountsEndNotStopsAnswer) {
     EXPECT_EQ(r.p->link.AnswerBuffer, hex("03"));
 }
 
-// A stop while one byte waits for the count's wait, 30 s into a count of 100 s: only a count's
-// end byte has ended the count, which then needs no STOP, and counted its whole set time only
-// when it completed (0F); the automat's break-off (0E) counted what the wait measured. Any other
-// byte ends no count: STOP goes out as for every stop and reads its own answer. The same whether
-// the stop key sends STOP itself or only stops.
+// A stop while bytes wait for the count's wait, 30 s into a count of 100 s: only a count's end
+// byte, the first among them, has ended the count, which then needs no STOP, and counted its
+// whole set time only when it completed (0F); the automat's break-off (0E) counted what the wait
+// measured. Bytes without an end byte end no count: STOP goes out as for every stop and reads its
+// own answer. The same whether the stop key sends STOP itself or only stops.
 TEST(HeldStop, AtAStopOnlyAnEndByteHasEndedTheCount) {
     const struct {
         const char* waiting;
@@ -148,9 +163,15 @@ TEST(HeldStop, AtAStopOnlyAnEndByteHasEndedTheCount) {
         qint16 measuringTime;
         const char* countEndLogged;  // the log's answer line of the count's end, if any
     } cases[] = {
-        {"0f", kWorkingPointWindow, 0, 100, "15"},   {"0e", kWorkingPointWindow, 0, 30, "14"},
-        {"41", kWorkingPointWindow, 1, 30, nullptr}, {"0f", kHandPlateau, 0, 100, "15"},
-        {"0e", kHandPlateau, 0, 30, "14"},           {"41", kHandPlateau, 1, 30, nullptr},
+        {"0f", kWorkingPointWindow, 0, 100, "15"},
+        {"0e", kWorkingPointWindow, 0, 30, "14"},
+        {"41", kWorkingPointWindow, 1, 30, nullptr},
+        {"0f", kHandPlateau, 0, 100, "15"},
+        {"0e", kHandPlateau, 0, 30, "14"},
+        {"41", kHandPlateau, 1, 30, nullptr},
+        {"410f", kWorkingPointWindow, 0, 100, "15"},
+        {"0e0f", kWorkingPointWindow, 0, 30, "14"},
+        {"4142", kWorkingPointWindow, 1, 30, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key.name) + ", waiting " + c.waiting);

@@ -188,8 +188,13 @@ TEST(LinkFuzz, EveryAnswerCheckAcceptsOnlyWhatItsRuleSays) {
         ASSERT_EQ(start == StartAnswer::StartedAndEnded,
                   (second == 0x0E || second == 0x0F) && second != detector + 4)
             << i;
+        // The first end byte decides however many bytes stand around it.
         const CountEndByte end = classifyCountEndByte(answer);
-        ASSERT_EQ(end == CountEndByte::NotEvaluated, answer.size() != 1) << i;
+        const qsizetype f = answer.indexOf('\x0f');
+        const qsizetype e = answer.indexOf('\x0e');
+        ASSERT_EQ(end == CountEndByte::Nothing, answer.isEmpty()) << i;
+        ASSERT_EQ(end == CountEndByte::Unknown, !answer.isEmpty() && f < 0 && e < 0) << i;
+        ASSERT_EQ(end == CountEndByte::Completed, f >= 0 && (e < 0 || f < e)) << i;
     }
 }
 

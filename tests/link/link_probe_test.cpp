@@ -203,6 +203,12 @@ TEST(StopMeasurement, AnEndByteAheadOfTheAnswerIsTheCountsEnd) {
          0.2},
         {"a stray byte is no answer", {}, {{"\x41", 0.1}}, {}, false, 3.0},
         {"06 waiting is no answer", stop, {{"\x0f", 0.1}}, "\x0f", false, 3.0},
+        {"an end byte after the answer is not judged",
+         {},
+         {{stop + QByteArray("\x0f"), 0.1}},
+         {},
+         true,
+         0.1},
     };
     for (const auto& c : cases) {
         LinkRig r;

@@ -5,6 +5,8 @@
 
 #include "link_fixture.h"
 
+#include <string>
+
 namespace {
 
 using Answer = LinkRig::Answer;
@@ -105,10 +107,16 @@ TEST(StartAnswer, EndBytes) {
     const struct {
         const char* bytes;
         CountEndByte end;
-    } cases[] = {{"0f", CountEndByte::Completed},      {"0e", CountEndByte::Interrupted},
-                 {"00", CountEndByte::Unknown},        {"05", CountEndByte::Unknown},
-                 {"ff", CountEndByte::Unknown},        {"", CountEndByte::NotEvaluated},
-                 {"0f0f", CountEndByte::NotEvaluated}, {"0e00", CountEndByte::NotEvaluated}};
+    } cases[] = {
+        {"0f", CountEndByte::Completed},     {"0e", CountEndByte::Interrupted},
+        {"00", CountEndByte::Unknown},       {"05", CountEndByte::Unknown},
+        {"ff", CountEndByte::Unknown},       {"", CountEndByte::Nothing},
+        {"0f0f", CountEndByte::Completed},   {"0e0e", CountEndByte::Interrupted},
+        {"0e0f", CountEndByte::Interrupted}, {"0f0e", CountEndByte::Completed},
+        {"410e", CountEndByte::Interrupted}, {"410f", CountEndByte::Completed},
+        {"0e00", CountEndByte::Interrupted}, {"4142", CountEndByte::Unknown},
+        {"0606", CountEndByte::Unknown},
+    };
     for (const auto& c : cases) {
         EXPECT_EQ(classifyCountEndByte(hex(c.bytes)), c.end) << c.bytes;
     }
@@ -329,9 +337,12 @@ TEST(CountingWait, ShowsTheRemainingTimeAndEndsOnTheEndByte) {
     EXPECT_TRUE(log[2].startsWith(QStringLiteral("AUTOMAT -> PC :15  ")));
 }
 
-// The end byte 2 s into a count of 10 s. Only a count that completed (0F) keeps its set time;
-// one the automat broke off keeps the seconds counted; several bytes are not judged at all.
+// The end read 2 s into a count of 10 s, in one read. Its first end byte decides, whatever stands
+// around it; bytes without one are a state the program does not know. Only a count that
+// completed (0F) keeps its set time; every other end keeps the seconds counted.
 TEST(CountingWait, EndBytes) {
+    const char* const interrupted = "Meranie bolo preušené ...,";
+    const char* const unknown = "Meranie bylo prerušen0, neznámz stav automatu !";
     const struct {
         const char* bytes;
         const char* box;  // nullptr: none
@@ -341,13 +352,16 @@ TEST(CountingWait, EndBytes) {
         qint16 measuringTime;
     } cases[] = {
         {"0f", nullptr, 0, 0, CommandEnd::Success, 10},
-        {"0e", "Meranie bolo preušené ...,", 2, 1, CommandEnd::EndedByAnswer, 2},
-        {"00", "Meranie bylo prerušen0, neznámz stav automatu !", 2, 0, CommandEnd::EndedByAnswer,
-         2},
-        {"05", "Meranie bylo prerušen0, neznámz stav automatu !", 2, 0, CommandEnd::EndedByAnswer,
-         2},
-        {"0f0f", nullptr, 1, 0, CommandEnd::EndedByAnswer, 10},
-        {"0e0f", nullptr, 1, 0, CommandEnd::EndedByAnswer, 10},
+        {"0e", interrupted, 2, 1, CommandEnd::EndedByAnswer, 2},
+        {"00", unknown, 2, 0, CommandEnd::EndedByAnswer, 2},
+        {"05", unknown, 2, 0, CommandEnd::EndedByAnswer, 2},
+        {"0f0f", nullptr, 0, 0, CommandEnd::Success, 10},
+        {"0f0e", nullptr, 0, 0, CommandEnd::Success, 10},
+        {"410f", nullptr, 0, 0, CommandEnd::Success, 10},
+        {"0e0e", interrupted, 2, 1, CommandEnd::EndedByAnswer, 2},
+        {"0e0f", interrupted, 2, 1, CommandEnd::EndedByAnswer, 2},
+        {"410e", interrupted, 2, 1, CommandEnd::EndedByAnswer, 2},
+        {"4142", unknown, 2, 0, CommandEnd::EndedByAnswer, 2},
     };
     for (const auto& c : cases) {
         CountRig r;
@@ -479,6 +493,61 @@ TEST(CountingWait, TheProgramsOwnStopThatMeetsTheEndByteEndsTheCountByIt) {
         }
         EXPECT_GT(r.p.clock.elapsed(), 70.2) << "STOP waited for its own answer";
         EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
+    }
+}
+
+// STOP's exchange, the program's own 60 s past a set time of 10 s or the operator's at 4 s, reads
+// two bytes 0.1 s after STOP: in one read, or in two 50 ms apart. Either way the count ends the
+// same: ahead of STOP's 06 the first end byte is the count's end; what follows the 06 is judged by
+// no one, so the count ends as STOP left it.
+TEST(CountingWait, StopsAnswerEndsTheCountTheSameHoweverTheLineSplitsIt) {
+    const char* const interrupted = "Meranie bolo preušené ...,";
+    const struct {
+        const char* bytes;
+        bool operatorStop;  // at 4 s; else the program's own STOP
+        CommandEnd end;
+        qint16 runState;
+        qint16 measuringTime;
+        const char* box;  // nullptr: none
+        int endLogged;    // the count's end in the log's answer lines; 0: none
+    } cases[] = {
+        {"060f", false, CommandEnd::CountOverrun, 4, 70, nullptr, 0},
+        {"060e", false, CommandEnd::CountOverrun, 4, 70, nullptr, 0},
+        {"0f06", false, CommandEnd::Success, 0, 10, nullptr, 15},
+        {"0e06", false, CommandEnd::EndedByAnswer, 2, 70, interrupted, 14},
+        {"060f", true, CommandEnd::Stopped, 2, 4, nullptr, 0},
+        {"0f06", true, CommandEnd::Stopped, 2, 10, nullptr, 15},
+        {"0e06", true, CommandEnd::Stopped, 2, 4, nullptr, 14},
+    };
+    for (const auto& c : cases) {
+        const QByteArray bytes = hex(c.bytes);
+        for (const bool apart : {false, true}) {
+            SCOPED_TRACE(std::string(c.bytes) + (apart ? " apart" : " together") +
+                         (c.operatorStop ? ", the operator's stop" : ", the program's stop"));
+            CountRig r;
+            const Answer toStop = apart ? Answer{{bytes.first(1), 0.1}, {bytes.sliced(1), 0.15}}
+                                        : Answer{{bytes, 0.1}};
+            r.answers({CountRig::start(hex("05")), toStop});
+            if (c.operatorStop) {
+                r.p.clock.at(4.0, [&] { r.p->run.RunState = 2; });
+            }
+            EXPECT_EQ(SendAutomatCommand(5, 0, 0), c.end);
+            EXPECT_EQ(r.p->run.RunState, c.runState);
+            EXPECT_EQ(r.p->counts.MeasuringTime, c.measuringTime);
+            EXPECT_EQ(r.stopsSent(), 1);
+            QStringList boxes;
+            for (const auto& box : r.p.dialogs.messages()) {
+                boxes << box.text;
+            }
+            EXPECT_EQ(boxes,
+                      c.box != nullptr ? QStringList{QString::fromUtf8(c.box)} : QStringList{});
+            EXPECT_EQ(r.logLinesStarting(QStringLiteral("AUTOMAT -> PC :")),
+                      c.endLogged != 0 ? 2 : 1);
+            if (c.endLogged != 0) {
+                EXPECT_EQ(r.logLinesStarting(QStringLiteral("AUTOMAT -> PC :%1 ").arg(c.endLogged)),
+                          1);
+            }
+        }
     }
 }
 

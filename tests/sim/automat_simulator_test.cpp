@@ -548,7 +548,7 @@ TEST_F(SimulatorTest, TheLineGoesDeadOnceInTheNextCount) {
 }
 
 TEST_F(SimulatorTest, EndByteCanReportAnAbortedCount) {
-    sim.scenario().faults.endByte = 0x0E;
+    sim.scenario().faults.endBytes = QByteArray::fromHex("0e");
     exchange("030001");
     EXPECT_EQ(exchange("050000", 2.0), hex("050E"));
 }

@@ -24,7 +24,7 @@ TEST(SimOptions, DefaultsWithoutArguments) {
     EXPECT_EQ(o.scenario.mainRate, (std::map<int, double>{{0, 9.0}, {1, 1.0}}));
     EXPECT_TRUE(o.scenario.mainCounts.empty());
     EXPECT_TRUE(o.scenario.faults.line.empty());
-    EXPECT_EQ(o.scenario.faults.endByte, 0x0F);
+    EXPECT_EQ(o.scenario.faults.endBytes, QByteArray::fromHex("0f"));
     EXPECT_EQ(o.scenario.timing.speed, 1.0);
     EXPECT_EQ(o.baud, 9600);
     EXPECT_EQ(o.bitsPerByte, 11.0);
@@ -105,7 +105,7 @@ TEST(SimOptions, ReadsEveryOption) {
              EXPECT_EQ(f.mechanicsErrorBits, 0x81);
              EXPECT_TRUE(f.mechanicsStuck);
              EXPECT_TRUE(f.countNeverEnds);
-             EXPECT_EQ(f.endByte, 0x0E);
+             EXPECT_EQ(f.endBytes, QByteArray::fromHex("0e"));
              EXPECT_FALSE(f.dropLineInCount);
              EXPECT_FALSE(f.endByteAfterStart);
          }},
@@ -118,6 +118,10 @@ TEST(SimOptions, ReadsEveryOption) {
          [](const SimOptions& o) {
              EXPECT_EQ(o.scenario.faults.endByteAfterStart, 0.003);
              EXPECT_FALSE(o.scenario.faults.secondaryHvRefused);
+         }},
+        {"--end-byte 0e0E",
+         [](const SimOptions& o) {
+             EXPECT_EQ(o.scenario.faults.endBytes, QByteArray::fromHex("0e0e"));
          }},
         {"--drop-line 2.5",
          [](const SimOptions& o) { EXPECT_EQ(o.scenario.faults.dropLineInCount, 2.5); }},
@@ -180,6 +184,9 @@ TEST(SimOptions, RefusesBadValues) {
         "--detector-change 5",
         "--mech-error 1FF",
         "--end-byte zz",
+        "--end-byte E",
+        "--end-byte 0E0",
+        "--end-byte 0E0E0E0E0E0E0E0E0E",
         "--drop-line -1",
         "--drop-line soon",
         "--end-after-start -1",

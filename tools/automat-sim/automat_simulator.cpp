@@ -314,7 +314,7 @@ void AutomatSimulator::start(double at, QByteArray& reply) {
         return;
     }
     const int set = state_.countingTime;
-    const QByteArray endByte(1, static_cast<char>(faults.endByte));
+    const QByteArray endByte = faults.endBytes;
     if (faults.endByteAfterStart && *faults.endByteAfterStart <= 0) {
         reply += endByte;
         state_.counting = false;

@@ -3,6 +3,7 @@
 #include "line_pacer.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 #include <functional>
 #include <map>
@@ -231,7 +232,8 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     p.add(QStringLiteral("count-never-ends"),
           QStringLiteral("Fault: a count sends no end byte; only STOP ends it."));
     p.add(QStringLiteral("end-byte"),
-          QStringLiteral("Byte in hex that ends a count (default 0F; 0E: aborted by the automat)."),
+          QStringLiteral("Bytes in hex that end a count, in one write (default 0F; 0E: aborted "
+                         "by the automat; 0E0E: that twice in one read; up to 8 bytes)."),
           QStringLiteral("HEX"));
     p.add(QStringLiteral("end-with-start"),
           QStringLiteral("Fault: a count ends at once, its end byte going out with the start "
@@ -380,9 +382,14 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         }
     }
     f.secondaryHvRefused = cli.isSet(QStringLiteral("secondary-hv-fails"));
-    int endByte = f.endByte;
-    if (p.integer(QStringLiteral("end-byte"), 0, 255, endByte, 16)) {
-        f.endByte = static_cast<quint8>(endByte);
+    if (cli.isSet(QStringLiteral("end-byte"))) {
+        const QString text = cli.value(QStringLiteral("end-byte"));
+        static const QRegularExpression kHexBytes(QStringLiteral("^([0-9A-Fa-f]{2}){1,8}$"));
+        if (kHexBytes.match(text).hasMatch()) {
+            f.endBytes = QByteArray::fromHex(text.toLatin1());
+        } else {
+            p.fail(QStringLiteral("--end-byte: bad value \"%1\"").arg(text));
+        }
     }
 
     if (!p.error.isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <map>
@@ -52,7 +53,9 @@ struct Faults {
     quint8 mechanicsErrorBits = 0;      // ORed into every mechanics status byte
     bool mechanicsStuck = false;        // mechanics acknowledge but never send a status byte
     bool countNeverEnds = false;        // no end byte; only STOP ends the count
-    quint8 endByte = 0x0F;              // 0F ended normally, 0E aborted by the automat
+    // What ends a count, in one write: 0F ended normally, 0E aborted by the automat; more bytes
+    // for a line that brings them in one read.
+    QByteArray endBytes = QByteArray(1, '\x0F');
     // [s, the line's clock, not sped up] a count ends this long after its start answer,
     // whatever its set time (its record counts the set time); 0: the end byte goes out with the
     // start answer in one write, as a program that reads late finds them.

@@ -206,9 +206,15 @@ void startKey(MethodWindow& window, const MethodRow& method) {
     closingStep(window, rule);
 }
 
-void stopKey(MethodWindow& window, const StartStopRule& rule) {
+// `held`: the press waited for an answer of the automat before it acted.
+void stopKey(MethodWindow& window, const StartStopRule& rule, bool held) {
     Program& p = program();
-    if (rule.stopExtra == StopExtra::StopFirst || rule.stopExtra == StopExtra::StopFirstThenKeys) {
+    // A press held while STOP (or the count's end) was on its way acts once that count has
+    // ended: its STOP would go to an automat that has already stopped.
+    const bool countEnded = held && p.run.RunState != 1;
+    if ((rule.stopExtra == StopExtra::StopFirst ||
+         rule.stopExtra == StopExtra::StopFirstThenKeys) &&
+        !countEnded) {
         StopMeasurement();
     }
     p.run.RunState = 2;
@@ -274,11 +280,12 @@ void ConnectStartStopKeys(MethodWindow& window) {
     window.setToolKeyHandler(QStringLiteral("start"),
                              [&window, method] { startKey(window, *method); });
     window.setToolKeyHandler(QStringLiteral("stop"), [name = window.name(), method] {
-        RequestStop([name, method] {
+        const bool held = StopWouldBeHeld();
+        RequestStop([name, method, held] {
             // A window closed while the stop was held still stops the run.
             Program& p = program();
             if (p.methodWindows.isLoaded(name)) {
-                stopKey(p.methodWindows.get(name), *method->startStop);
+                stopKey(p.methodWindows.get(name), *method->startStop, held);
             } else {
                 p.run.RunState = 2;
             }

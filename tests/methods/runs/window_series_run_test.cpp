@@ -400,8 +400,8 @@ TEST_P(RunningSeriesResume, ALoadedSeriesResumedAtItsNextStandardKeepsWhatTheFir
 
 // The stop note of a dish tells the seconds counted of that dish: none when the stop came before
 // its count (dish 1 was counted 10 s before it), the seconds so far when it came during it, and
-// so when the automat broke the count off itself (0E). The stop key is off while the dish moves;
-// the link's giving up (RunState 2) ends the move.
+// so when the automat broke the count off itself (0E, however often in the read). The stop key is
+// off while the dish moves; the link's giving up (RunState 2) ends the move.
 TEST(RunningSeriesStop, TheNoteTellsTheSecondsOfTheStoppedDish) {
     enum class By { Operator, Link, Automat };
     struct Case {
@@ -410,14 +410,18 @@ TEST(RunningSeriesStop, TheNoteTellsTheSecondsOfTheStoppedDish) {
         double after;   // [s]
         By by;
         const char* note;
+        const char* endBytes = nullptr;  // the automat's, By::Automat
     };
     const Case cases[] = {
         {"during the dish move", 9, 2, 0.05, By::Link, "POZOR, meranie prerušené t[s]=0"},
         {"in the condition wait", 9, 2, 2.5, By::Operator, "POZOR, meranie prerušené t[s]=0"},
         {"4 s into the count", 5, 3, 4.0, By::Operator, "POZOR, meranie prerušené t[s]=4"},
-        // Set during dish 1's count: the automat sends 0E 4 s into dish 2's.
-        {"broken off 4 s into the count", 5, 2, 1.0, By::Automat,
-         "POZOR, meranie prerušené t[s]=4"},
+        // Set during dish 1's count: the automat sends 0E 4 s into dish 2's, alone or twice in
+        // one read.
+        {"broken off 4 s into the count", 5, 2, 1.0, By::Automat, "POZOR, meranie prerušené t[s]=4",
+         "0e"},
+        {"broken off 4 s into the count, 0E 0E in one read", 5, 2, 1.0, By::Automat,
+         "POZOR, meranie prerušené t[s]=4", "0e0e"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
@@ -433,7 +437,7 @@ TEST(RunningSeriesStop, TheNoteTellsTheSecondsOfTheStoppedDish) {
                     s.stop();
                     break;
                 case By::Automat:
-                    s.rig.line.sim.scenario().faults.endByte = 0x0E;
+                    s.rig.line.sim.scenario().faults.endBytes = QByteArray::fromHex(c.endBytes);
                     s.rig.line.sim.scenario().faults.endByteAfterStart = 4.0;
                     break;
             }
