@@ -1,6 +1,6 @@
-#include "core/program.h"
 #include "app/startup.h"
 #include "app/startup_translations.h"
+#include "core/program.h"
 #include "mainwindow/mdi_automat.h"
 
 #include <QApplication>

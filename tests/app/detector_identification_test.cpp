@@ -2,8 +2,8 @@
 #include "app/detector_identification.h"
 #include "mainwindow/detector_caption.h"
 
-#include "core/program.h"
 #include "automat_double.h"
+#include "core/program.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "dialogs/form2.h"
 #include "core/helpers.h"
 #include "dialogs/dialog_requests.h"
+#include "dialogs/form2.h"
 
 #include "test_program.h"
 

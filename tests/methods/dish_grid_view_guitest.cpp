@@ -1,9 +1,9 @@
 #include "core/automat_config.h"
 #include "core/dish_grid.h"
+#include "core/method_layout.h"
 #include "methods/grid/dish_grid_model.h"
 #include "methods/grid/dish_grid_view.h"
 #include "methods/grid/method_grid_setup.h"
-#include "core/method_layout.h"
 
 #include <QBrush>
 #include <QHeaderView>

@@ -471,7 +471,8 @@ void ClearCountedResults(const EvaluationDescription& d, DishGrid& grid, int row
     const int column = d.efficiencyColumn->column;
     for (int r = rows.first; r <= rows.last; ++r) {
         const DishGrid::SourceRows sources = grid.cellSources(r, column);
-        if (sources.empty() || !(background || std::binary_search(sources.begin(), sources.end(), row))) {
+        if (sources.empty() ||
+            !(background || std::binary_search(sources.begin(), sources.end(), row))) {
             continue;
         }
         grid.setCell(r, column, QString());

@@ -1,7 +1,7 @@
 #include "methods/grid/grid_keys.h"
 
-#include "core/program.h"
 #include "core/dish_grid.h"
+#include "core/program.h"
 
 #include <QKeyEvent>
 #include <QRegularExpression>
