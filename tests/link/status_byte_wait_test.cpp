@@ -284,29 +284,48 @@ TEST(MechanicsStatus, TheWaitPollsThePower) {
 
 // A line that delivers in bursts brings the acknowledgement and a status byte that came at once
 // (the dish already where it is sent) in one piece: the acknowledgement is accepted on the first
-// send and the byte behind it is the status byte, not a refused answer four times over.
+// send and the byte behind it is the status byte, not a refused answer four times over. So a
+// doubled echo is the echo and a status byte whose error bits end the run with the error box.
 TEST(MechanicsStatus, AStatusByteInOnePieceWithTheAcknowledgementIsTheStatusByte) {
+    const QString kBoxEnd =
+        QString(QChar(13)) + QChar(13) + QStringLiteral(" Meranie bolo prerušené ! ");
     const struct {
         qint16 code;
         const char* piece;
         const char* bits;
         const char* mark;  // column 1 of the dish row afterwards
+        QString box;       // the mechanics error box's text; empty: none
+        qint16 runState;   // afterwards, from 1 as during a run
     } cases[] = {
-        {9, "7100", "00000000", ""},
-        {9, "7140", "01000000", "Er"},
-        {8, "7000", "00000000", ""},
-        {13, "7641", "01000001", ""},
+        {9, "7100", "00000000", "", {}, 1},
+        {9, "7140", "01000000", "Er", {}, 1},
+        {8, "7000", "00000000", "", {}, 1},
+        {13, "7641", "01000001", "", {}, 1},
+        {8, "7070", "01110000", "Er",
+         QStringLiteral("Nastala chyba mechaniky :") + kE2 + kE3 + kE4 + kBoxEnd, 2},
+        {9, "7171", "01110001", "Er",
+         QStringLiteral("Nastala chyba mechaniky :") + kE2 + kE3 + kE4 + kE8 + kBoxEnd, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.piece);
         MechanicsRig r;
-        r.answers({LinkRig::bytes(hex(c.piece))});
+        r.p->run.RunState = 1;
+        r.answers({LinkRig::bytes(hex(c.piece)), LinkRig::bytes(hex("06"))});
         EXPECT_EQ(SendAutomatCommand(c.code, 0, 0),
                   *c.mark == '\0' ? CommandEnd::Success : CommandEnd::EndedByAnswer);
-        EXPECT_EQ(r.commandWrites().size(), 1u) << "accepted on the first send";
+        const int stops = c.box.isEmpty() ? 0 : 1;
+        EXPECT_EQ(r.stopsSent(), stops) << "STOP for the error box only";
+        EXPECT_EQ(r.commandWrites().size(), 1u + stops) << "accepted on the first send";
         EXPECT_EQ(r.p->link.StatusBits, QLatin1String(c.bits));
         EXPECT_EQ(r.mark("Mereni4", 1), QLatin1String(c.mark));
-        EXPECT_TRUE(r.p.dialogs.messages().empty());
+        QStringList boxes;
+        for (const auto& box : r.p.dialogs.messages()) {
+            boxes << box.title + QStringLiteral(" | ") + box.text;
+        }
+        EXPECT_EQ(boxes, c.box.isEmpty()
+                             ? QStringList()
+                             : QStringList{QStringLiteral("Kritická chyba... | ") + c.box});
+        EXPECT_EQ(r.p->run.RunState, c.runState);
         EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
     }
 }

@@ -1,11 +1,15 @@
 #include "scripted_dialogs.h"
 
+#include "fail_at_once.h"
+
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 const char* toString(ScriptedDialogs::Kind kind) {
     switch (kind) {
@@ -72,14 +76,37 @@ std::vector<ScriptedDialogs::Call> ScriptedDialogs::messages() const {
     return out;
 }
 
-std::optional<ScriptedDialogs::Entry> ScriptedDialogs::next(Kind kind, const QString& what) {
-    if (script_.empty()) {
-        return std::nullopt;
+namespace {
+
+// As a failure names it: kind, title and text.
+std::string describe(const ScriptedDialogs::Call& c) {
+    std::string out = std::string(toString(c.kind)) + " \"" + c.title.toStdString() + "\"";
+    if (c.kind == ScriptedDialogs::Kind::Message || c.kind == ScriptedDialogs::Kind::Input) {
+        out += ": " + c.text.toStdString();
     }
-    if (script_.front().kind != kind) {
-        ADD_FAILURE() << "script expected a " << toString(script_.front().kind)
-                      << ", program showed a " << toString(kind) << ": " << what.toStdString();
-        return std::nullopt;
+    if (!c.objectName.isEmpty()) {
+        out += " (" + c.objectName.toStdString() + ")";
+    }
+    return out;
+}
+
+}  // namespace
+
+void ScriptedDialogs::record(const Call& call) {
+    calls.push_back(call);
+    if (calls.size() > kDialogBound) {
+        FailTestAtOnce("more than " + std::to_string(kDialogBound) +
+                       " dialogs in one test, the last: " + describe(call));
+    }
+}
+
+ScriptedDialogs::Entry ScriptedDialogs::next(const Call& call) {
+    if (script_.empty()) {
+        FailTestAtOnce("unscripted " + describe(call));
+    }
+    if (script_.front().kind != call.kind) {
+        FailTestAtOnce(std::string("script expected a ") + toString(script_.front().kind) +
+                       ", program showed a " + describe(call));
     }
     Entry e = std::move(script_.front());
     script_.pop_front();
@@ -87,72 +114,52 @@ std::optional<ScriptedDialogs::Entry> ScriptedDialogs::next(Kind kind, const QSt
 }
 
 MsgAnswer ScriptedDialogs::message(const MessageRequest& r) {
-    calls.push_back(
-        {Kind::Message, r.text, r.title, r.icon, r.buttons, r.defaultButton, {}, {}, {}});
+    const Call call{Kind::Message, r.text, r.title, r.icon, r.buttons, r.defaultButton, {}, {}, {}};
+    record(call);
     if (onMessage) {
         onMessage(calls.back());
     }
     if (r.buttons == MsgButtons::Ok && (script_.empty() || script_.front().kind != Kind::Message)) {
         return MsgAnswer::Ok;
     }
-    if (auto e = next(Kind::Message, r.text)) {
-        return std::get<MsgAnswer>(e->value);
-    }
-    ADD_FAILURE() << "unscripted question: " << r.title.toStdString() << ": "
-                  << r.text.toStdString();
-    return MsgAnswer::Cancel;
+    return std::get<MsgAnswer>(next(call).value);
 }
 
 QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title,
                                   const QString& preset) {
-    calls.push_back(
-        {Kind::Input, prompt, title, MsgIcon::None, MsgButtons::OkCancel, 1, preset, {}, {}});
-    if (auto e = next(Kind::Input, prompt)) {
-        return std::get<QString>(e->value);
-    }
-    ADD_FAILURE() << "unscripted input box: " << prompt.toStdString();
-    return {};
+    const Call call = {Kind::Input, prompt, title, MsgIcon::None, MsgButtons::OkCancel, 1,
+                       preset,      {},     {}};
+    record(call);
+    return std::get<QString>(next(call).value);
 }
 
 std::optional<QString> ScriptedDialogs::openFile(const FileRequest& r) {
-    calls.push_back(
-        {Kind::OpenFile, {}, r.title, MsgIcon::None, MsgButtons::OkCancel, 1, {}, r, {}});
-    if (auto e = next(Kind::OpenFile, r.title)) {
-        return std::get<std::optional<QString>>(e->value);
-    }
-    ADD_FAILURE() << "unscripted open-file dialog: " << r.title.toStdString();
-    return std::nullopt;
+    const Call call{Kind::OpenFile, {}, r.title, MsgIcon::None, MsgButtons::OkCancel, 1, {}, r, {}};
+    record(call);
+    return std::get<std::optional<QString>>(next(call).value);
 }
 
 std::optional<QString> ScriptedDialogs::saveFile(const FileRequest& r) {
-    calls.push_back(
-        {Kind::SaveFile, {}, r.title, MsgIcon::None, MsgButtons::OkCancel, 1, {}, r, {}});
-    if (auto e = next(Kind::SaveFile, r.title)) {
-        return std::get<std::optional<QString>>(e->value);
-    }
-    ADD_FAILURE() << "unscripted save-file dialog: " << r.title.toStdString();
-    return std::nullopt;
+    const Call call{Kind::SaveFile, {}, r.title, MsgIcon::None, MsgButtons::OkCancel, 1, {}, r, {}};
+    record(call);
+    return std::get<std::optional<QString>>(next(call).value);
 }
 
 int ScriptedDialogs::showModal(QDialog& dialog) {
-    calls.push_back({Kind::Modal,
-                     dialog.windowTitle(),
-                     dialog.windowTitle(),
-                     MsgIcon::None,
-                     MsgButtons::OkCancel,
-                     1,
-                     {},
-                     {},
-                     dialog.objectName()});
-    auto e = next(Kind::Modal, dialog.windowTitle());
-    if (!e) {
-        ADD_FAILURE() << "unscripted modal dialog: " << dialog.windowTitle().toStdString();
-        dialog.reject();
-        return dialog.result();
-    }
+    const Call call{Kind::Modal,
+                    dialog.windowTitle(),
+                    dialog.windowTitle(),
+                    MsgIcon::None,
+                    MsgButtons::OkCancel,
+                    1,
+                    {},
+                    {},
+                    dialog.objectName()};
+    record(call);
+    const Entry e = next(call);
     dialog.setModal(true);
     dialog.show();
-    std::get<ModalAction>(e->value)(dialog);
+    std::get<ModalAction>(e.value)(dialog);
     if (dialog.isVisible()) {
         ADD_FAILURE() << "script left the dialog open: " << dialog.windowTitle().toStdString();
         dialog.hide();

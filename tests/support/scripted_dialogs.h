@@ -11,8 +11,9 @@
 #include <vector>
 
 // Operator dialogs that answer from a script and record every call. A message box with a single
-// button needs no script; any other unscripted dialog, or a script entry of the wrong kind,
-// fails the test.
+// button needs no script; any other unscripted dialog, a script entry of the wrong kind, or more
+// dialogs than any test shows (kDialogBound, against a program that shows boxes in a loop) ends
+// the test at once, naming the dialog.
 class ScriptedDialogs final : public OperatorDialogs {
 public:
     enum class Kind { Message, Input, OpenFile, SaveFile, Modal };
@@ -28,6 +29,7 @@ public:
         QString objectName;  // of a modal dialog
     };
     using ModalAction = std::function<void(QDialog&)>;
+    static constexpr std::size_t kDialogBound = 1000;
 
     ScriptedDialogs& answer(MsgAnswer a);
     ScriptedDialogs& answerInput(const QString& text);
@@ -60,7 +62,10 @@ private:
         Kind kind;
         std::variant<MsgAnswer, QString, std::optional<QString>, ModalAction> value;
     };
-    std::optional<Entry> next(Kind kind, const QString& what);
+    // Records the call; ends the test when the dialogs are past their bound.
+    void record(const Call& call);
+    // The next entry of the script; ends the test when there is none of this call's kind.
+    Entry next(const Call& call);
     std::deque<Entry> script_;
 };
 

@@ -1,9 +1,12 @@
 #include "virtual_clock.h"
 
+#include "fail_at_once.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 class VirtualClock::Alarm final : public ClockAlarm {
 public:
@@ -64,10 +67,27 @@ double VirtualClock::monotonicSeconds() const {
     return elapsed();
 }
 
+// A program that waits for what never comes (a stop that nests, a wait that never ends) would
+// run the clock on forever.
+void VirtualClock::waited(qint64 us) {
+    waitedUs_ += us;
+    if (waitedUs_ <= waitBoundUs_) {
+        return;
+    }
+    std::string message = "virtual clock passed " +
+                          QString::number(static_cast<double>(waitBoundUs_) / 1e6).toStdString() +
+                          " s";
+    if (describeWait) {
+        message += "; " + describeWait().toStdString();
+    }
+    FailTestAtOnce(message);
+}
+
 void VirtualClock::sleep(double seconds) {
     const qint64 step = std::max<qint64>(1, toUs(seconds));
     elapsedUs_ += step;
     sleptUs_ += step;
+    waited(step);
     if (onSleep) {
         onSleep();
     }
@@ -107,6 +127,7 @@ void VirtualClock::pass() {
 
 void VirtualClock::processEvents() {
     elapsedUs_ += pumpStepUs_;
+    waited(pumpStepUs_);
     pass();
 }
 
@@ -131,6 +152,9 @@ void VirtualClock::processEventsWaiting(double maxWaitSeconds) {
             wake = std::min(wake, toUs(*at));
         }
     }
-    elapsedUs_ = std::max(elapsedUs_, wake);
+    if (wake > elapsedUs_) {
+        waited(wake - elapsedUs_);
+        elapsedUs_ = wake;
+    }
     pass();
 }

@@ -52,16 +52,26 @@ public:
     // Called after every sleep step, to look at the program while it waits without events.
     std::function<void()> onSleep;
 
+    // The virtual time the program may wait (pump passes and sleeps, not the test's advance())
+    // before the test fails at once [s]; one day unless a test needs more.
+    void setWaitBound(double seconds) { waitBoundUs_ = toUs(seconds); }
+    // What the program is waiting for, named when the bound is passed; the test program points
+    // it at panel 1 of the status bar.
+    std::function<QString()> describeWait;
+
 private:
     class Alarm;
     static qint64 toUs(double seconds);
     void runDueActions();
     void ringDueAlarms();
     void pass();
+    void waited(qint64 us);
 
     QDateTime start_;
     qint64 elapsedUs_ = 0;
     qint64 sleptUs_ = 0;
+    qint64 waitedUs_ = 0;
+    qint64 waitBoundUs_ = 86'400'000'000;
     qint64 pumpStepUs_ = 10'000;
     bool processQtEvents_ = true;
     bool wakesOnEvents_ = false;

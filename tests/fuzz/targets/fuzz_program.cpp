@@ -113,6 +113,9 @@ FuzzProgram::FuzzProgram() {
     platform.power = std::make_unique<FakePowerSource>();
     platform.desktop = std::make_unique<FakeDesktop>();
     program_ = std::make_unique<Program>(std::move(platform), folder);
+    clock_->describeWait = [p = program_.get()] {
+        return QStringLiteral("panel 1: ") + p->statusBar.text(1);
+    };
     InstallDialogRequests(program_->requests);
     InstallWidgetFreeMethodWindows();
 }

@@ -202,6 +202,8 @@ TEST(MeasureDishTest, LongCountsAreSplitIntoPartsOf15000Seconds) {
     // Below the shortest part (1 s), so a part's end byte never comes in one pump step with its
     // start's answer.
     rig.t.clock.setPumpStep(0.5);
+    // The five counts on one clock last 175 100 s, beyond a day.
+    rig.t.clock.setWaitBound(200'000);
     rig.t->config.SaveSpectraFlag = 1;
     rig.t->config.MeasureInterval = 0;
     for (const Case& c : cases) {
