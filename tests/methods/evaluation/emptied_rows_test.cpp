@@ -211,6 +211,12 @@ TEST_P(EmptiedRows, ALoadedSeriesLosesTheEfficiencyItsStandardsShow) {
           "1=VZO|4=10|5=1|9=0,3000|10=300|11=4.0E+00"},
          2,
          {{2, "9=|11=250"}, {3, "9=|11="}}},
+        {"Aerosol, a second standard showing the first's; its typed activity stays",
+         10,
+         {"1=POZ|4=10|5=1|10=20", "1=UCA|4=10|5=1|9=0.3000|10=800|11=250",
+          "1=VZO|4=10|5=1|9=0.3000|10=300|11=4.0E+00", "1=UCA|4=10|5=1|9=0.3000|11=320"},
+         2,
+         {{2, "9=|11=250"}, {3, "9=|11="}, {4, "9=|11=320"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
