@@ -4,8 +4,8 @@
 #include "bench_app.h"
 #include "core/program.h"
 #include "methods/grid/install_method_windows.h"
+#include "methods/toolbar/grid_file_io.h"
 #include "platform/platform.h"
-#include "results/grid_file.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -20,8 +20,8 @@
 #include "mainwindow/mdi_automat.h"
 #include "methods/evaluation/beta_evaluation.h"
 #include "methods/grid/install_method_windows.h"
+#include "methods/toolbar/grid_file_io.h"
 #include "platform/platform.h"
-#include "results/grid_file.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

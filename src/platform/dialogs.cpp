@@ -179,6 +179,9 @@ std::optional<QString> QtOperatorDialogs::saveFile(const FileRequest& request) {
     QFileDialog dialog(dialogParent(), request.title, request.folder,
                        toQtFileFilter(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Every caller asks the program's own overwrite question once it has the path (and may
+    // refuse the name first); Qt's would make the operator answer twice.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(request.defaultSuffix);
     prepareFileDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

@@ -41,6 +41,7 @@ public:
                              const QString& preset) = 0;
     // The chosen path, or nothing when cancelled.
     virtual std::optional<QString> openFile(const FileRequest& request) = 0;
+    // Asks nothing of a file that exists: the caller asks the overwrite question itself.
     virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
     // Shows one of the program's own dialogs modally and returns its result code.
     virtual int showModal(QDialog& dialog) = 0;

@@ -156,7 +156,7 @@ void showRecordFileCaption(MethodWindow& window, const RecordFileMember& member,
                       program().files.FileDateText);
 }
 
-bool writeGridFile(MethodWindow& window, const QString& path) {
+bool writeSeries(MethodWindow& window, const QString& path) {
     Program& p = program();
     const QString date = appClock().now().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
     const RecordFileMember* record = ownRecordFile(window);
@@ -217,13 +217,9 @@ void applyImage(MethodWindow& window, const GridFileImage& image, const FilledWi
         // Both series are shown side by side.
         beta.showNormal();
         window.showNormal();
-        if (filled) {
-            filled(beta);
-        }
+        filled(beta);
     }
-    if (filled) {
-        filled(window);
-    }
+    filled(window);
 }
 
 void noteLastFile(const RecordFileMember& member, const QString& path) {
@@ -276,7 +272,7 @@ bool readRecordFile(MethodWindow& window, const RecordFileMember& member, const 
     return takeRecordFile(window, member, path, std::get<QByteArray>(file), filled);
 }
 
-bool readGridFile(MethodWindow& window, const QString& path, const FilledWindow& filled) {
+bool readSeries(MethodWindow& window, const QString& path, const FilledWindow& filled) {
     const MethodRow* method = MethodByWindow(window.name());
     if (method != nullptr && RefusedAsAnotherMethodsFile(*method, path)) {
         return false;
@@ -434,20 +430,14 @@ QString FixedDateText(const QString& text) {
     return text.left(kDateLength).leftJustified(kDateLength, u' ');
 }
 
-bool GridFileIO(MethodWindow& window, const QString& path, qint16 mode) {
+bool WriteGridFile(MethodWindow& window, const QString& path) {
     const WaitPointer busy;
-    if (mode == 0) {
-        return writeGridFile(window, path);
-    }
-    if (mode == 1) {
-        return readGridFile(window, path, {});
-    }
-    return false;
+    return writeSeries(window, path);
 }
 
-bool LoadGridFile(MethodWindow& window, const QString& path, const FilledWindow& filled) {
+bool ReadGridFile(MethodWindow& window, const QString& path, const FilledWindow& filled) {
     const WaitPointer busy;
-    return readGridFile(window, path, filled);
+    return readSeries(window, path, filled);
 }
 
 void RememberLastFile(qint16 mode) {

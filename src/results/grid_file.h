@@ -81,23 +81,27 @@ void ApplyGridFile(DishGrid& grid, const GridFileImage& image);
 // FileDateText's form: blank-filled or cut to 16 characters.
 QString FixedDateText(const QString& text);
 
-// Mode 0 writes the window's grid to `path` (the dishes of its own grid, its resume dish and now
-// as its date, which also becomes FileDateText); mode 1 reads the file into the window's grid and
-// its resume dish, and takes DishCount and FileDateText from it. The method comes from the window,
-// not from MethodId: a file that is not a result file of that window (another method's columns,
-// any other file) is reported as such and not read.
-// A window whose method writes its own record file (RecordFileMember::encode, Mereni8) has it
-// written and read here instead, with its own failure box and caption.
-// A failure is shown to the operator and leaves the file (a write replaces the old file only
-// once complete) or the grid and the values as they were. Returns whether it succeeded.
-bool GridFileIO(MethodWindow& window, const QString& path, qint16 mode);
+// The building blocks of GridFileIO (methods/toolbar/grid_file_io.h), the one door to a
+// window's result file, which alone calls them: a file read here holds efficiencies that no
+// standard is known to have given until the door has marked them. Both return whether they
+// succeeded; a failure is shown to the operator and leaves the file (a write replaces the old
+// file only once complete) or the grid and the values as they were.
+//
+// Writes the window's grid to `path`: the dishes of its own grid, its resume dish and now as its
+// date, which also becomes FileDateText. A window whose method writes its own record file
+// (RecordFileMember::encode, Mereni8) has it written instead, with its own failure box and
+// caption.
+bool WriteGridFile(MethodWindow& window, const QString& path);
 
-// Mode 1 of GridFileIO, telling `filled` of each window whose grid took a series of the file,
-// once the window holds all of it: the window, and first the BETA window (Mereni4) where a
-// paragraph-5 record file holds its series too. What a file cannot hold (where an efficiency
-// came from) is the caller's to work out.
+// Reads the file at `path` into the window's grid and its resume dish, and takes DishCount and
+// FileDateText from it; tells `filled` of each window whose grid took a series of the file, once
+// the window holds all of it: the window, and first the BETA window (Mereni4) where a
+// paragraph-5 record file holds its series too. The method comes from the window, not from
+// MethodId: a file that is not a result file of that window (another method's columns, any other
+// file) is reported as such and not read. Mereni8's record file is read with its own box and
+// caption, an older record file by the method's record reader.
 using FilledWindow = std::function<void(MethodWindow&)>;
-bool LoadGridFile(MethodWindow& window, const QString& path, const FilledWindow& filled);
+bool ReadGridFile(MethodWindow& window, const QString& path, const FilledWindow& filled);
 
 // Whether `path` names another method's result file (IsAnotherMethodsResultFile): then the
 // operator is told it is none of this method's ("Súbor … nie je súbor výsledkov tejto metódy.")

@@ -24,8 +24,8 @@ class DishGrid;
 // A member is a pure codec: its decoder takes the file's bytes to the image the grid load takes
 // over (the same as a result grid file gives) or a fault; its encoder, where the method still
 // writes the file, takes the grid to the file's bytes. Neither touches a file or a dialog;
-// GridFileIO reads and writes the files around them. Members describe their records as tables
-// of RecordField and use the field primitives below.
+// WriteGridFile and ReadGridFile (grid_file.h) read and write the files around them. Members
+// describe their records as tables of RecordField and use the field primitives below.
 
 // ---- fields of a record ---------------------------------------------------------------------
 

@@ -98,11 +98,14 @@ TEST_F(PlateauKeys, SaveAsksBeforeOverwritingAndCancelWritesNothing) {
     t.dialogs.answerSaveFile(file).answer(MsgAnswer::No);
     PlateauToolKey("uloz");
     EXPECT_EQ(readBytes(file), "old");
-    EXPECT_EQ(t.dialogs.messages().back().text,
+    ASSERT_EQ(t.dialogs.messages().size(), 1u) << "asked once";
+    EXPECT_EQ(t.dialogs.messages()[0].text,
               "Súbor s týmto menom už existuje. Chcete ho prepísať ?");
+    EXPECT_EQ(t.dialogs.messages()[0].title, "Pozor ...");
 
     t.dialogs.answerSaveFile(file).answer(MsgAnswer::Yes);
     PlateauToolKey("uloz");
+    EXPECT_EQ(t.dialogs.messages().size(), 2u) << "asked once";
     const QByteArray bytes = readBytes(file);
     ASSERT_EQ(bytes.size(), plateau_file::kSize);
     const auto content = DecodePlateauFile(bytes);

@@ -1,13 +1,16 @@
-// Qt's file dialogs as the program shows them: the list's dates in the laboratory's form.
+// Qt's file dialogs as the program shows them: the list's dates in the laboratory's form, and no
+// overwrite question of Qt's own.
 #include "platform/dialogs.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -87,4 +90,44 @@ TEST(QtFileDialogs, ListTheModificationDateAsTheLaboratoryWritesIt) {
         EXPECT_GE(size.width(), 760) << kind;
         EXPECT_GE(size.height(), 480) << kind;
     }
+}
+
+// Saving over a file asks the operator once: the caller's own question follows the dialog, so
+// the dialog accepts the existing name without one of its own.
+TEST(QtFileDialogs, SaveAcceptsAnExistingFileWithoutAskingItself) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("seria1.bet"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QtOperatorDialogs dialogs;
+    FileRequest request;
+    request.folder = folder.path();
+    request.filter = QStringLiteral("Data (*.bet)|*.bet|Všetky súbory (*.*)|*.*");
+    request.fileName = QStringLiteral("seria1.bet");
+    QStringList asked;
+    const QObject scope;  // no timer outlives the test
+    QTimer::singleShot(0, &scope, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        // A question of the dialog's own would stand modal inside accept(): answered No.
+        QTimer::singleShot(0, &scope, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked << box->text();
+                box->done(QMessageBox::No);
+            }
+        });
+        // QDialog's public accept() is the file dialog's own, as its Save button calls it.
+        static_cast<QDialog*>(dialog)->accept();
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    });
+    const std::optional<QString> chosen = dialogs.saveFile(request);
+    EXPECT_EQ(chosen.value_or(QStringLiteral("cancelled")).toStdString(), path.toStdString());
+    EXPECT_EQ(asked.join(u'|').toStdString(), "") << "asked by the dialog";
 }

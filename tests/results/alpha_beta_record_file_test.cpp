@@ -2,6 +2,7 @@
 #include "core/dish_grid.h"
 #include "laboratory_locale.h"
 #include "methods/grid/install_method_windows.h"
+#include "methods/toolbar/grid_file_io.h"
 #include "results/grid_file.h"
 #include "results/record_bytes.h"
 #include "test_program.h"

@@ -6,6 +6,7 @@
 #include "methods/evaluation/evaluations.h"
 #include "methods/grid/install_method_windows.h"
 #include "methods/toolbar/file_keys.h"
+#include "methods/toolbar/grid_file_io.h"
 #include "test_program.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "core/dish_grid.h"
 #include "methods/grid/install_method_windows.h"
+#include "methods/toolbar/grid_file_io.h"
 #include "results/alpha_par5_record_file.h"
 #include "results/geam_record_file.h"
 #include "results/grid_file.h"
@@ -281,8 +282,9 @@ TEST_F(OlderRecordFile, Par5FillsItsGridAndTheBetaGrid) {
     EXPECT_EQ(beta.caption(), QStringLiteral("BETA"));
 }
 
-// Only the flag 1 touches the BETA grid, and the load tells of it after Mereni3's; the flag is
-// taken over whatever its value. A code STB stays STB, and only a whole "STA" becomes it.
+// Only the flag 1 touches the BETA grid, and the read tells the door (GridFileIO, which marks
+// the efficiencies of each grid filled) of it before Mereni3; the flag is taken over whatever its
+// value. A code STB stays STB, and only a whole "STA" becomes it.
 TEST_F(OlderRecordFile, Par5FlagWord) {
     struct Case {
         const char* flag;
@@ -304,7 +306,7 @@ TEST_F(OlderRecordFile, Par5FlagWord) {
         fillStale(beta.grid(), 6, 21);
         t->config.CombinedAlphaBetaFlag = 7;
         QStringList filled;
-        ASSERT_TRUE(LoadGridFile(window("Mereni3"), file,
+        ASSERT_TRUE(ReadGridFile(window("Mereni3"), file,
                                  [&filled](MethodWindow& w) { filled << w.name(); }))
             << c.flag << c.code;
         const QStringList told = c.betaCode == nullptr ? QStringList{QStringLiteral("Mereni3")}

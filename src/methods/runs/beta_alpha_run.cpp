@@ -8,7 +8,7 @@
 #include "methods/evaluation/alpha_beta_evaluation.h"
 #include "methods/runs/hv_setup.h"
 #include "methods/runs/run_texts.h"
-#include "results/grid_file.h"
+#include "methods/toolbar/grid_file_io.h"
 
 #include <QColor>
 

@@ -14,7 +14,7 @@
 #include "methods/runs/hv_setup.h"
 #include "methods/runs/measure_dish.h"
 #include "methods/runs/select_standard.h"
-#include "results/grid_file.h"
+#include "methods/toolbar/grid_file_io.h"
 #include "results/record_files.h"
 
 #include <QRegularExpression>

@@ -9,6 +9,7 @@
 #include "core/sanitize_name.h"
 #include "core/wait_pointer.h"
 #include "methods/evaluation/evaluations.h"
+#include "methods/toolbar/grid_file_io.h"
 #include "methods/toolbar/series_guard.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
@@ -59,14 +60,6 @@ void recolourRa226Rows(DishGrid& grid) {
 const EvaluationEntry* evaluationOf(const MethodWindow& window) {
     const MethodRow* method = MethodByWindow(window.name());
     return method != nullptr ? EvaluationOf(method->id) : nullptr;
-}
-
-// A file keeps no marks of where an efficiency came from: the standards that show it are taken
-// for its source, so that counting one again empties what it gave, as in the series measured.
-void markLoadedEfficiencies(MethodWindow& filled) {
-    if (const MethodRow* method = MethodByWindow(filled.name())) {
-        MarkLoadedEfficiencies(method->id, filled.grid());
-    }
 }
 
 // The window's method, when it keeps its series in the result grid file.
@@ -145,8 +138,7 @@ bool saveOrLoad(MethodWindow& window, const MethodRow& method, FileKey key) {
     bool done = false;
     {
         const HiddenGrid hidden(window.grid(), row->hidesGridAroundFile);
-        done = key == FileKey::Save ? GridFileIO(window, path, 0)
-                                    : LoadGridFile(window, path, markLoadedEfficiencies);
+        done = GridFileIO(window, path, key == FileKey::Save ? 0 : 1);
     }
     if (!done) {
         window.setCaption(oldCaption);

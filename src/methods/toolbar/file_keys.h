@@ -6,16 +6,15 @@
 class MethodWindow;
 
 // The tool bar keys "save", "load" and "anal" of the method windows: the series in the result
-// grid file, or in Mereni8 its record file (both through grid_file.h).
+// grid file, or in Mereni8 its record file (both through GridFileIO, grid_file_io.h).
 
 enum class FileKey { Save, Load };
 
 // Save: the save dialog in the method's result folder, the overwrite question, GridFileIO mode 0
-// and the caption with the file and its date. Load: the open dialog, LoadGridFile, the
-// efficiencies in each grid filled taken as the standards' that show them
-// (MarkLoadedEfficiencies), the caption, the window's result file and ResultFilePath (where the
-// window takes it). A cancelled dialog or a declined overwrite writes nothing; a failed write
-// or read, or a name with another method's result extension (refused for both keys), leaves
+// and the caption with the file and its date. Load: the open dialog, GridFileIO mode 1 (which
+// marks the loaded efficiencies), the caption, the window's result file and ResultFilePath
+// (where the window takes it). A cancelled dialog or a declined overwrite writes nothing; a failed
+// write or read, or a name with another method's result extension (refused for both keys), leaves
 // caption and ResultFilePath as they were. While a series is measured the keys follow
 // series_guard.h.
 void SaveOrLoadSeries(MethodWindow& window, FileKey key);

@@ -1,19 +1,21 @@
 #include "core/dish_grid.h"
+#include "core/method_windows.h"
 #include "core/numbers.h"
 #include "evaluation_series.h"
 #include "grid_cells.h"
 #include "laboratory_locale.h"
 #include "methods/evaluation/evaluation_skeleton.h"
 #include "methods/evaluation/evaluations.h"
-#include "results/grid_file.h"
+#include "methods/toolbar/grid_file_io.h"
 #include "test_program.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
 #include <utility>
-#include <variant>
 #include <vector>
 
 // A background or standard dish counted again (the run empties its row before the count, and a
@@ -62,16 +64,16 @@ std::vector<const char*> seriesWith(const char* standard) {
             "1=VZO|4=500|5=2|10=1400"};
 }
 
-// The series as its file holds it, read back: nothing says where an efficiency came from until
-// the load marks it.
-DishGrid savedAndLoaded(qint16 methodId, const DishGrid& grid) {
-    const QByteArray bytes = EncodeGridFile(grid, static_cast<qint16>(grid.rows() - 1), 1,
-                                            QStringLiteral("01.12.2026 08:00"));
-    const GridFileRead read = DecodeGridFile(bytes, false);
-    DishGrid loaded;
-    ApplyGridFile(loaded, std::get<GridFileImage>(read));
-    MarkLoadedEfficiencies(methodId, loaded);
-    return loaded;
+// The series saved and loaded again in its window, as the save and load keys do: nothing in the
+// file says where an efficiency came from until the load has marked it.
+DishGrid savedAndLoaded(TestProgram& t, const char* windowName, const DishGrid& grid) {
+    MethodWindow& window = t->methodWindows.get(QString::fromLatin1(windowName));
+    const QString path = QDir(t.dataFolder()).filePath(QStringLiteral("series"));
+    window.grid() = grid;
+    EXPECT_TRUE(GridFileIO(window, path, 0));
+    window.grid() = DishGrid();
+    EXPECT_TRUE(GridFileIO(window, path, 1));
+    return window.grid();
 }
 
 std::vector<const char*> alphaBetaSeries() {
@@ -209,6 +211,12 @@ TEST_P(EmptiedRows, ALoadedSeriesLosesTheEfficiencyItsStandardsShow) {
           "1=VZO|4=10|5=1|9=0,3000|10=300|11=4.0E+00"},
          2,
          {{2, "9=|11=250"}, {3, "9=|11="}}},
+        {"Aerosol, a second standard showing the first's; its typed activity stays",
+         10,
+         {"1=POZ|4=10|5=1|10=20", "1=UCA|4=10|5=1|9=0.3000|10=800|11=250",
+          "1=VZO|4=10|5=1|9=0.3000|10=300|11=4.0E+00", "1=UCA|4=10|5=1|9=0.3000|11=320"},
+         2,
+         {{2, "9=|11=250"}, {3, "9=|11="}, {4, "9=|11=320"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -253,15 +261,18 @@ TEST_P(EmptiedRows, ALoadedSeriesEmptiesWhatTheSeriesInMemoryWould) {
     struct Method {
         const char* what;
         qint16 id;
+        const char* window;
         std::vector<const char*> rows;
     };
     const Method methods[] = {
         {"BETA",
          5,
+         "Mereni4",
          {"1=POZ|4=1000|5=2|10=400", "1=KCL|4=100|5=1|10=1020", "1=VZO|4=500|5=2|10=1400",
           "1=KCL|4=100|5=1|10=1620", "1=VZO|4=500|5=2|10=1400", "1=KCL|4=100|5=1"}},
         {"ALFA par. 5",
          3,
+         "Mereni3",
          {"1=POZ|4=1000|5=2|10=400", "1=URA|4=100|5=1|10=1020", "1=VZO|4=500|5=2|10=1400",
           "1=URA|4=100|5=1|10=1620", "1=VZO|4=500|5=2|10=1400", "1=URA|4=100|5=1"}},
     };
@@ -311,7 +322,7 @@ TEST_P(EmptiedRows, ALoadedSeriesEmptiesWhatTheSeriesInMemoryWould) {
                 }
             }
             std::vector<std::pair<const char*, DishGrid>> grids;
-            grids.emplace_back("loaded", savedAndLoaded(m.id, inMemory));
+            grids.emplace_back("loaded", savedAndLoaded(t, m.window, inMemory));
             if (c.asInMemory) {
                 grids.emplace_back("in memory", inMemory);
             }

@@ -6,7 +6,7 @@
 #include "methods/runs/alpha_par4_run.h"
 #include "methods/runs/beta_run.h"
 #include "methods/runs/ra226_run.h"
-#include "results/grid_file.h"
+#include "methods/toolbar/grid_file_io.h"
 #include "run_rig.h"
 #include "saved_series.h"
 

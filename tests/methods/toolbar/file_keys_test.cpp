@@ -134,22 +134,41 @@ TEST_F(FileKeys, OverwriteIsAskedAndNoWritesNothing) {
     EXPECT_TRUE(w.caption().endsWith(QStringLiteral(" Vytvorené: 12.12.2026 10:00")));
 }
 
-TEST_F(FileKeys, OverwriteQuestionsOfTheOtherLanguages) {
+// Every window asks its own question once over an existing file (the save dialog asks none), and
+// a No keeps the file.
+TEST_F(FileKeys, OverwriteIsAskedOnceInEveryWindow) {
     struct Case {
         const char* window;
         const char* folder;
         const char* question;
     };
+    const char* const slovak = "Súbor s týmto menom už existuje. Chcete ho prepísať ?";
+    const char* const czech = "Soubor s tímto jménem již existuje. Chcete jej přepsat ?";
     const Case cases[] = {
+        {"Mereni1", "EP", slovak},
         {"Mereni3", "CSN_B", "Súbor s týmto menou už existuje. Chcete ho prepísať ?"},
-        {"Mereni7", "PB210", "Soubor s tímto jménem již existuje. Chcete jej přepsat ?"},
+        {"Mereni4", "BETA", slovak},
+        {"Mereni6", "GEAM", czech},
+        {"Mereni7", "PB210", czech},
+        {"Mereni8", "BETA_ALFA", slovak},
+        {"Mereni9", "PO210", czech},
+        {"Mereni10", "AERO_BA", czech},
+        {"Mereni11", "BETA_7613", czech},
+        {"trasa01", "QRV_3R", czech},
     };
     for (const Case& c : cases) {
         const QString path = inFolder(c.folder, "x");
-        QFile(path).open(QIODevice::WriteOnly);
+        writeFile(path, "old");
+        t.dialogs.calls.clear();
         t.dialogs.answerSaveFile(path).answer(MsgAnswer::No);
         window(c.window).clickToolKey(QStringLiteral("save"));
-        EXPECT_EQ(t.dialogs.messages().back().text, QString::fromUtf8(c.question)) << c.window;
+        const auto messages = t.dialogs.messages();
+        ASSERT_EQ(messages.size(), 1u) << c.window;
+        EXPECT_EQ(messages[0].text, QString::fromUtf8(c.question)) << c.window;
+        EXPECT_EQ(messages[0].title, QStringLiteral("Pozor ...")) << c.window;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.window;
+        EXPECT_EQ(f.readAll(), QByteArray("old")) << c.window;
     }
 }
 
