@@ -82,10 +82,10 @@ void ApplyGridFile(DishGrid& grid, const GridFileImage& image);
 QString FixedDateText(const QString& text);
 
 // The building blocks of GridFileIO (methods/toolbar/grid_file_io.h), the one door to a
-// window's result file, which alone calls them: a file read here holds efficiencies that no
-// standard is known to have given until the door has marked them. Both return whether they
-// succeeded; a failure is shown to the operator and leaves the file (a write replaces the old
-// file only once complete) or the grid and the values as they were.
+// window's result file, through which the program calls them: a file read here holds
+// efficiencies that no standard is known to have given until the door has marked them. Both return
+// whether they succeeded; a failure is shown to the operator and leaves the file (a write replaces
+// the old file only once complete) or the grid and the values as they were.
 //
 // Writes the window's grid to `path`: the dishes of its own grid, its resume dish and now as its
 // date, which also becomes FileDateText. A window whose method writes its own record file
