@@ -107,6 +107,23 @@ struct EvaluationState {
     QString StatusText;  // what the last evaluation put into panel 1, if anything
 };
 
+// What the link knows of the automat's count. From the moment a start goes out until the
+// program has read the count's end byte or STOP's answer, the count may still run: a STOP that
+// got no answer, a lost answer or a lost line leave the automat counting for all the program
+// knows.
+enum class AutomatCount {
+    None,            // no start has gone out
+    MayRun,          // a start went out; neither its end byte nor STOP's answer has come
+    StopUnanswered,  // as MayRun, and a STOP sent meanwhile got no answer
+    Completed,       // the end byte 0F was read
+    BrokenOff,       // the end byte 0E was read: the automat broke the count off
+    Stopped,         // STOP's answer 06 was read
+};
+
+constexpr bool CountMayRun(AutomatCount count) {
+    return count == AutomatCount::MayRun || count == AutomatCount::StopUnanswered;
+}
+
 struct LinkState {
     qint16 LinkUp = 0;          // 1 while the link is taken as working
     qint16 AnswerTimedOut = 0;  // 1 true, 0 false
@@ -128,6 +145,7 @@ struct LinkState {
     bool CountingWaitTakesStop = false;
     // The operator's stops that have acted so far (RequestStop, at once or held).
     int OperatorStops = 0;
+    AutomatCount Count = AutomatCount::None;
     // Panel 1's text for the link failure that ended the last command with RunState 2 (no echo,
     // no answer, refused answers, the line lost); empty after any other end. A run's end shows
     // it instead of its own text, so the operator still sees why the series stopped.

@@ -12,6 +12,8 @@
 #include "link/measured_data.h"
 #include "service/service_menu.h"
 
+#include <QScopeGuard>
+
 #include <optional>
 
 namespace {
@@ -172,6 +174,9 @@ void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range,
     if (const auto outside = outsideAllowedHv(channel, range)) {
         return refuseRange(*outside);
     }
+    // However the plateau ends, a STOP left unanswered stays in panel 1: the automat may still
+    // be counting.
+    const auto atEnd = qScopeGuard([] { ShowUnansweredStop(); });
     plateau.HvStart = range.start;
     plateau.HvEnd = range.end;
     plateau.HvStep = range.step;
@@ -219,11 +224,5 @@ void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range,
 }
 
 void StopPlateauByHand() {
-    RequestStop([] {
-        Program& p = program();
-        if (p.run.RunState == 1) {
-            StopMeasurement();
-        }
-        p.run.RunState = 2;
-    });
+    PressStopKey(IdleStopKey::SendsWhileRunning, [] { program().run.RunState = 2; });
 }

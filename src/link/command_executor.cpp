@@ -365,6 +365,10 @@ CommandEnd runCommand(CommandCall& call) {
         }
         qCDebug(lcLink).noquote() << "command" << call.code << "attempt" << link.AttemptCount
                                   << "out:" << link.LastCommandText.toHex(' ');
+        if (call.row != nullptr && call.row->rule == AnswerRule::StartAnswer) {
+            // From here on the automat may be counting, whatever becomes of the answer.
+            link.Count = AutomatCount::MayRun;
+        }
         if (!line.write(link.LastCommandText)) {
             if (line.isLost()) {
                 LostLineExit(call);

@@ -4,6 +4,7 @@
 
 #include "core/numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -214,8 +215,11 @@ StartAnswer classifyStartAnswer(QByteArrayView answer, qint16 detectorType) {
     if (answer.size() == 1) {
         return StartAnswer::Started;
     }
-    if (answer.size() != 2) {
-        return StartAnswer::Unexpected;
+    if (answer.size() > 2) {
+        // The rest of the read is a count's end read of several bytes: any end byte among them
+        // has ended the count, which the end read's own rule judges.
+        return std::ranges::any_of(answer.sliced(1), isCountEndByte) ? StartAnswer::StartedAndEnded
+                                                                     : StartAnswer::Unexpected;
     }
     const int second = static_cast<unsigned char>(answer[1]);
     if (second == 3) {

@@ -142,7 +142,8 @@ enum class StartAnswer {
     DetectorReport,   // 05 00, 05 01, 05 02: the second byte is the detector type
     Semiconductor,    // 05 04
     LidOpen,          // 05 followed by DetectorType + 4
-    StartedAndEnded,  // 05 and the end byte (0F or 0E) in one read: the count is already over
+    StartedAndEnded,  // 05 and the end byte (0F or 0E) in one read, or 05 and more than one
+                      // byte with an end byte among them: the count is already over
     Unexpected,       // anything else
 };
 StartAnswer classifyStartAnswer(QByteArrayView answer, qint16 detectorType);

@@ -1,6 +1,7 @@
 #include "link/held_stop.h"
 
 #include "core/program.h"
+#include "link/link_probe.h"
 #include "platform/logging.h"
 
 #include <utility>
@@ -20,6 +21,27 @@ void act(const std::function<void()>& stop) {
     stop();
 }
 
+// Panel 1 after a held press that found the count ended: how it ended, not a STOP that was
+// never sent.
+void showHowTheCountEnded() {
+    Program& p = program();
+    switch (p.link.Count) {
+        case AutomatCount::Completed:
+            p.statusBar.setText(1, QStringLiteral("Meranie bolo úspěšne ukončené..."));
+            break;
+        case AutomatCount::BrokenOff:
+            p.statusBar.setText(1, QStringLiteral("Meranie bolo preušené ...,"));
+            break;
+        case AutomatCount::Stopped:
+            p.statusBar.setText(1, QStringLiteral("Meranie bolo ukončené príkazom STOP !"));
+            break;
+        case AutomatCount::None:
+        case AutomatCount::MayRun:
+        case AutomatCount::StopUnanswered:
+            break;
+    }
+}
+
 }  // namespace
 
 void RequestStop(std::function<void()> stop) {
@@ -35,6 +57,32 @@ void RequestStop(std::function<void()> stop) {
 
 bool StopWouldBeHeld() {
     return answerAwaited(program());
+}
+
+bool StopKeySendsStop(bool held, IdleStopKey idle) {
+    const Program& p = program();
+    if (CountMayRun(p.link.Count)) {
+        return true;
+    }
+    if (held) {
+        return false;
+    }
+    return idle == IdleStopKey::SendsStop || p.run.RunState == 1;
+}
+
+void PressStopKey(IdleStopKey idle, std::function<void()> then) {
+    const bool held = StopWouldBeHeld();
+    RequestStop([held, idle, then = std::move(then)] {
+        if (StopKeySendsStop(held, idle)) {
+            StopMeasurement();
+        } else if (held) {
+            qCInfo(lcLink) << "held stop: the count has ended, no STOP sent";
+            showHowTheCountEnded();
+        }
+        if (then) {
+            then();
+        }
+    });
 }
 
 void ShowHeldStops() {

@@ -16,6 +16,23 @@ void RequestStop(std::function<void()> stop);
 // Whether a stop asked for now would be held: a command waits for an answer on the line.
 bool StopWouldBeHeld();
 
+// What a stop key that sends STOP itself does when its press was not held and no count may run.
+enum class IdleStopKey {
+    SendsStop,          // par. 4's and BETA-ALFA's stop keys: STOP also gives the menus back
+    SendsWhileRunning,  // the hand plateau's stop, the service menu's "&7-Stop": while RunState 1
+};
+
+// A press of a stop key that sends STOP itself, acting as RequestStop says. When it acts it
+// sends STOP while the automat's count may still run (LinkState::Count: its start went out and
+// neither its end byte nor STOP's answer has been read), held or not, also after a STOP that got
+// no answer: the automat may be counting on. A held press sends none once the count is known to
+// have ended, and panel 1 then says how it ended. A press that was not held, while no count may
+// run, does what `idle` says. `then` runs after it in every case.
+void PressStopKey(IdleStopKey idle, std::function<void()> then = {});
+
+// Whether such a press, `held` or not, sends STOP if it acts now.
+bool StopKeySendsStop(bool held, IdleStopKey idle);
+
 // While stops are held: panel 1 says that they act once the automat has answered command N,
 // and the transfer bar that would cover it is hidden. The executor calls it again once the
 // command's own text and bar are up, for a stop held through the probe.

@@ -17,6 +17,7 @@ constexpr double kStopWait = 3.0;   // [s] for STOP's answer
 constexpr char kProbeByte = 'U';
 constexpr char kStopByte = 0x06;
 constexpr qint16 kStartCode = 5;  // the count's end byte is the start command's last answer
+const QString kStopUnanswered = QStringLiteral("Neprišla odpoveď na príkaz STOP.");
 
 void setPanel1(const QString& text) {
     program().statusBar.setText(1, text);
@@ -115,10 +116,14 @@ QByteArray sendStop() {
                 logCommExchange(CommDirection::FromAutomat, came.countEnd, kStartCode)) {
             qCInfo(lcLink) << "count end not logged:" << *fault;
         }
+        NoteCountEnd(came.countEnd);
+    }
+    if (CountMayRun(link.Count)) {
+        link.Count = came.answered ? AutomatCount::Stopped : AutomatCount::StopUnanswered;
     }
     p.run.RunState = 2;
     if (!came.answered) {
-        setPanel1(QStringLiteral("Neprišla odpoveď na príkaz STOP."));
+        setPanel1(kStopUnanswered);
         return came.countEnd;
     }
     setPanel1(QStringLiteral("Prišla odpoveď - stav STOP."));
@@ -249,4 +254,10 @@ QByteArray StopMeasurement() {
     }
     ActOnHeldStops();
     return countEnd;
+}
+
+void ShowUnansweredStop() {
+    if (program().link.Count == AutomatCount::StopUnanswered) {
+        setPanel1(kStopUnanswered);
+    }
 }

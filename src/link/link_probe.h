@@ -22,13 +22,19 @@ bool CheckAutomatLink();
 // every end read of a count (classifyCountEndByte): their first end byte (0F, 0E), waiting or
 // coming, is no answer to STOP: it is logged and returned, for the count's wait to end by; the
 // other bytes are discarded, and so is everything that was waiting before STOP went out. The 06
-// ends the exchange: what follows it, in the same read or later, is judged by no one.
+// ends the exchange: what follows it, in the same read or later, is judged by no one. The 06 or
+// an end byte ends a count that may still run (LinkState::Count); without either the count may
+// still run, after a STOP that got no answer.
 // A stop the operator asks for while STOP waits is held, so that it does not take STOP's answer
 // for its own. It acts once STOP has its answer: before this returns when STOP went out on a
 // free line; when STOP went out inside a command (the program's own STOP 60 s past the set time,
 // STOP after the 0E box or a mechanics error), once that command lets held stops act (at the
 // overrun right after STOP returns, otherwise when the command ends).
 QByteArray StopMeasurement();
+
+// At the end of a run: while the automat may still count after a STOP that got no answer,
+// panel 1 says so ("Neprišla odpoveď na príkaz STOP."), whatever the run wrote before.
+void ShowUnansweredStop();
 
 // The probe itself, without the check for a command in progress: the executor's step 1. A lost
 // line ends it at once with false and leaves the port open for the executor to report it.

@@ -105,6 +105,7 @@ AttemptVerdict lostDuringCount(CommandCall& call) {
 // came, already logged.
 AttemptVerdict endOfCount(QByteArrayView answer) {
     Program& p = P();
+    NoteCountEnd(answer);
     keepTimeOfCountEnd(answer);
     switch (classifyCountEndByte(answer)) {
         case CountEndByte::Completed:
@@ -162,6 +163,7 @@ QByteArray waitingEndByte(CommandCall& call) {
     qCDebug(lcLink).noquote() << "count end:" << link.AnswerBuffer.toHex(' ')
                               << "of waiting:" << waiting.toHex(' ');
     LogCommandAnswer(call);
+    NoteCountEnd(link.AnswerBuffer);
     return link.AnswerBuffer;
 }
 
@@ -178,14 +180,21 @@ AttemptVerdict overrun() {
     setPanel1(QStringLiteral("Meranie bolo ukončené z PC."));
     const int operatorStops = p.link.OperatorStops;
     QByteArray endByte;
-    if (run.RunState == 1) {
-        // The program's own STOP waits for its answer: a stop asked for meanwhile is held, and
-        // acts in the count once STOP has it.
+    const auto stopTheCount = [&p, &endByte] {
+        // STOP waits for its answer: a stop asked for meanwhile is held.
         const QScopedValueRollback ownStop(p.link.CountingWaitTakesStop, false);
         endByte = StopMeasurement();
+    };
+    if (run.RunState == 1) {
+        stopTheCount();
     }
+    // A stop held through it acts in the count, which sends its STOP as at any stop while the
+    // automat may still be counting: the program's STOP got no answer.
     ActOnHeldStops();
     if (p.link.OperatorStops != operatorStops) {
+        if (endByte.isEmpty() && CountMayRun(p.link.Count)) {
+            stopTheCount();
+        }
         appSerial().close();
         run.RunState = 2;
         keepTimeOfCountEnd(endByte);
@@ -282,7 +291,7 @@ AttemptVerdict StartAnswerContinuation(CommandCall& call) {
             started();
             p.counts.ElapsedTime = 0;
             qCDebug(lcLink).noquote() << "start answer and end byte together:" << answer.toHex(' ');
-            p.link.AnswerBuffer = answer.last(1);
+            p.link.AnswerBuffer = answer.sliced(1);
             return endOfCount(p.link.AnswerBuffer);
         }
         case StartAnswer::DetectorRemoved:
@@ -340,6 +349,24 @@ std::optional<char> firstCountEndByte(QByteArrayView bytes) {
         return std::nullopt;
     }
     return *end;
+}
+
+void NoteCountEnd(QByteArrayView endRead) {
+    AutomatCount& count = P().link.Count;
+    if (!CountMayRun(count)) {
+        return;
+    }
+    switch (classifyCountEndByte(endRead)) {
+        case CountEndByte::Completed:
+            count = AutomatCount::Completed;
+            break;
+        case CountEndByte::Interrupted:
+            count = AutomatCount::BrokenOff;
+            break;
+        case CountEndByte::Unknown:
+        case CountEndByte::Nothing:
+            break;
+    }
 }
 
 CountEndByte classifyCountEndByte(QByteArrayView bytes) {

@@ -22,8 +22,9 @@
 // - 05 04, semiconductor detector in a chamber not evacuated: DetectorType 0, status text;
 //   RunState 2 (the count was not started, so no caller may fetch its data).
 // - 05 and DetectorType + 4, lid open: message box for 5, status text for 55; RunState 2.
-// - 05 and the end byte (0F, 0E) in one read: the count is over already; no counting wait, the
-//   end byte judged at once as below.
+// - 05 and the end byte (0F, 0E) in one read, or 05 and several bytes with an end byte among
+//   them: the count is over already; no counting wait, the bytes after 05 judged at once as the
+//   end read below.
 // - anything else: the counting wait all the same on the first three sends, the failure exit
 //   from the fourth.
 //
@@ -38,7 +39,9 @@
 //   already: no STOP; a byte that ends no count is discarded. An end byte that STOP's exchange
 //   reads ahead of its answer ended the count just as well;
 // - 60 s after the set time without an end byte: STOP while the count still runs, RunState 4;
-//   an end byte that STOP reads ahead of its answer ends the count as that end byte says. A
+//   an end byte that STOP reads ahead of its answer ends the count as that end byte says; a stop
+//   held through that STOP ends the count as a stop, with a STOP of its own when the program's
+//   got no answer. A
 //   wait held past that moment (a box left open) ends as above by what it finds when it
 //   resumes: an end byte, a stop, a lost line;
 // - on a lost line: LostLineExit (no STOP).
@@ -62,6 +65,10 @@ CountEndByte classifyCountEndByte(QByteArrayView bytes);
 
 // The first end byte (0F, 0E) among `bytes`, if any.
 std::optional<char> firstCountEndByte(QByteArrayView bytes);
+
+// The automat's count has ended as `endRead` says, if it holds an end byte and the count may
+// still run (LinkState::Count); the first end read wins.
+void NoteCountEnd(QByteArrayView endRead);
 
 // Panel 1 during the counting wait: "Prebieha meranie, zostávajúci čas:" + remaining [s] +
 // " s    Opakované meranie č.:" + repetition + "   Miska č." + dish. The remaining time is

@@ -8,7 +8,6 @@
 #include "core/typed_value.h"
 #include "detector/mca_data.h"
 #include "link/held_stop.h"
-#include "link/link_probe.h"
 #include "link/measured_data.h"
 
 #include <algorithm>
@@ -269,15 +268,8 @@ std::optional<ServiceOutcome> RunServiceItem(qint16 index) {
         case 7: {
             // Also inside a running count's wait: this is the item that stops it. Inside
             // another exchange (a probe, an answer, a record, STOP's own wait) its STOP would
-            // read that exchange's bytes as its answer: it is held until the answer is there,
-            // and then stops only a count whose wait it meets.
-            const bool held = StopWouldBeHeld();
-            RequestStop([held] {
-                const Program& p = program();
-                if (p.run.RunState == 1 && (!held || p.link.CountingWaitTakesStop)) {
-                    StopMeasurement();
-                }
-            });
+            // read that exchange's bytes as its answer: it is held until the answer is there.
+            PressStopKey(IdleStopKey::SendsWhileRunning);
             return ServiceOutcome::Done;
         }
         case 30:

@@ -210,17 +210,33 @@ TEST(CommandSet, StartAnswersInTheirOrder) {
         qint16 detector;
         S kind;
     } cases[] = {
-        {"05", 1, S::Started},           {"0503", 1, S::DetectorRemoved},
-        {"0503", 0, S::DetectorRemoved}, {"0500", 1, S::DetectorReport},
-        {"0501", 1, S::DetectorReport},  {"0502", 2, S::DetectorReport},
-        {"0504", 1, S::Semiconductor},   {"0504", 0, S::Semiconductor},
-        {"0505", 1, S::LidOpen},         {"0506", 2, S::LidOpen},
-        {"0505", 2, S::Unexpected},      {"0506", 1, S::Unexpected},
-        {"", 1, S::Unexpected},          {"06", 1, S::Unexpected},
-        {"050505", 1, S::Unexpected},    {"0f", 1, S::Unexpected},
-        {"0507", 3, S::LidOpen},         {"050f", 1, S::StartedAndEnded},
-        {"050e", 2, S::StartedAndEnded}, {"050f0f", 1, S::Unexpected},
+        {"05", 1, S::Started},
+        {"0503", 1, S::DetectorRemoved},
+        {"0503", 0, S::DetectorRemoved},
+        {"0500", 1, S::DetectorReport},
+        {"0501", 1, S::DetectorReport},
+        {"0502", 2, S::DetectorReport},
+        {"0504", 1, S::Semiconductor},
+        {"0504", 0, S::Semiconductor},
+        {"0505", 1, S::LidOpen},
+        {"0506", 2, S::LidOpen},
+        {"0505", 2, S::Unexpected},
+        {"0506", 1, S::Unexpected},
+        {"", 1, S::Unexpected},
+        {"06", 1, S::Unexpected},
+        {"050505", 1, S::Unexpected},
+        {"0f", 1, S::Unexpected},
+        {"0507", 3, S::LidOpen},
+        {"050f", 1, S::StartedAndEnded},
+        {"050e", 2, S::StartedAndEnded},
         {"0f05", 1, S::Unexpected},
+        // More than one byte after 05: a count's end read, whatever its first byte.
+        {"050f0f", 1, S::StartedAndEnded},
+        {"05410e", 1, S::StartedAndEnded},
+        {"05030f", 1, S::StartedAndEnded},
+        {"050e0f", 2, S::StartedAndEnded},
+        {"054142", 1, S::Unexpected},
+        {"050506", 1, S::Unexpected},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(classifyStartAnswer(hex(c.answer), c.detector), c.kind)

@@ -9,6 +9,7 @@
 #include "link/link_probe.h"
 #include "link_fixture.h"
 #include "methods/grid/install_method_windows.h"
+#include "service/service_menu.h"
 
 #include <functional>
 #include <string>
@@ -86,32 +87,153 @@ TEST(HeldStop, AStopThroughTheStartsEchoStopsTheCountAtItsFirstPoll) {
     }
 }
 
-// A second press while STOP waits for its answer, at 31 s of a count stopped at 30 s, is held
-// until STOP has it: one STOP goes out, and its answer is STOP's, not left for the next command.
-// By the time the second press acts the count has ended, so even a stop key that sends STOP
-// itself (par. 4, BETA-ALFA) sends none to an automat that has already stopped.
-TEST(HeldStop, ASecondPressWhileStopWaitsSendsNoSecondStop) {
+// Every key that sends STOP itself, pressed at the moments where a count may or may not still
+// run. While it may (its start went out, and neither its end byte nor STOP's 06 has come) a press
+// sends STOP, held or not, also once an earlier STOP got no answer; a held press sends none once
+// the count is known to have ended, and panel 1 then says how it ended; a press that was not held
+// while no count runs does what its key always did (par. 4 and BETA-ALFA send STOP, the others
+// only while RunState is 1).
+TEST(HeldStop, AStopKeySendsStopWhileTheCountMayStillRun) {
     const auto methodKey = [](const char* window) {
         return [window] {
             program().methodWindows.get(QLatin1String(window)).clickToolKey(QStringLiteral("stop"));
         };
     };
-    const StopKey keys[] = {
-        kHandPlateau, {"Mereni1", methodKey("Mereni1")}, {"Mereni8", methodKey("Mereni8")}};
-    for (const StopKey& key : keys) {
-        SCOPED_TRACE(key.name);
-        StopRig r;
-        InstallWidgetFreeMethodWindows();
-        r.answers({{{hex("05"), 0.01}, {hex("0f"), 100.01}}, LinkRig::bytes(kStop, 2.0)});
-        r.p.clock.at(30.0, key.press);
-        r.pressAfter(0x06, 1.0, key.press);
-        EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Stopped);
-        EXPECT_EQ(r.stopsSent(), 1);
-        EXPECT_TRUE(r.panel1.contains(kHeldText.arg(5)));
-        EXPECT_EQ(r.p->link.AnswerBuffer, kStop);
-        EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
-        EXPECT_EQ(r.p->run.RunState, 2);
-        EXPECT_TRUE(r.p->link.HeldStops.empty());
+    const struct {
+        StopKey key;
+        bool idleSends;  // not held, no count running, RunState 0
+    } keys[] = {
+        {{"Mereni1", methodKey("Mereni1")}, true},
+        {{"Mereni8", methodKey("Mereni8")}, true},
+        {{"service stop", [] { RunServiceItem(7); }}, false},
+        {kHandPlateau, false},
+    };
+    const QString stoppedText = QStringLiteral("Meranie bolo ukončené príkazom STOP !");
+    const QString stopAnswered = QStringLiteral("Prišla odpoveď - stav STOP.");
+    const QString completed = QStringLiteral("Meranie bolo úspěšne ukončené...");
+    const Answer stopAnswer = LinkRig::bytes(kStop);
+    const QByteArray record(1036, '\x01');
+    const struct {
+        const char* moment;
+        std::vector<Answer> script;  // the start's answer first
+        qint16 measuringTime;        // [s] set
+        double firstPress;           // [s] into the count; 0: none
+        char pressAfterCode;         // the second press, `pressAfter` s after this request; 0: none
+        double pressAfter;
+        bool fetchRecord;      // command 7 after the count
+        bool idlePress;        // one more press once the line is free
+        int stops;             // STOPs written; -1: one where the key's idle press sends STOP
+        const QString* panel;  // panel 1 at the end; nullptr: not checked
+    } moments[] = {
+        {"inside STOP's wait, STOP answered",
+         {{{hex("05"), 0.01}, {hex("0f"), 100.01}}, stopAnswer},
+         100,
+         30,
+         0x06,
+         0.005,
+         false,
+         false,
+         1,
+         &stoppedText},
+        {"inside STOP's wait, STOP answered 2 s late",
+         {{{hex("05"), 0.01}, {hex("0f"), 100.01}}, LinkRig::bytes(kStop, 2.0)},
+         100,
+         30,
+         0x06,
+         1.0,
+         false,
+         false,
+         1,
+         &stoppedText},
+        {"inside STOP's wait, STOP lost",
+         {{{hex("05"), 0.01}, {hex("0f"), 100.01}}, LinkRig::silence(), stopAnswer},
+         100,
+         30,
+         0x06,
+         1.0,
+         false,
+         false,
+         2,
+         &stopAnswered},
+        {"during the record fetch after a completed count",
+         {{{hex("05"), 0.01}, {hex("0f"), 10.01}}, LinkRig::bytes(record, 1.0), stopAnswer},
+         10,
+         0,
+         0x07,
+         0.1,
+         true,
+         false,
+         0,
+         &completed},
+        {"at the program's own overrun STOP, answered",
+         {LinkRig::bytes(hex("05")), LinkRig::bytes(kStop, 0.4), stopAnswer},
+         10,
+         0,
+         0x06,
+         0.1,
+         false,
+         false,
+         1,
+         &stoppedText},
+        {"at the program's own overrun STOP, lost",
+         {LinkRig::bytes(hex("05")), LinkRig::silence(), stopAnswer},
+         10,
+         0,
+         0x06,
+         0.1,
+         false,
+         false,
+         2,
+         &stopAnswered},
+        {"idle, after a count whose STOP was lost",
+         {{{hex("05"), 0.01}, {hex("0f"), 100.01}}, LinkRig::silence(), stopAnswer},
+         100,
+         30,
+         0,
+         0,
+         false,
+         true,
+         2,
+         &stopAnswered},
+        {"idle, after a completed count",
+         {{{hex("05"), 0.01}, {hex("0f"), 10.01}}, stopAnswer},
+         10,
+         0,
+         0,
+         0,
+         false,
+         true,
+         -1,
+         nullptr},
+    };
+    for (const auto& k : keys) {
+        for (const auto& m : moments) {
+            SCOPED_TRACE(std::string(k.key.name) + ", " + m.moment);
+            StopRig r;
+            InstallWidgetFreeMethodWindows();
+            r.p->counts.MeasuringTime = m.measuringTime;
+            r.answers(m.script);
+            if (m.firstPress > 0) {
+                r.p.clock.at(m.firstPress, k.key.press);
+            }
+            if (m.pressAfterCode != 0) {
+                r.pressAfter(m.pressAfterCode, m.pressAfter, k.key.press);
+            }
+            SendAutomatCommand(5, 0, 0);
+            if (m.fetchRecord) {
+                SendAutomatCommand(7, 0, 0);
+            }
+            if (m.idlePress) {
+                r.p->run.RunState = 0;
+                k.key.press();
+            }
+            EXPECT_EQ(r.stopsSent(), m.stops >= 0 ? m.stops : (k.idleSends ? 1 : 0));
+            if (m.panel != nullptr) {
+                EXPECT_EQ(r.p->statusBar.text(1), *m.panel);
+            }
+            EXPECT_TRUE(r.p->link.HeldStops.empty());
+            EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
+        }
     }
 }
 

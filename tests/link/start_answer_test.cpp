@@ -282,6 +282,18 @@ TEST(CountingWait, AnEndByteWithTheStartAnswerEndsTheCountAtOnce) {
          CommandEnd::Success, "5 |15 ", 1},
         {"05 0E in one read", CountRig::start(hex("050e")), "Meranie bolo preušené ...,", 2, 1,
          CommandEnd::EndedByAnswer, "5 14 ", 0},
+        // A count's end read of several bytes behind 05: its first end byte decides, as 05 0F and
+        // 05 0E above.
+        {"05 0F 0F in one read", CountRig::start(hex("050f0f")), nullptr, 0, 0, CommandEnd::Success,
+         "5 15 15 ", 1},
+        {"05 41 0F in one read", CountRig::start(hex("05410f")), nullptr, 0, 0, CommandEnd::Success,
+         "5 65 15 ", 1},
+        {"05 0E 0E in one read", CountRig::start(hex("050e0e")), "Meranie bolo preušené ...,", 2, 1,
+         CommandEnd::EndedByAnswer, "5 14 14 ", 0},
+        {"05 41 0E in one read", CountRig::start(hex("05410e")), "Meranie bolo preušené ...,", 2, 1,
+         CommandEnd::EndedByAnswer, "5 65 14 ", 0},
+        {"05 0E 0F in one read", CountRig::start(hex("050e0f")), "Meranie bolo preušené ...,", 2, 1,
+         CommandEnd::EndedByAnswer, "5 14 15 ", 0},
     };
     for (const auto& c : cases) {
         CountRig r;

@@ -10,6 +10,7 @@
 #include "core/window_requests.h"
 #include "link/comm_log.h"
 #include "link/command_executor.h"
+#include "link/link_probe.h"
 #include "methods/evaluation/evaluations.h"
 #include "methods/runs/hv_setup.h"
 #include "methods/runs/measure_dish.h"
@@ -558,6 +559,8 @@ void SeriesRun::end() {
         // The last autosave came before the results; they belong in the file as well.
         saveSeries();
     }
+    // Above every other end text: the operator must know the automat may still be counting.
+    ShowUnansweredStop();
     appDesktop().setWaitPointer(false);
 }
 

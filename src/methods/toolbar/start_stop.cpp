@@ -7,7 +7,6 @@
 #include "core/sanitize_name.h"
 #include "link/command_executor.h"
 #include "link/held_stop.h"
-#include "link/link_probe.h"
 #include "methods/runs/aerosol_run.h"
 #include "methods/runs/alpha_par4_run.h"
 #include "methods/runs/alpha_par5_run.h"
@@ -206,17 +205,13 @@ void startKey(MethodWindow& window, const MethodRow& method) {
     closingStep(window, rule);
 }
 
-// `held`: the press waited for an answer of the automat before it acted.
-void stopKey(MethodWindow& window, const StartStopRule& rule, bool held) {
+bool sendsStop(const StartStopRule& rule) {
+    return rule.stopExtra == StopExtra::StopFirst || rule.stopExtra == StopExtra::StopFirstThenKeys;
+}
+
+// What the stop key does once it acts, after the STOP of a key that sends one.
+void stopKey(MethodWindow& window, const StartStopRule& rule) {
     Program& p = program();
-    // A press held while STOP (or the count's end) was on its way acts once that count has
-    // ended: its STOP would go to an automat that has already stopped.
-    const bool countEnded = held && p.run.RunState != 1;
-    if ((rule.stopExtra == StopExtra::StopFirst ||
-         rule.stopExtra == StopExtra::StopFirstThenKeys) &&
-        !countEnded) {
-        StopMeasurement();
-    }
     p.run.RunState = 2;
     if (rule.stopClearsPlateau) {
         p.plateau.PlateauRunActive = 0;
@@ -280,16 +275,20 @@ void ConnectStartStopKeys(MethodWindow& window) {
     window.setToolKeyHandler(QStringLiteral("start"),
                              [&window, method] { startKey(window, *method); });
     window.setToolKeyHandler(QStringLiteral("stop"), [name = window.name(), method] {
-        const bool held = StopWouldBeHeld();
-        RequestStop([name, method, held] {
+        auto stop = [name, method] {
             // A window closed while the stop was held still stops the run.
             Program& p = program();
             if (p.methodWindows.isLoaded(name)) {
-                stopKey(p.methodWindows.get(name), *method->startStop, held);
+                stopKey(p.methodWindows.get(name), *method->startStop);
             } else {
                 p.run.RunState = 2;
             }
-        });
+        };
+        if (sendsStop(*method->startStop)) {
+            PressStopKey(IdleStopKey::SendsStop, std::move(stop));
+        } else {
+            RequestStop(std::move(stop));
+        }
     });
     if (!program().requests.ShowRunEndEstimate) {
         program().requests.ShowRunEndEstimate = [](MethodWindow& w) { ShowRunEndEstimate(w); };

@@ -669,6 +669,10 @@ TEST(BetaRunCases, PanelOneKeepsTheCauseWhenTheLinkEndsTheSeries) {
         {"refused answers", LineFault{LineFaultKind::WrongEcho, 0x03, -1}, false,
          "Nastala chyba v procedúre komunikácie s automatom QRV3 !", 1},
         {"the operator's stop", std::nullopt, true, "Meranie je ukončené", 0},
+        // The automat may be counting on: that is what the operator must read at the end.
+        {"the operator's stop, its STOP lost",
+         LineFault{LineFaultKind::Silence, automatsim::StopByte, 1}, true,
+         "Neprišla odpoveď na príkaz STOP.", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
