@@ -141,6 +141,8 @@ void ClearCountedResults(const EvaluationDescription& description, DishGrid& gri
 // where several counted standards show that number, which no file tells apart, as each one's.
 // A standard not counted gave nothing, whatever it shows. Any other efficiency stays as typed.
 // The evaluation writes a standard's efficiency in its own pattern into every sample and
-// standard, so a copy it made is always found; a typed value of the same number is taken for
-// one, which no file can tell.
+// standard whose code the efficiency column takes, so a copy it made is found while its standard
+// shows it: one the column does not take ("KCL1", "kcl") shows none, and nothing in a file tells
+// its number, so its copies stay untied. A typed value of the same number is taken for a copy,
+// which no file can tell.
 void MarkStandardEfficiencies(const EvaluationDescription& description, DishGrid& grid);
