@@ -111,125 +111,77 @@ TEST(HeldStop, AStopKeySendsStopWhileTheCountMayStillRun) {
     const QString stoppedText = QStringLiteral("Meranie bolo ukončené príkazom STOP !");
     const QString stopAnswered = QStringLiteral("Prišla odpoveď - stav STOP.");
     const QString completed = QStringLiteral("Meranie bolo úspěšne ukončené...");
-    const Answer stopAnswer = LinkRig::bytes(kStop);
-    const QByteArray record(1036, '\x01');
+    const Answer answered = LinkRig::bytes(kStop);
+    const Answer late = LinkRig::bytes(kStop, 2.0);
+    const Answer lost = LinkRig::silence();
+    const Answer noStop;  // the count ends without one
+    enum class Moment {
+        InStopsWait,        // pressed 30 s into a count of 100 s, again inside STOP's wait
+        AtOverrunStop,      // inside the wait of the program's STOP, 70 s into a count of 10 s
+        DuringRecordFetch,  // while command 7 fetches the record of a completed count of 10 s
+        IdleAfterStop,      // pressed 30 s into a count of 100 s, again once the line is free
+        IdleAfterCount,     // once the line is free after a completed count of 10 s
+    };
     const struct {
-        const char* moment;
-        std::vector<Answer> script;  // the start's answer first
-        qint16 measuringTime;        // [s] set
-        double firstPress;           // [s] into the count; 0: none
-        char pressAfterCode;         // the second press, `pressAfter` s after this request; 0: none
-        double pressAfter;
-        bool fetchRecord;      // command 7 after the count
-        bool idlePress;        // one more press once the line is free
+        const char* name;
+        Moment moment;
+        Answer toFirstStop;
         int stops;             // STOPs written; -1: one where the key's idle press sends STOP
         const QString* panel;  // panel 1 at the end; nullptr: not checked
-    } moments[] = {
-        {"inside STOP's wait, STOP answered",
-         {{{hex("05"), 0.01}, {hex("0f"), 100.01}}, stopAnswer},
-         100,
-         30,
-         0x06,
-         0.005,
-         false,
-         false,
-         1,
+    } cases[] = {
+        {"inside STOP's wait, STOP answered", Moment::InStopsWait, answered, 1, &stoppedText},
+        {"inside STOP's wait, STOP answered 2 s late", Moment::InStopsWait, late, 1, &stoppedText},
+        {"inside STOP's wait, STOP lost", Moment::InStopsWait, lost, 2, &stopAnswered},
+        {"at the program's overrun STOP, answered", Moment::AtOverrunStop, answered, 1,
          &stoppedText},
-        {"inside STOP's wait, STOP answered 2 s late",
-         {{{hex("05"), 0.01}, {hex("0f"), 100.01}}, LinkRig::bytes(kStop, 2.0)},
-         100,
-         30,
-         0x06,
-         1.0,
-         false,
-         false,
-         1,
+        {"at the program's overrun STOP, answered 2 s late", Moment::AtOverrunStop, late, 1,
          &stoppedText},
-        {"inside STOP's wait, STOP lost",
-         {{{hex("05"), 0.01}, {hex("0f"), 100.01}}, LinkRig::silence(), stopAnswer},
-         100,
-         30,
-         0x06,
-         1.0,
-         false,
-         false,
-         2,
-         &stopAnswered},
-        {"during the record fetch after a completed count",
-         {{{hex("05"), 0.01}, {hex("0f"), 10.01}}, LinkRig::bytes(record, 1.0), stopAnswer},
-         10,
-         0,
-         0x07,
-         0.1,
-         true,
-         false,
-         0,
+        {"at the program's overrun STOP, lost", Moment::AtOverrunStop, lost, 2, &stopAnswered},
+        {"during the record fetch after a completed count", Moment::DuringRecordFetch, noStop, 0,
          &completed},
-        {"at the program's own overrun STOP, answered",
-         {LinkRig::bytes(hex("05")), LinkRig::bytes(kStop, 0.4), stopAnswer},
-         10,
-         0,
-         0x06,
-         0.1,
-         false,
-         false,
-         1,
-         &stoppedText},
-        {"at the program's own overrun STOP, lost",
-         {LinkRig::bytes(hex("05")), LinkRig::silence(), stopAnswer},
-         10,
-         0,
-         0x06,
-         0.1,
-         false,
-         false,
-         2,
-         &stopAnswered},
-        {"idle, after a count whose STOP was lost",
-         {{{hex("05"), 0.01}, {hex("0f"), 100.01}}, LinkRig::silence(), stopAnswer},
-         100,
-         30,
-         0,
-         0,
-         false,
-         true,
-         2,
-         &stopAnswered},
-        {"idle, after a completed count",
-         {{{hex("05"), 0.01}, {hex("0f"), 10.01}}, stopAnswer},
-         10,
-         0,
-         0,
-         0,
-         false,
-         true,
-         -1,
-         nullptr},
+        {"idle, after a count whose STOP was lost", Moment::IdleAfterStop, lost, 2, &stopAnswered},
+        {"idle, after a completed count", Moment::IdleAfterCount, noStop, -1, nullptr},
     };
     for (const auto& k : keys) {
-        for (const auto& m : moments) {
-            SCOPED_TRACE(std::string(k.key.name) + ", " + m.moment);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(k.key.name) + ", " + c.name);
             StopRig r;
             InstallWidgetFreeMethodWindows();
-            r.p->counts.MeasuringTime = m.measuringTime;
-            r.answers(m.script);
-            if (m.firstPress > 0) {
-                r.p.clock.at(m.firstPress, k.key.press);
+            const bool completes =
+                c.moment == Moment::DuringRecordFetch || c.moment == Moment::IdleAfterCount;
+            const bool overruns = c.moment == Moment::AtOverrunStop;
+            r.p->counts.MeasuringTime = completes || overruns ? 10 : 100;
+            if (overruns) {
+                r.answers({LinkRig::bytes(hex("05"))});
+            } else {
+                r.answers({{{hex("05"), 0.01}, {hex("0f"), r.p->counts.MeasuringTime + 0.01}}});
             }
-            if (m.pressAfterCode != 0) {
-                r.pressAfter(m.pressAfterCode, m.pressAfter, k.key.press);
+            if (c.moment == Moment::DuringRecordFetch) {
+                r.answers({LinkRig::bytes(QByteArray(1036, '\x01'), 1.0)});
+            } else if (!completes) {
+                r.answers({c.toFirstStop});
+            }
+            r.answers({LinkRig::bytes(kStop)});
+            if (c.moment == Moment::InStopsWait || c.moment == Moment::IdleAfterStop) {
+                r.p.clock.at(30.0, k.key.press);
+            }
+            if (c.moment == Moment::InStopsWait || overruns) {
+                r.pressAfter(0x06, 0.005, k.key.press);
+            }
+            if (c.moment == Moment::DuringRecordFetch) {
+                r.pressAfter(0x07, 0.1, k.key.press);
             }
             SendAutomatCommand(5, 0, 0);
-            if (m.fetchRecord) {
+            if (c.moment == Moment::DuringRecordFetch) {
                 SendAutomatCommand(7, 0, 0);
             }
-            if (m.idlePress) {
+            if (c.moment == Moment::IdleAfterStop || c.moment == Moment::IdleAfterCount) {
                 r.p->run.RunState = 0;
                 k.key.press();
             }
-            EXPECT_EQ(r.stopsSent(), m.stops >= 0 ? m.stops : (k.idleSends ? 1 : 0));
-            if (m.panel != nullptr) {
-                EXPECT_EQ(r.p->statusBar.text(1), *m.panel);
+            EXPECT_EQ(r.stopsSent(), c.stops >= 0 ? c.stops : (k.idleSends ? 1 : 0));
+            if (c.panel != nullptr) {
+                EXPECT_EQ(r.p->statusBar.text(1), *c.panel);
             }
             EXPECT_TRUE(r.p->link.HeldStops.empty());
             EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
