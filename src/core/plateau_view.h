@@ -60,20 +60,25 @@ public:
     void notify() { Q_EMIT changed(); }
 
     // The window itself. The runs show it at normal size while they measure or load a plateau
-    // and minimise it afterwards; the first request brings the window into being.
-    enum class WindowState { NotShown, Normal, Minimised };
-    WindowState windowState = WindowState::NotShown;
-    QString caption = QStringLiteral("Nastavenie pracovného bodu");
-    void requestWindow(WindowState state) {
-        windowState = state;
-        Q_EMIT windowRequested();
+    // and minimise it afterwards; the first request brings the window into being. A request is
+    // passed on, not kept: between requests the window is the operator's to minimise and
+    // restore, and a key that only renames it must not bring back a state it was once asked for.
+    enum class WindowState { Normal, Minimised };
+    Q_ENUM(WindowState)
+    void requestWindow(WindowState state) { Q_EMIT windowRequested(state); }
+    const QString& caption() const { return caption_; }
+    void setCaption(const QString& text) {
+        caption_ = text;
+        Q_EMIT captionChanged();
     }
 
 Q_SIGNALS:
     void changed();
-    void windowRequested();
+    void windowRequested(PlateauView::WindowState state);
+    void captionChanged();
 
 private:
+    QString caption_ = QStringLiteral("Nastavenie pracovného bodu");
     std::vector<std::array<QString, kColumns>> cells_;
     std::vector<ChartPoint> points_;
 };

@@ -65,20 +65,17 @@ void stop() {
 
 void clearView() {
     PlateauView& v = view();
-    v.caption = QStringLiteral("Nastavenie pracovného bodu");
+    v.setCaption(QStringLiteral("Nastavenie pracovného bodu"));
     v.strip.visible = false;
     v.selector.enabled = false;
     v.gridVisible = false;
     ResetPlateauView();
     v.gridVisible = true;
     v.notify();
-    v.requestWindow(v.windowState);
 }
 
 std::optional<QString> choosePlateauFile(bool save) {
-    PlateauView& v = view();
-    v.caption = QStringLiteral("Nastavenie pracovného bodu ");
-    v.requestWindow(v.windowState);
+    view().setCaption(QStringLiteral("Nastavenie pracovného bodu "));
     FileRequest request;
     request.title = save ? QStringLiteral("Uloženie hodnôt napäťovej charakteristiky detektora")
                          : QStringLiteral("Načítanie hodnôt napäťovej charakteristiky detektora");
@@ -118,8 +115,7 @@ void load() {
     v.gridVisible = false;
     v.notify();
     if (PlateauFileIO(*path, kPlateauRead)) {
-        v.caption = QStringLiteral("[ Nastavení pracovního bodu ") + *path + QStringLiteral(" ]");
-        v.requestWindow(v.windowState);
+        v.setCaption(QStringLiteral("[ Nastavení pracovního bodu ") + *path + QStringLiteral(" ]"));
         ShowDetectorCaption();
     }
     v.gridVisible = true;

@@ -158,6 +158,12 @@ void MDIautomat::installHooks() {
     InstallSpectrumWindow(*area_);
     connect(&p.plateau.view, &PlateauView::windowRequested, this,
             &MDIautomat::followWorkingPointWindow);
+    // A new caption alone leaves the window as it is, also not yet made.
+    connect(&p.plateau.view, &PlateauView::captionChanged, this, [this] {
+        if (workingPoint_ != nullptr) {
+            workingPoint_->setWindowTitle(program().plateau.view.caption());
+        }
+    });
 }
 
 // --- menus -------------------------------------------------------------------------------
@@ -590,19 +596,16 @@ QMdiSubWindow* MDIautomat::workingPointSubWindow() {
     return workingPoint_;
 }
 
-void MDIautomat::followWorkingPointWindow() {
-    const PlateauView& view = program().plateau.view;
+void MDIautomat::followWorkingPointWindow(PlateauView::WindowState state) {
     QMdiSubWindow* sub = workingPointSubWindow();
-    sub->setWindowTitle(view.caption);
-    switch (view.windowState) {
+    sub->setWindowTitle(program().plateau.view.caption());
+    switch (state) {
         case PlateauView::WindowState::Normal:
             sub->showNormal();
             area_->setActiveSubWindow(sub);
             break;
         case PlateauView::WindowState::Minimised:
             sub->showMinimized();
-            break;
-        case PlateauView::WindowState::NotShown:
             break;
     }
 }

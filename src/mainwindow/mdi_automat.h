@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/view_throttle.h"
+#include "core/plateau_view.h"
 #include "core/window_requests.h"
 #include "mainwindow/frm_about.h"
 #include "mainwindow/frm_splash.h"
@@ -169,7 +170,7 @@ private:
     void progressChanged();
     void tile(Qt::Orientation stacking);
     void installHooks();
-    void followWorkingPointWindow();
+    void followWorkingPointWindow(PlateauView::WindowState state);
     void showWorkingPointWindow();
     template <class Dialog>
     ServiceOutcome showServiceDialog();

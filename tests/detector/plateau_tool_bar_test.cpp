@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 QByteArray readBytes(const QString& path) {
@@ -71,6 +73,9 @@ TEST_F(PlateauKeys, StartOutsideServiceModeOpensNothing) {
 }
 
 TEST_F(PlateauKeys, StopAndMiniClearThePlateauRun) {
+    std::vector<PlateauView::WindowState> requests;
+    QObject::connect(&t->plateau.view, &PlateauView::windowRequested,
+                     [&](PlateauView::WindowState state) { requests.push_back(state); });
     t->plateau.PlateauRunActive = -1;
     PlateauToolKey("stop");
     EXPECT_EQ(t->run.RunState, 2);
@@ -78,7 +83,7 @@ TEST_F(PlateauKeys, StopAndMiniClearThePlateauRun) {
     t->plateau.PlateauRunActive = -1;
     PlateauToolKey("mini");
     EXPECT_EQ(t->plateau.PlateauRunActive, 0);
-    EXPECT_EQ(t->plateau.view.windowState, PlateauView::WindowState::Minimised);
+    EXPECT_EQ(requests, std::vector{PlateauView::WindowState::Minimised});
 }
 
 TEST_F(PlateauKeys, SaveAsksBeforeOverwritingAndCancelWritesNothing) {
@@ -131,7 +136,7 @@ TEST_F(PlateauKeys, LoadShowsThePlateauAndNamesTheFileInTheCaption) {
 
     t.dialogs.answerOpenFile(file);
     PlateauToolKey("nacti");
-    EXPECT_EQ(t->plateau.view.caption, "[ Nastavení pracovního bodu " + file + " ]");
+    EXPECT_EQ(t->plateau.view.caption(), "[ Nastavení pracovního bodu " + file + " ]");
     EXPECT_EQ(t->plateau.PlateauData.at(100, 1), 4460.0F);
     EXPECT_EQ(t->plateau.PlateauData.at(100, 2), 199.0F);
     EXPECT_EQ(t->plateau.CalibrationSlot, 2);
@@ -152,7 +157,7 @@ TEST_F(PlateauKeys, AShortFileLeavesThePlateauAndTheCaptionAsTheyWere) {
     PlateauToolKey("nacti");
     EXPECT_EQ(t->plateau.PlateauData.at(1, 1), 700.0F);
     EXPECT_EQ(t->plateau.view.cell(1, 1), "700");
-    EXPECT_EQ(t->plateau.view.caption, "Nastavenie pracovného bodu ");
+    EXPECT_EQ(t->plateau.view.caption(), "Nastavenie pracovného bodu ");
     EXPECT_TRUE(t->plateau.view.gridVisible);
     ASSERT_EQ(t.dialogs.messages().size(), 1u);
     EXPECT_EQ(t.dialogs.messages()[0].title, "Chyba");

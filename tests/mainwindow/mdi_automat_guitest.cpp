@@ -5,6 +5,8 @@
 #include "app/exit_sequence.h"
 
 #include "core/program.h"
+#include "detector/plateau_file.h"
+#include "detector/windows/napeti.h"
 #include "expect_warnings.h"
 #include "link/command_executor.h"
 #include "mainwindow/menu_state.h"
@@ -15,6 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -541,7 +546,8 @@ TEST_F(MainWindowTest, TheWorkingPointWindowFollowsItsRequests) {
     };
     ASSERT_EQ(frame(), nullptr);
     PlateauView& view = p->plateau.view;
-    view.caption = QStringLiteral("Nastavenie pracovného bodu [ /data/x.plb ]");
+    view.setCaption(QStringLiteral("Nastavenie pracovného bodu [ /data/x.plb ]"));
+    EXPECT_EQ(frame(), nullptr) << "a caption alone makes no window";
     view.requestWindow(PlateauView::WindowState::Normal);
     QMdiSubWindow* sub = frame();
     ASSERT_NE(sub, nullptr);
@@ -552,6 +558,72 @@ TEST_F(MainWindowTest, TheWorkingPointWindowFollowsItsRequests) {
     view.requestWindow(PlateauView::WindowState::Minimised);
     EXPECT_EQ(frame(), sub) << "one window for the whole process";
     EXPECT_TRUE(sub->isMinimized());
+}
+
+// After a series the run minimises the working-point window; the operator restores it and uses
+// its keys that only rename it. Each leaves the window as the operator has it: restored and in
+// front of the BETA window with the key's caption. Minimised again, it would leave the keys the
+// operator types next to the BETA grid, whose Return opens a dish's code list.
+TEST_F(MainWindowTest, TheWorkingPointWindowKeepsTheOperatorsStateThroughItsKeys) {
+    const QString file = QDir(p.dataFolder()).filePath(QStringLiteral("plato.plb"));
+    {
+        PlateauFileContent content;
+        content.detectorType = 2;
+        content.methodId = 5;
+        content.mainHv[0] = 1500;
+        content.mainCounts[0] = 321;
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(EncodePlateauFile(content)), plateau_file::kSize);
+    }
+    struct Case {
+        const char* key;
+        std::function<void(ScriptedDialogs&)> script;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"novy", [](ScriptedDialogs&) {}, QStringLiteral("Nastavenie pracovného bodu")},
+        {"uloz", [](ScriptedDialogs& d) { d.answerSaveFile(std::nullopt); },
+         QStringLiteral("Nastavenie pracovného bodu ")},
+        {"uloz",
+         [this](ScriptedDialogs& d) {
+             d.answerSaveFile(QDir(p.dataFolder()).filePath(QStringLiteral("nove.plb")));
+         },
+         QStringLiteral("Nastavenie pracovného bodu ")},
+        {"nacti", [](ScriptedDialogs& d) { d.answerOpenFile(std::nullopt); },
+         QStringLiteral("Nastavenie pracovného bodu ")},
+        {"nacti", [&](ScriptedDialogs& d) { d.answerOpenFile(file); },
+         QStringLiteral("[ Nastavení pracovního bodu ") + file + QStringLiteral(" ]")},
+    };
+    window->m2_Click(6);
+    ASSERT_NE(window->methodSubWindow(QStringLiteral("Mereni4")), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        p->plateau.view.requestWindow(PlateauView::WindowState::Minimised);  // the run's end
+        QMdiSubWindow* sub = window->workingPointSubWindow();
+        ASSERT_TRUE(sub->isMinimized());
+        sub->showNormal();  // the operator restores it from its icon
+        window->mdiArea()->setActiveSubWindow(sub);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(sub->isMinimized());
+        auto* napetiWindow = qobject_cast<napeti*>(sub->widget());
+        ASSERT_NE(napetiWindow, nullptr);
+        const auto key =
+            std::find_if(napetiWindow->Keys.begin(), napetiWindow->Keys.end(),
+                         [&](const QAction* k) { return k->objectName() == QLatin1String(c.key); });
+        ASSERT_NE(key, napetiWindow->Keys.end());
+
+        c.script(p.dialogs);
+        (*key)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(p.dialogs.scriptLeft(), 0u) << "the file dialog was shown";
+        EXPECT_FALSE(sub->isMinimized());
+        EXPECT_TRUE(sub->isVisible());
+        EXPECT_EQ(window->mdiArea()->activeSubWindow(), sub);
+        EXPECT_EQ(sub->windowTitle(), c.caption);
+    }
+    EXPECT_TRUE(QFile::exists(QDir(p.dataFolder()).filePath(QStringLiteral("nove.plb"))));
+    EXPECT_EQ(p->plateau.PlateauData.at(1, 2), 321.0F) << "the file was read";
 }
 
 // A run that sets the HV without a plateau minimises the window before it was ever shown; the

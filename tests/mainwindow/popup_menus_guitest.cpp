@@ -85,7 +85,7 @@ TEST(ChartPopup, LogThenLinLeavesALinearAxis) {
 TEST(ChartPopup, TiskGrafuPrintsTheChartAndItsCaptionOnALandscapePage) {
     PopupRig rig;
     QTemporaryDir dir;
-    rig.p->plateau.view.caption = QStringLiteral("Nastavenie pracovného bodu [ kcl.plb ]");
+    rig.p->plateau.view.setCaption(QStringLiteral("Nastavenie pracovného bodu [ kcl.plb ]"));
     rig.p->plateau.view.requestWindow(PlateauView::WindowState::Normal);
     const QString pdf = dir.filePath(QStringLiteral("graf.pdf"));
     rig.window.printer().setOutputFormat(QPrinter::PdfFormat);

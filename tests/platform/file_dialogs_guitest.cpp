@@ -2,17 +2,16 @@
 // overwrite question of Qt's own.
 #include "platform/dialogs.h"
 
+#include "modal_driver.h"
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
-#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -77,14 +76,13 @@ TEST(QtFileDialogs, ListTheModificationDateAsTheLaboratoryWritesIt) {
     for (const auto& [kind, show] : kinds) {
         QString date;
         QSize size;
-        QTimer::singleShot(0, [&] {
+        ModalDriver driver([&](QFileDialog& dialog) {
             date = shownDate(QStringLiteral("seria1.bet"));
-            if (QWidget* dialog = QApplication::activeModalWidget()) {
-                size = dialog->size();
-                dialog->close();
-            }
+            size = dialog.size();
+            dialog.reject();
         });
         EXPECT_EQ(show(request), std::nullopt) << kind;
+        EXPECT_TRUE(driver.fileDialogShown) << kind;
         EXPECT_EQ(date, QStringLiteral("12.12.2026 10:05")) << kind;
         // Names, sizes, types and dates side by side without cutting them.
         EXPECT_GE(size.width(), 760) << kind;
@@ -93,7 +91,9 @@ TEST(QtFileDialogs, ListTheModificationDateAsTheLaboratoryWritesIt) {
 }
 
 // Saving over a file asks the operator once: the caller's own question follows the dialog, so
-// the dialog accepts the existing name without one of its own.
+// the dialog takes the name of a file that exists without a question of its own. The name is
+// typed and the dialog's "Uložiť" pressed, as the operator does; a question of the dialog's own
+// is answered No, which keeps the dialog open and the name unchosen.
 TEST(QtFileDialogs, SaveAcceptsAnExistingFileWithoutAskingItself) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -106,28 +106,15 @@ TEST(QtFileDialogs, SaveAcceptsAnExistingFileWithoutAskingItself) {
     FileRequest request;
     request.folder = folder.path();
     request.filter = QStringLiteral("Data (*.bet)|*.bet|Všetky súbory (*.*)|*.*");
-    request.fileName = QStringLiteral("seria1.bet");
-    QStringList asked;
-    const QObject scope;  // no timer outlives the test
-    QTimer::singleShot(0, &scope, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            return;
-        }
-        // A question of the dialog's own would stand modal inside accept(): answered No.
-        QTimer::singleShot(0, &scope, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                asked << box->text();
-                box->done(QMessageBox::No);
-            }
-        });
-        // QDialog's public accept() is the file dialog's own, as its Save button calls it.
-        static_cast<QDialog*>(dialog)->accept();
-        if (dialog->isVisible()) {
-            dialog->reject();
-        }
+    bool typed = false;
+    ModalDriver driver([&](QFileDialog& dialog) {
+        typed = TypeFileNameAndAccept(dialog, QStringLiteral("seria1.bet"));
     });
     const std::optional<QString> chosen = dialogs.saveFile(request);
+    ASSERT_TRUE(driver.fileDialogShown) << "no file dialog within 5 s";
+    ASSERT_TRUE(typed) << "the dialog has no name box or no Save key";
+    EXPECT_EQ(driver.boxes.join(u'|').toStdString(), "") << "asked by the dialog";
+    EXPECT_FALSE(driver.leftOpen);
+    EXPECT_FALSE(driver.timedOut);
     EXPECT_EQ(chosen.value_or(QStringLiteral("cancelled")).toStdString(), path.toStdString());
-    EXPECT_EQ(asked.join(u'|').toStdString(), "") << "asked by the dialog";
 }

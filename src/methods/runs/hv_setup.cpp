@@ -112,7 +112,7 @@ bool workingPointFromFile(DishGrid& grid, const RunVariant& v, bool& repeat) {
     Program& p = program();
     AutomatConfig& c = p.config;
     PlateauState& s = p.plateau;
-    s.view.caption = text(hv.caption);
+    s.view.setCaption(text(hv.caption));
     FileRequest request;
     request.title = text(hv.dialogTitle);
     request.folder = p.dataFolder;
@@ -132,7 +132,7 @@ bool workingPointFromFile(DishGrid& grid, const RunVariant& v, bool& repeat) {
         return false;
     }
     PlateauFileIO(*path, kPlateauRead);
-    s.view.caption = text(hv.caption) + QStringLiteral("[ ") + *path + QStringLiteral(" ]");
+    s.view.setCaption(text(hv.caption) + QStringLiteral("[ ") + *path + QStringLiteral(" ]"));
     showWorkingPointWindow(PlateauView::WindowState::Normal);
     evaluate(1);
     if (hv.fileWrites.beforeQuestion) {
@@ -284,7 +284,7 @@ void MeasureWorkingPointStandard(MethodWindow& window, int row, const RunVariant
     PlateauState& s = p.plateau;
     DishGrid& grid = window.grid();
     p.statusBar.setText(1, text(standard.status) + FormatNumber(row, u"#0"));
-    s.view.caption = text(standard.caption);
+    s.view.setCaption(text(standard.caption));
     showWorkingPointWindow(PlateauView::WindowState::Normal);
     if (standard.windowNormalAtStart) {
         window.showNormal();

@@ -3,6 +3,8 @@
 #include "detector/windows/print_chart.h"
 
 #include "core/program.h"
+#include "modal_driver.h"
+#include "platform/dialogs.h"
 #include "service_code_variable.h"
 #include "test_program.h"
 
@@ -10,6 +12,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QGraphicsLayout>
 #include <QImage>
 #include <QLineEdit>
@@ -20,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -163,6 +169,38 @@ TEST_F(PlateauWindowKeys, StartOpensMeranieVnInServiceMode) {
     key(w, "start")->trigger();
     EXPECT_EQ(caption, "Meranie VN");
     EXPECT_EQ(t.dialogs.scriptLeft(), 0u);
+}
+
+// "Ulož" over a plateau file that exists, through Qt's real save dialog: the operator types the
+// file's name and hears one question, the program's own; its No keeps the file.
+TEST_F(PlateauWindowKeys, SavingOverAFileAsksOnceThroughTheRealDialog) {
+    const QString file = QDir(t.dataFolder()).filePath(QStringLiteral("plato.pla"));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_EQ(old.write("old"), 3);
+    }
+    struct RealDialogs {
+        explicit RealDialogs(Program& p) : program(p) { std::swap(program.platform.dialogs, kept); }
+        ~RealDialogs() { std::swap(program.platform.dialogs, kept); }
+        Program& program;
+        std::unique_ptr<OperatorDialogs> kept = std::make_unique<QtOperatorDialogs>();
+    } real(*t);
+    napeti w;
+    bool typed = false;
+    ModalDriver driver([&](QFileDialog& dialog) {
+        typed = TypeFileNameAndAccept(dialog, QStringLiteral("plato.pla"));
+    });
+    key(w, "uloz")->trigger();
+    ASSERT_TRUE(driver.fileDialogShown) << "no file dialog within 5 s";
+    ASSERT_TRUE(typed) << "the dialog has no name box or no Save key";
+    EXPECT_EQ(driver.boxes.join(u'|').toStdString(),
+              "Súbor s týmto menom už existuje. Chcete ho prepísať ?");
+    EXPECT_FALSE(driver.leftOpen) << "the dialog refused the name";
+    EXPECT_FALSE(driver.timedOut);
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old"));
 }
 
 TEST_F(PlateauWindowKeys, ClosingMeranieVnWhileItMeasuresStopsFirst) {

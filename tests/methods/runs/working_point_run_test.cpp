@@ -290,10 +290,13 @@ TEST_F(WorkingPointRun, TheStandardsPlateauIsShownInTheWorkingPointWindow) {
     auto& view = rig.t->plateau.view;
     std::vector<std::pair<PlateauView::WindowState, QString>> requests;
     int pointsWhileShown = 0;
-    QObject::connect(&view, &PlateauView::windowRequested,
-                     [&] { requests.emplace_back(view.windowState, view.caption); });
+    bool shown = false;
+    QObject::connect(&view, &PlateauView::windowRequested, [&](PlateauView::WindowState state) {
+        requests.emplace_back(state, view.caption());
+        shown = state == PlateauView::WindowState::Normal;
+    });
     QObject::connect(&view, &PlateauView::changed, [&] {
-        if (view.windowState == PlateauView::WindowState::Normal) {
+        if (shown) {
             ++pointsWhileShown;
         }
     });

@@ -134,8 +134,9 @@ TEST_F(FileKeys, OverwriteIsAskedAndNoWritesNothing) {
     EXPECT_TRUE(w.caption().endsWith(QStringLiteral(" Vytvorené: 12.12.2026 10:00")));
 }
 
-// Every window asks its own question once over an existing file (the save dialog asks none), and
-// a No keeps the file.
+// Every window asks its own question once over an existing file, and a No keeps the file. The
+// scripted save dialog cannot ask a question of its own; that Qt's real one asks none is
+// QtFileDialogs.SaveAcceptsAnExistingFileWithoutAskingItself.
 TEST_F(FileKeys, OverwriteIsAskedOnceInEveryWindow) {
     struct Case {
         const char* window;
