@@ -9,6 +9,8 @@
 
 namespace {
 
+// Each wait ends by itself at twice the bound of 10 s or later, so a bound that does not end
+// the test fails as "failed to die" instead of running on for ever.
 TEST(VirtualClockDeathTest, AWaitBeyondTheBoundEndsTheTestNamingWhatItWaitedFor) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const struct {
@@ -17,11 +19,11 @@ TEST(VirtualClockDeathTest, AWaitBeyondTheBoundEndsTheTestNamingWhatItWaitedFor)
     } cases[] = {
         {"pumping",
          [](TestProgram&) {
-             for (;;) {
+             for (int pass = 0; pass < 2'000; ++pass) {  // 10 ms each
                  program().platform.pump->processEventsWaiting(1.0);
              }
          }},
-        {"sleeping", [](TestProgram&) { WaitSeconds(1e9f); }},
+        {"sleeping", [](TestProgram&) { WaitSeconds(20.0f); }},
         // Bytes due a fraction of a microsecond past a whole one: a waiting pass that rounded
         // its wake to the nearer microsecond stopped short of them, and woke there again and
         // again without the clock moving.
