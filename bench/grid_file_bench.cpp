@@ -3,8 +3,8 @@
 // the grid taken over. Not a test: DESIGN.md's target is under 10 ms each.
 #include "bench_app.h"
 #include "core/program.h"
+#include "methods/files/grid_file_io.h"
 #include "methods/grid/install_method_windows.h"
-#include "methods/toolbar/grid_file_io.h"
 #include "platform/platform.h"
 
 #include <QDir>

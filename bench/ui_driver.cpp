@@ -19,8 +19,8 @@
 #include "link/command_executor.h"
 #include "mainwindow/mdi_automat.h"
 #include "methods/evaluation/beta_evaluation.h"
+#include "methods/files/grid_file_io.h"
 #include "methods/grid/install_method_windows.h"
-#include "methods/toolbar/grid_file_io.h"
 #include "platform/platform.h"
 
 #include <QApplication>

@@ -5,8 +5,12 @@
 #   2 controls/                 the custom controls (buttons, the long timer)
 #   3 core/                     program state, configuration, numbers, grid model, requests
 #   4 link/                     the instrument link
-#   5 methods/runs/, methods/evaluation/, methods/toolbar/, results/, detector/, power/,
-#     service/                  the logic
+#   5 the logic, in steps (a step compares as a number: 5.5 above 5.4):
+#     5.5 methods/toolbar/      the tool bar starts the runs
+#     5.4 methods/runs/
+#     5.3 methods/files/        the door to a window's result file, for the tool bar and the runs
+#     5.2 results/, detector/, power/, service/
+#     5.1 methods/evaluation/
 #   6 mainwindow/, methods/grid/, detector/windows/, dialogs/                      the windows
 #   7 app/                      start-up, exit, settings
 #   8 main.cpp
@@ -14,7 +18,8 @@
 set(floors
     "platform/=1" "controls/=2" "core/=3" "link/=4"
     "detector/windows/=6" "methods/grid/=6" "mainwindow/=6" "dialogs/=6"
-    "methods/=5" "results/=5" "detector/=5" "power/=5" "service/=5" "app/=7" "main.cpp=8")
+    "methods/toolbar/=5.5" "methods/runs/=5.4" "methods/files/=5.3" "results/=5.2"
+    "detector/=5.2" "power/=5.2" "service/=5.2" "methods/evaluation/=5.1" "app/=7" "main.cpp=8")
 
 function(floor_of path out)
     set(result "")
@@ -56,7 +61,7 @@ foreach(source IN LISTS sources)
             if(NOT theirs STREQUAL "" AND theirs GREATER own)
                 string(APPEND faults "\n  ${source} (floor ${own}) includes ${target} (floor ${theirs})")
             endif()
-        elseif(own GREATER_EQUAL 3 AND own LESS_EQUAL 5
+        elseif(own GREATER_EQUAL 3 AND own LESS 6
                AND line MATCHES "${widget_pattern}")
             string(APPEND faults "\n  ${source} (floor ${own}) includes the widget header ${CMAKE_MATCH_1}")
         endif()

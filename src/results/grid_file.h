@@ -81,7 +81,7 @@ void ApplyGridFile(DishGrid& grid, const GridFileImage& image);
 // FileDateText's form: blank-filled or cut to 16 characters.
 QString FixedDateText(const QString& text);
 
-// The building blocks of GridFileIO (methods/toolbar/grid_file_io.h), the one door to a
+// The building blocks of GridFileIO (methods/files/grid_file_io.h), the one door to a
 // window's result file, through which the program calls them: a file read here holds
 // efficiencies that no standard is known to have given until the door has marked them. Both return
 // whether they succeeded; a failure is shown to the operator and leaves the file (a write replaces

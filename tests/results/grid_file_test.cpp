@@ -4,9 +4,9 @@
 #include "methods/evaluation/evaluation_series.h"
 #include "methods/evaluation/evaluation_skeleton.h"
 #include "methods/evaluation/evaluations.h"
+#include "methods/files/grid_file_io.h"
 #include "methods/grid/install_method_windows.h"
 #include "methods/toolbar/file_keys.h"
-#include "methods/toolbar/grid_file_io.h"
 #include "test_program.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "core/dish_grid.h"
+#include "methods/files/grid_file_io.h"
 #include "methods/grid/install_method_windows.h"
-#include "methods/toolbar/grid_file_io.h"
 #include "results/alpha_beta_record_file.h"
 #include "results/alpha_par4_record_file.h"
 #include "results/beta_record_file.h"

@@ -1,6 +1,6 @@
 #include "core/dish_grid.h"
+#include "methods/files/grid_file_io.h"
 #include "methods/grid/install_method_windows.h"
-#include "methods/toolbar/grid_file_io.h"
 #include "results/alpha_par5_record_file.h"
 #include "results/geam_record_file.h"
 #include "results/grid_file.h"

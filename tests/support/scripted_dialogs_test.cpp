@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 
 namespace {
@@ -67,7 +68,9 @@ TEST(ScriptedDialogsDeathTest, ADialogBeyondTheScriptEndsTheTestNamingIt) {
                 if (c.script) {
                     c.script(d);
                 }
-                for (;;) {
+                // Twice the bound: a bound that does not end the test fails as "failed to die"
+                // instead of answering for ever.
+                for (std::size_t i = 0; i < 2 * ScriptedDialogs::kDialogBound; ++i) {
                     c.show(d);
                 }
             },

@@ -149,7 +149,11 @@ void VirtualClock::processEventsWaiting(double maxWaitSeconds) {
     }
     if (nextArrival) {
         if (const std::optional<double> at = nextArrival()) {
-            wake = std::min(wake, toUs(*at));
+            // The bytes are still on their way, so the clock must move for them, and a time
+            // between two microseconds is reached only at the later one: a wake rounded down
+            // would find them not yet arrived and wake there again and again.
+            const auto arrived = static_cast<qint64>(std::ceil(*at * 1e6));
+            wake = std::min(wake, std::max(elapsedUs_ + 1, arrived));
         }
     }
     if (wake > elapsedUs_) {

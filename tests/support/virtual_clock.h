@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -35,8 +36,9 @@ public:
     void advance(double seconds);
     // Runs `action` at the first pump pass at or after t seconds since the start.
     void at(double t, std::function<void()> action);
-    // Seconds one pump pass advances the clock (default 0.01).
-    void setPumpStep(double seconds) { pumpStepUs_ = toUs(seconds); }
+    // Seconds one pump pass advances the clock (default 0.01); at least a microsecond, so that
+    // a pass never leaves the clock where it was.
+    void setPumpStep(double seconds) { pumpStepUs_ = std::max<qint64>(1, toUs(seconds)); }
     // Whether a pump pass also handles Qt's own pending events (default true).
     void setProcessQtEvents(bool on) { processQtEvents_ = on; }
     // Whether a waiting pass sleeps until its next event instead of one pump step (default

@@ -6,9 +6,9 @@
 #include "core/program.h"
 #include "core/window_requests.h"
 #include "methods/evaluation/alpha_beta_evaluation.h"
+#include "methods/files/grid_file_io.h"
 #include "methods/runs/hv_setup.h"
 #include "methods/runs/run_texts.h"
-#include "methods/toolbar/grid_file_io.h"
 
 #include <QColor>
 

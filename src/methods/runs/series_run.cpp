@@ -12,10 +12,10 @@
 #include "link/command_executor.h"
 #include "link/link_probe.h"
 #include "methods/evaluation/evaluations.h"
+#include "methods/files/grid_file_io.h"
 #include "methods/runs/hv_setup.h"
 #include "methods/runs/measure_dish.h"
 #include "methods/runs/select_standard.h"
-#include "methods/toolbar/grid_file_io.h"
 #include "results/record_files.h"
 
 #include <QRegularExpression>

@@ -9,7 +9,7 @@
 #include "core/sanitize_name.h"
 #include "core/wait_pointer.h"
 #include "methods/evaluation/evaluations.h"
-#include "methods/toolbar/grid_file_io.h"
+#include "methods/files/grid_file_io.h"
 #include "methods/toolbar/series_guard.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"

@@ -6,7 +6,7 @@
 class MethodWindow;
 
 // The tool bar keys "save", "load" and "anal" of the method windows: the series in the result
-// grid file, or in Mereni8 its record file (both through GridFileIO, grid_file_io.h).
+// grid file, or in Mereni8 its record file (both through GridFileIO, methods/files/grid_file_io.h).
 
 enum class FileKey { Save, Load };
 

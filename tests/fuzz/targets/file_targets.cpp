@@ -13,7 +13,7 @@
 #include "detector/plateau_file.h"
 #include "detector/plateau_file_io.h"
 #include "detector/repetition_review.h"
-#include "methods/toolbar/grid_file_io.h"
+#include "methods/files/grid_file_io.h"
 #include "platform/cp1250.h"
 #include "platform/whole_file.h"
 #include "results/alpha_beta_record_file.h"

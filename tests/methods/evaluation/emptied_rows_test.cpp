@@ -6,7 +6,7 @@
 #include "laboratory_locale.h"
 #include "methods/evaluation/evaluation_skeleton.h"
 #include "methods/evaluation/evaluations.h"
-#include "methods/toolbar/grid_file_io.h"
+#include "methods/files/grid_file_io.h"
 #include "test_program.h"
 
 #include <QDir>

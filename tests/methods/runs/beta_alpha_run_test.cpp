@@ -1,6 +1,6 @@
 #include "methods/runs/beta_alpha_run.h"
 
-#include "methods/toolbar/grid_file_io.h"
+#include "methods/files/grid_file_io.h"
 #include "run_rig.h"
 
 #include <QDir>

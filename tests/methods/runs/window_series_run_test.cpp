@@ -3,10 +3,10 @@
 #include "laboratory_locale.h"
 #include "methods/evaluation/beta_evaluation.h"
 #include "methods/evaluation/beta_series.h"
+#include "methods/files/grid_file_io.h"
 #include "methods/runs/alpha_par4_run.h"
 #include "methods/runs/beta_run.h"
 #include "methods/runs/ra226_run.h"
-#include "methods/toolbar/grid_file_io.h"
 #include "run_rig.h"
 #include "saved_series.h"
 

@@ -1,4 +1,4 @@
-#include "methods/toolbar/grid_file_io.h"
+#include "methods/files/grid_file_io.h"
 
 #include "core/method_catalogue.h"
 #include "core/method_windows.h"
