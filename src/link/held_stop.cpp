@@ -42,6 +42,18 @@ void showHowTheCountEnded() {
     }
 }
 
+// Whether a press of a key that sends STOP itself, `held` or not, sends it when it acts now.
+bool stopKeySendsStop(bool held, IdleStopKey idle) {
+    const Program& p = program();
+    if (CountMayRun(p.link.Count)) {
+        return true;
+    }
+    if (held) {
+        return false;
+    }
+    return idle == IdleStopKey::SendsStop || p.run.RunState == 1;
+}
+
 }  // namespace
 
 void RequestStop(std::function<void()> stop) {
@@ -59,21 +71,10 @@ bool StopWouldBeHeld() {
     return answerAwaited(program());
 }
 
-bool StopKeySendsStop(bool held, IdleStopKey idle) {
-    const Program& p = program();
-    if (CountMayRun(p.link.Count)) {
-        return true;
-    }
-    if (held) {
-        return false;
-    }
-    return idle == IdleStopKey::SendsStop || p.run.RunState == 1;
-}
-
 void PressStopKey(IdleStopKey idle, std::function<void()> then) {
     const bool held = StopWouldBeHeld();
     RequestStop([held, idle, then = std::move(then)] {
-        if (StopKeySendsStop(held, idle)) {
+        if (stopKeySendsStop(held, idle)) {
             StopMeasurement();
         } else if (held) {
             qCInfo(lcLink) << "held stop: the count has ended, no STOP sent";

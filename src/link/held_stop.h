@@ -30,9 +30,6 @@ enum class IdleStopKey {
 // run, does what `idle` says. `then` runs after it in every case.
 void PressStopKey(IdleStopKey idle, std::function<void()> then = {});
 
-// Whether such a press, `held` or not, sends STOP if it acts now.
-bool StopKeySendsStop(bool held, IdleStopKey idle);
-
 // While stops are held: panel 1 says that they act once the automat has answered command N,
 // and the transfer bar that would cover it is hidden. The executor calls it again once the
 // command's own text and bar are up, for a stop held through the probe.

@@ -41,9 +41,8 @@
 // - 60 s after the set time without an end byte: STOP while the count still runs, RunState 4;
 //   an end byte that STOP reads ahead of its answer ends the count as that end byte says; a stop
 //   held through that STOP ends the count as a stop, with a STOP of its own when the program's
-//   got no answer. A
-//   wait held past that moment (a box left open) ends as above by what it finds when it
-//   resumes: an end byte, a stop, a lost line;
+//   got no answer. A wait held past that moment (a box left open) ends as above by what it
+//   finds when it resumes: an end byte, a stop, a lost line;
 // - on a lost line: LostLineExit (no STOP).
 // MeasuringTime keeps the set time only when the count completed (0F); every other end leaves
 // the seconds counted there, for the count's record and texts.
