@@ -135,7 +135,8 @@ void ExitSequence::finish() {
         }
         UpdateLinkStatus();
         if (p.link.LinkUp == 1) {
-            if (p.run.RunState == 1) {
+            // A count whose STOP got no answer may still run, whatever RunState says.
+            if (p.run.RunState == 1 || CountMayRun(p.link.Count)) {
                 StopMeasurement();
             }
             leaveSuppliesSafe();

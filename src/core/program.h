@@ -146,6 +146,8 @@ struct LinkState {
     // The operator's stops that have acted so far (RequestStop, at once or held).
     int OperatorStops = 0;
     AutomatCount Count = AutomatCount::None;
+    // The STOPs whose last send got no answer, so far (link/link_probe).
+    int UnansweredStops = 0;
     // Panel 1's text for the link failure that ended the last command with RunState 2 (no echo,
     // no answer, refused answers, the line lost); empty after any other end. A run's end shows
     // it instead of its own text, so the operator still sees why the series stopped.

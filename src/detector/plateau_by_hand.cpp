@@ -176,7 +176,7 @@ void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range,
     }
     // However the plateau ends, a STOP left unanswered stays in panel 1: the automat may still
     // be counting.
-    const auto atEnd = qScopeGuard([] { ShowUnansweredStop(); });
+    const auto atEnd = qScopeGuard([mark = UnansweredStopMark()] { ShowUnansweredStop(mark); });
     plateau.HvStart = range.start;
     plateau.HvEnd = range.end;
     plateau.HvStep = range.step;

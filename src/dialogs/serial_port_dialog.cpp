@@ -159,7 +159,12 @@ QString frm_port::chosenSettings() const {
 // cannot take it.
 void frm_port::MyButton1_Click() {
     Program& p = program();
-    p.config.CommPortNumber = static_cast<qint16>(cboPort->currentData().toInt());
+    const auto port = static_cast<qint16>(cboPort->currentData().toInt());
+    if (port != p.config.CommPortNumber) {
+        // Another line, or none: what the link knew of a count is not of this automat.
+        p.link.Count = AutomatCount::None;
+    }
+    p.config.CommPortNumber = port;
     p.config.CommSettings = chosenSettings();
     SerialLine& line = appSerial();
     line.close();

@@ -25,7 +25,8 @@ enum class CommandEnd {
     EndedByAnswer,      // ended on the automat's report: a refused start (detector removed or
                         // changed, semiconductor, lid open), an end byte other than 0F, a mechanics
                         // status byte other than 0 or none within 360 s
-    CountOverrun,       // no end byte by the set time plus 60 s: STOP sent, RunState 4
+    CountOverrun,       // no end byte by the set time plus 60 s: STOP sent and answered,
+                        // RunState 4 (a STOP left unanswered ends as Stopped, RunState 2)
     LineLost,           // the device went away under the open port (noticed at the next poll of
                         // any wait): the failure exit naming the device; RunState 2, LinkUp 0,
                         // MeasuringTime the seconds counted when it happened during a count

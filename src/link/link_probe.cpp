@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kProbeSends = 4;
 constexpr double kProbeWait = 1.0;  // [s] after each "U"
-constexpr double kStopWait = 3.0;   // [s] for STOP's answer
+constexpr double kStopWait = 3.0;   // [s] for STOP's answer, after each send
+constexpr int kStopSendsWhileCounting = 3;
 constexpr char kProbeByte = 'U';
 constexpr char kStopByte = 0x06;
 constexpr qint16 kStartCode = 5;  // the count's end byte is the start command's last answer
@@ -68,11 +69,17 @@ struct StopBytes {
     }
 };
 
+QString stopText(int send) {
+    const QString text = QStringLiteral("Stop merania");
+    return send == 1 ? text : text + QStringLiteral(" (%1)").arg(send);
+}
+
 // STOP's exchange: the byte 06, its log line and the wait for its answer. A count that ended
 // just before STOP reached the automat has sent its end byte first, maybe behind a byte of no
 // exchange: that byte is the count's end (logged as the automat's), and STOP waits on for its
-// own answer. Returns the count's end byte it read.
-QByteArray sendStop() {
+// own answer. While the count may still run, a STOP lost on the line is sent again: the automat
+// would count on, and its end byte would come in the middle of the next exchange.
+StopOutcome sendStop() {
     Program& p = program();
     LinkState& link = p.link;
     SerialLine& line = appSerial();
@@ -80,37 +87,61 @@ QByteArray sendStop() {
     if (!line.isOpen() && !line.open()) {
         qCDebug(lcLink) << "STOP: port not open:" << line.errorString();
     }
+    StopOutcome outcome;
     StopBytes came;
+    const auto take = [&came, &outcome, &clock](QByteArrayView bytes, bool beforeStop) {
+        came.take(bytes, beforeStop);
+        if (!came.countEnd.isEmpty() && !outcome.countEndedAt) {
+            outcome.countEndedAt = clock.monotonicSeconds();
+        }
+    };
     if (line.bytesWaiting() > 0) {
         const QByteArray waiting = line.readAll();
         qCDebug(lcLink).noquote() << "STOP: waiting before it:" << waiting.toHex(' ');
-        came.take(waiting, true);
+        take(waiting, true);
     }
-    SetLinkUp(true);
-    setPanel1(QStringLiteral("Stop merania"));
+    const int sends = CountMayRun(link.Count) ? kStopSendsWhileCounting : 1;
     const QByteArray stop(1, kStopByte);
-    qCDebug(lcLink).noquote() << "STOP out:" << stop.toHex(' ');
-    line.write(stop);  // a failed send is passed over: no answer follows
-    if (const auto fault = logCommExchange(CommDirection::ToAutomat, stop, 6)) {
-        // A stop must not wait on the log: it goes on without its line.
-        qCInfo(lcLink) << "STOP not logged:" << *fault;
-    }
-    if (line.isOpen()) {
-        const double start = clock.monotonicSeconds();
+    for (int send = 1;; ++send) {
+        SetLinkUp(true);
+        setPanel1(stopText(send));
+        qCDebug(lcLink).noquote() << "STOP" << send << "out:" << stop.toHex(' ');
+        line.write(stop);  // a failed send is passed over: no answer follows
+        const double sentAt = clock.monotonicSeconds();
+        if (const auto fault = logCommExchange(CommDirection::ToAutomat, stop, 6)) {
+            // A stop must not wait on the log: it goes on without its line.
+            qCInfo(lcLink) << "STOP not logged:" << *fault;
+        }
+        if (!line.isOpen()) {
+            break;
+        }
         // A lost port is left open, so the next command's probe reports it.
         for (;;) {
             if (line.bytesWaiting() > 0) {
                 const QByteArray bytes = line.readAll();
                 qCDebug(lcLink).noquote() << "STOP in:" << bytes.toHex(' ');
-                came.take(bytes, false);
+                take(bytes, false);
             }
-            if (came.answered || line.isLost() || clock.monotonicSeconds() - start > kStopWait) {
+            if (came.answered || line.isLost() || clock.monotonicSeconds() - sentAt > kStopWait) {
                 break;
             }
-            WaitForEventsUntil(start + kStopWait);
+            WaitForEventsUntil(sentAt + kStopWait);
         }
+        if (came.answered) {
+            outcome.answered = true;
+            if (!outcome.countEndedAt) {
+                outcome.countEndedAt = sentAt;
+            }
+            break;
+        }
+        // An end byte has ended the count: nothing is left for a STOP to stop.
+        if (!came.countEnd.isEmpty() || line.isLost() || send == sends) {
+            break;
+        }
+        qCInfo(lcLink) << "STOP" << send << "got no answer: sent again";
     }
     link.AnswerBuffer = came.answered ? stop : QByteArray();
+    outcome.countEnd = came.countEnd;
     if (!came.countEnd.isEmpty()) {
         if (const auto fault =
                 logCommExchange(CommDirection::FromAutomat, came.countEnd, kStartCode)) {
@@ -123,13 +154,14 @@ QByteArray sendStop() {
     }
     p.run.RunState = 2;
     if (!came.answered) {
+        ++link.UnansweredStops;
         setPanel1(kStopUnanswered);
-        return came.countEnd;
+        return outcome;
     }
     setPanel1(QStringLiteral("Prišla odpoveď - stav STOP."));
     setMenuState(p.config.DetectorType != 0 ? 1 : 3);
     appDesktop().setWaitPointer(false);
-    return came.countEnd;
+    return outcome;
 }
 
 }  // namespace
@@ -233,9 +265,11 @@ bool CheckAutomatLink() {
     return answered;
 }
 
-QByteArray StopMeasurement() {
+StopOutcome StopMeasurement() {
     Program& p = program();
     if (p.config.CommPortNumber <= 0) {
+        // No automat is talked to: nothing is known of its count.
+        p.link.Count = AutomatCount::None;
         p.run.RunState = 2;
         setMenuState(1);
         return {};
@@ -247,17 +281,22 @@ QByteArray StopMeasurement() {
         p.run.RunState = 2;
         return {};
     }
-    QByteArray countEnd;
+    StopOutcome outcome;
     {
         const auto busy = lineBusyScope();
-        countEnd = sendStop();
+        outcome = sendStop();
     }
     ActOnHeldStops();
-    return countEnd;
+    return outcome;
 }
 
-void ShowUnansweredStop() {
-    if (program().link.Count == AutomatCount::StopUnanswered) {
+int UnansweredStopMark() {
+    return program().link.UnansweredStops;
+}
+
+void ShowUnansweredStop(int mark) {
+    const LinkState& link = program().link;
+    if (link.Count == AutomatCount::StopUnanswered && link.UnansweredStops != mark) {
         setPanel1(kStopUnanswered);
     }
 }

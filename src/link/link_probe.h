@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 // The link probe and the STOP command, the two short exchanges beside the command
 // executor. Both use the program's serial line and the main window's status bar, and let the
 // interface process events while they wait.
@@ -14,8 +16,20 @@
 // A line lost meanwhile ends it at once as after four sends, and the port is closed.
 bool CheckAutomatLink();
 
+// What STOP's exchange found out about the count.
+struct StopOutcome {
+    QByteArray countEnd;    // the count's end byte read ahead of an answer, or empty
+    bool answered = false;  // a STOP got its 06
+    // [s, monotonic clock] when the count ended as far as the program can tell: when the end
+    // byte came, else when the STOP that got its answer went out; none when neither happened.
+    std::optional<double> countEndedAt;
+};
+
 // Sends the STOP byte 06 and waits up to 3 s for its answer, the automat's 06; RunState ends at
-// 2 and LinkUp at 1, the port is left open. Without a port only RunState 2 and SetMenuState(1).
+// 2 and LinkUp at 1, the port is left open. While the count may still run (LinkState::Count) a
+// STOP that got no answer is sent again, three sends in all at most, each logged and each with
+// its own 3 s; panel 1 says "Neprišla odpoveď na príkaz STOP." only after the last. Otherwise
+// STOP goes once. Without a port only RunState 2 and SetMenuState(1).
 // Inside a count's wait (LinkState::CountingWaitTakesStop) only RunState 2: the wait sends the
 // STOP at its next poll and ends the count by what that STOP reads. May be sent while another
 // command waits. A lost line ends the wait at once. The bytes ahead of the answer are judged as
@@ -23,18 +37,22 @@ bool CheckAutomatLink();
 // coming, is no answer to STOP: it is logged and returned, for the count's wait to end by; the
 // other bytes are discarded, and so is everything that was waiting before STOP went out. The 06
 // ends the exchange: what follows it, in the same read or later, is judged by no one. The 06 or
-// an end byte ends a count that may still run (LinkState::Count); without either the count may
-// still run, after a STOP that got no answer.
+// an end byte ends a count that may still run; without either the count may still run, after a
+// STOP that got no answer.
 // A stop the operator asks for while STOP waits is held, so that it does not take STOP's answer
 // for its own. It acts once STOP has its answer: before this returns when STOP went out on a
 // free line; when STOP went out inside a command (the program's own STOP 60 s past the set time,
 // STOP after the 0E box or a mechanics error), once that command lets held stops act (at the
 // overrun right after STOP returns, otherwise when the command ends).
-QByteArray StopMeasurement();
+StopOutcome StopMeasurement();
 
-// At the end of a run: while the automat may still count after a STOP that got no answer,
-// panel 1 says so ("Neprišla odpoveď na príkaz STOP."), whatever the run wrote before.
-void ShowUnansweredStop();
+// The STOPs left without an answer so far. A run or a service item notes it at its start; at
+// its end ShowUnansweredStop(mark) tells of an unanswered STOP only when it sent that STOP.
+int UnansweredStopMark();
+
+// At the end of a run: while the automat may still count after a STOP that got no answer since
+// `mark`, panel 1 says so ("Neprišla odpoveď na príkaz STOP."), whatever the run wrote before.
+void ShowUnansweredStop(int mark);
 
 // The probe itself, without the check for a command in progress: the executor's step 1. A lost
 // line ends it at once with false and leaves the port open for the executor to report it.

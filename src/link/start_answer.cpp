@@ -167,11 +167,21 @@ QByteArray waitingEndByte(CommandCall& call) {
     return link.AnswerBuffer;
 }
 
+// The seconds counted end where STOP's exchange saw the count end: a STOP that got its answer
+// only after a send or two lost on the line stopped the count that much later.
+void countUntilStopped(const StopOutcome& stop, double countStart) {
+    if (stop.countEndedAt) {
+        P().counts.ElapsedTime = static_cast<float>(*stop.countEndedAt - countStart);
+    }
+}
+
 // No end byte 60 s past the set time: the program stops the count itself. An end byte that
 // STOP's exchange reads ahead of its answer ended the count just then: the count is judged by
 // it, as by any end byte. A stop of the operator's that acted while STOP waited is a stop, which
-// ends the series, not an overrun, after which it goes on.
-AttemptVerdict overrun() {
+// ends the series, not an overrun, after which it goes on; so is a STOP that got no answer to any
+// of its sends: the automat may be counting on, and the series must not fetch its record, move
+// its dish and start the next count under it.
+AttemptVerdict overrun(double countStart) {
     Program& p = P();
     RunVariables& run = p.run;
     CountResults& counts = p.counts;
@@ -179,11 +189,14 @@ AttemptVerdict overrun() {
                    << counts.MeasuringTime << "s: stopped by the program";
     setPanel1(QStringLiteral("Meranie bolo ukončené z PC."));
     const int operatorStops = p.link.OperatorStops;
-    QByteArray endByte;
-    const auto stopTheCount = [&p, &endByte] {
+    StopOutcome stop;
+    bool stopSent = false;
+    const auto stopTheCount = [&p, &stop, &stopSent, countStart] {
+        stopSent = true;
         // STOP waits for its answer: a stop asked for meanwhile is held.
         const QScopedValueRollback ownStop(p.link.CountingWaitTakesStop, false);
-        endByte = StopMeasurement();
+        stop = StopMeasurement();
+        countUntilStopped(stop, countStart);
     };
     if (run.RunState == 1) {
         stopTheCount();
@@ -192,24 +205,29 @@ AttemptVerdict overrun() {
     // automat may still be counting: the program's STOP got no answer.
     ActOnHeldStops();
     if (p.link.OperatorStops != operatorStops) {
-        if (endByte.isEmpty() && CountMayRun(p.link.Count)) {
+        if (stop.countEnd.isEmpty() && CountMayRun(p.link.Count)) {
             stopTheCount();
         }
         appSerial().close();
         run.RunState = 2;
-        keepTimeOfCountEnd(endByte);
+        keepTimeOfCountEnd(stop.countEnd);
         return AttemptVerdict::Stopped;
     }
-    if (!endByte.isEmpty()) {
+    if (!stop.countEnd.isEmpty()) {
         qCInfo(lcLink).noquote() << "the program's STOP met the count's end byte"
-                                 << endByte.toHex(' ');
+                                 << stop.countEnd.toHex(' ');
         // Its STOP has been answered: the count ended by its end byte, and the 0E box sends none.
         run.RunState = 0;
-        p.link.AnswerBuffer = endByte;
-        return endOfCount(endByte);
+        p.link.AnswerBuffer = stop.countEnd;
+        return endOfCount(stop.countEnd);
     }
     keepTimeOfCountEnd({});
     appSerial().close();
+    if (stopSent && !stop.answered && CountMayRun(p.link.Count)) {
+        qCInfo(lcLink) << "the program's STOP got no answer: the series ends";
+        run.RunState = 2;
+        return AttemptVerdict::Stopped;
+    }
     run.RunState = 4;
     return AttemptVerdict::CountOverrun;
 }
@@ -241,7 +259,7 @@ AttemptVerdict countingWait(CommandCall& call) {
         // read.
         const bool ended = line.bytesWaiting() > 0 || run.RunState == 2 || line.isLost();
         if (!ended && remaining < -kOverrunSeconds) {
-            return overrun();
+            return overrun(start);
         }
         showPanel1(countingStatusText(remaining, run.RepetitionIndex, run.CurrentDishNo));
         if (ended) {
@@ -262,13 +280,18 @@ AttemptVerdict countingWait(CommandCall& call) {
     if (run.RunState == 2) {
         qCDebug(lcLink) << "count stopped after" << counts.ElapsedTime << "s";
         // STOP's exchange may read the end byte of a count that ended just before it.
-        QByteArray endByte = waitingEndByte(call);
-        if (endByte.isEmpty()) {
-            endByte = StopMeasurement();
+        StopOutcome stop;
+        stop.countEnd = waitingEndByte(call);
+        if (stop.countEnd.isEmpty()) {
+            stop = StopMeasurement();
+            countUntilStopped(stop, start);
         }
         run.RunState = 2;
-        setPanel1(QStringLiteral("Meranie bolo ukončené príkazom STOP !"));
-        keepTimeOfCountEnd(endByte);
+        // A STOP that got no answer has stopped nothing: its own text stays.
+        if (stop.answered || !stop.countEnd.isEmpty()) {
+            setPanel1(QStringLiteral("Meranie bolo ukončené príkazom STOP !"));
+        }
+        keepTimeOfCountEnd(stop.countEnd);
         appDesktop().setWaitPointer(false);
         return AttemptVerdict::Stopped;
     }

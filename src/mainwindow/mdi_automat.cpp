@@ -11,6 +11,7 @@
 #include "dialogs/method_constants_dialog.h"
 #include "dialogs/serial_port_dialog.h"
 #include "dialogs/statistics_dialog.h"
+#include "link/link_probe.h"
 #include "mainwindow/detector_caption.h"
 #include "mainwindow/form5.h"
 #include "mainwindow/frm_about.h"
@@ -660,6 +661,7 @@ void MDIautomat::gr3_Click() {
 void MDIautomat::m21_Click(qint16 index) {
     Program& p = program();
     ServiceOutcome outcome = ServiceOutcome::Done;
+    const int unansweredStops = UnansweredStopMark();
     try {
         switch (index) {
             case kServiceWorkingPoint:
@@ -710,6 +712,8 @@ void MDIautomat::m21_Click(qint16 index) {
         outcome = ServiceOutcome::Failed;
     }
     closeServiceItem(index, outcome);
+    // The automat may still count after a STOP this item sent: "SERVIS" must not hide that.
+    ShowUnansweredStop(unansweredStops);
 }
 
 // The dialogs of the mechanics exist only to send commands: none opens while the line or a run

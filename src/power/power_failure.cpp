@@ -69,7 +69,8 @@ void Form5_Timer1_Timer() {
     }
     s.ending = true;
     s.Timer1.setEnabled(false);
-    if (p.run.RunState == 1) {
+    // A count whose STOP got no answer may still run, whatever RunState says.
+    if (p.run.RunState == 1 || CountMayRun(p.link.Count)) {
         StopMeasurement();
     }
     p.run.RunState = 0;

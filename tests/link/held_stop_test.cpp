@@ -89,10 +89,11 @@ TEST(HeldStop, AStopThroughTheStartsEchoStopsTheCountAtItsFirstPoll) {
 
 // Every key that sends STOP itself, pressed at the moments where a count may or may not still
 // run. While it may (its start went out, and neither its end byte nor STOP's 06 has come) a press
-// sends STOP, held or not, also once an earlier STOP got no answer; a held press sends none once
-// the count is known to have ended, and panel 1 then says how it ended; a press that was not held
-// while no count runs does what its key always did (par. 4 and BETA-ALFA send STOP, the others
-// only while RunState is 1).
+// sends STOP, held or not, also once an earlier STOP got no answer to any of its three sends; a
+// held press sends none once the count is known to have ended (a STOP lost once is sent again and
+// answered), and panel 1 then says how it ended; a press that was not held while no count runs
+// does what its key always did (par. 4 and BETA-ALFA send STOP, the others only while RunState
+// is 1).
 TEST(HeldStop, AStopKeySendsStopWhileTheCountMayStillRun) {
     const auto methodKey = [](const char* window) {
         return [window] {
@@ -125,22 +126,29 @@ TEST(HeldStop, AStopKeySendsStopWhileTheCountMayStillRun) {
     const struct {
         const char* name;
         Moment moment;
-        Answer toFirstStop;
+        Answer toFirstStops;
+        int sendsSoAnswered;   // the first STOPs answered so
         int stops;             // STOPs written; -1: one where the key's idle press sends STOP
         const QString* panel;  // panel 1 at the end; nullptr: not checked
     } cases[] = {
-        {"inside STOP's wait, STOP answered", Moment::InStopsWait, answered, 1, &stoppedText},
-        {"inside STOP's wait, STOP answered 2 s late", Moment::InStopsWait, late, 1, &stoppedText},
-        {"inside STOP's wait, STOP lost", Moment::InStopsWait, lost, 2, &stopAnswered},
-        {"at the program's overrun STOP, answered", Moment::AtOverrunStop, answered, 1,
+        {"inside STOP's wait, STOP answered", Moment::InStopsWait, answered, 1, 1, &stoppedText},
+        {"inside STOP's wait, STOP answered 2 s late", Moment::InStopsWait, late, 1, 1,
          &stoppedText},
-        {"at the program's overrun STOP, answered 2 s late", Moment::AtOverrunStop, late, 1,
+        {"inside STOP's wait, STOP lost once", Moment::InStopsWait, lost, 1, 2, &stoppedText},
+        {"inside STOP's wait, STOP lost thrice", Moment::InStopsWait, lost, 3, 4, &stopAnswered},
+        {"at the program's overrun STOP, answered", Moment::AtOverrunStop, answered, 1, 1,
          &stoppedText},
-        {"at the program's overrun STOP, lost", Moment::AtOverrunStop, lost, 2, &stopAnswered},
-        {"during the record fetch after a completed count", Moment::DuringRecordFetch, noStop, 0,
+        {"at the program's overrun STOP, answered 2 s late", Moment::AtOverrunStop, late, 1, 1,
+         &stoppedText},
+        {"at the program's overrun STOP, lost once", Moment::AtOverrunStop, lost, 1, 2,
+         &stoppedText},
+        {"at the program's overrun STOP, lost thrice", Moment::AtOverrunStop, lost, 3, 4,
+         &stopAnswered},
+        {"during the record fetch after a completed count", Moment::DuringRecordFetch, noStop, 0, 0,
          &completed},
-        {"idle, after a count whose STOP was lost", Moment::IdleAfterStop, lost, 2, &stopAnswered},
-        {"idle, after a completed count", Moment::IdleAfterCount, noStop, -1, nullptr},
+        {"idle, after a count whose STOP was lost thrice", Moment::IdleAfterStop, lost, 3, 4,
+         &stopAnswered},
+        {"idle, after a completed count", Moment::IdleAfterCount, noStop, 0, -1, nullptr},
     };
     for (const auto& k : keys) {
         for (const auto& c : cases) {
@@ -159,7 +167,7 @@ TEST(HeldStop, AStopKeySendsStopWhileTheCountMayStillRun) {
             if (c.moment == Moment::DuringRecordFetch) {
                 r.answers({LinkRig::bytes(QByteArray(1036, '\x01'), 1.0)});
             } else if (!completes) {
-                r.answers({c.toFirstStop});
+                r.answers(std::vector<Answer>(c.sendsSoAnswered, c.toFirstStops));
             }
             r.answers({LinkRig::bytes(kStop)});
             if (c.moment == Moment::InStopsWait || c.moment == Moment::IdleAfterStop) {

@@ -133,7 +133,7 @@ TEST(StopMeasurement, AnsweredStop) {
         fresh->run.RunState = 1;
         fresh.desktop.setWaitPointer(true);
         fresh.serial.queueReply(QByteArray(1, '\x06'), 0.2);
-        EXPECT_TRUE(StopMeasurement().isEmpty()) << "no count's end byte";
+        EXPECT_TRUE(StopMeasurement().countEnd.isEmpty()) << "no count's end byte";
         EXPECT_EQ(fresh.serial.writes, std::vector<QByteArray>{QByteArray(1, '\x06')});
         EXPECT_EQ(texts, QStringList({QStringLiteral("Stop merania"),
                                       QStringLiteral("Prišla odpoveď - stav STOP.")}));
@@ -228,7 +228,7 @@ TEST(StopMeasurement, AnEndByteAheadOfTheAnswerIsTheCountsEnd) {
         r.p.serial.deliver(c.waiting);
         r.p.serial.queueReplies(c.replies);
         r.p->run.RunState = 1;
-        EXPECT_EQ(StopMeasurement(), c.countEnd) << c.name;
+        EXPECT_EQ(StopMeasurement().countEnd, c.countEnd) << c.name;
         EXPECT_EQ(r.p->link.AnswerBuffer, c.answered ? stop : QByteArray()) << c.name;
         EXPECT_EQ(r.p->statusBar.text(1), c.answered
                                               ? QStringLiteral("Prišla odpoveď - stav STOP.")

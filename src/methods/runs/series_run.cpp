@@ -66,7 +66,8 @@ SeriesRun::SeriesRun(MethodWindow& window, const RunVariant& variant)
       grid_(window.grid()),
       p_(program()),
       v_(variant),
-      dishes_(SeriesDishCount(window)) {}
+      dishes_(SeriesDishCount(window)),
+      unansweredStops_(UnansweredStopMark()) {}
 
 bool SeriesRun::stopped() const {
     return p_.run.RunState == 2;
@@ -560,7 +561,7 @@ void SeriesRun::end() {
         saveSeries();
     }
     // Above every other end text: the operator must know the automat may still be counting.
-    ShowUnansweredStop();
+    ShowUnansweredStop(unansweredStops_);
     appDesktop().setWaitPointer(false);
 }
 

@@ -94,6 +94,8 @@ protected:
 
 private:
     const int dishes_;
+    // The STOPs left unanswered before this run: its end tells only of one it sent itself.
+    const int unansweredStops_;
     bool written_ = false;  // the result file, and with it the caption naming it
 
     bool entry();

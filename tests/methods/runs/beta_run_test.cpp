@@ -669,16 +669,20 @@ TEST(BetaRunCases, PanelOneKeepsTheCauseWhenTheLinkEndsTheSeries) {
         {"refused answers", LineFault{LineFaultKind::WrongEcho, 0x03, -1}, false,
          "Nastala chyba v procedúre komunikácie s automatom QRV3 !", 1},
         {"the operator's stop", std::nullopt, true, "Meranie je ukončené", 0},
+        // STOP is sent again and answered.
+        {"the operator's stop, its STOP lost once",
+         LineFault{LineFaultKind::Silence, automatsim::StopByte, 1}, true, "Meranie je ukončené",
+         0},
         // The automat may be counting on: that is what the operator must read at the end.
-        {"the operator's stop, its STOP lost",
-         LineFault{LineFaultKind::Silence, automatsim::StopByte, 1}, true,
+        {"the operator's stop, its three STOPs lost",
+         LineFault{LineFaultKind::Silence, automatsim::StopByte, 3}, true,
          "Neprišla odpoveď na príkaz STOP.", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BetaRig fixture;
         auto& rig2 = fixture.rig;
-        rig2.fill({{"VZO", "10", "1"}, {"VZO", "10", "1"}});
+        rig2.fill({{"VZO", "30", "1"}, {"VZO", "30", "1"}});
         rig2.line.onRequest = [&rig2, &c, armed = false](const QByteArray& bytes) mutable {
             if (!armed && RunRig::codeOf(static_cast<quint8>(bytes[0])) == 5) {
                 armed = true;
