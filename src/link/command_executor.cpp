@@ -313,8 +313,6 @@ void giveUpUnanswered() {
 
 CommandEnd runDemonstration(CommandCall& call) {
     Program& p = P();
-    // No automat is talked to: nothing is known of its count.
-    p.link.Count = AutomatCount::None;
     SetLinkUp(true);
     if (!buildCommand(call)) {
         return CommandEnd::FailureExit;

@@ -268,8 +268,6 @@ bool CheckAutomatLink() {
 StopOutcome StopMeasurement() {
     Program& p = program();
     if (p.config.CommPortNumber <= 0) {
-        // No automat is talked to: nothing is known of its count.
-        p.link.Count = AutomatCount::None;
         p.run.RunState = 2;
         setMenuState(1);
         return {};

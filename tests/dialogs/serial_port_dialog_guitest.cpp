@@ -112,14 +112,19 @@ TEST(PortDialog, OkStoresThePortAndTheRebuiltSettings) {
         qint16 port;
         const char* stored;
         bool opened;
+        // Another port or none: what the link knew of a count on Com 1 is forgotten.
+        AutomatCount count;
     } cases[] = {
-        {"a new port only", "9600,O,8,1", 2, 2, "9600,o,8,1", true},
-        {"Com OFF", "9600,o,8,1", 0, 0, "9600,o,8,1", false},
-        {"no parity selected keeps a letter", "9600,x,8,1", 1, 1, "9600,o,8,1", true},
-        {"1.5 stop bits", "2400,n,8,1.5", 1, 1, "2400,n,8,1.5", true},
+        {"a new port only", "9600,O,8,1", 2, 2, "9600,o,8,1", true, AutomatCount::None},
+        {"Com OFF", "9600,o,8,1", 0, 0, "9600,o,8,1", false, AutomatCount::None},
+        {"no parity selected keeps a letter", "9600,x,8,1", 1, 1, "9600,o,8,1", true,
+         AutomatCount::StopUnanswered},
+        {"1.5 stop bits", "2400,n,8,1.5", 1, 1, "2400,n,8,1.5", true, AutomatCount::StopUnanswered},
     };
     for (const auto& c : cases) {
         TestProgram p;
+        p->config.CommPortNumber = 1;
+        p->link.Count = AutomatCount::StopUnanswered;
         p.serial.setSettings(QLatin1String(c.settings));
         p.serial.setPortNumber(5);
         p.serial.open();
@@ -134,6 +139,7 @@ TEST(PortDialog, OkStoresThePortAndTheRebuiltSettings) {
         EXPECT_GT(p.serial.closes, closesBefore) << c.name;
         EXPECT_EQ(p.serial.isOpen(), c.opened) << c.name;
         EXPECT_EQ(p.serial.portNumber(), c.opened ? c.port : 5) << c.name;
+        EXPECT_EQ(p->link.Count, c.count) << c.name;
         const AutomatConfig stored = storedConfig(p);
         EXPECT_EQ(stored.CommPortNumber, c.port) << c.name;
         EXPECT_EQ(stored.CommSettings, QLatin1String(c.stored)) << c.name;

@@ -427,6 +427,63 @@ TEST(CountingWait, TheOperatorsStop) {
     EXPECT_EQ(r.logLinesStarting(QStringLiteral("AUTOMAT -> PC :")), 1) << "no end byte logged";
 }
 
+// The operator's stop 4 s into a count of 100 s over a line that may lose STOP. While the count may
+// still run, STOP goes out again 3 s after a send that got no answer, three sends at most, each
+// logged. The count's text says what STOP got: "ukončené príkazom STOP !" only after its answer or
+// an end byte; the seconds counted run up to the STOP that was answered.
+TEST(CountingWait, AStopThatGetsNoAnswerIsSentAgainAndPanelOneSaysWhatItGot) {
+    const QString unanswered = QStringLiteral("Neprišla odpoveď na príkaz STOP.");
+    const struct {
+        const char* name;
+        std::vector<LinkRig::Answer> toStops;
+        int stops;
+        const QString& panel;
+        qint16 measuringTime;
+        AutomatCount count;
+    } cases[] = {
+        {"answered", {LinkRig::bytes(hex("06"))}, 1, kStoppedByOperator, 4, AutomatCount::Stopped},
+        {"lost once",
+         {LinkRig::silence(), LinkRig::bytes(hex("06"))},
+         2,
+         kStoppedByOperator,
+         7,
+         AutomatCount::Stopped},
+        {"lost twice",
+         {LinkRig::silence(), LinkRig::silence(), LinkRig::bytes(hex("06"))},
+         3,
+         kStoppedByOperator,
+         10,
+         AutomatCount::Stopped},
+        // The automat broke the count off as STOP went out: nothing is left to stop.
+        {"lost, the end byte 0E ahead of it",
+         {LinkRig::bytes(hex("0e"), 0.1)},
+         1,
+         kStoppedByOperator,
+         4,
+         AutomatCount::BrokenOff},
+        {"lost thrice",
+         {LinkRig::silence(), LinkRig::silence(), LinkRig::silence(), LinkRig::bytes(hex("06"))},
+         3,
+         unanswered,
+         4,
+         AutomatCount::StopUnanswered},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountRig r;
+        r.answers({CountRig::start(hex("05"))});
+        r.answers(c.toStops);
+        r.p.clock.at(4.0, [&r] { r.p->run.RunState = 2; });
+        EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Stopped);
+        EXPECT_EQ(r.stopsSent(), c.stops);
+        EXPECT_EQ(r.logLinesStarting(QStringLiteral("PC -> AUTOMAT :6 ")), c.stops);
+        EXPECT_EQ(r.p->statusBar.text(1).toStdString(), c.panel.toStdString());
+        EXPECT_EQ(r.p->counts.MeasuringTime, c.measuringTime);
+        EXPECT_EQ(r.p->link.Count, c.count);
+        EXPECT_EQ(r.p->run.RunState, 2);
+    }
+}
+
 TEST(CountingWait, TheProgramStopsTheCount60SecondsAfterTheSetTime) {
     CountRig r;
     r.p->counts.MeasuringTime = 100;

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -118,6 +119,33 @@ TEST(ServiceMenu, EveryItemEndsWithTheMenuOpenedAgainAndServisInPanel1) {
         }
         EXPECT_EQ(r.p->statusBar.text(1), QString::fromUtf8(c.panel));
         EXPECT_EQ(r.p.dialogs.scriptLeft(), 0u);
+    }
+}
+
+// "&5" 60 s, "&6-Štart", and "&7-Stop" chosen 30 s into the count, over a line that loses STOP:
+// STOP goes out again while it gets no answer, three sends at most. Once every one was lost the
+// automat may be counting on, and the count's item leaves that in panel 1, not "SERVIS".
+TEST(ServiceMenu, AStopLeftUnansweredStaysInPanel1AfterTheCountsItem) {
+    for (const int lost : {0, 1, 3}) {
+        SCOPED_TRACE(lost);
+        ServiceWindowRig r;
+        r.p->config.CommPortNumber = 1;
+        int stops = 0;
+        r.p.serial.responder = [&stops, lost](const QByteArray& written) {
+            using Reply = FakeSerialLine::Reply;
+            if (written == QByteArray(1, '\x06') && ++stops <= lost) {
+                return std::vector<Reply>{};
+            }
+            // The echo of the probe, of STOP and of each command's first byte.
+            return std::vector<Reply>{{written.left(1), 0.01}};
+        };
+        r.p.dialogs.answerText(QStringLiteral("60"));
+        r.window->m21_Click(5);
+        r.p.clock.at(r.p.clock.elapsed() + 30, [&r] { r.window->m21_Click(7); });
+        r.window->m21_Click(6);
+        EXPECT_EQ(stops, std::min(lost + 1, 3));
+        EXPECT_EQ(r.p->statusBar.text(1).toStdString(),
+                  lost == 3 ? "Neprišla odpoveď na príkaz STOP." : "SERVIS");
     }
 }
 

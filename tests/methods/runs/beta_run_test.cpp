@@ -660,6 +660,8 @@ TEST(BetaRunCases, PanelOneKeepsTheCauseWhenTheLinkEndsTheSeries) {
         bool stopKey;
         const char* panel;
         std::size_t criticalBoxes;
+        // An earlier run left the automat counting; the fault comes from the run's first probe.
+        bool earlierStopUnanswered = false;
     };
     const Case cases[] = {
         {"the start unanswered", LineFault{LineFaultKind::Silence, 0x05, -1}, false,
@@ -677,11 +679,20 @@ TEST(BetaRunCases, PanelOneKeepsTheCauseWhenTheLinkEndsTheSeries) {
         {"the operator's stop, its three STOPs lost",
          LineFault{LineFaultKind::Silence, automatsim::StopByte, 3}, true,
          "Neprišla odpoveď na príkaz STOP.", 0},
+        // The earlier run's unanswered STOP is not this run's end.
+        {"no echo to the probe, after an earlier run's STOP went unanswered",
+         LineFault{LineFaultKind::Silence, automatsim::ProbeByte, -1}, false, "Neprišla odpoveď !",
+         0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BetaRig fixture;
         auto& rig2 = fixture.rig;
+        if (c.earlierStopUnanswered) {
+            rig2.t->link.Count = AutomatCount::StopUnanswered;
+            rig2.t->link.UnansweredStops = 1;
+            rig2.line.sim.scenario().faults.line = {*c.fault};
+        }
         rig2.fill({{"VZO", "30", "1"}, {"VZO", "30", "1"}});
         rig2.line.onRequest = [&rig2, &c, armed = false](const QByteArray& bytes) mutable {
             if (!armed && RunRig::codeOf(static_cast<quint8>(bytes[0])) == 5) {
