@@ -303,6 +303,28 @@ TEST_F(HandPlateau, AStoppedPlateauIsSavedWithItsPointsCountingTime) {
     EXPECT_EQ(bytes.mid(2064, 2).toHex(), QByteArray("0a00"));
 }
 
+// A plateau evaluated earlier has its strip (1680 V to 2190 V) above a live selector; a plateau
+// started by hand is none of theirs, and from its first count on neither is left to put the
+// marker on a row the new plateau has not reached.
+TEST_F(HandPlateau, ANewPlateauLeavesNoStripOrSelectorOfTheLast) {
+    PlateauView& view = t->plateau.view;
+    view.strip = {true, QStringLiteral(" 1680 V"), QStringLiteral("Změna pracovního napětí"),
+                  QStringLiteral("2190 V  ")};
+    view.selector = {8, 42, 19, true};
+    std::optional<bool> liveAtFirstCount;
+    const auto follow = line.onRequest;
+    line.onRequest = [&, follow](const QByteArray& written) {
+        follow(written);
+        if (written.at(0) == code(Command::StartCount) && !liveAtFirstCount) {
+            liveAtFirstCount = view.strip.visible || view.selector.enabled;
+        }
+    };
+    MeasurePlateauByHand(PlateauChannel::Main, HandPlateauRangeOf(500, 1000), 1);
+    EXPECT_EQ(liveAtFirstCount, false);
+    EXPECT_FALSE(view.strip.visible);
+    EXPECT_FALSE(view.selector.enabled);
+}
+
 TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {
     const QString limits = QStringLiteral("Sú zle zadané hranice merania VN !");
     const struct {

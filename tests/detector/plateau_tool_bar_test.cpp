@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -161,6 +162,50 @@ TEST_F(PlateauKeys, AShortFileLeavesThePlateauAndTheCaptionAsTheyWere) {
     EXPECT_TRUE(t->plateau.view.gridVisible);
     ASSERT_EQ(t.dialogs.messages().size(), 1u);
     EXPECT_EQ(t.dialogs.messages()[0].title, "Chyba");
+}
+
+// "Analýza" of a.pla puts the strip of its plateau (1680 V to 2190 V) above the selector; b.pla,
+// whose points run 1480 to 1525 V, is no plateau of theirs. Once it is read, neither is left to
+// put the marker on one of its empty rows.
+TEST_F(PlateauKeys, LoadingAnotherPlateauLeavesNothingOfTheLastOnesWorkingPoint) {
+    t->config.StandardActivity[0] = 10;
+    t->config.StandardRefDate[0] = QStringLiteral("12.12.2026");
+    const auto plateauFile = [this](const char* name, int points, float firstHv, float step,
+                                    const std::function<float(int)>& counts) {
+        PlateauFileContent c;
+        c.detectorType = 2;
+        c.slot = 1;
+        c.methodId = 3;
+        c.countTime = 10;
+        for (int i = 0; i < points; ++i) {
+            c.mainHv[i] = firstHv + step * static_cast<float>(i);
+            c.mainCounts[i] = counts(i + 1);
+        }
+        const QString file = path(name);
+        writeBytes(file, EncodePlateauFile(c));
+        return file;
+    };
+    // 100 counts a row up to 800 at 1680 V (row 8), then 2 a row up to 2190 V (row 42).
+    const QString a = plateauFile("a.pla", 42, 1575, 15, [](int row) {
+        return static_cast<float>(row <= 8 ? 100 * row : 800 + 2 * (row - 8));
+    });
+    const QString b =
+        plateauFile("b.pla", 10, 1480, 5, [](int row) { return static_cast<float>(500 + row); });
+    const PlateauView& v = t->plateau.view;
+
+    t.dialogs.answerOpenFile(a);
+    PlateauToolKey("nacti");
+    t.dialogs.answer(MsgAnswer::No).answer(MsgAnswer::No);  // store nothing, set no HV
+    PlateauToolKey("anal");
+    ASSERT_TRUE(v.strip.visible);
+    ASSERT_TRUE(v.selector.enabled);
+    ASSERT_GT(t->plateau.PlateauSelectedRow, 10) << "a row b.pla does not reach";
+
+    t.dialogs.answerOpenFile(b);
+    PlateauToolKey("nacti");
+    EXPECT_EQ(t->plateau.PlateauData.at(10, 1), 1525.0F) << "b.pla was read";
+    EXPECT_FALSE(v.strip.visible);
+    EXPECT_FALSE(v.selector.enabled);
 }
 
 TEST_F(PlateauKeys, AnalWithoutAWorkingPointOffersNoHvOfEarlierWork) {
