@@ -34,7 +34,10 @@ bool writeFile(const QString& path) {
         c.secondaryCounts[i] = p.plateau.PlateauData.at(i + 1, 4);
     }
     c.proposedHv = p.config.ProposedHv;
-    c.countTime = p.counts.MeasuringTime;
+    // The points' own time: a count stopped in the plateau leaves MeasuringTime at the seconds
+    // it ran, and a file of 0 s reads back as 1 s, rating every point too high.
+    c.countTime =
+        p.plateau.PlateauCountTime > 0 ? p.plateau.PlateauCountTime : p.counts.MeasuringTime;
     c.secondaryHvValue = p.config.SecondaryHv;
     c.dateText = PlateauFileDate(appClock().now());
     c.methodId = p.config.MethodId;

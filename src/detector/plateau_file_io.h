@@ -4,8 +4,9 @@
 #include <QtGlobal>
 
 // PlateauFileIO: mode 0 writes PlateauData rows 1-100 and the plateau's settings to `path`
-// (through a temporary file, over the old file's bytes); mode 1 reads it into PlateauData, the
-// working-point window's view and the settings, sets the HV range from the limits and warns
+// (through a temporary file, over the old file's bytes), the counting time being the points'
+// (PlateauCountTime; MeasuringTime while no plateau has set one); mode 1 reads it into PlateauData,
+// the working-point window's view and the settings, sets the HV range from the limits and warns
 // when the file was measured on another detector or for another method. Any other mode only
 // makes sure the file exists.
 //

@@ -15,6 +15,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <exception>
@@ -179,6 +180,15 @@ void setWorkingPoint() {
     if (config.MethodId == 8) {
         appDialogs().message(QStringLiteral("V tejto metóde nie je možné zo servisu nastavovať VN "
                                             "na detektoroch."),
+                             applicationTitle(), MsgIcon::Exclamation);
+        return;
+    }
+    // A row the plateau never reached (0 V, 0 counts: past a stopped plateau or a shorter file)
+    // holds no working point; it would offer 0 V, or a proposal of other work, at no efficiency.
+    const int selected = std::max<int>(plateau.PlateauSelectedRow, 1);
+    if (selected > kPlateauRows || !plateau.PlateauData.measured(selected)) {
+        appDialogs().message(QStringLiteral("Na zvolenom riadku nie je nameraný bod plata, VN "
+                                            "nie je možné nastaviť."),
                              applicationTitle(), MsgIcon::Exclamation);
         return;
     }

@@ -28,6 +28,10 @@ void ResetPlateauView() {
     } else {
         return;
     }
+    // The working point of the plateau that was is no point of the next one: its strip and
+    // selector would put the marker on a row that holds nothing and offer 0 V.
+    view.strip.visible = false;
+    view.selector.enabled = false;
     view.axisTitle = QStringLiteral("N[imp]");
     view.footnote.clear();
     view.title = QStringLiteral("Vedlejší kanál : 0 [V]");

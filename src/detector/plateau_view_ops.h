@@ -7,9 +7,10 @@
 
 // Prepares the view and PlateauData rows 1-100 for a new plateau: sizes by DetectorType (257
 // rows and 256 points without a detector, 101 and 100 with one; any other type changes
-// nothing), numbers the rows, labels the points with the HV they will be measured at, empties
-// the chart's series (a point is drawn once it is measured, never as 0 before) and every column
-// of the plateau, and sets WorkingPointCounts to 0.
+// nothing), hides the label strip and disables the point selector, numbers the rows, labels the
+// points with the HV they will be measured at, empties the chart's series (a point is drawn once
+// it is measured, never as 0 before) and every column of the plateau, and sets
+// WorkingPointCounts to 0.
 void ResetPlateauView();
 
 // The point selector moved to `row`: the marker moves to that row's counts, the footnote and

@@ -1,8 +1,12 @@
 #include "detector/plateau_by_hand.h"
 
 #include "core/program.h"
+#include "detector/plateau_tool_bar.h"
 #include "simulated_line.h"
 #include "test_program.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +276,53 @@ TEST_F(HandPlateau, StopDuringACountStopsTheAutomatAndEndsAtTheNextCheck) {
     EXPECT_EQ(t->plateau.view.cell(3, 2), "");
     ASSERT_FALSE(menuModes.empty());
     EXPECT_EQ(menuModes.back(), 1);
+}
+
+// STOP 3 s into the third of the 10 s counts, then "Ulož": the file's counting time (I2 at
+// offset 2064) is the points' 10 s, not the seconds the stopped count left in MeasuringTime.
+TEST_F(HandPlateau, AStoppedPlateauIsSavedWithItsPointsCountingTime) {
+    int starts = 0;
+    const auto follow = line.onRequest;
+    line.onRequest = [&, follow](const QByteArray& written) {
+        follow(written);
+        if (written.at(0) == code(Command::StartCount) && ++starts == 3) {
+            t.clock.at(t.clock.elapsed() + 3, [] { StopPlateauByHand(); });
+        }
+    };
+    MeasurePlateauByHand(PlateauChannel::Main, HandPlateauRangeOf(500, 1000), 10);
+    ASSERT_EQ(t->run.RunState, 2);
+    ASSERT_NE(t->counts.MeasuringTime, 10) << "the stopped count's seconds";
+
+    const QString file = QDir(t.dataFolder()).filePath(QStringLiteral("stopped.pla"));
+    t.dialogs.answerSaveFile(file);
+    PlateauToolKey("uloz");
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    ASSERT_EQ(bytes.size(), 2089);
+    EXPECT_EQ(bytes.mid(2064, 2).toHex(), QByteArray("0a00"));
+}
+
+// A plateau evaluated earlier has its strip (1680 V to 2190 V) above a live selector; a plateau
+// started by hand is none of theirs, and from its first count on neither is left to put the
+// marker on a row the new plateau has not reached.
+TEST_F(HandPlateau, ANewPlateauLeavesNoStripOrSelectorOfTheLast) {
+    PlateauView& view = t->plateau.view;
+    view.strip = {true, QStringLiteral(" 1680 V"), QStringLiteral("Změna pracovního napětí"),
+                  QStringLiteral("2190 V  ")};
+    view.selector = {8, 42, 19, true};
+    std::optional<bool> liveAtFirstCount;
+    const auto follow = line.onRequest;
+    line.onRequest = [&, follow](const QByteArray& written) {
+        follow(written);
+        if (written.at(0) == code(Command::StartCount) && !liveAtFirstCount) {
+            liveAtFirstCount = view.strip.visible || view.selector.enabled;
+        }
+    };
+    MeasurePlateauByHand(PlateauChannel::Main, HandPlateauRangeOf(500, 1000), 1);
+    EXPECT_EQ(liveAtFirstCount, false);
+    EXPECT_FALSE(view.strip.visible);
+    EXPECT_FALSE(view.selector.enabled);
 }
 
 TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {

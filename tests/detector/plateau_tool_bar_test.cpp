@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -163,6 +165,57 @@ TEST_F(PlateauKeys, AShortFileLeavesThePlateauAndTheCaptionAsTheyWere) {
     EXPECT_EQ(t.dialogs.messages()[0].title, "Chyba");
 }
 
+// "Analýza" of a.pla puts the strip of its plateau (1680 V to 2190 V) above the selector; b.pla,
+// whose points run 1480 to 1525 V, is no plateau of theirs. Once it is read, neither is left to
+// put the marker on one of its empty rows, and "Nastav" offers no 0 V from the row a.pla's
+// working point stood on.
+TEST_F(PlateauKeys, LoadingAnotherPlateauLeavesNothingOfTheLastOnesWorkingPoint) {
+    t->config.StandardActivity[0] = 10;
+    t->config.StandardRefDate[0] = QStringLiteral("12.12.2026");
+    const auto plateauFile = [this](const char* name, int points, float firstHv, float step,
+                                    const std::function<float(int)>& counts) {
+        PlateauFileContent c;
+        c.detectorType = 2;
+        c.slot = 1;
+        c.methodId = 3;
+        c.countTime = 10;
+        for (int i = 0; i < points; ++i) {
+            c.mainHv[i] = firstHv + step * static_cast<float>(i);
+            c.mainCounts[i] = counts(i + 1);
+        }
+        const QString file = path(name);
+        writeBytes(file, EncodePlateauFile(c));
+        return file;
+    };
+    // 100 counts a row up to 800 at 1680 V (row 8), then 2 a row up to 2190 V (row 42).
+    const QString a = plateauFile("a.pla", 42, 1575, 15, [](int row) {
+        return static_cast<float>(row <= 8 ? 100 * row : 800 + 2 * (row - 8));
+    });
+    const QString b =
+        plateauFile("b.pla", 10, 1480, 5, [](int row) { return static_cast<float>(500 + row); });
+    const PlateauView& v = t->plateau.view;
+
+    t.dialogs.answerOpenFile(a);
+    PlateauToolKey("nacti");
+    t.dialogs.answer(MsgAnswer::No).answer(MsgAnswer::No);  // store nothing, set no HV
+    PlateauToolKey("anal");
+    ASSERT_TRUE(v.strip.visible);
+    ASSERT_TRUE(v.selector.enabled);
+    ASSERT_GT(t->plateau.PlateauSelectedRow, 10) << "a row b.pla does not reach";
+
+    t.dialogs.answerOpenFile(b);
+    PlateauToolKey("nacti");
+    EXPECT_EQ(t->plateau.PlateauData.at(10, 1), 1525.0F) << "b.pla was read";
+    EXPECT_FALSE(v.strip.visible);
+    EXPECT_FALSE(v.selector.enabled);
+
+    t.dialogs.calls.clear();
+    PlateauToolKey("nastav");
+    for (const auto& m : t.dialogs.messages()) {
+        EXPECT_NE(m.title, "VN hlavného detektoru") << m.text.toStdString();
+    }
+}
+
 TEST_F(PlateauKeys, AnalWithoutAWorkingPointOffersNoHvOfEarlierWork) {
     t->plateau.WorkingPointHv = 1200;
     t->plateau.WorkingPointCounts = 5000;
@@ -188,6 +241,9 @@ protected:
         t->plateau.PlateauCountTime = 10;
         t->plateau.PlateauSelectedRow = 7;
         t->plateau.view.setRowCount(101);
+        t->plateau.PlateauData.at(7, 1) = 1200;
+        t->plateau.PlateauData.at(7, 2) = 6000;
+        t->plateau.view.setCell(7, 1, QStringLiteral("1200"));
         t->plateau.view.setCell(7, 2, QStringLiteral("6000"));
         t->config.ProposedHv = 1200;
         for (int s = 0; s < kStandardSlots; ++s) {
@@ -307,4 +363,35 @@ TEST_F(Nastav, AnEmptyCountsCellReadsZero) {
     PlateauToolKey("nastav");
     EXPECT_EQ(t->plateau.view.cell(7, 2), "0");
     EXPECT_EQ(t->config.EfficiencyTable[0], 0.0F);
+}
+
+// The selected row holds no point of the plateau: one past the end of a shorter file (0 V and 0
+// counts in its cells), the one a stop cut short (its HV shown, no counts), or, with none
+// selected yet, an empty row 1 under the configuration's proposal. Nothing is offered, asked or
+// stored, and no HV goes out.
+TEST_F(Nastav, NoWorkingPointIsOfferedAtARowWithoutAMeasuredPoint) {
+    const struct {
+        qint16 row;
+        const char* hvCell;
+        const char* countsCell;
+        qint16 proposedHv;
+    } cases[] = {{30, "0", "0", 0}, {8, "1240", "", 1240}, {0, "", "", 1200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        t.dialogs.calls.clear();
+        t->plateau.PlateauSelectedRow = c.row;
+        const int shown = std::max<int>(c.row, 1);
+        t->plateau.view.setCell(shown, 1, QString::fromLatin1(c.hvCell));
+        t->plateau.view.setCell(shown, 2, QString::fromLatin1(c.countsCell));
+        t->config.ProposedHv = c.proposedHv;
+        PlateauToolKey("nastav");
+        ASSERT_EQ(t.dialogs.messages().size(), 1u);
+        EXPECT_EQ(t.dialogs.messages()[0].text,
+                  "Na zvolenom riadku nie je nameraný bod plata, VN nie je možné nastaviť.");
+        EXPECT_EQ(t.dialogs.messages()[0].title, "QRV3-SK");
+        EXPECT_EQ(t->config.MainHvTable[0], 900);
+        EXPECT_EQ(t->config.EfficiencyTable[0], 0.5F);
+        EXPECT_FALSE(QFile::exists(cfg()));
+        EXPECT_TRUE(line.requests.empty());
+    }
 }

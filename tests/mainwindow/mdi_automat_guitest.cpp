@@ -560,12 +560,14 @@ TEST_F(MainWindowTest, TheWorkingPointWindowFollowsItsRequests) {
     EXPECT_TRUE(sub->isMinimized());
 }
 
-// After a series the run minimises the working-point window; the operator restores it and uses
-// its keys that only rename it. Each leaves the window as the operator has it: restored and in
-// front of the BETA window with the key's caption. Minimised again, it would leave the keys the
-// operator types next to the BETA grid, whose Return opens a dish's code list.
+// After a series the run minimises the working-point window; the operator restores or
+// maximises it and uses its keys that only rename it. Each leaves the window as the operator has
+// it: restored or maximised, in front of the BETA window with the key's caption. Minimised
+// again, it would leave the keys the operator types next to the BETA grid, whose Return opens a
+// dish's code list; restored from maximised, it would shrink the chart the operator enlarged.
 TEST_F(MainWindowTest, TheWorkingPointWindowKeepsTheOperatorsStateThroughItsKeys) {
     const QString file = QDir(p.dataFolder()).filePath(QStringLiteral("plato.plb"));
+    const QString saved = QDir(p.dataFolder()).filePath(QStringLiteral("nove.plb"));
     {
         PlateauFileContent content;
         content.detectorType = 2;
@@ -585,10 +587,7 @@ TEST_F(MainWindowTest, TheWorkingPointWindowKeepsTheOperatorsStateThroughItsKeys
         {"novy", [](ScriptedDialogs&) {}, QStringLiteral("Nastavenie pracovného bodu")},
         {"uloz", [](ScriptedDialogs& d) { d.answerSaveFile(std::nullopt); },
          QStringLiteral("Nastavenie pracovného bodu ")},
-        {"uloz",
-         [this](ScriptedDialogs& d) {
-             d.answerSaveFile(QDir(p.dataFolder()).filePath(QStringLiteral("nove.plb")));
-         },
+        {"uloz", [&](ScriptedDialogs& d) { d.answerSaveFile(saved); },
          QStringLiteral("Nastavenie pracovného bodu ")},
         {"nacti", [](ScriptedDialogs& d) { d.answerOpenFile(std::nullopt); },
          QStringLiteral("Nastavenie pracovného bodu ")},
@@ -597,33 +596,46 @@ TEST_F(MainWindowTest, TheWorkingPointWindowKeepsTheOperatorsStateThroughItsKeys
     };
     window->m2_Click(6);
     ASSERT_NE(window->methodSubWindow(QStringLiteral("Mereni4")), nullptr);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        p->plateau.view.requestWindow(PlateauView::WindowState::Minimised);  // the run's end
-        QMdiSubWindow* sub = window->workingPointSubWindow();
-        ASSERT_TRUE(sub->isMinimized());
-        sub->showNormal();  // the operator restores it from its icon
-        window->mdiArea()->setActiveSubWindow(sub);
-        QCoreApplication::processEvents();
-        ASSERT_FALSE(sub->isMinimized());
-        auto* napetiWindow = qobject_cast<napeti*>(sub->widget());
-        ASSERT_NE(napetiWindow, nullptr);
-        const auto key =
-            std::find_if(napetiWindow->Keys.begin(), napetiWindow->Keys.end(),
-                         [&](const QAction* k) { return k->objectName() == QLatin1String(c.key); });
-        ASSERT_NE(key, napetiWindow->Keys.end());
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "restored");
+        QFile::remove(saved);
+        p->plateau.PlateauData.clear();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.key);
+            p->plateau.view.requestWindow(PlateauView::WindowState::Minimised);  // the run's end
+            QCoreApplication::processEvents();  // the method windows tiled above its icon
+            QMdiSubWindow* sub = window->workingPointSubWindow();
+            ASSERT_TRUE(sub->isMinimized());
+            // The operator restores or maximises it from its icon.
+            if (maximised) {
+                sub->showMaximized();
+            } else {
+                sub->showNormal();
+            }
+            window->mdiArea()->setActiveSubWindow(sub);
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(sub->isMinimized());
+            ASSERT_EQ(sub->isMaximized(), maximised);
+            auto* napetiWindow = qobject_cast<napeti*>(sub->widget());
+            ASSERT_NE(napetiWindow, nullptr);
+            const auto key = std::find_if(
+                napetiWindow->Keys.begin(), napetiWindow->Keys.end(),
+                [&](const QAction* k) { return k->objectName() == QLatin1String(c.key); });
+            ASSERT_NE(key, napetiWindow->Keys.end());
 
-        c.script(p.dialogs);
-        (*key)->trigger();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(p.dialogs.scriptLeft(), 0u) << "the file dialog was shown";
-        EXPECT_FALSE(sub->isMinimized());
-        EXPECT_TRUE(sub->isVisible());
-        EXPECT_EQ(window->mdiArea()->activeSubWindow(), sub);
-        EXPECT_EQ(sub->windowTitle(), c.caption);
+            c.script(p.dialogs);
+            (*key)->trigger();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(p.dialogs.scriptLeft(), 0u) << "the file dialog was shown";
+            EXPECT_FALSE(sub->isMinimized());
+            EXPECT_EQ(sub->isMaximized(), maximised);
+            EXPECT_TRUE(sub->isVisible());
+            EXPECT_EQ(window->mdiArea()->activeSubWindow(), sub);
+            EXPECT_EQ(sub->windowTitle(), c.caption);
+        }
+        EXPECT_TRUE(QFile::exists(saved));
+        EXPECT_EQ(p->plateau.PlateauData.at(1, 2), 321.0F) << "the file was read";
     }
-    EXPECT_TRUE(QFile::exists(QDir(p.dataFolder()).filePath(QStringLiteral("nove.plb"))));
-    EXPECT_EQ(p->plateau.PlateauData.at(1, 2), 321.0F) << "the file was read";
 }
 
 // A run that sets the HV without a plateau minimises the window before it was ever shown; the

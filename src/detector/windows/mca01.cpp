@@ -34,6 +34,8 @@ constexpr int kPanelHeight = px(1455);
 constexpr int kLeastHeight = px(2000);
 constexpr int kPlotTop = px(100);
 constexpr int kPlotLeft = px(150);
+// The window's own size, when it is not maximised.
+constexpr QSize kDesignedSize(900, 600);
 constexpr int kChannelLabels = 6;
 constexpr int kTextLength = 4;
 
@@ -58,6 +60,11 @@ QMdiSubWindow* spectrumSubWindow(QMdiArea& area) {
     QMdiSubWindow* sub = area.addSubWindow(new mca01);
     sub->setObjectName(QStringLiteral("mca01Frame"));
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Shown maximised first, the frame restores to the geometry it had before: without one of
+    // its own that is a bare title bar, and Export, Tlač and Integrál are out of reach.
+    const QSize size =
+        sub->sizeHint().boundedTo(area.viewport()->size()).expandedTo(sub->minimumSizeHint());
+    sub->setGeometry(QRect(QPoint(0, 0), size));
     return sub;
 }
 
@@ -252,7 +259,17 @@ mca01::mca01(QWidget* parent) : QWidget(parent) {
     }
     installEventFilter(this);
     setFocusPolicy(Qt::StrongFocus);
-    resize(900, 600);
+    resize(kDesignedSize);
+}
+
+QSize mca01::sizeHint() const {
+    return kDesignedSize;
+}
+
+// The panel's controls side by side above the least height the layout works at, with some
+// room for the plot.
+QSize mca01::minimumSizeHint() const {
+    return {Picture1->layout()->minimumSize().width(), kLeastHeight + px(1500)};
 }
 
 int mca01::channels() const {

@@ -79,6 +79,10 @@ public:
     // Prints the window's image on one landscape page; false when the page cannot be drawn.
     bool printOn(class QPagedPaintDevice& page);
 
+    // Its designed size, and the least that still holds the panel's controls.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,6 +98,7 @@ private:
 };
 
 // Makes the spectrum window the answer to requests.ShowSpectrumWindow (shown maximised in
-// `area`, created at first use and again after "Zavrieť") and requests.DrawSpectrum.
+// `area`, created at first use and again after "Zavrieť"; restored, it stands at the area's top
+// left at its designed size, within the area) and requests.DrawSpectrum.
 void InstallSpectrumWindow(QMdiArea& area);
 void RemoveSpectrumWindow();

@@ -123,6 +123,26 @@ TEST_F(Mca01Test, TheRequestsShowTheWindowMaximisedWithTheCurvesAndLabels) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Spektra : /d/BETA/s_01.SPK"));
 }
 
+// The service items show the window maximised; restored, it stands at the area's top left,
+// large enough that the panel's keys and the integral's boxes lie inside it.
+TEST_F(Mca01Test, RestoredFromMaximisedItHoldsItsControls) {
+    ASSERT_TRUE(frame()->isMaximized());
+    frame()->showNormal();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(frame()->isMaximized());
+    EXPECT_EQ(frame()->pos(), QPoint(0, 0));
+    EXPECT_TRUE(area->viewport()->rect().contains(frame()->geometry()));
+    mca01& w = window();
+    const QWidget* const controls[] = {w.Command3, w.Command1, w.Command2, w.Text3, w.Text4};
+    for (const QWidget* control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_TRUE(control->isVisible());
+        const QRect at(control->mapTo(&w, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(w.rect().contains(at)) << "window " << w.width() << "x" << w.height()
+                                           << ", control at " << at.x() << "," << at.y();
+    }
+}
+
 TEST_F(Mca01Test, LinLogAndTheCurveBoxesDrawAgain) {
     mca01& w = window();
     w.Option1[1]->click();
