@@ -413,14 +413,22 @@ TEST(ServiceCommands, AStopChosenWhileStopWaitsIsHeld) {
     r.line.sim.scenario().timing.answerDelay = 0.3;
     r.answer(QStringLiteral("30"));
     ASSERT_EQ(RunServiceItem(5), ServiceOutcome::Done);
-    r.line.onRequest = [&r](const QByteArray& written) {
+    r.line.onRequest = [&r, stops = 0](const QByteArray& written) mutable {
         if (written == hex("050000")) {
             // 5 s after the start's answer, which comes 0.3 s after the start.
             r.t.clock.at(r.t.clock.elapsed() + 5.3, [] { RunServiceItem(7); });
         }
-        if (written == hex("06")) {
-            r.t.clock.at(r.t.clock.elapsed() + 0.1, [] { RunServiceItem(7); });
+        if (written != hex("06")) {
+            return;
         }
+        // A STOP for the press while the first waits would bring another press with it, for
+        // ever: pressed again once only.
+        if (++stops > 1) {
+            ADD_FAILURE() << "STOP number " << stops << " went out: the press while the first "
+                          << "waited for its answer sent one of its own";
+            return;
+        }
+        r.t.clock.at(r.t.clock.elapsed() + 0.1, [] { RunServiceItem(7); });
     };
     EXPECT_EQ(RunServiceItem(6), ServiceOutcome::Done);
     const std::vector<QByteArray> expected{hex("03001e"), hex("050000"), hex("06")};

@@ -1,5 +1,7 @@
 #include "modal_driver.h"
 
+#include "fail_at_once.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -7,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <string>
 
 namespace {
 constexpr int kTickMilliseconds = 10;
@@ -23,6 +27,11 @@ void ModalDriver::tick() {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* box = qobject_cast<QMessageBox*>(modal); box != nullptr && box->isVisible()) {
         boxes << box->text();
+        if (boxes.size() > kBoxBound) {
+            FailTestAtOnce("ModalDriver: more than " + std::to_string(kBoxBound) +
+                           " message boxes in one test: \"" +
+                           boxes.join(QStringLiteral("\" | \"")).toStdString() + "\"");
+        }
         // Clicked, not done(): Qt's static boxes read the button that was clicked.
         if (QAbstractButton* answer = box->button(boxAnswer_)) {
             answer->click();

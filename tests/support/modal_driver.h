@@ -13,10 +13,13 @@ class QFileDialog;
 // it waits for the file dialog to stand (at most kLimitMilliseconds), runs `act` on it once, and
 // records and answers every message box that stands meanwhile. A file dialog still open after
 // `act`, and any dialog still open at the limit, is rejected, so the call that showed it returns.
+// More message boxes than any test sees (kBoxBound) end the test at once naming them: a program
+// that shows boxes in a loop would otherwise be answered until ctest's time-out.
 class ModalDriver {
 public:
     using Action = std::function<void(QFileDialog&)>;
     static constexpr int kLimitMilliseconds = 5000;
+    static constexpr qsizetype kBoxBound = 20;
 
     explicit ModalDriver(Action act, QMessageBox::StandardButton boxAnswer = QMessageBox::No);
     ModalDriver(const ModalDriver&) = delete;

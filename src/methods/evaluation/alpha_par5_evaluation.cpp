@@ -35,7 +35,7 @@ Verdict ReadAlphaPar5Inputs(EvaluationContext& x, int row, RowValues& r) {
     }
     const bool shows = r.code == x.d.codes.sample || r.code == x.d.codes.standard;
     grid.setCell(row, kRatio, shows ? FormatNumber(r.R, kRatioPattern4) : QString());
-    r.efficiency = ReadNormalisedNumber(grid, row, kEfficiency);
+    r.efficiency = ReadShownNumber(grid, row, kEfficiency);
     if (r.efficiency == 0) {
         r.efficiency = x.c.ConfiguredAlphaPar5Efficiency;
         const bool known = r.efficiency > 0 && r.code == x.d.codes.sample;
@@ -57,8 +57,8 @@ Verdict MeasureUraniumStandard(EvaluationContext& x, const RowValues& r, QString
     return Verdict::GoOn;
 }
 
-// The efficiency stays in its cell as read: the old program wrote it back with three decimals,
-// so evaluating the same series twice gave different results.
+// The efficiency stays in its cell as E2 wrote it back: the old program wrote it again with three
+// decimals, so evaluating the same series twice gave different results.
 std::optional<SampleFactors> AlphaPar5SampleFactors(EvaluationContext& x, int, const RowValues& r) {
     if (!(r.efficiency > 0)) {
         return std::nullopt;

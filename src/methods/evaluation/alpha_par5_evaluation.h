@@ -25,7 +25,8 @@ bool EvaluateAlphaPar5Series(DishGrid& grid, qint16 checkMode);
 extern const EvaluationDescription kAlphaPar5Evaluation;
 
 // Hooks the BETA-ALFA alpha half shares (its R is shown but enters no formula: it passes R 1).
-// E2: volume, residue ratio (shown on sample and standard rows), then the row's efficiency; an
+// E2: volume, residue ratio (shown on sample and standard rows), then the row's efficiency,
+// written back with the locale's decimal mark as the standard's and the configured one are; an
 // empty efficiency cell takes the configured one, which a VZO row shows; without one the row
 // has none (the old program made up 1.0 here).
 Verdict ReadAlphaPar5Inputs(EvaluationContext& x, int row, RowValues& r);

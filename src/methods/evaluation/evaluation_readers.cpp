@@ -49,8 +49,8 @@ qint16 ReadBracketedRepetitions(const DishGrid& grid, int row, int col) {
 
 namespace {
 
-// The same value with points for commas: the cell keeps its source (a standard's efficiency
-// stays the standard's).
+// The same value with its decimal mark normalised: the cell keeps its source (a standard's
+// efficiency stays the standard's).
 void writeNormalised(DishGrid& grid, int row, int col, const QString& text) {
     grid.setCellFrom(row, col, text, grid.cellSources(row, col));
 }
@@ -61,6 +61,13 @@ float ReadNormalisedNumber(DishGrid& grid, int row, int col) {
     QString text = grid.cell(row, col);
     const float value = ParseSingle(text);
     writeNormalised(grid, row, col, text);
+    return value;
+}
+
+float ReadShownNumber(DishGrid& grid, int row, int col) {
+    QString text = grid.cell(row, col);
+    const float value = ParseSingle(text);
+    writeNormalised(grid, row, col, text.replace(u'.', DisplayDecimalMark()));
     return value;
 }
 

@@ -35,6 +35,10 @@ qint16 ReadBracketedRepetitions(const DishGrid& grid, int row, int col);
 // sources (DishGrid::cellSources): the value is the same.
 float ReadNormalisedNumber(DishGrid& grid, int row, int col);
 void NormaliseCell(DishGrid& grid, int row, int col);
+// The same, the cell written back with the locale's decimal mark in place of a comma or point:
+// for a column the evaluation also fills with numbers shown to the operator (an efficiency), so
+// that the column keeps one mark and a second evaluation writes what the first did.
+float ReadShownNumber(DishGrid& grid, int row, int col);
 // A volume, normalised: exactly 0 (an empty cell) is 1 in the window's unit; a negative one stays.
 float ReadVolume(DishGrid& grid, int row, int col);
 

@@ -57,8 +57,8 @@ DishGrid series() {
 //   1.7267688; NMP = √(1.92² + 0.0015 / 0.006103515625) = 1.9829675.
 // Row 5: net 0.1 − 0.2 < 0, so A = 0, below NDA; K 0.25, Ku 0.3125: NVA = 103.923048 / 500 =
 //   0.2078461; NDA = 4 / 250 + 0.4156922 = 0.4316922; NMP = √(0.0002 / 0.09765625) = 0.0452548.
-// The cells it writes show the locale's decimal mark; the cells it reads hold points, the
-// efficiency of the rows below the standard too, which they read from their own cell.
+// The cells it writes show the locale's decimal mark, the efficiency of the rows below the
+// standard too, which they read back from their own cell; the other cells it reads hold points.
 TEST_P(AlphaPar5Evaluation, SeriesGivesTheHandWorkedCells) {
     TestProgram t;
     setUpPar5(t->config);
@@ -75,6 +75,8 @@ TEST_P(AlphaPar5Evaluation, SeriesGivesTheHandWorkedCells) {
                     {1, 9, ""},
                     {2, 9, "0.3125"},
                     {3, 9, "0.3125"},
+                    {4, 9, "0.3125"},
+                    {5, 9, "0.3125"},
                     // R on VZO and URA rows.
                     {1, 20, ""},
                     {2, 20, "1.0000"},
@@ -83,7 +85,7 @@ TEST_P(AlphaPar5Evaluation, SeriesGivesTheHandWorkedCells) {
                     {3, 11, ""},
                 },
                 mark());
-    ExpectCells(grid, {{4, 9, "0.3125"}, {5, 9, "0.3125"}, {4, 6, "0.5"}, {4, 7, "0.6"}});
+    ExpectCells(grid, {{4, 6, "0.5"}, {4, 7, "0.6"}});
     EXPECT_EQ(grid.col(), 11);
     EXPECT_TRUE(hiddenDuring);
     EXPECT_TRUE(grid.visible);
@@ -91,7 +93,8 @@ TEST_P(AlphaPar5Evaluation, SeriesGivesTheHandWorkedCells) {
 }
 
 // A second evaluation of the same series gives the same cells: the row's efficiency stays as
-// read (four decimals), not cut to three. ε 0.3125, R 1, V 1, Y 0.8, net 1.2: A = 1.2 / 0.25 = 4.8.
+// read (four decimals, the locale's mark), not cut to three. ε 0.3125, R 1, V 1, Y 0.8, net 1.2:
+// A = 1.2 / 0.25 = 4.8.
 TEST_P(AlphaPar5Evaluation, EvaluatingTwiceGivesTheSameCells) {
     TestProgram t;
     setUpPar5(t->config);
@@ -99,15 +102,52 @@ TEST_P(AlphaPar5Evaluation, EvaluatingTwiceGivesTheSameCells) {
         kColumns, {kBackground, {{1, "VZO"}, {4, "500"}, {5, "2"}, {9, "0,3125"}, {10, "1400"}}});
     for (int pass = 1; pass <= 2; ++pass) {
         EXPECT_TRUE(evaluate(grid)) << pass;
-        ExpectCells(grid, {{2, 9, "0.3125"}});
-        ExpectCells(grid, {{2, 11, "4.800E+00"}}, mark());
+        ExpectCells(grid, {{2, 9, "0.3125"}, {2, 11, "4.800E+00"}}, mark());
     }
 }
 
-// Without a URA row each sample takes its own efficiency: typed (kept as typed, with a point),
-// else the configured one (shown), else none: that sample gets no result and panel 1 names it
-// (the old program made up 1.0). The configured one is shown at the first reading and holds a
-// point after the second.
+// The standard's efficiency in every row of the column with the locale's mark, the samples below
+// it too, which read it back from their cell; and a second evaluation writes what the first did,
+// be the first the evaluate key's or the run's check after the URA dish (which leaves the samples
+// below it unread). Ucin 0.25, uranium standard 0.1 g × 12.5 Bq/g = 1.25 Bq; all rows t 100 s,
+// n 1, R 1. POZ 100 counts: Nb/tb 1. URA 900 counts: net 9 − 1 = 8 per s, εU = 8 / 1.25 = 6.4.
+// VZO 500 counts: net 4 per s; A = 4 / (6.4 × V × 0.8): V 0.75 gives 1.0416667, V 1.25 0.625.
+TEST_P(AlphaPar5Evaluation, StandardsEfficiencyShowsOneDecimalMarkInEveryEvaluation) {
+    const struct {
+        const char* first;
+        qint16 flag;
+    } cases[] = {{"the evaluate key", 0}, {"the run's check after the URA dish", 1}};
+    for (const auto& c : cases) {
+        TestProgram t;
+        setUpPar5(t->config);
+        t->config.UraniumStandardMass = 0.1f;
+        t->config.UraniumStandardSpecificActivity = 12.5f;
+        DishGrid grid =
+            MakeSeries(kColumns, {{{1, "POZ"}, {4, "100"}, {5, "1"}, {10, "100"}},
+                                  {{1, "URA"}, {4, "100"}, {5, "1"}, {10, "900"}},
+                                  {{1, "VZO"}, {4, "100"}, {5, "1"}, {6, "0,75"}, {10, "500"}},
+                                  {{1, "VZO"}, {4, "100"}, {5, "1"}, {6, "1,25"}, {10, "500"}}});
+        for (const qint16 flag : {c.flag, qint16{0}}) {
+            SCOPED_TRACE(testing::Message() << "first " << c.first << ", now flag " << flag);
+            EXPECT_EQ(evaluate(grid, flag), flag == 0);
+            ExpectCells(grid,
+                        {
+                            {1, 9, ""},
+                            {2, 9, "6.4000"},
+                            {3, 9, "6.4000"},
+                            {4, 9, "6.4000"},
+                        },
+                        mark());
+            if (flag == 0) {
+                ExpectCells(grid, {{3, 11, "1.042E+00"}, {4, 11, "6.250E-01"}}, mark());
+            }
+        }
+    }
+}
+
+// Without a URA row each sample takes its own efficiency: typed (kept as typed, with the
+// locale's mark), else the configured one (shown, and so it stays when read again), else none:
+// that sample gets no result and panel 1 names it (the old program made up 1.0).
 TEST_P(AlphaPar5Evaluation, MissingStandardUsesEachRowsEfficiency) {
     for (const float configured : {0.25f, 0.0f}) {
         TestProgram t;
@@ -119,11 +159,9 @@ TEST_P(AlphaPar5Evaluation, MissingStandardUsesEachRowsEfficiency) {
                                   {{1, "VZO"}, {4, "500"}, {5, "2"}, {10, "1400"}, {11, "old"}}});
         EXPECT_EQ(evaluate(grid), configured > 0) << configured;
         // Row 2: ε 0.2, K 0.16, A = 1.2 / 0.16 = 7.5.
-        ExpectCells(grid, {{2, 9, "0.2"}, {1, 9, ""}});
-        ExpectCells(grid, {{2, 11, "7.500E+00"}}, mark());
+        ExpectCells(grid, {{2, 9, "0.2"}, {1, 9, ""}, {2, 11, "7.500E+00"}}, mark());
         if (configured > 0) {
-            ExpectCells(grid, {{3, 9, "0.2500"}});
-            ExpectCells(grid, {{3, 11, "6.000E+00"}}, mark());
+            ExpectCells(grid, {{3, 9, "0.2500"}, {3, 11, "6.000E+00"}}, mark());
         } else {
             ExpectCells(grid, {{3, 9, ""}, {3, 11, ""}});
             EXPECT_EQ(t->statusBar.text(1),
@@ -139,7 +177,7 @@ TEST_P(AlphaPar5Evaluation, MissingBackground) {
         kColumns,
         {kStandard, {{1, "VZO"}, {4, "500"}, {5, "2"}, {9, "0,3"}, {10, "1400"}, {11, "old"}}});
     EXPECT_FALSE(evaluate(grid));
-    ExpectCells(grid, {{2, 11, ""}, {2, 9, "0.3"}});
+    ExpectCells(grid, {{2, 11, ""}, {2, 9, "0.3"}}, mark());
     EXPECT_EQ(t->statusBar.text(1),
               QStringLiteral("Chýba meranie pozadia (POZ): účinnosť a aktivity vzoriek nie je "
                              "možné vypočítať."));
@@ -183,7 +221,7 @@ TEST_P(AlphaPar5Evaluation, StandardRefusals) {
         EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.text) + shown(c.value));
         EXPECT_EQ(boxes[0].title, QString::fromUtf8(c.title)) << c.text;
         EXPECT_EQ(boxes[0].icon, c.icon) << c.text;
-        ExpectCells(grid, {{2, 9, "0.5"}, {3, 9, "0.2"}, {3, 11, "old"}});
+        ExpectCells(grid, {{2, 9, "0.5"}, {3, 9, "0.2"}, {3, 11, "old"}}, mark());
         EXPECT_FLOAT_EQ(t->config.UraniumStandardMass, c.mass) << c.text;
         EXPECT_FLOAT_EQ(t->config.UraniumStandardSpecificActivity, c.specificActivity);
         EXPECT_TRUE(grid.visible) << c.text;

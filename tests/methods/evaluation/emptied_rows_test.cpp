@@ -244,8 +244,9 @@ TEST_P(EmptiedRows, ASecondStandardsEfficiencyStaysWhenTheFirstIsCountedAgain) {
     EXPECT_TRUE(EvaluationOf(3)->evaluate(grid, 0));
     ExpectCells(grid, {{3, kEfficiency, "0.5000"}, {4, kEfficiency, "0.5000"}}, mark());
     ClearCountedResults(3, grid, 2);
-    ExpectCells(grid, {{2, kEfficiency, ""}, {3, kEfficiency, "0.5000"}}, mark());
-    EXPECT_EQ(grid.cell(5, kEfficiency), QStringLiteral("0.5000")) << "normalised when read";
+    ExpectCells(grid,
+                {{2, kEfficiency, ""}, {3, kEfficiency, "0.5000"}, {5, kEfficiency, "0.5000"}},
+                mark());
     ClearCountedResults(3, grid, 4);
     ExpectCells(grid, {{3, kEfficiency, ""}, {4, kEfficiency, ""}, {5, kEfficiency, ""}});
 }
