@@ -25,7 +25,8 @@ Verdict readInputs(EvaluationContext& x, int row, RowValues& r) {
     r.V = ReadVolume(grid, row, kVolume);
     ReadNormalisedNumber(grid, row, kMass1);
     NormaliseCell(grid, row, kMass2);
-    r.efficiency = ReadNormalisedNumber(grid, row, kEfficiency);
+    // Shown with the locale's mark, as the standard writes it into the rows below it.
+    r.efficiency = ReadShownNumber(grid, row, kEfficiency);
     if (r.efficiency == 0) {
         r.efficiency = x.c.ConfiguredAlphaPar5Efficiency;
         const bool known = r.efficiency > 0 && r.code == x.d.codes.sample;

@@ -55,8 +55,8 @@ DishGrid series() {
 //   NMP = √(0.6² + 0.0015 / 0.0625) = √0.384 = 0.6196773.
 // Row 5: ε 0.5, V 1: K 0.4; net 0.1 − 0.2 < 0, A = 0 below NVA = 0.1299038: "< NVA";
 //   NDA = 4 / 400 + 0.2598076 = 0.2698076; NMP = √(0.0002 / 0.25) = 0.0282843.
-// The cells it writes show the locale's decimal mark; the cells it reads hold points (row 5's
-// efficiency, read after the standard wrote it, too).
+// The efficiencies show the locale's decimal mark in every row, also in those read after the
+// standard wrote them; the other cells it reads hold points.
 TEST_P(AerosolEvaluation, SeriesGivesTheHandWorkedCells) {
     TestProgram t;
     setUpAerosol(t->config);
@@ -67,9 +67,10 @@ TEST_P(AerosolEvaluation, SeriesGivesTheHandWorkedCells) {
     EXPECT_EQ(ResultCells(grid, 2, 11), shown("3.000E+00|1.299E-01|2.698E-01|3.10E-01"));
     EXPECT_EQ(ResultCells(grid, 4, 11), shown("6.000E+00|2.598E-01|5.396E-01|6.20E-01"));
     EXPECT_EQ(ResultCells(grid, 5, 11), shown("< NVA|1.299E-01|2.698E-01|2.83E-02"));
-    ExpectCells(grid, {{1, 9, ""}, {2, 9, "0.5000"}, {3, 9, "0.5000"}}, mark());
+    ExpectCells(
+        grid, {{1, 9, ""}, {2, 9, "0.5000"}, {3, 9, "0.5000"}, {4, 9, "0.5000"}, {5, 9, "0.5000"}},
+        mark());
     ExpectCells(grid, {
-                          {5, 9, "0.5000"},
                           {3, 11, "20,0"},  // the standard's activity keeps its comma
                           {4, 6, "0.5"},
                       });
@@ -142,7 +143,7 @@ TEST_P(AerosolEvaluation, BoxesEndTheEvaluation) {
         EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.text) + shown(c.value));
         EXPECT_EQ(boxes[0].title, QString::fromUtf8(c.title)) << c.name;
         EXPECT_EQ(boxes[0].icon, c.icon) << c.name;
-        ExpectCells(grid, {{3, 9, "0.3"}, {3, 11, "old"}});
+        ExpectCells(grid, {{3, 9, "0.3"}, {3, 11, "old"}}, mark());
         EXPECT_TRUE(grid.visible) << c.name;
     }
 }
