@@ -265,16 +265,17 @@ TEST(HeldStop, AtAStopOnlyAnEndByteHasEndedTheCount) {
         int stops;
         qint16 measuringTime;
         const char* countEndLogged;  // the log's answer line of the count's end, if any
+        AutomatCount count;          // what the link knows of the count afterwards
     } cases[] = {
-        {"0f", kWorkingPointWindow, 0, 100, "15"},
-        {"0e", kWorkingPointWindow, 0, 30, "14"},
-        {"41", kWorkingPointWindow, 1, 30, nullptr},
-        {"0f", kHandPlateau, 0, 100, "15"},
-        {"0e", kHandPlateau, 0, 30, "14"},
-        {"41", kHandPlateau, 1, 30, nullptr},
-        {"410f", kWorkingPointWindow, 0, 100, "15"},
-        {"0e0f", kWorkingPointWindow, 0, 30, "14"},
-        {"4142", kWorkingPointWindow, 1, 30, nullptr},
+        {"0f", kWorkingPointWindow, 0, 100, "15", AutomatCount::Completed},
+        {"0e", kWorkingPointWindow, 0, 30, "14", AutomatCount::BrokenOff},
+        {"41", kWorkingPointWindow, 1, 30, nullptr, AutomatCount::Stopped},
+        {"0f", kHandPlateau, 0, 100, "15", AutomatCount::Completed},
+        {"0e", kHandPlateau, 0, 30, "14", AutomatCount::BrokenOff},
+        {"41", kHandPlateau, 1, 30, nullptr, AutomatCount::Stopped},
+        {"410f", kWorkingPointWindow, 0, 100, "15", AutomatCount::Completed},
+        {"0e0f", kWorkingPointWindow, 0, 30, "14", AutomatCount::BrokenOff},
+        {"4142", kWorkingPointWindow, 1, 30, nullptr, AutomatCount::Stopped},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key.name) + ", waiting " + c.waiting);
@@ -285,6 +286,7 @@ TEST(HeldStop, AtAStopOnlyAnEndByteHasEndedTheCount) {
         EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Stopped);
         EXPECT_EQ(r.stopsSent(), c.stops);
         EXPECT_EQ(r.p->counts.MeasuringTime, c.measuringTime);
+        EXPECT_EQ(r.p->link.Count, c.count);
         EXPECT_EQ(r.p->run.RunState, 2);
         EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("Meranie bolo ukončené príkazom STOP !"));
         EXPECT_EQ(r.logLinesStarting(QStringLiteral("AUTOMAT -> PC :65 ")), 0)
