@@ -294,6 +294,10 @@ TEST(CountingWait, AnEndByteWithTheStartAnswerEndsTheCountAtOnce) {
          CommandEnd::EndedByAnswer, "5 65 14 ", 0},
         {"05 0E 0F in one read", CountRig::start(hex("050e0f")), "Meranie bolo preušené ...,", 2, 1,
          CommandEnd::EndedByAnswer, "5 14 15 ", 0},
+        {"05 0F 41 in one read", CountRig::start(hex("050f41")), nullptr, 0, 0, CommandEnd::Success,
+         "5 15 65 ", 1},
+        {"05 0E 41 in one read", CountRig::start(hex("050e41")), "Meranie bolo preušené ...,", 2, 1,
+         CommandEnd::EndedByAnswer, "5 14 65 ", 0},
     };
     for (const auto& c : cases) {
         CountRig r;
