@@ -443,3 +443,41 @@ TEST_F(HandPlateau, APointThatRanOverIsMarkedAndTheNextKeepsItsTime) {
     EXPECT_EQ(t->plateau.view.pointCount(), 101);
     EXPECT_EQ(t->plateau.PlateauData.at(101, 1), 1000.0F);
 }
+
+// The operator stops 3 s into the second point's count of 100 s, and the line loses STOP: lost
+// three times, the automat may be counting on, which panel 1 says at the plateau's end; lost
+// once, the STOP sent again is answered and the count's own text stays.
+TEST(HandPlateauStop, PanelOneSaysAtTheEndWhenStopGotNoAnswer) {
+    using automatsim::LineFault;
+    using automatsim::LineFaultKind;
+    const struct {
+        int stopsLost;
+        int stopsSent;
+        const char* panel;
+    } cases[] = {
+        {3, 3, "Neprišla odpoveď na príkaz STOP."},
+        {1, 2, "Meranie bolo ukončené príkazom STOP !"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stopsLost);
+        TestProgram t;
+        SimulatedLine line{t, HandScenario()};
+        Configure(t->config);
+        line.ratesFollowHv();
+        line.sim.scenario().faults.line = {
+            LineFault{LineFaultKind::Silence, automatsim::StopByte, c.stopsLost}};
+        int starts = 0;
+        const auto follow = line.onRequest;
+        line.onRequest = [&, follow](const QByteArray& written) {
+            follow(written);
+            if (written.at(0) == code(Command::StartCount) && ++starts == 2) {
+                t.clock.at(t.clock.elapsed() + 3, [] { StopPlateauByHand(); });
+            }
+        };
+        MeasurePlateauByHand(PlateauChannel::Main, HandPlateauRangeOf(500, 1000), 100);
+        EXPECT_EQ(std::count(line.requests.begin(), line.requests.end(), QByteArray(1, '\x06')),
+                  c.stopsSent);
+        EXPECT_EQ(t->run.RunState, 2);
+        EXPECT_EQ(t->statusBar.text(1), QString::fromUtf8(c.panel));
+    }
+}

@@ -235,6 +235,9 @@ TEST(CommandSet, StartAnswersInTheirOrder) {
         {"05410e", 1, S::StartedAndEnded},
         {"05030f", 1, S::StartedAndEnded},
         {"050e0f", 2, S::StartedAndEnded},
+        // The end byte need not be the read's last.
+        {"050f41", 1, S::StartedAndEnded},
+        {"050e41", 1, S::StartedAndEnded},
         {"054142", 1, S::Unexpected},
         {"050506", 1, S::Unexpected},
     };

@@ -12,6 +12,7 @@
 #include "service/service_menu.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -112,6 +113,7 @@ TEST(HeldStop, AStopKeySendsStopWhileTheCountMayStillRun) {
     const QString stoppedText = QStringLiteral("Meranie bolo ukončené príkazom STOP !");
     const QString stopAnswered = QStringLiteral("Prišla odpoveď - stav STOP.");
     const QString completed = QStringLiteral("Meranie bolo úspěšne ukončené...");
+    const QString brokenOff = QStringLiteral("Meranie bolo preušené ...,");
     const Answer answered = LinkRig::bytes(kStop);
     const Answer late = LinkRig::bytes(kStop, 2.0);
     const Answer lost = LinkRig::silence();
@@ -122,6 +124,7 @@ TEST(HeldStop, AStopKeySendsStopWhileTheCountMayStillRun) {
         DuringRecordFetch,  // while command 7 fetches the record of a completed count of 10 s
         IdleAfterStop,      // pressed 30 s into a count of 100 s, again once the line is free
         IdleAfterCount,     // once the line is free after a completed count of 10 s
+        InStartsWait,       // while the start waits for its answer, 05 0E in one read
     };
     const struct {
         const char* name;
@@ -130,6 +133,8 @@ TEST(HeldStop, AStopKeySendsStopWhileTheCountMayStillRun) {
         int sendsSoAnswered;   // the first STOPs answered so
         int stops;             // STOPs written; -1: one where the key's idle press sends STOP
         const QString* panel;  // panel 1 at the end; nullptr: not checked
+        std::optional<AutomatCount> count = std::nullopt;  // afterwards; empty: not checked
+        const QString* box = nullptr;                      // the one box; nullptr: not checked
     } cases[] = {
         {"inside STOP's wait, STOP answered", Moment::InStopsWait, answered, 1, 1, &stoppedText},
         {"inside STOP's wait, STOP answered 2 s late", Moment::InStopsWait, late, 1, 1,
@@ -149,6 +154,9 @@ TEST(HeldStop, AStopKeySendsStopWhileTheCountMayStillRun) {
         {"idle, after a count whose STOP was lost thrice", Moment::IdleAfterStop, lost, 3, 4,
          &stopAnswered},
         {"idle, after a completed count", Moment::IdleAfterCount, noStop, 0, -1, nullptr},
+        // The automat broke the count off: the program's own STOP after its box is the only one.
+        {"in the start's wait, answered 05 0E", Moment::InStartsWait, noStop, 0, 1, &brokenOff,
+         AutomatCount::BrokenOff, &brokenOff},
     };
     for (const auto& k : keys) {
         for (const auto& c : cases) {
@@ -161,6 +169,8 @@ TEST(HeldStop, AStopKeySendsStopWhileTheCountMayStillRun) {
             r.p->counts.MeasuringTime = completes || overruns ? 10 : 100;
             if (overruns) {
                 r.answers({LinkRig::bytes(hex("05"))});
+            } else if (c.moment == Moment::InStartsWait) {
+                r.answers({LinkRig::bytes(hex("050e"))});
             } else {
                 r.answers({{{hex("05"), 0.01}, {hex("0f"), r.p->counts.MeasuringTime + 0.01}}});
             }
@@ -179,6 +189,9 @@ TEST(HeldStop, AStopKeySendsStopWhileTheCountMayStillRun) {
             if (c.moment == Moment::DuringRecordFetch) {
                 r.pressAfter(0x07, 0.1, k.key.press);
             }
+            if (c.moment == Moment::InStartsWait) {
+                r.pressAfter(0x05, 0.005, k.key.press);
+            }
             SendAutomatCommand(5, 0, 0);
             if (c.moment == Moment::DuringRecordFetch) {
                 SendAutomatCommand(7, 0, 0);
@@ -190,6 +203,14 @@ TEST(HeldStop, AStopKeySendsStopWhileTheCountMayStillRun) {
             EXPECT_EQ(r.stopsSent(), c.stops >= 0 ? c.stops : (k.idleSends ? 1 : 0));
             if (c.panel != nullptr) {
                 EXPECT_EQ(r.p->statusBar.text(1), *c.panel);
+            }
+            if (c.count) {
+                EXPECT_EQ(r.p->link.Count, *c.count);
+            }
+            if (c.box != nullptr) {
+                const auto boxes = r.p.dialogs.messages();
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_EQ(boxes[0].text, *c.box);
             }
             EXPECT_TRUE(r.p->link.HeldStops.empty());
             EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
@@ -244,16 +265,17 @@ TEST(HeldStop, AtAStopOnlyAnEndByteHasEndedTheCount) {
         int stops;
         qint16 measuringTime;
         const char* countEndLogged;  // the log's answer line of the count's end, if any
+        AutomatCount count;          // what the link knows of the count afterwards
     } cases[] = {
-        {"0f", kWorkingPointWindow, 0, 100, "15"},
-        {"0e", kWorkingPointWindow, 0, 30, "14"},
-        {"41", kWorkingPointWindow, 1, 30, nullptr},
-        {"0f", kHandPlateau, 0, 100, "15"},
-        {"0e", kHandPlateau, 0, 30, "14"},
-        {"41", kHandPlateau, 1, 30, nullptr},
-        {"410f", kWorkingPointWindow, 0, 100, "15"},
-        {"0e0f", kWorkingPointWindow, 0, 30, "14"},
-        {"4142", kWorkingPointWindow, 1, 30, nullptr},
+        {"0f", kWorkingPointWindow, 0, 100, "15", AutomatCount::Completed},
+        {"0e", kWorkingPointWindow, 0, 30, "14", AutomatCount::BrokenOff},
+        {"41", kWorkingPointWindow, 1, 30, nullptr, AutomatCount::Stopped},
+        {"0f", kHandPlateau, 0, 100, "15", AutomatCount::Completed},
+        {"0e", kHandPlateau, 0, 30, "14", AutomatCount::BrokenOff},
+        {"41", kHandPlateau, 1, 30, nullptr, AutomatCount::Stopped},
+        {"410f", kWorkingPointWindow, 0, 100, "15", AutomatCount::Completed},
+        {"0e0f", kWorkingPointWindow, 0, 30, "14", AutomatCount::BrokenOff},
+        {"4142", kWorkingPointWindow, 1, 30, nullptr, AutomatCount::Stopped},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key.name) + ", waiting " + c.waiting);
@@ -264,6 +286,7 @@ TEST(HeldStop, AtAStopOnlyAnEndByteHasEndedTheCount) {
         EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Stopped);
         EXPECT_EQ(r.stopsSent(), c.stops);
         EXPECT_EQ(r.p->counts.MeasuringTime, c.measuringTime);
+        EXPECT_EQ(r.p->link.Count, c.count);
         EXPECT_EQ(r.p->run.RunState, 2);
         EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("Meranie bolo ukončené príkazom STOP !"));
         EXPECT_EQ(r.logLinesStarting(QStringLiteral("AUTOMAT -> PC :65 ")), 0)

@@ -184,11 +184,12 @@ TEST(LinkFuzz, EveryAnswerCheckAcceptsOnlyWhatItsRuleSays) {
         ASSERT_EQ(start == StartAnswer::DetectorReport, second >= 0 && second <= 2) << i;
         ASSERT_EQ(start == StartAnswer::Semiconductor, second == 4) << i;
         ASSERT_EQ(start == StartAnswer::LidOpen, second > 4 && second == detector + 4) << i;
-        const bool longEndRead = answer.size() > 2 && answer[0] == 0x05 &&
-                                 (answer.indexOf('\x0e', 1) > 0 || answer.indexOf('\x0f', 1) > 0);
-        ASSERT_EQ(start == StartAnswer::StartedAndEnded,
-                  ((second == 0x0E || second == 0x0F) && second != detector + 4) || longEndRead)
-            << i;
+        // A longer read behind 05 is a count's end read, which the start-answer tables judge.
+        if (answer.size() <= 2 || answer[0] != 0x05) {
+            ASSERT_EQ(start == StartAnswer::StartedAndEnded,
+                      (second == 0x0E || second == 0x0F) && second != detector + 4)
+                << i;
+        }
     }
 }
 

@@ -294,6 +294,10 @@ TEST(CountingWait, AnEndByteWithTheStartAnswerEndsTheCountAtOnce) {
          CommandEnd::EndedByAnswer, "5 65 14 ", 0},
         {"05 0E 0F in one read", CountRig::start(hex("050e0f")), "Meranie bolo preušené ...,", 2, 1,
          CommandEnd::EndedByAnswer, "5 14 15 ", 0},
+        {"05 0F 41 in one read", CountRig::start(hex("050f41")), nullptr, 0, 0, CommandEnd::Success,
+         "5 15 65 ", 1},
+        {"05 0E 41 in one read", CountRig::start(hex("050e41")), "Meranie bolo preušené ...,", 2, 1,
+         CommandEnd::EndedByAnswer, "5 14 65 ", 0},
     };
     for (const auto& c : cases) {
         CountRig r;
@@ -577,16 +581,17 @@ TEST(CountingWait, StopsAnswerEndsTheCountTheSameHoweverTheLineSplitsIt) {
         CommandEnd end;
         qint16 runState;
         qint16 measuringTime;
-        const char* box;  // nullptr: none
-        int endLogged;    // the count's end in the log's answer lines; 0: none
+        const char* box;     // nullptr: none
+        int endLogged;       // the count's end in the log's answer lines; 0: none
+        AutomatCount count;  // what the link knows of the count afterwards
     } cases[] = {
-        {"060f", false, CommandEnd::CountOverrun, 4, 70, nullptr, 0},
-        {"060e", false, CommandEnd::CountOverrun, 4, 70, nullptr, 0},
-        {"0f06", false, CommandEnd::Success, 0, 10, nullptr, 15},
-        {"0e06", false, CommandEnd::EndedByAnswer, 2, 70, interrupted, 14},
-        {"060f", true, CommandEnd::Stopped, 2, 4, nullptr, 0},
-        {"0f06", true, CommandEnd::Stopped, 2, 10, nullptr, 15},
-        {"0e06", true, CommandEnd::Stopped, 2, 4, nullptr, 14},
+        {"060f", false, CommandEnd::CountOverrun, 4, 70, nullptr, 0, AutomatCount::Stopped},
+        {"060e", false, CommandEnd::CountOverrun, 4, 70, nullptr, 0, AutomatCount::Stopped},
+        {"0f06", false, CommandEnd::Success, 0, 10, nullptr, 15, AutomatCount::Completed},
+        {"0e06", false, CommandEnd::EndedByAnswer, 2, 70, interrupted, 14, AutomatCount::BrokenOff},
+        {"060f", true, CommandEnd::Stopped, 2, 4, nullptr, 0, AutomatCount::Stopped},
+        {"0f06", true, CommandEnd::Stopped, 2, 10, nullptr, 15, AutomatCount::Completed},
+        {"0e06", true, CommandEnd::Stopped, 2, 4, nullptr, 14, AutomatCount::BrokenOff},
     };
     for (const auto& c : cases) {
         const QByteArray bytes = hex(c.bytes);
@@ -603,6 +608,7 @@ TEST(CountingWait, StopsAnswerEndsTheCountTheSameHoweverTheLineSplitsIt) {
             EXPECT_EQ(SendAutomatCommand(5, 0, 0), c.end);
             EXPECT_EQ(r.p->run.RunState, c.runState);
             EXPECT_EQ(r.p->counts.MeasuringTime, c.measuringTime);
+            EXPECT_EQ(r.p->link.Count, c.count);
             EXPECT_EQ(r.stopsSent(), 1);
             QStringList boxes;
             for (const auto& box : r.p.dialogs.messages()) {
