@@ -43,6 +43,17 @@ void Configure(AutomatConfig& c) {
     }
 }
 
+// The hand plateau's STOP pressed `after` seconds into count number `start`.
+void stopInCount(TestProgram& t, SimulatedLine& line, int start, double after) {
+    const auto follow = line.onRequest;
+    line.onRequest = [&t, follow, start, after, starts = 0](const QByteArray& written) mutable {
+        follow(written);
+        if (written.at(0) == code(Command::StartCount) && ++starts == start) {
+            t.clock.at(t.clock.elapsed() + after, [] { StopPlateauByHand(); });
+        }
+    };
+}
+
 // A read that is `value` or, without one, the refusal `message`.
 void expectRead(const std::variant<qint16, QString>& read, std::optional<qint16> value,
                 const QString& message, const char* typed) {
@@ -281,14 +292,7 @@ TEST_F(HandPlateau, StopDuringACountStopsTheAutomatAndEndsAtTheNextCheck) {
 // STOP 3 s into the third of the 10 s counts, then "Ulož": the file's counting time (I2 at
 // offset 2064) is the points' 10 s, not the seconds the stopped count left in MeasuringTime.
 TEST_F(HandPlateau, AStoppedPlateauIsSavedWithItsPointsCountingTime) {
-    int starts = 0;
-    const auto follow = line.onRequest;
-    line.onRequest = [&, follow](const QByteArray& written) {
-        follow(written);
-        if (written.at(0) == code(Command::StartCount) && ++starts == 3) {
-            t.clock.at(t.clock.elapsed() + 3, [] { StopPlateauByHand(); });
-        }
-    };
+    stopInCount(t, line, 3, 3);
     MeasurePlateauByHand(PlateauChannel::Main, HandPlateauRangeOf(500, 1000), 10);
     ASSERT_EQ(t->run.RunState, 2);
     ASSERT_NE(t->counts.MeasuringTime, 10) << "the stopped count's seconds";
@@ -466,14 +470,7 @@ TEST(HandPlateauStop, PanelOneSaysAtTheEndWhenStopGotNoAnswer) {
         line.ratesFollowHv();
         line.sim.scenario().faults.line = {
             LineFault{LineFaultKind::Silence, automatsim::StopByte, c.stopsLost}};
-        int starts = 0;
-        const auto follow = line.onRequest;
-        line.onRequest = [&, follow](const QByteArray& written) {
-            follow(written);
-            if (written.at(0) == code(Command::StartCount) && ++starts == 2) {
-                t.clock.at(t.clock.elapsed() + 3, [] { StopPlateauByHand(); });
-            }
-        };
+        stopInCount(t, line, 2, 3);
         MeasurePlateauByHand(PlateauChannel::Main, HandPlateauRangeOf(500, 1000), 100);
         EXPECT_EQ(std::count(line.requests.begin(), line.requests.end(), QByteArray(1, '\x06')),
                   c.stopsSent);
