@@ -451,6 +451,23 @@ TEST_F(SimulatorTest, SplitAnswerComesInTwoHalvesWithAPause) {
         << "a one-byte answer cannot be split";
 }
 
+TEST_F(SimulatorTest, ALateAnswerIsHeldUpOnTheLineWhileItsRequestActsAtOnce) {
+    Faults& faults = sim.scenario().faults;
+    faults.line = {{LineFaultKind::Late, StopByte, 1}};
+    faults.lateBy = 3.2;
+    EXPECT_EQ(exchange("030064"), hex("03"));
+    EXPECT_EQ(exchange("050000"), hex("05"));
+    EXPECT_TRUE(sim.state().counting);
+
+    const double stopAt = t;
+    EXPECT_TRUE(exchangeTimed("06", 3.0).empty());
+    EXPECT_FALSE(sim.state().counting) << "the automat heard STOP at once";
+    EXPECT_EQ(waitUntil(stopAt + 5), (std::vector<Emission>{{stopAt + Delay + 3.2, hex("06")}}));
+    const double againAt = t;
+    EXPECT_EQ(exchangeTimed("06"), (std::vector<Emission>{{againAt + Delay, hex("06")}}))
+        << "only the first STOP was late";
+}
+
 TEST(AutomatSimulator, StartIsRefusedByTheInstrumentsState) {
     const struct {
         const char* what;

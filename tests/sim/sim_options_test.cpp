@@ -81,8 +81,8 @@ TEST(SimOptions, ReadsEveryOption) {
              EXPECT_EQ(o.linkPath, QStringLiteral("/tmp/automat"));
              EXPECT_TRUE(o.verbose);
          }},
-        {"--split all --wrong-echo 03 --silence probe:2 --silence stop --silence 7e:1 "
-         "--split-pause 0",
+        {"--late stop:1 --split all --wrong-echo 03 --silence probe:2 --silence stop "
+         "--silence 7e:1 --split-pause 0 --late-by 4.5",
          [](const SimOptions& o) {
              const std::vector<LineFault> expected{
                  {LineFaultKind::Silence, ProbeByte, 2},
@@ -90,9 +90,11 @@ TEST(SimOptions, ReadsEveryOption) {
                  {LineFaultKind::Silence, 0x7E, 1},
                  {LineFaultKind::WrongEcho, 0x03, -1},
                  {LineFaultKind::SplitAnswer, std::nullopt, -1},
+                 {LineFaultKind::Late, StopByte, 1},
              };
              EXPECT_EQ(o.scenario.faults.line, expected);
              EXPECT_EQ(o.scenario.faults.splitPause, 0.0);
+             EXPECT_EQ(o.scenario.faults.lateBy, 4.5);
          }},
         {"--lid-open --detector-removed --detector-change 2 --chamber-not-evacuated "
          "--mech-error 81 --mech-stuck --count-never-ends --end-byte 0E",

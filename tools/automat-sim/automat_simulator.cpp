@@ -253,6 +253,9 @@ void AutomatSimulator::answer(double at, QByteArray bytes, std::optional<LineFau
             bytes[0] = static_cast<char>(bytes[0] ^ WrongEchoBit);
         }
     }
+    if (fault == LineFaultKind::Late) {
+        at += scenario_.faults.lateBy;
+    }
     if (fault == LineFaultKind::SplitAnswer && bytes.size() >= 2) {
         const auto half = bytes.size() / 2;
         schedule({at, Tag::Answer, bytes.first(half), {}});

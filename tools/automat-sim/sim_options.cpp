@@ -25,8 +25,8 @@ LIST is DISH:VALUE[,DISH:VALUE...]; dish 0 stands for every dish without an entr
 and for a count with no dish in the measuring position.
 WHAT[:TIMES] picks the requests a line fault spoils: WHAT is "all", "probe" (the "U"), "stop"
 (06) or a command byte in hex (03, 05, 07, 70, 71, ...); TIMES is how many such requests
-(default: every one). When several line faults match, silence goes before a wrong echo, and a
-wrong echo before a split answer.
+(default: every one). When several line faults match, silence goes before a wrong echo, a
+wrong echo before a split answer, and a split answer before a late one.
 The automat prints the path of its serial line (a pseudo-terminal) on the first line and runs
 until it is killed or --drop-line closes the line. Run the program with QRV3_COM1=<that path>
 and the serial port set to 1.
@@ -208,6 +208,13 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     p.add(QStringLiteral("split"),
           QStringLiteral("Fault: answers of two bytes or more come in two halves."),
           QStringLiteral("WHAT[:TIMES]"));
+    p.add(QStringLiteral("late"),
+          QStringLiteral("Fault: the answers to those requests are held up on the line (see "
+                         "--late-by)."),
+          QStringLiteral("WHAT[:TIMES]"));
+    p.add(QStringLiteral("late-by"),
+          QStringLiteral("How long a late answer is held up [s] (default 3.05)."),
+          QStringLiteral("SECONDS"));
     p.add(QStringLiteral("split-pause"),
           QStringLiteral("Pause between the halves of a split answer [s] (default 0.5)."),
           QStringLiteral("SECONDS"));
@@ -351,6 +358,8 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     p.lineFaults(QStringLiteral("wrong-echo"), LineFaultKind::WrongEcho, f.line);
     p.lineFaults(QStringLiteral("split"), LineFaultKind::SplitAnswer, f.line);
     p.real(QStringLiteral("split-pause"), true, f.splitPause);
+    p.lineFaults(QStringLiteral("late"), LineFaultKind::Late, f.line);
+    p.real(QStringLiteral("late-by"), true, f.lateBy);
     f.lidOpen = cli.isSet(QStringLiteral("lid-open"));
     f.detectorRemoved = cli.isSet(QStringLiteral("detector-removed"));
     if (cli.isSet(QStringLiteral("detector-change"))) {

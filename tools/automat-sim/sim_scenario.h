@@ -32,6 +32,7 @@ enum class LineFaultKind {
     WrongEcho,    // effect as usual; the answer's first byte has bit 5 flipped ("U" -> "u"),
                   // a data record comes one byte too long
     SplitAnswer,  // an answer of two bytes or more comes in two halves, splitPause apart
+    Late,         // effect as usual; the answer is held up on the line for lateBy
 };
 
 struct LineFault {
@@ -45,6 +46,7 @@ struct LineFault {
 struct Faults {
     std::vector<LineFault> line;        // the first one that matches a request applies
     double splitPause = 0.5;            // [s] between the halves of a split answer
+    double lateBy = 3.05;               // [s] a late answer comes after its usual time
     bool lidOpen = false;               // start refused: 05, then detector type + 4
     bool detectorRemoved = false;       // start refused: 05 03; records report no detector
     std::optional<int> detectorChange;  // at the next start: 05 and this type, once; then the
