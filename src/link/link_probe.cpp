@@ -43,27 +43,50 @@ auto lineBusyScope() {
 
 // The bytes STOP's exchange reads. Ahead of its answer they are judged as every end read of a
 // count: the first end byte (0F, 0E) is the count's end; the automat's answer to STOP is its own
-// 06, and ends the exchange. What follows the 06 is judged by no one, in the same read as in a
-// later one: STOP has stopped the count, and however the line splits the bytes, the count ends
-// the same way. Bytes that were waiting before STOP went out are no answer to it, whatever they
-// are. Everything else belongs to no exchange and goes.
+// 06. A STOP sent again owes one 06 per send: an answer held up past its send's 3 s comes beside
+// the next send's, and each further 06 is STOP's too, never the next exchange's. Once every send
+// has its 06, what follows is judged by no one, in the same read as in a later one: STOP has
+// stopped the count, and however the line splits the bytes, the count ends the same way. Bytes
+// that were waiting before STOP went out are no answer to it, whatever they are. Everything else
+// belongs to no exchange and goes.
 struct StopBytes {
     QByteArray countEnd;  // the count's end byte, or empty
-    bool answered = false;
+    int sent = 0;         // STOPs gone out
+    int answers = 0;      // their 06s read, one per send at most
+
+    bool answered() const { return answers > 0; }
 
     void take(QByteArrayView bytes, bool beforeStop) {
-        const qsizetype answerAt = beforeStop ? -1 : bytes.indexOf(kStopByte);
-        const QByteArrayView ahead = answerAt < 0 ? bytes : bytes.first(answerAt);
-        if (countEnd.isEmpty()) {
-            if (const std::optional<char> end = firstCountEndByte(ahead)) {
-                countEnd = QByteArray(1, *end);
+        if (beforeStop) {
+            noteCountEnd(bytes);
+            return;
+        }
+        while (!bytes.isEmpty()) {
+            const qsizetype answerAt = bytes.indexOf(kStopByte);
+            noteCountEnd(answerAt < 0 ? bytes : bytes.first(answerAt));
+            if (answerAt < 0) {
+                return;
+            }
+            if (++answers > 1) {
+                qCInfo(lcLink) << "STOP: answer" << answers << "of" << sent
+                               << "sends read as STOP's own";
+            }
+            bytes = bytes.sliced(answerAt + 1);
+            if (answers >= sent) {
+                if (!bytes.isEmpty()) {
+                    qCDebug(lcLink).noquote() << "STOP: bytes after its answer not judged:"
+                                              << bytes.toByteArray().toHex(' ');
+                }
+                return;
             }
         }
-        if (answerAt >= 0) {
-            answered = true;
-            if (answerAt + 1 < bytes.size()) {
-                qCDebug(lcLink).noquote() << "STOP: bytes after its answer not judged:"
-                                          << bytes.sliced(answerAt + 1).toByteArray().toHex(' ');
+    }
+
+private:
+    void noteCountEnd(QByteArrayView bytes) {
+        if (countEnd.isEmpty()) {
+            if (const std::optional<char> end = firstCountEndByte(bytes)) {
+                countEnd = QByteArray(1, *end);
             }
         }
     }
@@ -102,12 +125,32 @@ StopOutcome sendStop() {
     }
     const int sends = CountMayRun(link.Count) ? kStopSendsWhileCounting : 1;
     const QByteArray stop(1, kStopByte);
-    for (int send = 1;; ++send) {
+    // Reads until `answers` 06s have come, the line is lost or `sentAt`'s 3 s are over.
+    const auto awaitAnswers = [&](int answers, double sentAt) {
+        for (;;) {
+            if (line.bytesWaiting() > 0) {
+                const QByteArray bytes = line.readAll();
+                qCDebug(lcLink).noquote() << "STOP in:" << bytes.toHex(' ');
+                take(bytes, false);
+            }
+            if (came.answers >= answers || line.isLost() ||
+                clock.monotonicSeconds() - sentAt > kStopWait) {
+                return;
+            }
+            WaitForEventsUntil(sentAt + kStopWait);
+        }
+    };
+    double firstSentAt = 0;
+    for (;;) {
+        const int send = ++came.sent;
         SetLinkUp(true);
         setPanel1(stopText(send));
         qCDebug(lcLink).noquote() << "STOP" << send << "out:" << stop.toHex(' ');
         line.write(stop);  // a failed send is passed over: no answer follows
         const double sentAt = clock.monotonicSeconds();
+        if (send == 1) {
+            firstSentAt = sentAt;
+        }
         if (const auto fault = logCommExchange(CommDirection::ToAutomat, stop, 6)) {
             // A stop must not wait on the log: it goes on without its line.
             qCInfo(lcLink) << "STOP not logged:" << *fault;
@@ -116,21 +159,18 @@ StopOutcome sendStop() {
             break;
         }
         // A lost port is left open, so the next command's probe reports it.
-        for (;;) {
-            if (line.bytesWaiting() > 0) {
-                const QByteArray bytes = line.readAll();
-                qCDebug(lcLink).noquote() << "STOP in:" << bytes.toHex(' ');
-                take(bytes, false);
-            }
-            if (came.answered || line.isLost() || clock.monotonicSeconds() - sentAt > kStopWait) {
-                break;
-            }
-            WaitForEventsUntil(sentAt + kStopWait);
-        }
-        if (came.answered) {
+        awaitAnswers(1, sentAt);
+        if (came.answered()) {
             outcome.answered = true;
             if (!outcome.countEndedAt) {
                 outcome.countEndedAt = sentAt;
+            }
+            // The answers the earlier sends still owe come within this send's 3 s, or not at all.
+            awaitAnswers(send, sentAt);
+            // Every send answered: the first was heard, its answer only held up, and the count
+            // stopped there.
+            if (send > 1 && came.answers >= send && came.countEnd.isEmpty()) {
+                outcome.countEndedAt = firstSentAt;
             }
             break;
         }
@@ -140,7 +180,7 @@ StopOutcome sendStop() {
         }
         qCInfo(lcLink) << "STOP" << send << "got no answer: sent again";
     }
-    link.AnswerBuffer = came.answered ? stop : QByteArray();
+    link.AnswerBuffer = came.answered() ? stop : QByteArray();
     outcome.countEnd = came.countEnd;
     if (!came.countEnd.isEmpty()) {
         if (const auto fault =
@@ -150,10 +190,10 @@ StopOutcome sendStop() {
         NoteCountEnd(came.countEnd);
     }
     if (CountMayRun(link.Count)) {
-        link.Count = came.answered ? AutomatCount::Stopped : AutomatCount::StopUnanswered;
+        link.Count = came.answered() ? AutomatCount::Stopped : AutomatCount::StopUnanswered;
     }
     p.run.RunState = 2;
-    if (!came.answered) {
+    if (!came.answered()) {
         ++link.UnansweredStops;
         setPanel1(kStopUnanswered);
         return outcome;
@@ -286,6 +326,16 @@ StopOutcome StopMeasurement() {
     }
     ActOnHeldStops();
     return outcome;
+}
+
+bool StopCountThatMayRun() {
+    const LinkState& link = program().link;
+    if (!CountMayRun(link.Count)) {
+        return true;
+    }
+    const int operatorStops = link.OperatorStops;
+    StopMeasurement();
+    return !CountMayRun(link.Count) && link.OperatorStops == operatorStops;
 }
 
 int UnansweredStopMark() {

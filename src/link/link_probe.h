@@ -36,15 +36,23 @@ struct StopOutcome {
 // every end read of a count (classifyCountEndByte): their first end byte (0F, 0E), waiting or
 // coming, is no answer to STOP: it is logged and returned, for the count's wait to end by; the
 // other bytes are discarded, and so is everything that was waiting before STOP went out. The 06
-// ends the exchange: what follows it, in the same read or later, is judged by no one. The 06 or
-// an end byte ends a count that may still run; without either the count may still run, after a
-// STOP that got no answer.
+// ends the exchange: what follows it, in the same read or later, is judged by no one. A STOP sent
+// again owes a 06 per send: once one has come, the exchange reads on until every send has its own
+// or the last send's 3 s are over, so that an answer held up on the line is never the next
+// command's. The 06 or an end byte ends a count that may still run; without either the count may
+// still run, after a STOP that got no answer.
 // A stop the operator asks for while STOP waits is held, so that it does not take STOP's answer
 // for its own. It acts once STOP has its answer: before this returns when STOP went out on a
 // free line; when STOP went out inside a command (the program's own STOP 60 s past the set time,
 // STOP after the 0E box or a mechanics error), once that command lets held stops act (at the
 // overrun right after STOP returns, otherwise when the command ends).
 StopOutcome StopMeasurement();
+
+// Before a time and a start go out: while a count may still run (a STOP got no answer, or a
+// start's end never came), STOP goes first, so that neither is taken for the running count's and
+// its end byte for their answers. True when no count may run then; false, RunState 2, when STOP
+// got no answer again or the operator stopped meanwhile.
+bool StopCountThatMayRun();
 
 // The STOPs left without an answer so far. A run or a service item notes it at its start; at
 // its end ShowUnansweredStop(mark) tells of an unanswered STOP only when it sent that STOP.

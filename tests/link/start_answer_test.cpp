@@ -471,6 +471,26 @@ TEST(CountingWait, AStopThatGetsNoAnswerIsSentAgainAndPanelOneSaysWhatItGot) {
          unanswered,
          4,
          AutomatCount::StopUnanswered},
+        // The first answer held up past its 3 s: both answers are STOP's, and the count stopped
+        // at the first send.
+        {"first answer 3.05 s late",
+         {LinkRig::bytes(hex("06"), 3.05), LinkRig::bytes(hex("06"))},
+         2,
+         kStoppedByOperator,
+         4,
+         AutomatCount::Stopped},
+        {"first answer late, the second lost",
+         {LinkRig::bytes(hex("06"), 3.05), LinkRig::silence()},
+         2,
+         kStoppedByOperator,
+         7,
+         AutomatCount::Stopped},
+        {"first answer late in one piece with the second",
+         {LinkRig::silence(), LinkRig::bytes(hex("0606"), 0.5)},
+         2,
+         kStoppedByOperator,
+         4,
+         AutomatCount::Stopped},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -481,10 +501,23 @@ TEST(CountingWait, AStopThatGetsNoAnswerIsSentAgainAndPanelOneSaysWhatItGot) {
         EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Stopped);
         EXPECT_EQ(r.stopsSent(), c.stops);
         EXPECT_EQ(r.logLinesStarting(QStringLiteral("PC -> AUTOMAT :6 ")), c.stops);
+        QStringList stopTexts;
+        for (const QString& text : r.panel1) {
+            if (text.startsWith(QStringLiteral("Stop merania"))) {
+                stopTexts << text;
+            }
+        }
+        EXPECT_EQ(stopTexts,
+                  QStringList({QStringLiteral("Stop merania"), QStringLiteral("Stop merania (2)"),
+                               QStringLiteral("Stop merania (3)")})
+                      .first(c.stops))
+            << "each send says which it is";
         EXPECT_EQ(r.p->statusBar.text(1).toStdString(), c.panel.toStdString());
         EXPECT_EQ(r.p->counts.MeasuringTime, c.measuringTime);
         EXPECT_EQ(r.p->link.Count, c.count);
         EXPECT_EQ(r.p->run.RunState, 2);
+        EXPECT_EQ(r.p.serial.bytesWaiting(), 0) << "nothing left for the next command";
+        EXPECT_FALSE(r.p.serial.nextArrival()) << "nothing owed to the next command";
     }
 }
 

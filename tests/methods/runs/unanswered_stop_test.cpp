@@ -1,11 +1,11 @@
 // A BETA series stopped during a count of 100 s over a line that loses STOP: the operator's stop
 // key, the service menu's "&7-Stop", the program's own STOP 60 s past the set time, the exit and
-// the power-failure shutdown, each with STOP answered at once or lost one, two or three times.
-// While the automat may still count, a STOP that gets no answer is sent again, three sends in
-// all; the exit and the shutdown send their own when all three were lost. Checked on the
-// simulated automat: the STOPs written, whether it still counts at the end, that every command
-// read its own answer (no count's end byte taken for a dish move's status), the seconds the stop
-// note gives and panel 1.
+// the power-failure shutdown, each with STOP answered at once, lost one, two or three times, or
+// with its first answer held up past its 3 s. While the automat may still count, a STOP that
+// gets no answer is sent again, three sends in all; the exit and the shutdown send their own when
+// all three were lost. Checked on the simulated automat: the STOPs written, whether it still
+// counts at the end, that every command read its own answer (no count's end byte or STOP's late
+// answer taken for a dish move's status), the seconds the stop note gives and panel 1.
 #include "app/exit_sequence.h"
 #include "link/log_answers.h"
 #include "methods/evaluation/beta_series.h"
@@ -54,10 +54,25 @@ QByteArray seriesLog(const RunRig& rig) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// What the line does to the program's STOPs: the first `lost` are lost, or the first one's answer
+// comes 3.05 s late, beside the second send's.
+struct LineRow {
+    const char* name;
+    int lost;
+    bool firstLate;
+};
+
+const LineRow kLines[] = {
+    {"STOP answered", 0, false},           {"STOP lost once", 1, false},
+    {"STOP lost twice", 2, false},         {"STOP lost thrice", 3, false},
+    {"STOP's first answer late", 0, true},
+};
+
 TEST(UnansweredStop, IsSentAgainWhileTheCountMayRunAndTheRunEndsSayingWhatStopGot) {
     for (const StopperRow& row : kStoppers) {
-        for (int lost = 0; lost <= 3; ++lost) {
-            SCOPED_TRACE(std::string(row.name) + ", STOP lost " + std::to_string(lost) + " times");
+        for (const LineRow& lineRow : kLines) {
+            const int lost = lineRow.lost;
+            SCOPED_TRACE(std::string(row.name) + ", " + lineRow.name);
             RunRig rig;
             auto& t = rig.t;
             SetBetaSettings(t->config);
@@ -68,8 +83,11 @@ TEST(UnansweredStop, IsSentAgainWhileTheCountMayRunAndTheRunEndsSayingWhatStopGo
             rig.window->setResumeDish(1);
             t->run.RunState = 1;
             auto& scenario = rig.line.sim.scenario();
-            scenario.faults.line = {automatsim::LineFault{automatsim::LineFaultKind::Silence,
-                                                          automatsim::StopByte, lost}};
+            scenario.faults.line = {
+                automatsim::LineFault{lineRow.firstLate ? automatsim::LineFaultKind::Late
+                                                        : automatsim::LineFaultKind::Silence,
+                                      automatsim::StopByte, lineRow.firstLate ? 1 : lost}};
+            scenario.faults.lateBy = 3.05;
             const bool overrun = row.stopper == Stopper::Overrun;
             scenario.faults.countNeverEnds = overrun;
             rig.fill({{"VZO", overrun ? "10" : "100", "1"}});
@@ -115,7 +133,9 @@ TEST(UnansweredStop, IsSentAgainWhileTheCountMayRunAndTheRunEndsSayingWhatStopGo
                 row.stopper == Stopper::Exit || row.stopper == Stopper::PowerFailure;
             const bool allLost = lost == 3;
             // Three sends at most; the exit and the shutdown send one more after three lost.
-            EXPECT_EQ(stopsWritten(rig), std::min(lost, 2) + 1 + (allLost && endsProgram ? 1 : 0));
+            EXPECT_EQ(
+                stopsWritten(rig),
+                lineRow.firstLate ? 2 : std::min(lost, 2) + 1 + (allLost && endsProgram ? 1 : 0));
             EXPECT_EQ(rig.line.sim.state().counting, allLost && !endsProgram);
             const QStringList foreign = foreignAnswers(seriesLog(rig));
             EXPECT_TRUE(foreign.isEmpty()) << foreign.join(QLatin1Char('\n')).toStdString();
@@ -124,7 +144,8 @@ TEST(UnansweredStop, IsSentAgainWhileTheCountMayRunAndTheRunEndsSayingWhatStopGo
                     << box.text.toStdString();
             }
             // The seconds up to the STOP that got its answer, 3 s per lost send; with none
-            // answered, up to the first, and the dish ends as stopped.
+            // answered, up to the first, and the dish ends as stopped. A late answer is the first
+            // send's: the count stopped there.
             const int seconds = row.stoppedAt + (allLost ? 0 : 3 * lost);
             const std::string note = allLost ? kStopNote : row.note;
             EXPECT_EQ(rig.grid().cell(1, 3).toStdString(),
