@@ -4,6 +4,7 @@
 #include "core/program.h"
 #include "core/window_requests.h"
 #include "link/command_executor.h"
+#include "link/link_probe.h"
 #include "link/measured_data.h"
 
 namespace {
@@ -25,7 +26,8 @@ bool IdentifyDetector() {
     const qint16 remembered = p.counts.MeasuringTime;
     p.counts.MeasuringTime = kIdentificationSeconds;
     const CommandValueBytes time = commandValueBytes(p.counts.MeasuringTime);
-    bool ok = step(Command::SetMeasuringTime, time.high, time.low) && step(Command::StartCount);
+    bool ok = StopCountThatMayRun() && step(Command::SetMeasuringTime, time.high, time.low) &&
+              step(Command::StartCount);
     if (ok) {
         WaitSeconds(kTransferPause);
         p.run.RunState = 0;

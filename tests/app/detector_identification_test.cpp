@@ -66,6 +66,38 @@ TEST(IdentifyDetector, AFailedStepSkipsTheRestAndSetsTheMenusByTheHeldType) {
     }
 }
 
+// A count left running by a STOP that got no answer would take the identification's time and
+// start for its own: STOP goes first, and only a stopped automat is identified.
+TEST(IdentifyDetector, ACountThatMayStillRunIsStoppedFirst) {
+    const struct {
+        const char* name;
+        AutomatCount count;
+        bool stopAnswered;
+        std::vector<char> sent;
+        bool identified;
+    } cases[] = {
+        {"no count", AutomatCount::None, true, {3, 5, 7}, true},
+        {"a count stopped", AutomatCount::Stopped, true, {3, 5, 7}, true},
+        {"STOP answered", AutomatCount::StopUnanswered, true, {6, 3, 5, 7}, true},
+        {"STOP lost three times", AutomatCount::StopUnanswered, false, {6, 6, 6}, false},
+        {"a start unanswered, STOP lost", AutomatCount::MayRun, false, {6, 6, 6}, false},
+    };
+    for (const auto& c : cases) {
+        IdentifyRig r;
+        r.p->link.Count = c.count;
+        if (!c.stopAnswered) {
+            r.automat.refuse = {6};
+        }
+        EXPECT_EQ(IdentifyDetector(), c.identified) << c.name;
+        EXPECT_EQ(r.automat.commands(), c.sent) << c.name;
+        EXPECT_EQ(CountMayRun(r.p->link.Count), !c.identified) << c.name;
+        if (!c.identified) {
+            ASSERT_FALSE(r.menuModes.empty()) << c.name;
+            EXPECT_EQ(r.menuModes.back(), 1) << c.name << ": the menus by the type held";
+        }
+    }
+}
+
 TEST(DetectorCaption, NamesTheType) {
     const std::pair<qint16, const char*> cases[] = {
         {0, "QRV3-SK - detektor: BEZ DETEKTORA"},  {1, "QRV3-SK - detektor: scintilačný"},

@@ -30,6 +30,15 @@ TEST(DetectorCheck, ASecondCountTakesTheReportedDetector) {
     EXPECT_TRUE(rig.menuStates.empty());
 }
 
+TEST(DetectorCheck, ACountLeftRunningIsStoppedFirst) {
+    CheckRig rig;
+    rig.t->link.Count = AutomatCount::StopUnanswered;
+    CheckDetectorBeforeRun();
+    EXPECT_EQ(rig.codes(), QStringLiteral("6 3 5 7"));
+    EXPECT_NE(rig.t->run.RunState, 2) << "STOP stopped the count left running, not the run";
+    EXPECT_EQ(rig.t->counts.MeasuringTime, 0);
+}
+
 TEST(DetectorCheck, FailuresEndWithTheMenusByDetectorType) {
     struct Case {
         const char* name;
@@ -48,6 +57,14 @@ TEST(DetectorCheck, FailuresEndWithTheMenusByDetectorType) {
              r.t.clock.at(5, [&r] { r.t->run.RunState = 2; });
          },
          "3 5 6", 2, 1},
+        // The automat may be counting on: neither a time nor a start goes into its count.
+        {"a count left running, its STOP lost again",
+         [](RunRig& r) {
+             r.t->link.Count = AutomatCount::StopUnanswered;
+             r.line.sim.scenario().faults.line = {automatsim::LineFault{
+                 automatsim::LineFaultKind::Silence, automatsim::StopByte, -1}};
+         },
+         "6 6 6", 2, 1},
     };
     for (const Case& c : cases) {
         CheckRig rig;
