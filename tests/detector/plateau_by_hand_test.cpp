@@ -450,26 +450,37 @@ TEST_F(HandPlateau, APointThatRanOverIsMarkedAndTheNextKeepsItsTime) {
 
 // The operator stops 3 s into the second point's count of 100 s, and the line loses STOP: lost
 // three times, the automat may be counting on, which panel 1 says at the plateau's end; lost
-// once, the STOP sent again is answered and the count's own text stays.
+// once, the STOP sent again is answered and the count's own text stays. A STOP an earlier run
+// left unanswered is not this plateau's end: a probe without an echo says its own.
 TEST(HandPlateauStop, PanelOneSaysAtTheEndWhenStopGotNoAnswer) {
     using automatsim::LineFault;
     using automatsim::LineFaultKind;
     const struct {
-        int stopsLost;
+        const char* name;
+        LineFault fault;
         int stopsSent;
         const char* panel;
+        bool earlierStopUnanswered = false;
     } cases[] = {
-        {3, 3, "Neprišla odpoveď na príkaz STOP."},
-        {1, 2, "Meranie bolo ukončené príkazom STOP !"},
+        {"STOP lost three times", LineFault{LineFaultKind::Silence, automatsim::StopByte, 3}, 3,
+         "Neprišla odpoveď na príkaz STOP."},
+        {"STOP lost once", LineFault{LineFaultKind::Silence, automatsim::StopByte, 1}, 2,
+         "Meranie bolo ukončené príkazom STOP !"},
+        {"no echo to the probe, after an earlier run's STOP went unanswered",
+         LineFault{LineFaultKind::Silence, automatsim::ProbeByte, -1}, 0, "Neprišla odpoveď !",
+         true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.stopsLost);
+        SCOPED_TRACE(c.name);
         TestProgram t;
         SimulatedLine line{t, HandScenario()};
         Configure(t->config);
         line.ratesFollowHv();
-        line.sim.scenario().faults.line = {
-            LineFault{LineFaultKind::Silence, automatsim::StopByte, c.stopsLost}};
+        line.sim.scenario().faults.line = {c.fault};
+        if (c.earlierStopUnanswered) {
+            t->link.Count = AutomatCount::StopUnanswered;
+            t->link.UnansweredStops = 1;
+        }
         stopInCount(t, line, 2, 3);
         MeasurePlateauByHand(PlateauChannel::Main, HandPlateauRangeOf(500, 1000), 100);
         EXPECT_EQ(std::count(line.requests.begin(), line.requests.end(), QByteArray(1, '\x06')),

@@ -124,12 +124,31 @@ TEST(ServiceMenu, EveryItemEndsWithTheMenuOpenedAgainAndServisInPanel1) {
 
 // "&5" 60 s, "&6-Štart", and "&7-Stop" chosen 30 s into the count, over a line that loses STOP:
 // STOP goes out again while it gets no answer, three sends at most. Once every one was lost the
-// automat may be counting on, and the count's item leaves that in panel 1, not "SERVIS".
+// automat may be counting on, and the count's item leaves that in panel 1, not "SERVIS". An
+// item that sent no STOP says its own, whatever STOP went unanswered before it.
 TEST(ServiceMenu, AStopLeftUnansweredStaysInPanel1AfterTheCountsItem) {
-    for (const int lost : {0, 1, 3}) {
-        SCOPED_TRACE(lost);
+    const struct {
+        const char* name;
+        int lost;
+        bool earlierStopUnanswered;
+        bool count;  // "&6-Štart" and "&7-Stop" after "&5"
+        int stops;
+        const char* panel;
+    } cases[] = {
+        {"STOP answered", 0, false, true, 1, "SERVIS"},
+        {"STOP lost once", 1, false, true, 2, "SERVIS"},
+        {"STOP lost thrice", 3, false, true, 3, "Neprišla odpoveď na príkaz STOP."},
+        {"only \"&5\", after an earlier STOP went unanswered", 0, true, false, 0, "SERVIS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int lost = c.lost;
         ServiceWindowRig r;
         r.p->config.CommPortNumber = 1;
+        if (c.earlierStopUnanswered) {
+            r.p->link.Count = AutomatCount::StopUnanswered;
+            r.p->link.UnansweredStops = 1;
+        }
         int stops = 0;
         r.p.serial.responder = [&stops, lost](const QByteArray& written) {
             using Reply = FakeSerialLine::Reply;
@@ -141,11 +160,12 @@ TEST(ServiceMenu, AStopLeftUnansweredStaysInPanel1AfterTheCountsItem) {
         };
         r.p.dialogs.answerText(QStringLiteral("60"));
         r.window->m21_Click(5);
-        r.p.clock.at(r.p.clock.elapsed() + 30, [&r] { r.window->m21_Click(7); });
-        r.window->m21_Click(6);
-        EXPECT_EQ(stops, std::min(lost + 1, 3));
-        EXPECT_EQ(r.p->statusBar.text(1).toStdString(),
-                  lost == 3 ? "Neprišla odpoveď na príkaz STOP." : "SERVIS");
+        if (c.count) {
+            r.p.clock.at(r.p.clock.elapsed() + 30, [&r] { r.window->m21_Click(7); });
+            r.window->m21_Click(6);
+        }
+        EXPECT_EQ(stops, c.stops);
+        EXPECT_EQ(r.p->statusBar.text(1).toStdString(), c.panel);
     }
 }
 
