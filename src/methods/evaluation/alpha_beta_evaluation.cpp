@@ -124,7 +124,18 @@ bool Vyhodnoceni_8A(DishGrid& grid, qint16 dr_vyh) {
 }
 
 bool EvaluateAlphaBetaSeries(DishGrid& grid, qint16 flag) {
+    Program& p = program();
     const bool beta = Vyhodnoceni_8B(grid, flag);
+    // The alpha half clears what an earlier evaluation said in panel 1, the beta half's word on
+    // its dishes with it: that stays beside the alpha half's own.
+    const QString betaSaid = p.evaluation.StatusText;
     const bool alpha = Vyhodnoceni_8A(grid, flag);
+    const QString alphaSaid = p.evaluation.StatusText;
+    if (!betaSaid.isEmpty() && betaSaid != alphaSaid) {
+        const QString both =
+            alphaSaid.isEmpty() ? betaSaid : betaSaid + QStringLiteral(" ") + alphaSaid;
+        p.statusBar.setText(1, both);
+        p.evaluation.StatusText = both;
+    }
     return beta && alpha;
 }

@@ -86,3 +86,31 @@ TEST_P(AlphaBetaEvaluation, EfficiencyBelowZeroIsRefused) {
         EXPECT_TRUE(grid.visible) << c.name;
     }
 }
+
+// The alpha half evaluates after the beta half and clears what an earlier evaluation said in
+// panel 1: the beta half's missing background must still be read there.
+TEST_P(AlphaBetaEvaluation, PanelOneKeepsWhatEitherHalfSaysOfItsBackground) {
+    const QString missing = QStringLiteral(
+        "Chýba meranie pozadia (POZ): účinnosť a aktivity vzoriek nie je možné "
+        "vypočítať.");
+    const struct {
+        const char* name;
+        std::vector<int> uncountedRows;  // the POZ rows whose "N [imp]" is empty
+        QString panel;
+    } cases[] = {
+        {"beta background uncounted", {5}, missing},
+        {"alpha background uncounted", {1}, missing},
+        {"both uncounted", {1, 5}, missing},
+    };
+    for (const auto& c : cases) {
+        TestProgram t;
+        SetAlphaBetaSettings(t->config);
+        DishGrid grid = AlphaBetaSeries();
+        for (const int row : c.uncountedRows) {
+            grid.setCell(row, 10, QString());
+        }
+        t->statusBar.setText(1, QStringLiteral("Meranie je ukončené"));
+        EvaluationOf(8)->evaluate(grid, 0);
+        EXPECT_EQ(t->statusBar.text(1).toStdString(), c.panel.toStdString()) << c.name;
+    }
+}
