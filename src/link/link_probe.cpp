@@ -61,7 +61,7 @@ struct StopBytes {
             noteCountEnd(bytes);
             return;
         }
-        while (!bytes.isEmpty()) {
+        while (!bytes.isEmpty() && answers < sent) {
             const qsizetype answerAt = bytes.indexOf(kStopByte);
             noteCountEnd(answerAt < 0 ? bytes : bytes.first(answerAt));
             if (answerAt < 0) {
@@ -165,12 +165,14 @@ StopOutcome sendStop() {
             if (!outcome.countEndedAt) {
                 outcome.countEndedAt = sentAt;
             }
-            // The answers the earlier sends still owe come within this send's 3 s, or not at all.
-            awaitAnswers(send, sentAt);
-            // Every send answered: the first was heard, its answer only held up, and the count
-            // stopped there.
-            if (send > 1 && came.answers >= send && came.countEnd.isEmpty()) {
-                outcome.countEndedAt = firstSentAt;
+            if (send > 1) {
+                // The answers the earlier sends still owe come within this send's 3 s, or not
+                // at all. All of them: the first was heard, its answer only held up, and the
+                // count stopped there.
+                awaitAnswers(send, sentAt);
+                if (came.answers >= send && came.countEnd.isEmpty()) {
+                    outcome.countEndedAt = firstSentAt;
+                }
             }
             break;
         }
