@@ -65,6 +65,10 @@ struct WindowRequests {
     // The spectrum window "mca01", shown modeless and maximised (the service menu's transfer
     // and "Zobraz spektrum").
     std::function<void()> ShowSpectrumWindow;
+    // The spectrum window unloaded, when it is loaded: the next ShowSpectrumWindow makes it
+    // afresh, its range, integrals and keys as designed (the repetition review's "&Spektrá" and
+    // its close).
+    std::function<void()> CloseSpectrumWindow;
     // The texts of mca01's labels beside the spectrum.
     struct SpectrumLabels {
         QString lastChannel;  // Label7, "Posl. kanál :"

@@ -106,6 +106,21 @@ void applyLoadedRange(Program& p) {
         static_cast<qint16>(std::floor((p.plateau.HvEnd - p.plateau.HvStart) / 100.0));
 }
 
+// The row "nastav" takes its voltage and counts from: the measured point at the file's
+// proposal. A proposal no point has (0, saved before any analysis) selects none, or "nastav"
+// would offer it beside the counts of a row the operator never chose.
+qint16 proposedRow(const PlateauState& plateau, qint16 proposedHv) {
+    if (proposedHv < 1) {
+        return 0;
+    }
+    for (int i = 1; i <= plateau_file::kRows; ++i) {
+        if (plateau.PlateauData.measured(i) && PlateauRowHv(plateau.view, i) == proposedHv) {
+            return static_cast<qint16>(i);
+        }
+    }
+    return 0;
+}
+
 void takeOver(Program& p, const PlateauFileContent& c) {
     PlateauView& view = p.plateau.view;
     view.setRowCount(101);
@@ -130,6 +145,7 @@ void takeOver(Program& p, const PlateauFileContent& c) {
                         std::nullopt};
     }
     p.config.ProposedHv = c.proposedHv;
+    p.plateau.PlateauSelectedRow = proposedRow(p.plateau, c.proposedHv);
     p.counts.MeasuringTime = std::max<qint16>(c.countTime, 1);
     p.plateau.PlateauCountTime = p.counts.MeasuringTime;
     p.config.SecondaryHv = c.secondaryHvValue;

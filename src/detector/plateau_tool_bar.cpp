@@ -15,12 +15,12 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <exception>
 #include <functional>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -183,10 +183,16 @@ void setWorkingPoint() {
                              applicationTitle(), MsgIcon::Exclamation);
         return;
     }
-    // A row the plateau never reached (0 V, 0 counts: past a stopped plateau or a shorter file)
-    // holds no working point; it would offer 0 V, or a proposal of other work, at no efficiency.
-    const int selected = std::max<int>(plateau.PlateauSelectedRow, 1);
-    if (selected > kPlateauRows || !plateau.PlateauData.measured(selected)) {
+    // The voltage comes from the selected row itself, whose counts give the efficiency:
+    // ProposedHv is written by other work too (the service menu's HV items), and no row (a new
+    // or loaded plateau without a proposal) or a row the plateau never reached (0 V, 0 counts)
+    // holds no working point at all.
+    const int row = plateau.PlateauSelectedRow;
+    const std::optional<qint16> rowHv =
+        row >= 1 && row <= kPlateauRows && plateau.PlateauData.measured(row)
+            ? PlateauRowHv(view(), row)
+            : std::nullopt;
+    if (!rowHv || *rowHv < 1) {
         appDialogs().message(QStringLiteral("Na zvolenom riadku nie je nameraný bod plata, VN "
                                             "nie je možné nastaviť."),
                              applicationTitle(), MsgIcon::Exclamation);
@@ -195,7 +201,7 @@ void setWorkingPoint() {
     if (plateau.PlateauCountTime > 0) {
         p.counts.MeasuringTime = plateau.PlateauCountTime;
     }
-    const qint16 hv = config.ProposedHv;
+    const qint16 hv = *rowHv;
     plateau.AcoHv = config.SecondaryHv;
     p.DialogTitle = QStringLiteral("VN hlavného detektoru");
     p.DialogResult = QString::number(hv);
@@ -222,11 +228,7 @@ void setWorkingPoint() {
     if (plateau.PlateauCountTime < 1) {
         plateau.PlateauCountTime = 1;
     }
-    if (plateau.PlateauSelectedRow < 1) {
-        plateau.PlateauSelectedRow = 1;
-    }
     PlateauView& v = view();
-    const int row = plateau.PlateauSelectedRow;
     if (v.cell(row, 2).isEmpty()) {
         v.setCell(row, 2, QStringLiteral("0"));
         v.notify();
@@ -245,6 +247,8 @@ void setWorkingPoint() {
     if (answer != MsgAnswer::Yes) {
         return;
     }
+    // AUTOMAT.CFG's main HV is the one sent, as after a working point of the selector.
+    config.ProposedHv = hv;
     config.MainHvTable[slot - 1] = hv;
     config.StandardRefDate[slot - 1] = refDate;
     config.EfficiencyTable[slot - 1] = efficiency;

@@ -29,9 +29,11 @@ void ResetPlateauView() {
         return;
     }
     // The working point of the plateau that was is no point of the next one: its strip and
-    // selector would put the marker on a row that holds nothing and offer 0 V.
+    // selector would put the marker on a row that holds nothing, and its row would offer a
+    // voltage beside counts of another plateau.
     view.strip.visible = false;
     view.selector.enabled = false;
+    p.plateau.PlateauSelectedRow = 0;
     view.axisTitle = QStringLiteral("N[imp]");
     view.footnote.clear();
     view.title = QStringLiteral("Vedlejší kanál : 0 [V]");
@@ -74,10 +76,14 @@ void SelectPlateauPoint(int row) {
     plateau.PlateauSelectedRow = static_cast<qint16>(row);
     view.footnote = QStringLiteral("U = ") + view.cell(row, 1) + QStringLiteral(" V    ");
     // An HV beyond 16 bits is no proposal; the one before stays.
-    if (const auto hv = ToWholeNumber<qint16>(LeadingNumber(view.cell(row, 1)))) {
+    if (const auto hv = PlateauRowHv(view, row)) {
         p.config.ProposedHv = *hv;
     }
     view.notify();
+}
+
+std::optional<qint16> PlateauRowHv(const PlateauView& view, int row) {
+    return ToWholeNumber<qint16>(LeadingNumber(view.cell(row, 1)));
 }
 
 void ApplyDetectorRange() {

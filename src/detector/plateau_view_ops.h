@@ -2,6 +2,10 @@
 
 #include <QtGlobal>
 
+#include <optional>
+
+class PlateauView;
+
 // Procedures over the working-point window's view (Program::plateau.view) that the plateau
 // measurement, the plateau file and the evaluation share.
 
@@ -10,13 +14,17 @@
 // nothing), hides the label strip and disables the point selector, numbers the rows, labels the
 // points with the HV they will be measured at, empties the chart's series (a point is drawn once
 // it is measured, never as 0 before) and every column of the plateau, and sets
-// WorkingPointCounts to 0.
+// WorkingPointCounts and PlateauSelectedRow (no row selected) to 0.
 void ResetPlateauView();
 
 // The point selector moved to `row`: the marker moves to that row's counts, the footnote and
 // ProposedHv follow the row's HV. Nothing happens while the selector's maximum lies below the
 // row selected so far.
 void SelectPlateauPoint(int row);
+
+// The main HV [V] of a view row as the selector proposes it: the leading number of grid column
+// 1, to the nearest whole number; nothing beyond 16 bits.
+std::optional<qint16> PlateauRowHv(const PlateauView& view, int row);
 
 // HvStart, HvEnd and HvStep from the HV limits by DetectorType and MethodId, as the window's
 // resize chooses them.
@@ -30,5 +38,5 @@ void SelectDetectorOption(int option);
 // The text Ctrl+C puts on the clipboard: rows `row` to `rowSel`, columns `column` to `columnSel`
 // (from column 0 when the selection starts in the counts column 2), each cell followed by a
 // tab and each row by CR LF. Empty when the selection ends above its start.
-QString PlateauSelectionText(const class PlateauView& view, int row, int column, int rowSel,
+QString PlateauSelectionText(const PlateauView& view, int row, int column, int rowSel,
                              int columnSel);

@@ -151,6 +151,9 @@ bool ShowDishSpectra(const ReviewedDish& dish) {
         return false;
     }
     Program& p = program();
+    // Only now: a file that does not read leaves the window as it was. A window kept open would
+    // show the last dish's integrals and range beside this dish's curves.
+    Ask(p.requests.CloseSpectrumWindow);
     p.counts.MeasuringTime = spectrum->measuringTime;
     p.run.ReceivedMatrix = spectrum->received;
     PrepareSpectrumScale();

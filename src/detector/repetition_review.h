@@ -55,7 +55,7 @@ void ReportReviewedDishGone(const ReviewedDish& dish);
 std::optional<QString> DishSpectrumFileOf(const ReviewedDish& dish);
 
 // "&Spektrá": the dish's spectrum file into MeasuringTime and ReceivedMatrix, its repetitions
-// into the five curves, all five visible, and the spectrum window shown and drawn with the
-// caption "Spektra : " and the file's path. A file that is missing, unreadable or short is
+// into the five curves, all five visible, and the spectrum window closed and shown afresh, drawn
+// with the caption "Spektra : " and the file's path. A file that is missing, unreadable or short is
 // reported with its name and changes nothing; false then.
 bool ShowDishSpectra(const ReviewedDish& dish);

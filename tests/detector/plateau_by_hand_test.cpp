@@ -307,14 +307,19 @@ TEST_F(HandPlateau, AStoppedPlateauIsSavedWithItsPointsCountingTime) {
     EXPECT_EQ(bytes.mid(2064, 2).toHex(), QByteArray("0a00"));
 }
 
-// A plateau evaluated earlier has its strip (1680 V to 2190 V) above a live selector; a plateau
-// started by hand is none of theirs, and from its first count on neither is left to put the
-// marker on a row the new plateau has not reached.
+// A plateau evaluated earlier has its strip (1680 V to 2190 V) above a live selector on its
+// working row 19 (1845 V); a plateau started by hand is none of theirs, and from its first count
+// on neither is left to put the marker on a row the new plateau has not reached. Nor is the
+// row: "Nastav" offers neither 1845 V beside the new row 19's counts (590 V) nor anything else.
 TEST_F(HandPlateau, ANewPlateauLeavesNoStripOrSelectorOfTheLast) {
     PlateauView& view = t->plateau.view;
     view.strip = {true, QStringLiteral(" 1680 V"), QStringLiteral("Změna pracovního napětí"),
                   QStringLiteral("2190 V  ")};
     view.selector = {8, 42, 19, true};
+    t->plateau.PlateauSelectedRow = 19;
+    t->config.ProposedHv = 1845;
+    t->config.StandardActivity[0] = 10;
+    t->config.StandardRefDate[0] = QStringLiteral("12.12.2026");
     std::optional<bool> liveAtFirstCount;
     const auto follow = line.onRequest;
     line.onRequest = [&, follow](const QByteArray& written) {
@@ -327,6 +332,16 @@ TEST_F(HandPlateau, ANewPlateauLeavesNoStripOrSelectorOfTheLast) {
     EXPECT_EQ(liveAtFirstCount, false);
     EXPECT_FALSE(view.strip.visible);
     EXPECT_FALSE(view.selector.enabled);
+
+    ASSERT_EQ(view.cell(19, 1), "590") << "the new plateau holds row 19";
+    t.dialogs.calls.clear();
+    line.requests.clear();
+    PlateauToolKey("nastav");
+    ASSERT_EQ(t.dialogs.messages().size(), 1u);
+    EXPECT_EQ(t.dialogs.messages()[0].text,
+              "Na zvolenom riadku nie je nameraný bod plata, VN nie je možné nastaviť.");
+    EXPECT_FALSE(QFile::exists(QDir(t.dataFolder()).filePath(QStringLiteral("AUTOMAT.CFG"))));
+    EXPECT_TRUE(line.requests.empty());
 }
 
 TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {

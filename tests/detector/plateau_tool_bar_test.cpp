@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -165,20 +166,25 @@ TEST_F(PlateauKeys, AShortFileLeavesThePlateauAndTheCaptionAsTheyWere) {
     EXPECT_EQ(t.dialogs.messages()[0].title, "Chyba");
 }
 
-// "Analýza" of a.pla puts the strip of its plateau (1680 V to 2190 V) above the selector; b.pla,
-// whose points run 1480 to 1525 V, is no plateau of theirs. Once it is read, neither is left to
-// put the marker on one of its empty rows, and "Nastav" offers no 0 V from the row a.pla's
-// working point stood on.
+// "Analýza" of a.pla puts the strip of its plateau (1680 V to 2190 V) above the selector and its
+// working point on a row past 10. What follows is no plateau of theirs: b.pla (60 points from
+// 1480 V, 5 V apart, 100 counts a row) saved with the proposal 1500 V (row 5) or before any
+// analysis (0 V), or "Nový". Neither strip nor selector is left, and "Nastav" offers row 5's
+// 1500 V with row 5's efficiency (500 counts in 10 s over 10 kBq: 0.005), or, with no row
+// selected, nothing: neither 0 V nor a proposal beside the counts of a.pla's working row.
 TEST_F(PlateauKeys, LoadingAnotherPlateauLeavesNothingOfTheLastOnesWorkingPoint) {
+    SimulatedLine line{t, automatsim::Scenario{}};
+    t->config.CommPortNumber = 1;
     t->config.StandardActivity[0] = 10;
     t->config.StandardRefDate[0] = QStringLiteral("12.12.2026");
     const auto plateauFile = [this](const char* name, int points, float firstHv, float step,
-                                    const std::function<float(int)>& counts) {
+                                    qint16 proposedHv, const std::function<float(int)>& counts) {
         PlateauFileContent c;
         c.detectorType = 2;
         c.slot = 1;
         c.methodId = 3;
         c.countTime = 10;
+        c.proposedHv = proposedHv;
         for (int i = 0; i < points; ++i) {
             c.mainHv[i] = firstHv + step * static_cast<float>(i);
             c.mainCounts[i] = counts(i + 1);
@@ -188,31 +194,69 @@ TEST_F(PlateauKeys, LoadingAnotherPlateauLeavesNothingOfTheLastOnesWorkingPoint)
         return file;
     };
     // 100 counts a row up to 800 at 1680 V (row 8), then 2 a row up to 2190 V (row 42).
-    const QString a = plateauFile("a.pla", 42, 1575, 15, [](int row) {
+    const QString a = plateauFile("a.pla", 42, 1575, 15, 0, [](int row) {
         return static_cast<float>(row <= 8 ? 100 * row : 800 + 2 * (row - 8));
     });
-    const QString b =
-        plateauFile("b.pla", 10, 1480, 5, [](int row) { return static_cast<float>(500 + row); });
+    const auto hundredARow = [](int row) { return static_cast<float>(100 * row); };
+    const QString proposing = plateauFile("b1500.pla", 60, 1480, 5, 1500, hundredARow);
+    const QString unanalysed = plateauFile("b0.pla", 60, 1480, 5, 0, hundredARow);
+    const QString cfg = path("AUTOMAT.CFG");
     const PlateauView& v = t->plateau.view;
 
-    t.dialogs.answerOpenFile(a);
-    PlateauToolKey("nacti");
-    t.dialogs.answer(MsgAnswer::No).answer(MsgAnswer::No);  // store nothing, set no HV
-    PlateauToolKey("anal");
-    ASSERT_TRUE(v.strip.visible);
-    ASSERT_TRUE(v.selector.enabled);
-    ASSERT_GT(t->plateau.PlateauSelectedRow, 10) << "a row b.pla does not reach";
+    const struct {
+        const char* then;     // the key after "Analýza" of a.pla
+        const QString* read;  // the file "nacti" reads
+        const char* offered;  // nullptr: refused
+    } cases[] = {
+        {"novy", nullptr, nullptr},
+        {"nacti", &unanalysed, nullptr},
+        {"nacti", &proposing,
+         "Želáte si nastaviť VN hlavného detektora ?  U=1500 [V]\r Účinnosť = 0.0050 "
+         "[1/(Bq.s)]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read != nullptr ? c.read->toStdString() : std::string(c.then));
+        t.dialogs.answerOpenFile(a);
+        PlateauToolKey("nacti");
+        t.dialogs.answer(MsgAnswer::No).answer(MsgAnswer::No);  // store nothing, set no HV
+        PlateauToolKey("anal");
+        ASSERT_TRUE(v.strip.visible);
+        ASSERT_TRUE(v.selector.enabled);
+        ASSERT_GT(t->plateau.PlateauSelectedRow, 10) << "a row b.pla holds, not row 5";
 
-    t.dialogs.answerOpenFile(b);
-    PlateauToolKey("nacti");
-    EXPECT_EQ(t->plateau.PlateauData.at(10, 1), 1525.0F) << "b.pla was read";
-    EXPECT_FALSE(v.strip.visible);
-    EXPECT_FALSE(v.selector.enabled);
+        if (c.read != nullptr) {
+            t.dialogs.answerOpenFile(*c.read);
+        }
+        PlateauToolKey(QString::fromLatin1(c.then));
+        if (c.read != nullptr) {
+            EXPECT_EQ(t->plateau.PlateauData.at(60, 1), 1775.0F) << "b.pla was read";
+        }
+        EXPECT_FALSE(v.strip.visible);
+        EXPECT_FALSE(v.selector.enabled);
 
-    t.dialogs.calls.clear();
-    PlateauToolKey("nastav");
-    for (const auto& m : t.dialogs.messages()) {
-        EXPECT_NE(m.title, "VN hlavného detektoru") << m.text.toStdString();
+        t.dialogs.calls.clear();
+        line.requests.clear();
+        if (c.offered != nullptr) {
+            t.dialogs.answer(MsgAnswer::Yes);
+        }
+        PlateauToolKey("nastav");
+        ASSERT_EQ(t.dialogs.messages().size(), 1u);
+        const auto said = t.dialogs.messages()[0];
+        if (c.offered == nullptr) {
+            EXPECT_EQ(said.text,
+                      "Na zvolenom riadku nie je nameraný bod plata, VN nie je možné nastaviť.");
+            EXPECT_EQ(said.title, "QRV3-SK");
+            EXPECT_FALSE(QFile::exists(cfg));
+            EXPECT_TRUE(line.requests.empty());
+            continue;
+        }
+        EXPECT_EQ(said.text.toStdString(), c.offered);
+        EXPECT_EQ(t->config.MainHvTable[0], 1500);
+        EXPECT_FLOAT_EQ(t->config.EfficiencyTable[0], 0.005F);
+        EXPECT_TRUE(QFile::exists(cfg));
+        ASSERT_EQ(line.decoded().size(), 1u);
+        EXPECT_EQ(line.decoded()[0].code, SimulatedLine::codeByte(1));
+        EXPECT_EQ(line.decoded()[0].value, 1500);
     }
 }
 

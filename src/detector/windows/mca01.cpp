@@ -51,11 +51,18 @@ int modifierState(Qt::KeyboardModifiers modifiers) {
     return state;
 }
 
-QMdiSubWindow* spectrumSubWindow(QMdiArea& area) {
+QMdiSubWindow* loadedSpectrumSubWindow(QMdiArea& area) {
     for (QMdiSubWindow* sub : area.subWindowList()) {
         if (qobject_cast<mca01*>(sub->widget()) != nullptr) {
             return sub;
         }
+    }
+    return nullptr;
+}
+
+QMdiSubWindow* spectrumSubWindow(QMdiArea& area) {
+    if (QMdiSubWindow* loaded = loadedSpectrumSubWindow(area)) {
+        return loaded;
     }
     QMdiSubWindow* sub = area.addSubWindow(new mca01);
     sub->setObjectName(QStringLiteral("mca01Frame"));
@@ -412,6 +419,19 @@ void InstallSpectrumWindow(QMdiArea& area) {
         sub->showMaximized();
         area.setActiveSubWindow(sub);
     };
+    requests.CloseSpectrumWindow = [&area] {
+        QMdiSubWindow* sub = loadedSpectrumSubWindow(area);
+        if (sub == nullptr) {
+            return;
+        }
+        sub->close();
+        // The frame is deleted later. The area drops it from its list as it closes (Qt does so
+        // for a frame that deletes itself); were it still listed, the next request would show
+        // again the window that is going instead of a fresh one.
+        if (area.subWindowList().contains(sub)) {
+            area.removeSubWindow(sub);
+        }
+    };
     requests.DrawSpectrum = [&area](const WindowRequests::SpectrumLabels& labels) {
         QMdiSubWindow* sub = spectrumSubWindow(area);
         auto* window = qobject_cast<mca01*>(sub->widget());
@@ -434,5 +454,6 @@ void InstallSpectrumWindow(QMdiArea& area) {
 void RemoveSpectrumWindow() {
     WindowRequests& requests = program().requests;
     requests.ShowSpectrumWindow = nullptr;
+    requests.CloseSpectrumWindow = nullptr;
     requests.DrawSpectrum = nullptr;
 }

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 VSTUP_p::VSTUP_p(ReviewedDish dish, qint16 repetitionCount, QWidget* parent)
@@ -45,7 +46,7 @@ VSTUP_p::VSTUP_p(ReviewedDish dish, qint16 repetitionCount, QWidget* parent)
     counts->addWidget(Label1, kReviewedRepetitions, 0);
     counts->addWidget(new QLabel(QStringLiteral("Σ"), this), kReviewedRepetitions, 1);
 
-    const DialogKeys keys(this, &VSTUP_p::select, &QDialog::reject,
+    const DialogKeys keys(this, &VSTUP_p::select, &VSTUP_p::closeReview,
                           {.ok = QStringLiteral("&Výber"), .close = QStringLiteral("&Zavrieť")});
     MyButton1 = keys.ok;
     MyButton2 = keys.close;
@@ -116,6 +117,21 @@ void VSTUP_p::select() {
         return;
     }
     accept();
+}
+
+void VSTUP_p::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        closeReview();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// The review's own close takes the dish's spectra with it; a review closed by the next one, or
+// by its dish going, leaves the spectrum window to the operator.
+void VSTUP_p::closeReview() {
+    Ask(program().requests.CloseSpectrumWindow);
+    reject();
 }
 
 void VSTUP_p::showSpectra() {

@@ -12,9 +12,10 @@
 #include <array>
 
 // "VSTUP_p": the five repetitions of one dish, include boxes and their sum; "&Výber" writes the
-// sum and the number included into the dish's row, "&Spektrá" shows the dish's spectra. The
-// dialog stays with the dish it was opened for: each activation reads that row again (the
-// operator may have edited it meanwhile) and keeps the boxes as they were ticked.
+// sum and the number included into the dish's row, "&Spektrá" shows the dish's spectra,
+// "&Zavrieť" (Esc) closes the spectrum window with the review. The dialog stays with the dish it
+// was opened for: each activation reads that row again (the operator may have edited it
+// meanwhile) and keeps the boxes as they were ticked.
 class VSTUP_p : public QDialog {
     Q_OBJECT
 public:
@@ -36,11 +37,15 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Esc acts as "&Zavrieť".
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showCounts(const RepetitionTexts& texts);
     IncludedSum shownSum();
     void select();
+    // "&Zavrieť": the spectrum window and the review unloaded.
+    void closeReview();
     void showSpectra();
 
     ReviewedDish dish_;

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -124,7 +125,8 @@ TEST_F(Mca01Test, TheRequestsShowTheWindowMaximisedWithTheCurvesAndLabels) {
 }
 
 // The service items show the window maximised; restored, it stands at the area's top left,
-// large enough that the panel's keys and the integral's boxes lie inside it.
+// large enough that the panel's keys and the integral's boxes lie inside it, and the operator
+// cannot drag its corner in past them.
 TEST_F(Mca01Test, RestoredFromMaximisedItHoldsItsControls) {
     ASSERT_TRUE(frame()->isMaximized());
     frame()->showNormal();
@@ -132,14 +134,42 @@ TEST_F(Mca01Test, RestoredFromMaximisedItHoldsItsControls) {
     ASSERT_FALSE(frame()->isMaximized());
     EXPECT_EQ(frame()->pos(), QPoint(0, 0));
     EXPECT_TRUE(area->viewport()->rect().contains(frame()->geometry()));
-    mca01& w = window();
-    const QWidget* const controls[] = {w.Command3, w.Command1, w.Command2, w.Text3, w.Text4};
-    for (const QWidget* control : controls) {
-        SCOPED_TRACE(control->objectName().toStdString());
-        EXPECT_TRUE(control->isVisible());
-        const QRect at(control->mapTo(&w, QPoint(0, 0)), control->size());
-        EXPECT_TRUE(w.rect().contains(at)) << "window " << w.width() << "x" << w.height()
-                                           << ", control at " << at.x() << "," << at.y();
+    // The frame's bottom-right corner taken by the mouse to 60 x 60 px.
+    const auto dragCornerIn = [this] {
+        QMdiSubWindow& f = *frame();
+        const QPoint corner(f.width() - 2, f.height() - 2);
+        const QPoint to(60, 60);
+        const auto send = [&f](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+            const Qt::MouseButton button =
+                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, QPointF(at), QPointF(f.mapToGlobal(at)), button, held,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(&f, &event);
+        };
+        const QSize before = f.size();
+        send(QEvent::MouseMove, corner, Qt::NoButton);
+        send(QEvent::MouseButtonPress, corner, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        QCoreApplication::processEvents();
+        ASSERT_NE(f.size(), before) << "the corner was not taken";
+    };
+    const struct {
+        const char* frame;
+        std::function<void()> act;
+    } frames[] = {{"restored", [] {}}, {"dragged smaller", dragCornerIn}};
+    for (const auto& c : frames) {
+        SCOPED_TRACE(c.frame);
+        c.act();
+        mca01& w = window();
+        const QWidget* const controls[] = {w.Command3, w.Command1, w.Command2, w.Text3, w.Text4};
+        for (const QWidget* control : controls) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            EXPECT_TRUE(control->isVisible());
+            const QRect at(control->mapTo(&w, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(w.rect().contains(at)) << "window " << w.width() << "x" << w.height()
+                                               << ", control at " << at.x() << "," << at.y();
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "detector/windows/detector_requests.h"
+#include "detector/windows/mca01.h"
 #include "detector/windows/vstup_p.h"
 
 #include "core/dish_grid.h"
@@ -11,9 +12,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -225,4 +234,55 @@ TEST(RepetitionReviewDialog, SpectraShowTheDishsFileInTheSpectrumWindow) {
     EXPECT_EQ(drawn[0].values[0], QStringLiteral("60"));
     EXPECT_EQ(rig.p->spectrum.SpectrumVisible, (std::array<qint16, 5>{1, 1, 1, 1, 1}));
     EXPECT_EQ(ReviewRig::openReview(), nullptr);
+}
+
+// Row 1's spectrum integrated over channels 10 to 19 (100 counts each in repetition 1); row 2's
+// "Spektrá" shows its own curves in the window as it loads, not beside row 1's sums and range;
+// the review's "Zavrieť" takes the spectrum window with it.
+TEST(RepetitionReviewDialog, EachDishsSpectraStartTheSpectrumWindowAfresh) {
+    ReviewRig rig;
+    rig.p->config.ChannelCount = 256;
+    QMdiArea area;
+    area.resize(1200, 800);
+    area.show();
+    InstallSpectrumWindow(area);
+    const QString result = QDir(rig.p.dataFolder()).filePath(QStringLiteral("S.BET"));
+    rig.window().setResultFile(result);
+    // Repetition 1 of channel c at offset 2 + (c - 1) * 5 * 4.
+    for (const auto& [name, count] : {std::pair{"S_01.SPK", 100}, std::pair{"S_02.SPK", 3}}) {
+        QByteArray bytes(20482, '\0');
+        bytes[0] = char(60);
+        for (int c = 10; c <= 19; ++c) {
+            qToLittleEndian<qint32>(count, bytes.data() + 2 + (c - 1) * 5 * 4);
+        }
+        ASSERT_FALSE(WriteWholeFile(QDir(rig.p.dataFolder()).filePath(QLatin1String(name)), bytes));
+    }
+    const auto spectrumWindow = [&area]() -> mca01* {
+        const auto frames = area.subWindowList();
+        return frames.isEmpty() ? nullptr : qobject_cast<mca01*>(frames[0]->widget());
+    };
+
+    rig.open(1)->MyButton3->click();
+    ASSERT_NE(spectrumWindow(), nullptr);
+    spectrumWindow()->Text3->setText(QStringLiteral("10"));
+    spectrumWindow()->Text4->setText(QStringLiteral("19"));
+    spectrumWindow()->Command2->click();
+    ASSERT_EQ(spectrumWindow()->Label6[0]->text(), QStringLiteral("1000"));
+
+    rig.open(2)->MyButton3->click();
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    mca01& w = *spectrumWindow();
+    EXPECT_TRUE(w.isVisible());
+    for (const QLabel* sum : w.Label6) {
+        EXPECT_EQ(sum->text().toStdString(), "") << sum->objectName().toStdString();
+    }
+    EXPECT_EQ(w.Text3->text().toStdString(), "1");
+    EXPECT_EQ(w.Text4->text().toStdString(), "256");
+    w.Command2->click();
+    EXPECT_EQ(w.Label6[0]->text(), QStringLiteral("30")) << "row 2's curve";
+
+    rig.open(2)->MyButton2->click();
+    EXPECT_EQ(ReviewRig::openReview(), nullptr);
+    EXPECT_TRUE(area.subWindowList().isEmpty()) << "the spectrum window closed with the review";
+    RemoveSpectrumWindow();
 }
