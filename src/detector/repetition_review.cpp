@@ -160,6 +160,9 @@ bool ShowDishSpectra(const ReviewedDish& dish) {
     Ask(p.requests.ShowSpectrumWindow);
     p.spectrum.SpectrumVisible.fill(1);
     WindowRequests::SpectrumLabels labels = SpectrumLabelTexts();
+    // The file holds the dish's counting time alone: the HVs and the sums are those of the last
+    // transfer, another dish's, and are not shown beside this one's curves.
+    std::fill(labels.values.begin() + 1, labels.values.end(), QString());
     labels.caption = QStringLiteral("Spektra : ") + *path;
     Ask(p.requests.DrawSpectrum, labels);
     return true;

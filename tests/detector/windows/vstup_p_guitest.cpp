@@ -227,11 +227,14 @@ TEST(RepetitionReviewDialog, SpectraShowTheDishsFileInTheSpectrumWindow) {
     bytes[0] = char(60);
     const QString spectrum = QDir(rig.p.dataFolder()).filePath(QStringLiteral("S_02.SPK"));
     ASSERT_FALSE(WriteWholeFile(spectrum, bytes));
+    rig.p->counts.Imp_ACO = 91;  // the last transfer's, another dish's
+    rig.p->config.ProposedHv = 1700;
     review->MyButton3->click();
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(drawn.size(), 1U);
     EXPECT_EQ(drawn[0].caption, QStringLiteral("Spektra : ") + spectrum);
-    EXPECT_EQ(drawn[0].values[0], QStringLiteral("60"));
+    EXPECT_EQ(drawn[0].values, (std::array<QString, 6>{QStringLiteral("60"), {}, {}, {}, {}, {}}))
+        << "only the file's counting time is the dish's own, not the last transfer's values";
     EXPECT_EQ(rig.p->spectrum.SpectrumVisible, (std::array<qint16, 5>{1, 1, 1, 1, 1}));
     EXPECT_EQ(ReviewRig::openReview(), nullptr);
 }
