@@ -424,13 +424,9 @@ void InstallSpectrumWindow(QMdiArea& area) {
         if (sub == nullptr) {
             return;
         }
+        // The frame deletes itself later, but the area drops it from its list as it closes, so
+        // the next request makes a fresh window.
         sub->close();
-        // The frame is deleted later. The area drops it from its list as it closes (Qt does so
-        // for a frame that deletes itself); were it still listed, the next request would show
-        // again the window that is going instead of a fresh one.
-        if (area.subWindowList().contains(sub)) {
-            area.removeSubWindow(sub);
-        }
     };
     requests.DrawSpectrum = [&area](const WindowRequests::SpectrumLabels& labels) {
         QMdiSubWindow* sub = spectrumSubWindow(area);
