@@ -33,7 +33,6 @@ namespace {
 
 constexpr qint64 kMsPerMinute = 60000;
 constexpr int kInputBufferBytes = 21000;
-constexpr int kPlateauPhaseOffset = 10;  // MethodId + 10 while a run measures its standard
 constexpr int kExitAfterFailure = 2;
 constexpr qint16 kShutdownSeconds = 10;  // the power-failure window's countdown [s]
 const QString kDefaultSettings = QStringLiteral("9600,O,8,1");

@@ -120,6 +120,9 @@ struct CountColumns {
     int firstRepetition = 15;  // repetition k in column firstRepetition + k - 1
 };
 
+// MethodId of a method's run while it measures its working-point standard: the id plus this.
+inline constexpr int kPlateauPhaseOffset = 10;
+
 struct MethodRow {
     qint16 id;                       // MethodId; id + 10 is its run's working-point (plateau) phase
     QStringView window;              // "Mereni4"; empty for the hidden method without a window

@@ -28,6 +28,26 @@ Program& program() {
     return *current;
 }
 
+bool SeriesBeingMeasured() {
+    const RunVariables& run = program().run;
+    return run.RunActive || run.StartActive;
+}
+
+std::optional<int> HandledRowOf(const QString& window) {
+    const RunVariables& run = program().run;
+    if (!run.RunActive || run.HandledRow < 1 || window != run.SeriesWindow) {
+        return std::nullopt;
+    }
+    return run.HandledRow;
+}
+
+QString HandledDishRefusal(int row) {
+    return QStringLiteral(
+               "Miska z riadku %1 sa práve meria: jej riadok nie je možné meniť, kým "
+               "sa jej meranie neskončí.")
+        .arg(row);
+}
+
 QString resolveDataFolder(const QStringList& arguments) {
     const qsizetype i = arguments.indexOf(QStringLiteral("--data-dir"));
     if (i >= 0 && i + 1 < arguments.size()) {

@@ -69,6 +69,10 @@ struct RunVariables {
     // The method window whose start key or run is active (meaningful only while one is): its
     // series and its result file are not to be changed from anywhere else meanwhile.
     QString SeriesWindow;
+    // The row of SeriesWindow's grid where the run handles its dish, as the run placed it (0
+    // before the first): the link marks it and the run checks it, whatever row the operator moves
+    // the grid's cursor to, and nothing but the run changes it meanwhile.
+    int HandledRow = 0;
     float CountSum = 0;         // counts of the current dish over its completed repetitions
     qint16 CountPartCount = 0;  // full 15000-s parts of a long count
     qint16 CountPartIndex = 0;  // the part being counted
@@ -224,6 +228,15 @@ public:
 };
 
 Program& program();
+
+// Whether a start key or a run is active: its series, and what it counts with, are its own.
+bool SeriesBeingMeasured();
+
+// The row of `window` whose dish the run handles; nothing outside a run or in another window.
+std::optional<int> HandledRowOf(const QString& window);
+
+// Why the row of the dish the run handles may not be changed meanwhile.
+QString HandledDishRefusal(int row);
 
 inline Clock& appClock() {
     return *program().platform.clock;

@@ -11,6 +11,11 @@ void ShowDetectorCaption() {
 }
 
 void SetMenuState(qint16 mode) {
+    // The menus lead to what a running series counts with (the method, the channel count, the
+    // port): while a run is active they stay off, and only its end switches them on again.
+    if (mode != 0 && program().run.RunActive) {
+        return;
+    }
     Ask(program().requests.SetMenuState, mode);
 }
 

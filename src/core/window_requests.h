@@ -49,6 +49,7 @@ struct WindowRequests {
     // The review of a dish's repetition counts ("VSTUP_p") on the window's current row.
     struct RepetitionReview {
         MethodWindow* window = nullptr;
+        qint16 repetitions = 0;  // the boxes ticked at first: the row's "N [o]"
         QString caption;
         bool unloadFirst = false;
         bool modal = false;  // the editor waits until the review has closed
@@ -107,6 +108,7 @@ void Ask(const Request& request, Args&&... args) {
 // The requests the logic makes most, by their old names.
 void CloseSplash();
 void ShowDetectorCaption();
+// While a run is active only mode 0 acts: the run's end switches the menus on.
 void SetMenuState(qint16 mode);
 void SetServiceMenuMode(qint16 mode);
 void ShowHvSettleWait();

@@ -6,10 +6,16 @@
 #include <algorithm>
 
 void PrepareSpectrumScale() {
+    PrepareSpectrumScale(program().run.ReceivedMatrix);
+}
+
+void PrepareSpectrumScale(
+    const std::vector<std::array<qint32, CountResults::kChannels>>& repetitions) {
     Program& p = program();
     const int channels = SpectrumChannelsHeld(p.config.ChannelCount);
-    for (int k = 0; k < CountResults::kCurves; ++k) {
-        std::copy_n(p.run.ReceivedMatrix[k].begin(), channels, p.counts.CountsMatrix[k].begin());
+    const std::size_t curves = std::min<std::size_t>(CountResults::kCurves, repetitions.size());
+    for (std::size_t k = 0; k < curves; ++k) {
+        std::copy_n(repetitions[k].begin(), channels, p.counts.CountsMatrix[k].begin());
     }
 }
 

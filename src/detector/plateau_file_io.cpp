@@ -121,7 +121,7 @@ qint16 proposedRow(const PlateauState& plateau, qint16 proposedHv) {
     return 0;
 }
 
-void takeOver(Program& p, const PlateauFileContent& c) {
+void takeOver(Program& p, const PlateauFileContent& c, PlateauSettings settings) {
     PlateauView& view = p.plateau.view;
     view.setRowCount(101);
     view.setPointCount(100);
@@ -144,13 +144,15 @@ void takeOver(Program& p, const PlateauFileContent& c) {
         point.series = {measured ? std::optional<float>(row[2]) : std::nullopt, std::nullopt,
                         std::nullopt};
     }
-    p.config.ProposedHv = c.proposedHv;
     p.plateau.PlateauSelectedRow = proposedRow(p.plateau, c.proposedHv);
-    p.counts.MeasuringTime = std::max<qint16>(c.countTime, 1);
-    p.plateau.PlateauCountTime = p.counts.MeasuringTime;
-    p.config.SecondaryHv = c.secondaryHvValue;
-    view.axisTitle = QStringLiteral("N[imp] za t=") + FormatNumber(p.counts.MeasuringTime, u"##0") +
-                     QStringLiteral(" s");
+    p.plateau.PlateauCountTime = std::max<qint16>(c.countTime, 1);
+    if (settings == PlateauSettings::TakeOver) {
+        p.config.ProposedHv = c.proposedHv;
+        p.counts.MeasuringTime = p.plateau.PlateauCountTime;
+        p.config.SecondaryHv = c.secondaryHvValue;
+    }
+    view.axisTitle = QStringLiteral("N[imp] za t=") +
+                     FormatNumber(p.plateau.PlateauCountTime, u"##0") + QStringLiteral(" s");
     view.notify();
 }
 
@@ -171,7 +173,7 @@ void warnAboutMethod(Program& p, qint16 fileMethod) {
                          applicationTitle(), MsgIcon::Exclamation);
 }
 
-bool readFile(const QString& path) {
+bool readFile(const QString& path, PlateauSettings settings) {
     Program& p = program();
     if (!QFile::exists(path)) {
         reportFailure(path, QStringLiteral("súbor neexistuje"));
@@ -200,20 +202,20 @@ bool readFile(const QString& path) {
     }
     applyLoadedRange(p);
     ResetPlateauView();
-    takeOver(p, *content);
+    takeOver(p, *content, settings);
     warnAboutMethod(p, content->methodId);
     return true;
 }
 
 }  // namespace
 
-bool PlateauFileIO(const QString& path, qint16 mode) {
+bool PlateauFileIO(const QString& path, qint16 mode, PlateauSettings settings) {
     WaitPointer pointer;
     if (mode == kPlateauWrite) {
         return writeFile(path);
     }
     if (mode == kPlateauRead) {
-        return readFile(path);
+        return readFile(path, settings);
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite)) {

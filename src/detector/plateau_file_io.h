@@ -16,4 +16,10 @@
 inline constexpr qint16 kPlateauWrite = 0;
 inline constexpr qint16 kPlateauRead = 1;
 
-bool PlateauFileIO(const QString& path, qint16 mode);
+// What a read takes over besides the plateau: the file's counting time and voltages
+// (MeasuringTime, ProposedHv, SecondaryHv), or none of them, for a file only looked at while a
+// series is measured with them.
+enum class PlateauSettings { TakeOver, Keep };
+
+bool PlateauFileIO(const QString& path, qint16 mode,
+                   PlateauSettings settings = PlateauSettings::TakeOver);

@@ -3,6 +3,7 @@
 #include "core/config_file.h"
 #include "core/conversions.h"
 #include "core/helpers.h"
+#include "core/method_catalogue.h"
 #include "core/numbers.h"
 #include "core/program.h"
 #include "core/service_mode.h"
@@ -64,7 +65,30 @@ void stop() {
     });
 }
 
+// While a series is measured the keys that would change what it counts with are refused: the
+// HV and the counting time (analysis and the working point), and, while it measures its own
+// working-point standard, the plateau it is measuring and storing.
+bool refusedDuringSeries(const QString& text) {
+    appDialogs().message(text, applicationTitle(), MsgIcon::Exclamation);
+    return true;
+}
+
+bool refusedInSeriesStandard() {
+    return SeriesBeingMeasured() && program().config.MethodId > kPlateauPhaseOffset &&
+           refusedDuringSeries(QStringLiteral("Séria práve meria plato svojho etalónu, iné plato "
+                                              "nie je možné načítať ani začať."));
+}
+
+bool refusedHvDuringSeries() {
+    return SeriesBeingMeasured() &&
+           refusedDuringSeries(QStringLiteral("Počas merania série nie je možné meniť VN ani čas "
+                                              "merania, plato je možné len prezerať."));
+}
+
 void clearView() {
+    if (refusedInSeriesStandard()) {
+        return;
+    }
     PlateauView& v = view();
     v.setCaption(QStringLiteral("Nastavenie pracovného bodu"));
     v.strip.visible = false;
@@ -108,6 +132,9 @@ void save() {
 // The file reader resets the view itself once the file has read, so a file that cannot be
 // read leaves the plateau on screen and the caption without its name.
 void load() {
+    if (refusedInSeriesStandard()) {
+        return;
+    }
     const auto path = choosePlateauFile(false);
     if (!path) {
         return;
@@ -115,7 +142,9 @@ void load() {
     PlateauView& v = view();
     v.gridVisible = false;
     v.notify();
-    if (PlateauFileIO(*path, kPlateauRead)) {
+    const PlateauSettings settings =
+        SeriesBeingMeasured() ? PlateauSettings::Keep : PlateauSettings::TakeOver;
+    if (PlateauFileIO(*path, kPlateauRead, settings)) {
         v.setCaption(QStringLiteral("[ Nastavení pracovního bodu ") + *path + QStringLiteral(" ]"));
         ShowDetectorCaption();
     }
@@ -132,6 +161,9 @@ bool askHv(const QString& which, qint16 volts) {
 }
 
 void analyse() {
+    if (refusedHvDuringSeries()) {
+        return;
+    }
     Program& p = program();
     PlateauState& plateau = p.plateau;
     if (plateau.PlateauCountTime > 0) {
@@ -177,6 +209,9 @@ void setWorkingPoint() {
     Program& p = program();
     PlateauState& plateau = p.plateau;
     AutomatConfig& config = p.config;
+    if (refusedHvDuringSeries()) {
+        return;
+    }
     if (config.MethodId == 8) {
         appDialogs().message(QStringLiteral("V tejto metóde nie je možné zo servisu nastavovať VN "
                                             "na detektoroch."),

@@ -89,17 +89,23 @@ std::optional<RepetitionTexts> ReadRepetitions(const ReviewedDish& dish) {
     return texts;
 }
 
-bool WriteSelection(const ReviewedDish& dish, const IncludedSum& selection) {
+SelectionWrite WriteSelection(const ReviewedDish& dish, const IncludedSum& selection) {
     const std::optional<Target> target = targetOf(dish);
     if (!target) {
-        return false;
+        return SelectionWrite::DishGone;
+    }
+    // The dish the run is counting keeps the repetitions and the sum the run writes.
+    if (HandledRowOf(dish.window) == dish.row) {
+        appDialogs().message(HandledDishRefusal(dish.row), QStringLiteral("Pozor"),
+                             MsgIcon::Exclamation);
+        return SelectionWrite::Refused;
     }
     program().run.IncludedCount = selection.included;
     target->grid.setCell(dish.row, target->method.counts.sum, QString::number(selection.sum));
     target->grid.setCell(dish.row, kRepetitionsColumn, QString::number(selection.included));
     target->grid.setRow(dish.row);
     target->grid.setCol(target->method.counts.sum);
-    return true;
+    return SelectionWrite::Written;
 }
 
 void ReportReviewedDishGone(const ReviewedDish& dish) {
@@ -154,14 +160,18 @@ bool ShowDishSpectra(const ReviewedDish& dish) {
     // Only now: a file that does not read leaves the window as it was. A window kept open would
     // show the last dish's integrals and range beside this dish's curves.
     Ask(p.requests.CloseSpectrumWindow);
-    p.counts.MeasuringTime = spectrum->measuringTime;
-    p.run.ReceivedMatrix = spectrum->received;
-    PrepareSpectrumScale();
+    // A series being measured counts with these two: the review then only shows the file.
+    if (!SeriesBeingMeasured()) {
+        p.counts.MeasuringTime = spectrum->measuringTime;
+        p.run.ReceivedMatrix = spectrum->received;
+    }
+    PrepareSpectrumScale(spectrum->received);
     Ask(p.requests.ShowSpectrumWindow);
     p.spectrum.SpectrumVisible.fill(1);
     WindowRequests::SpectrumLabels labels = SpectrumLabelTexts();
     // The file holds the dish's counting time alone: the HVs and the sums are those of the last
     // transfer, another dish's, and are not shown beside this one's curves.
+    labels.values[0] = QString::number(spectrum->measuringTime);
     std::fill(labels.values.begin() + 1, labels.values.end(), QString());
     labels.caption = QStringLiteral("Spektra : ") + *path;
     Ask(p.requests.DrawSpectrum, labels);

@@ -42,9 +42,10 @@ IncludedSum Vyp_prum(const RepetitionTexts& counts, const IncludedRepetitions& i
 std::optional<RepetitionTexts> ReadRepetitions(const ReviewedDish& dish);
 
 // "&Výber": the sum into the dish's "N [imp]" column and the included count into column 5, the
-// cursor on the sum cell; IncludedCount := the included count. False, with nothing written, when
-// the dish is no longer there.
-bool WriteSelection(const ReviewedDish& dish, const IncludedSum& selection);
+// cursor on the sum cell; IncludedCount := the included count. Nothing is written when the dish
+// is no longer there, nor while the run is counting it (refused with a message).
+enum class SelectionWrite { Written, DishGone, Refused };
+SelectionWrite WriteSelection(const ReviewedDish& dish, const IncludedSum& selection);
 
 // Tells the operator that the review's dish is gone from its window (a new series, a smaller
 // grid, the window closed).
@@ -54,8 +55,9 @@ void ReportReviewedDishGone(const ReviewedDish& dish);
 // result file or the row is no dish (the BETA-ALFA separator row).
 std::optional<QString> DishSpectrumFileOf(const ReviewedDish& dish);
 
-// "&Spektrá": the dish's spectrum file into MeasuringTime and ReceivedMatrix, its repetitions
-// into the five curves, all five visible, and the spectrum window closed and shown afresh, drawn
-// with the caption "Spektra : " and the file's path. A file that is missing, unreadable or short is
+// "&Spektrá": the dish's spectrum file into MeasuringTime and ReceivedMatrix (not while a series
+// is measured: its run counts with them), its repetitions into the five curves, all five
+// visible, and the spectrum window closed and shown afresh, drawn with the file's counting time
+// and the caption "Spektra : " and the file's path. A file that is missing, unreadable or short is
 // reported with its name and changes nothing; false then.
 bool ShowDishSpectra(const ReviewedDish& dish);

@@ -564,14 +564,16 @@ void CommandFailureExit(qint16 code, const QString& faultDescription, bool close
         // trasa01 discards its grid when closed; a closed one is not brought back for this.
         if (*window != QStringLiteral("trasa01") || p.methodWindows.isLoaded(*window)) {
             DishGrid& grid = p.methodWindows.get(*window).grid();
+            // The dish the run handles, not a row the operator has clicked meanwhile.
+            const int row = HandledRowOf(*window).value_or(grid.row());
             grid.setCol(3);
             // The mark goes in front of the operator's description, which stays readable; a
             // dish marked already keeps its text.
-            const QString description = grid.text();
+            const QString description = grid.cell(row, 3);
             if (description.isEmpty()) {
-                grid.setText(p.link.GridMessage);
+                grid.setCell(row, 3, p.link.GridMessage);
             } else if (!description.startsWith(p.link.GridMessage)) {
-                grid.setText(p.link.GridMessage + u' ' + description);
+                grid.setCell(row, 3, p.link.GridMessage + u' ' + description);
             }
         }
     }

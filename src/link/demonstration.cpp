@@ -30,12 +30,13 @@ bool countdown() {
     CountResults& counts = p.counts;
     Clock& clock = appClock();
     const double start = clock.monotonicSeconds();
+    const qint16 setTime = CountSetTime();
     counts.ElapsedTime = 0;
     PowerPollSchedule power;
     for (;;) {
         const double now = clock.monotonicSeconds();
         counts.ElapsedTime = static_cast<float>(now - start);
-        const double remaining = counts.MeasuringTime - counts.ElapsedTime;
+        const double remaining = setTime - counts.ElapsedTime;
         if (remaining < 0) {
             p.statusBar.setText(1, QStringLiteral("Meranie bolo ukončené ."));
             counts.MeasuringTime = static_cast<qint16>(std::min<double>(
@@ -49,12 +50,14 @@ bool countdown() {
                    countingStatusText(remaining, run.RepetitionIndex, run.CurrentDishNo));
         // Until a key or a timer, and at the latest the next shown second or the end of the
         // count; the power poll in UPS mode is due at one of these wake-ups.
-        WaitForEventsUntil(std::min(now + secondsToNextCountingText(remaining),
-                                    start + counts.MeasuringTime + kEndMargin));
+        WaitForEventsUntil(
+            std::min(now + secondsToNextCountingText(remaining), start + setTime + kEndMargin));
         if (p.config.UpsModeOn == -1 && PollPowerWhenDue(power)) {
             CheckUpsDuringRun();
         }
         if (run.RunState == 2) {
+            // A stopped countdown keeps the set time.
+            counts.MeasuringTime = setTime;
             return false;
         }
     }

@@ -69,6 +69,15 @@ AttemptVerdict endRefusedStart(qint16 runState) {
     return AttemptVerdict::Ended;
 }
 
+}  // namespace
+
+qint16 CountSetTime() {
+    const CountResults& counts = P().counts;
+    return counts.SentMeasuringTime.value_or(counts.MeasuringTime);
+}
+
+namespace {
+
 qint16 countedWholeSeconds(float elapsed) {
     return static_cast<qint16>(
         std::min<double>(RoundHalfEven(elapsed), std::numeric_limits<qint16>::max()));
@@ -80,9 +89,9 @@ qint16 countedWholeSeconds(float elapsed) {
 // know keeps the seconds the wait counted, for its record and its texts.
 void keepTimeOfCountEnd(QByteArrayView endRead) {
     CountResults& counts = P().counts;
-    if (classifyCountEndByte(endRead) != CountEndByte::Completed) {
-        counts.MeasuringTime = countedWholeSeconds(counts.ElapsedTime);
-    }
+    counts.MeasuringTime = classifyCountEndByte(endRead) == CountEndByte::Completed
+                               ? CountSetTime()
+                               : countedWholeSeconds(counts.ElapsedTime);
 }
 
 void pollPowerDuringCount(PowerPollSchedule& schedule) {
@@ -242,6 +251,7 @@ AttemptVerdict countingWait(CommandCall& call) {
     SerialLine& line = appSerial();
     Clock& clock = appClock();
     const double start = clock.monotonicSeconds();
+    const qint16 setTime = CountSetTime();
     counts.ElapsedTime = 0;
     PowerPollSchedule power;
     // A stop acts at once while the count runs, and leaves its STOP to this wait; one held while
@@ -250,7 +260,7 @@ AttemptVerdict countingWait(CommandCall& call) {
     for (;;) {
         const double now = clock.monotonicSeconds();
         counts.ElapsedTime = static_cast<float>(now - start);
-        const double remaining = counts.MeasuringTime - counts.ElapsedTime;
+        const double remaining = setTime - counts.ElapsedTime;
         if (line.bytesWaiting() == 0 && !line.isLost()) {
             ActOnHeldStops();
         }
@@ -269,7 +279,7 @@ AttemptVerdict countingWait(CommandCall& call) {
         // wake-ups and needs none of its own.
         pollPowerDuringCount(power);
         // Until the end byte, a key or a timer, and at the latest the next shown second.
-        const double overrunAt = start + counts.MeasuringTime + kOverrunSeconds;
+        const double overrunAt = start + setTime + kOverrunSeconds;
         WaitForEventsUntil(std::min(now + secondsToNextCountingText(remaining), overrunAt));
     }
     // What follows the count (STOP, the end byte) waits for answers again.

@@ -69,6 +69,11 @@ std::optional<char> firstCountEndByte(QByteArrayView bytes);
 // still run (LinkState::Count); the first end read wins.
 void NoteCountEnd(QByteArrayView endRead);
 
+// [s] the time the running count was set to: the one last sent with command 3 (MeasuringTime
+// before the first). Waits and ends of a count go by it: another window may write MeasuringTime
+// while the count runs, never what the automat counts.
+qint16 CountSetTime();
+
 // Panel 1 during the counting wait: "Prebieha meranie, zostávajúci čas:" + remaining [s] +
 // " s    Opakované meranie č.:" + repetition + "   Miska č." + dish. The remaining time is
 // rounded to whole seconds and reads 0 once the set time has passed.

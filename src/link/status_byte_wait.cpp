@@ -61,10 +61,12 @@ void markDishRow(const QString& gridMessage) {
         return;
     }
     DishGrid& grid = p.methodWindows.get(*window).grid();
+    // The dish the run moves, not a row the operator has clicked meanwhile.
+    const int row = HandledRowOf(*window).value_or(grid.row());
     grid.setCol(1);
-    grid.setText(QStringLiteral("Er"));
+    grid.setCell(row, 1, QStringLiteral("Er"));
     grid.setCol(3);
-    grid.setText(gridMessage);
+    grid.setCell(row, 3, gridMessage);
 }
 
 // 8 and 9: up to 360 s for the status byte, decoded and reported.

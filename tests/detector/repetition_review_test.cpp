@@ -93,7 +93,7 @@ TEST(RepetitionReview, ReadsAndWritesTheColumnsOfEachWindow) {
         EXPECT_EQ(*texts, (RepetitionTexts{u"10"_qs, u"20"_qs, u"30"_qs, u"40"_qs, u"50"_qs}))
             << c.window.toStdString();
 
-        ASSERT_TRUE(WriteSelection({c.window, 2}, {40, 2}));
+        ASSERT_EQ(WriteSelection({c.window, 2}, {40, 2}), SelectionWrite::Written);
         EXPECT_EQ(grid.cell(2, c.sum), u"40"_qs) << c.window.toStdString();
         EXPECT_EQ(grid.cell(2, 5), u"2"_qs) << c.window.toStdString();
         EXPECT_EQ(grid.cell(2, c.firstRepetition - 1), u"before"_qs) << c.window.toStdString();
@@ -115,7 +115,7 @@ TEST(RepetitionReview, StaysWithItsDishWhenTheCursorOrTheMethodMoves) {
     rig.p->config.MethodId = 15;  // a run's plateau phase meanwhile
 
     EXPECT_EQ(ReadRepetitions(dish)->at(0), u"111"_qs);
-    ASSERT_TRUE(WriteSelection(dish, {111, 1}));
+    ASSERT_EQ(WriteSelection(dish, {111, 1}), SelectionWrite::Written);
     EXPECT_EQ(grid.cell(3, 10), u"111"_qs);
     EXPECT_EQ(grid.cell(5, 10), u""_qs) << "the cursor's row is not the dish";
     EXPECT_EQ(grid.cell(5, 5), u""_qs);
@@ -127,13 +127,14 @@ TEST(RepetitionReview, ADishGoneFromItsGridIsNotWritten) {
     grid.setRows(3);  // a new series of two dishes
     const ReviewedDish dish{u"Mereni4"_qs, 3};
     EXPECT_FALSE(ReadRepetitions(dish));
-    EXPECT_FALSE(WriteSelection(dish, {5, 1}));
+    EXPECT_EQ(WriteSelection(dish, {5, 1}), SelectionWrite::DishGone);
     EXPECT_EQ(grid.rows(), 3);
 
     rig.p->methodWindows.unload(u"Mereni4"_qs);
-    EXPECT_FALSE(WriteSelection({u"Mereni4"_qs, 1}, {5, 1})) << "the window unloaded";
+    EXPECT_EQ(WriteSelection({u"Mereni4"_qs, 1}, {5, 1}), SelectionWrite::DishGone)
+        << "the window unloaded";
     EXPECT_FALSE(rig.p->methodWindows.isLoaded(u"Mereni4"_qs));
-    EXPECT_FALSE(WriteSelection({u"Nothing"_qs, 1}, {5, 1}));
+    EXPECT_EQ(WriteSelection({u"Nothing"_qs, 1}, {5, 1}), SelectionWrite::DishGone);
 }
 
 TEST(RepetitionReview, TheSpectrumFileLiesBesideTheWindowsOwnResultFile) {

@@ -111,12 +111,17 @@ void VSTUP_p::select() {
     if (!refresh()) {
         return;
     }
-    if (!WriteSelection(dish_, shownSum())) {
-        ReportReviewedDishGone(dish_);
-        reject();
-        return;
+    switch (WriteSelection(dish_, shownSum())) {
+        case SelectionWrite::Written:
+            accept();
+            break;
+        case SelectionWrite::DishGone:
+            ReportReviewedDishGone(dish_);
+            reject();
+            break;
+        case SelectionWrite::Refused:
+            break;  // open still: the operator may choose again once the dish is counted
     }
-    accept();
 }
 
 void VSTUP_p::keyPressEvent(QKeyEvent* event) {
@@ -166,8 +171,7 @@ void ShowRepetitionReview(const WindowRequests::RepetitionReview& review) {
         ReportReviewedDishGone(dish);
         return;
     }
-    auto* dialog =
-        new VSTUP_p(std::move(dish), program().run.RepetitionCount, review.window->widget());
+    auto* dialog = new VSTUP_p(std::move(dish), review.repetitions, review.window->widget());
     dialog->setWindowTitle(review.caption);
     QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
     if (review.modal) {

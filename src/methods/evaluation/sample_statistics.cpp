@@ -121,9 +121,12 @@ bool ConfirmMeasuredEfficiency(const QString& text, qint16 noticeMode) {
     if (answer == MsgAnswer::Yes) {
         return true;
     }
-    Program& p = program();
-    SetMenuState(1);
     appDesktop().setWaitPointer(false);
-    p.run.RunState = 0;
+    // Evaluated in another window while a series is measured, the No must not end or unlock
+    // that series: its run state and the menus are its own.
+    if (!SeriesBeingMeasured()) {
+        SetMenuState(1);
+        program().run.RunState = 0;
+    }
     return false;
 }

@@ -110,5 +110,6 @@ QString MeasuredBesideConfigured(QStringView measuredLine, float measured,
 
 // The measured efficiency shown to the operator by EfficiencyNoticeMode: 0 a notice for five
 // seconds, -1 a Yes/No question titled "Pozor", any other value nothing. Returns false when the
-// operator answered No; the menus are then on again, the pointer normal and RunState 0.
+// operator answered No; the pointer is then normal and, unless a series is being measured, the
+// menus on again and RunState 0.
 bool ConfirmMeasuredEfficiency(const QString& text, qint16 noticeMode);

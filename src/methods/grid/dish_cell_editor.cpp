@@ -12,12 +12,14 @@
 #include "dialogs/vstupt.h"
 #include "methods/grid/method_grid_setup.h"
 #include "methods/runs/select_standard.h"
+#include "methods/toolbar/series_guard.h"
 
 #include <QLocale>
 
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <variant>
 
 namespace {
@@ -197,29 +199,52 @@ void openReview(MethodWindow& window, const DishEditorRow& def, int row, int col
     DishGrid& grid = window.grid();
     // A count beyond 16 bits (a damaged file) reviews as any count above five or below one does.
     const double repetitions = LeadingNumber(grid.cell(row, kRepetitionsCol));
-    p.run.RepetitionCount =
+    const qint16 count =
         ToWholeNumber<qint16>(repetitions)
             .value_or(repetitions > 0 ? std::numeric_limits<qint16>::max() : qint16{0});
+    // While a series is measured RepetitionCount is its run's: the review gets its own.
+    if (!SeriesBeingMeasured()) {
+        p.run.RepetitionCount = count;
+    }
     grid.setRow(row);
     grid.setCol(col);
     Ask(program().requests.ShowRepetitionReview,
-        WindowRequests::RepetitionReview{&window, def.reviewCaption.toString() + p.DialogTitle,
+        WindowRequests::RepetitionReview{&window, count,
+                                         def.reviewCaption.toString() + p.DialogTitle,
                                          def.reviewUnloadFirst, def.reviewModal});
     if (def.reviewModal) {
         grid.setCol(col);
     }
 }
 
-// The alpha row's entry goes to the beta row of the same dish as well.
-void copyToBetaRow(DishGrid& grid, int row, int col) {
+// The beta row of the same dish, which takes an entry of `col` into alpha row `row` as well.
+std::optional<int> betaCopyRow(const DishGrid& grid, int row, int col) {
     const int half = AlphaBetaHalf(grid);
     if (row < 1 || row > half || col < kCodeCol || col > kMassCol) {
-        return;
+        return std::nullopt;
     }
     const int betaRow = BetaRowOfDish(grid, row);
-    if (betaRow < grid.rows() && grid.cell(betaRow, col) != grid.cell(row, col)) {
-        grid.setCell(betaRow, col, grid.cell(row, col));
+    return betaRow < grid.rows() ? std::optional(betaRow) : std::nullopt;
+}
+
+void copyToBetaRow(DishGrid& grid, int row, int col) {
+    const std::optional<int> betaRow = betaCopyRow(grid, row, col);
+    if (betaRow && grid.cell(*betaRow, col) != grid.cell(row, col)) {
+        grid.setCell(*betaRow, col, grid.cell(row, col));
     }
+}
+
+// An entry into the row of the dish the run handles, or into the alpha row that copies into it,
+// is refused; the review of its counts only looks.
+bool refusedOverHandledDish(const DishGrid& grid, const DishEditorRow& def, int row, int col) {
+    const char input = inputOf(def, col);
+    if (input == 'R' || input == '-') {
+        return false;
+    }
+    const std::optional<int> copy =
+        def.copiesToBetaRow ? betaCopyRow(grid, row, col) : std::nullopt;
+    return RefusedOverHandledDish(grid, row, row) ||
+           (copy && RefusedOverHandledDish(grid, *copy, *copy));
 }
 
 }  // namespace
@@ -290,6 +315,11 @@ void EditDishCell(MethodWindow& window) {
         return;
     }
     const DishEditorRow* def = method->editor;
+    DishGrid& grid = window.grid();
+    const int row = grid.row(), col = grid.col();
+    if (refusedOverHandledDish(grid, *def, row, col)) {
+        return;
+    }
     // A running series keeps its method and its high voltages whatever the operator edits.
     if (!p.run.RunActive) {
         p.config.MethodId = method->id;
@@ -297,8 +327,6 @@ void EditDishCell(MethodWindow& window) {
             SelectStandardForMethod();
         }
     }
-    DishGrid& grid = window.grid();
-    const int row = grid.row(), col = grid.col();
     p.DialogPrompt.clear();
     p.DialogTitle = QStringLiteral("Miska č.:") +
                     (def->titleFromLabel ? grid.cell(row, 0) : QString::number(row));

@@ -4,6 +4,7 @@
 #include "core/program.h"
 #include "core/row_colouring.h"
 #include "methods/grid/dish_cell_editor.h"
+#include "methods/toolbar/series_guard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -65,6 +66,15 @@ bool widenSingleCell(DishGrid& grid, const CopyBlock& block) {
     grid.setRowSel(grid.row() + std::abs(block.ClipRowSel - block.ClipRow));
     grid.setColSel(grid.col() + std::abs(block.ClipColSel - block.ClipCol));
     return true;
+}
+
+// A paste or a clear whose rows (a single cell widened to the remembered block) hold the dish
+// the run handles is refused.
+bool refusedOverBlock(const DishGrid& grid, const CopyBlock& block) {
+    const bool single = grid.row() == grid.rowSel() && grid.col() == grid.colSel();
+    const int last =
+        single ? grid.row() + std::abs(block.ClipRowSel - block.ClipRow) : grid.rowSel();
+    return RefusedOverHandledDish(grid, grid.row(), last);
 }
 
 // The Ra-226 rows take their colour from their codes again after a paste.
@@ -170,6 +180,9 @@ void GridMenuCopy(DishGrid& grid) {
 }
 
 void GridMenuPaste(DishGrid& grid) {
+    if (refusedOverBlock(grid, program().clipBlock)) {
+        return;
+    }
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
         PasteGridBlock(grid, program().clipBlock, clipboard->text());
     }
@@ -177,6 +190,9 @@ void GridMenuPaste(DishGrid& grid) {
 }
 
 void GridMenuClear(DishGrid& grid) {
+    if (refusedOverBlock(grid, program().clipBlock)) {
+        return;
+    }
     widenSingleCell(grid, program().clipBlock);
     const int r0 = std::min(grid.row(), grid.rowSel()), r1 = std::max(grid.row(), grid.rowSel());
     const int c0 = std::min(grid.col(), grid.colSel()), c1 = std::max(grid.col(), grid.colSel());
@@ -201,7 +217,9 @@ void GridKeyCommand(MethodWindow& window, qint16& keyCode, qint16 shift) {
             EditDishCell(window);
             break;
         case GridKeyAction::Clear:
-            ClearGridSelection(grid);
+            if (!RefusedOverHandledDish(grid, grid.row(), grid.rowSel())) {
+                ClearGridSelection(grid);
+            }
             break;
         case GridKeyAction::Swallow:
         case GridKeyAction::None:

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kPlateauPhaseOffset = 10;
 constexpr int kScreenWidthMargin = 150;  // [twips]
 constexpr int kSizedHeight = 5000;       // [twips]
 

@@ -62,7 +62,7 @@ void BetaAlphaRun::beginRow(int row) {
     AutomatConfig& c = p_.config;
     const int dishes = dishCount();
     betaPass_ = row > dishes + 1;
-    grid_.setRow(row);
+    placeRow(row);
     grid_.setCol(0);
     grid_.setCellBackColor(row, 0, betaPass_ ? QColor(255, 255, 0) : QColor(0, 255, 0));
     const std::size_t slot = betaPass_ ? kBetaSlot : kAlphaSlot;
@@ -76,7 +76,7 @@ void BetaAlphaRun::beginRow(int row) {
     if (row == 1 || row == dishes + 2) {
         SendSlotHv(HvCommand::ByDetectorType);
     }
-    grid_.setRow(row);
+    placeRow(row);
     grid_.setCol(v_.columns.code);
 }
 

@@ -138,9 +138,12 @@ DishOutcome MeasureDish(qint16 repetition, const QString& spectrumPath) {
     }
     if (const MethodRow* method = MethodById(p.config.MethodId);
         method != nullptr && !method->window.isEmpty()) {
-        DishGrid& grid = p.methodWindows.get(method->window.toString()).grid();
+        const QString name = method->window.toString();
+        DishGrid& grid = p.methodWindows.get(name).grid();
+        // The dish's own row, wherever the operator has moved the cursor meanwhile.
+        const int row = HandledRowOf(name).value_or(grid.row());
         grid.setCol(1);
-        if (grid.text() == QStringLiteral("Er")) {
+        if (grid.cell(row, 1) == QStringLiteral("Er")) {
             return DishOutcome::Skipped;
         }
     }

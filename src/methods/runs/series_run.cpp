@@ -217,6 +217,7 @@ bool SeriesRun::entry() {
     SetMenuState(0);
     run.RunActive = true;
     run.SeriesWindow = window_.name();
+    run.HandledRow = 0;
 
     if (!v_.reentryLine.isEmpty()) {
         if (run.FirstEntryFlag == 0) {
@@ -228,11 +229,12 @@ bool SeriesRun::entry() {
         }
     }
     if (run.RunState == 2) {
+        // The menus are the run's while it is active: they come back once it is not.
+        run.RunActive = false;
         SetMenuState(p_.config.DetectorType == 0 ? 3 : 1);
         setToolBar(window_, true);
         grid_.setEnabled(true);
         EnableMethodToolbars(1);
-        run.RunActive = false;
         return false;
     }
     return true;
@@ -249,8 +251,13 @@ bool SeriesRun::beforeLoop() {
 }
 
 void SeriesRun::beginRow(int row) {
-    grid_.setRow(row);
+    placeRow(row);
     grid_.setCol(v_.columns.code);
+}
+
+void SeriesRun::placeRow(int row) {
+    grid_.setRow(row);
+    p_.run.HandledRow = row;
 }
 
 void SeriesRun::setUpHv() {
@@ -370,7 +377,7 @@ void SeriesRun::loop() {
                 return;
             }
             ShowHvStatus(v_.afterDishOneSetUp);
-            grid_.setRow(1);
+            placeRow(1);
         }
         handleRow(i_, code);
         if (!v_.resumeDishAtEndOnly) {
@@ -423,12 +430,17 @@ void SeriesRun::countDish(int row) {
     }
     run.CurrentDishNo = static_cast<qint16>(dishNumber(row));
     run.RowMeasuringTime = countingTime(grid_, row, cols.time);
-    run.RepetitionCount = repetitions(grid_, row, cols.repetitions);
+    // Read once: what the dish is counted with is the run's own until it is done.
+    const qint16 count = repetitions(grid_, row, cols.repetitions);
+    run.RepetitionCount = count;
     // The cell tells the evaluation how many repetitions were counted: left at 0 by an earlier
     // stop, empty or above five, it would keep a counted dish out of it or misstate it.
-    if (RoundHalfEven(LeadingNumber(grid_.cell(row, cols.repetitions))) != run.RepetitionCount) {
-        grid_.setCell(row, cols.repetitions, FormatNumber(run.RepetitionCount, u"###0"));
-    }
+    const auto writeCount = [&] {
+        if (RoundHalfEven(LeadingNumber(grid_.cell(row, cols.repetitions))) != count) {
+            grid_.setCell(row, cols.repetitions, FormatNumber(count, u"###0"));
+        }
+    };
+    writeCount();
     if (cols.startTime > 0) {
         grid_.setCell(row, cols.startTime,
                       appClock().now().toString(QStringLiteral("dd.MM.yyyy hh:mm")));
@@ -445,8 +457,7 @@ void SeriesRun::countDish(int row) {
     ClearCountedResults(v_.methodId, grid_, row);
     const QString spectrum = dishSpectrumPath(window_.resultFile(), row, spectrumSuffix());
     std::optional<qint16> overran;  // the seconds counted by a count the program had to stop
-    for (run.RepetitionIndex = 1; run.RepetitionIndex <= run.RepetitionCount;
-         ++run.RepetitionIndex) {
+    for (run.RepetitionIndex = 1; run.RepetitionIndex <= count; ++run.RepetitionIndex) {
         const DishOutcome outcome = MeasureDish(run.RepetitionIndex, spectrum);
         if (outcome == DishOutcome::Stopped) {
             interrupt(row, run.RepetitionIndex);
@@ -467,6 +478,7 @@ void SeriesRun::countDish(int row) {
         run.CountSum += static_cast<float>(p_.counts.Imp_ACO);
     }
     grid_.setCell(row, cols.sum, FormatNumber(run.CountSum, u"####0"));
+    writeCount();
     // Counted to its end, the dish no longer carries what an earlier stop left; a count that
     // ran over its time says so.
     grid_.setCell(row, cols.description, descriptionWithoutNote(row));
@@ -521,7 +533,7 @@ void SeriesRun::interrupt(int row, int repetition) {
     grid_.setCell(row, cols.sum, completed > 0 ? FormatNumber(run.CountSum, u"####0") : QString());
     lastCode_ = code;
     saveSeries();
-    grid_.setRow(row);
+    placeRow(row);
 }
 
 void SeriesRun::end() {
@@ -547,8 +559,8 @@ void SeriesRun::end() {
     setToolBar(window_, true);
     grid_.setEnabled(true);
     EnableMethodToolbars(1);
-    SetMenuState(1);
     run.RunActive = false;
+    SetMenuState(1);
     if (v_.minimisesPlateauWindowAtEnd) {
         p_.plateau.view.requestWindow(PlateauView::WindowState::Minimised);
     }

@@ -71,6 +71,8 @@ protected:
     // as well while the method has no evaluation.
     virtual bool evaluate(qint16 flag);
 
+    // Makes `row` the grid's current row and the row whose dish the run handles.
+    void placeRow(int row);
     bool stopped() const;
     // The dishes of the series, as the window's grid held them when the run started.
     int dishCount() const { return dishes_; }

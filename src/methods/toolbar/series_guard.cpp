@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // A file the communication log would take for the same (its name differs in letter case only),
@@ -27,11 +29,6 @@ bool refuse(MethodWindow& window, const QString& reason) {
 
 }  // namespace
 
-bool SeriesBeingMeasured() {
-    const RunVariables& run = program().run;
-    return run.RunActive || run.StartActive;
-}
-
 bool RefusedDuringRun(MethodWindow& window, SeriesKey key) {
     if (!SeriesBeingMeasured()) {
         return false;
@@ -51,4 +48,17 @@ bool RefusedOverRunningFile(MethodWindow& window, const QString& path) {
     return sameFile(path, running) &&
            refuse(window,
                   QStringLiteral("Súbor meranej série nie je možné počas merania prepísať."));
+}
+
+bool RefusedOverHandledDish(const DishGrid& grid, int first, int last) {
+    Program& p = program();
+    const QString& name = p.run.SeriesWindow;
+    const std::optional<int> row = HandledRowOf(name);
+    if (!row || !p.methodWindows.isLoaded(name)) {
+        return false;
+    }
+    MethodWindow& window = p.methodWindows.get(name);
+    const auto [low, high] = std::minmax(first, last);
+    return &window.grid() == &grid && *row >= low && *row <= high &&
+           refuse(window, HandledDishRefusal(*row));
 }

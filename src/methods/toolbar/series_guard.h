@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class DishGrid;
 class MethodWindow;
 
 // While a start key or a run is active (RunActive, StartActive) its series and its result file
@@ -24,5 +25,7 @@ bool RefusedDuringRun(MethodWindow& window, SeriesKey key);
 // being measured.
 bool RefusedOverRunningFile(MethodWindow& window, const QString& path);
 
-// Whether a start key or a run is active.
-bool SeriesBeingMeasured();
+// True (and the reason shown) when rows `first` to `last` of `grid` hold the dish the run
+// handles in it: that row is the run's until the dish is done, whatever else of the grid the
+// operator edits meanwhile.
+bool RefusedOverHandledDish(const DishGrid& grid, int first, int last);
