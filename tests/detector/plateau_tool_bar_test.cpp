@@ -168,10 +168,12 @@ TEST_F(PlateauKeys, AShortFileLeavesThePlateauAndTheCaptionAsTheyWere) {
 
 // "Analýza" of a.pla puts the strip of its plateau (1680 V to 2190 V) above the selector and its
 // working point on a row past 10. What follows is no plateau of theirs: b.pla (60 points from
-// 1480 V, 5 V apart, 100 counts a row) saved with the proposal 1500 V (row 5) or before any
-// analysis (0 V), or "Nový". Neither strip nor selector is left, and "Nastav" offers row 5's
-// 1500 V with row 5's efficiency (500 counts in 10 s over 10 kBq: 0.005), or, with no row
-// selected, nothing: neither 0 V nor a proposal beside the counts of a.pla's working row.
+// 1480 V, 5 V apart, 100 counts a row) saved with the proposal 1500 V (row 5), 1502 V (between
+// rows 5 and 6) or before any analysis (0 V), the same plateau of 100 points proposing its last
+// row's 1975 V, or "Nový". Neither strip nor selector is left, and "Nastav" offers row 5's
+// 1500 V with row 5's efficiency (500 counts in 10 s over 10 kBq: 0.005), row 100's 1975 V with
+// its 0.1, or, with no row selected, nothing: neither 0 V, nor a proposal beside the counts of
+// a.pla's working row or of a row the operator never chose.
 TEST_F(PlateauKeys, LoadingAnotherPlateauLeavesNothingOfTheLastOnesWorkingPoint) {
     SimulatedLine line{t, automatsim::Scenario{}};
     t->config.CommPortNumber = 1;
@@ -200,6 +202,8 @@ TEST_F(PlateauKeys, LoadingAnotherPlateauLeavesNothingOfTheLastOnesWorkingPoint)
     const auto hundredARow = [](int row) { return static_cast<float>(100 * row); };
     const QString proposing = plateauFile("b1500.pla", 60, 1480, 5, 1500, hundredARow);
     const QString unanalysed = plateauFile("b0.pla", 60, 1480, 5, 0, hundredARow);
+    const QString betweenRows = plateauFile("b1502.pla", 60, 1480, 5, 1502, hundredARow);
+    const QString lastRow = plateauFile("c1975.pla", 100, 1480, 5, 1975, hundredARow);
     const QString cfg = path("AUTOMAT.CFG");
     const PlateauView& v = t->plateau.view;
 
@@ -207,12 +211,20 @@ TEST_F(PlateauKeys, LoadingAnotherPlateauLeavesNothingOfTheLastOnesWorkingPoint)
         const char* then;     // the key after "Analýza" of a.pla
         const QString* read;  // the file "nacti" reads
         const char* offered;  // nullptr: refused
+        qint16 hv;            // sent and stored when offered
+        float efficiency;
     } cases[] = {
-        {"novy", nullptr, nullptr},
-        {"nacti", &unanalysed, nullptr},
+        {"novy", nullptr, nullptr, 0, 0},
+        {"nacti", &unanalysed, nullptr, 0, 0},
+        {"nacti", &betweenRows, nullptr, 0, 0},
         {"nacti", &proposing,
          "Želáte si nastaviť VN hlavného detektora ?  U=1500 [V]\r Účinnosť = 0.0050 "
-         "[1/(Bq.s)]"},
+         "[1/(Bq.s)]",
+         1500, 0.005F},
+        {"nacti", &lastRow,
+         "Želáte si nastaviť VN hlavného detektora ?  U=1975 [V]\r Účinnosť = 0.1000 "
+         "[1/(Bq.s)]",
+         1975, 0.1F},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.read != nullptr ? c.read->toStdString() : std::string(c.then));
@@ -251,12 +263,12 @@ TEST_F(PlateauKeys, LoadingAnotherPlateauLeavesNothingOfTheLastOnesWorkingPoint)
             continue;
         }
         EXPECT_EQ(said.text.toStdString(), c.offered);
-        EXPECT_EQ(t->config.MainHvTable[0], 1500);
-        EXPECT_FLOAT_EQ(t->config.EfficiencyTable[0], 0.005F);
+        EXPECT_EQ(t->config.MainHvTable[0], c.hv);
+        EXPECT_FLOAT_EQ(t->config.EfficiencyTable[0], c.efficiency);
         EXPECT_TRUE(QFile::exists(cfg));
         ASSERT_EQ(line.decoded().size(), 1u);
         EXPECT_EQ(line.decoded()[0].code, SimulatedLine::codeByte(1));
-        EXPECT_EQ(line.decoded()[0].value, 1500);
+        EXPECT_EQ(line.decoded()[0].value, c.hv);
     }
 }
 
@@ -302,16 +314,22 @@ protected:
 
 }  // namespace
 
+// The HV offered, stored and sent is the selected row's 1200 V, also after the service menu's HV
+// item rewrote the configuration's proposal (1450 V) meanwhile; Yes leaves 1200 V there.
 TEST_F(Nastav, YesStoresTheSlotWritesTheConfigurationAndSendsTheHv) {
     const struct {
         qint16 slot;
         float efficiency;
         const char* shown;
-    } cases[] = {{1, 0.06F, "0.0600"}, {3, 0.03F, "0.0300"}};
+        qint16 proposedBefore;
+    } cases[] = {
+        {1, 0.06F, "0.0600", 1200}, {3, 0.03F, "0.0300", 1200}, {2, 0.06F, "0.0600", 1450}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.proposedBefore);
         line.requests.clear();
         t->run.RunState = 2;  // left standing by a finished measurement
         t->plateau.CalibrationSlot = c.slot;
+        t->config.ProposedHv = c.proposedBefore;
         t.dialogs.answer(MsgAnswer::Yes);
         PlateauToolKey("nastav");
         const int i = c.slot - 1;
@@ -323,12 +341,14 @@ TEST_F(Nastav, YesStoresTheSlotWritesTheConfigurationAndSendsTheHv) {
         EXPECT_TRUE(question.text.startsWith(
             "Želáte si nastaviť VN hlavného detektora ?  U=1200 [V]\r Účinnosť = "))
             << question.text.toStdString();
-        EXPECT_TRUE(question.text.endsWith(" [1/(Bq.s)]"));
+        EXPECT_TRUE(question.text.endsWith(QLatin1String(c.shown) + " [1/(Bq.s)]"))
+            << question.text.toStdString();
         EXPECT_TRUE(QFile::exists(cfg()));
         ASSERT_EQ(line.decoded().size(), 1u) << c.slot;
         EXPECT_EQ(line.decoded()[0].code, SimulatedLine::codeByte(1));
         EXPECT_EQ(line.decoded()[0].value, 0x04B0);
         EXPECT_EQ(t->plateau.MainHv, 1200);
+        EXPECT_EQ(t->config.ProposedHv, 1200);
     }
 }
 

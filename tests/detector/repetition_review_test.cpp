@@ -216,7 +216,9 @@ TEST(RepetitionReview, AMissingOrShortSpectrumFileIsReportedByName) {
         }
         rig.p->counts.MeasuringTime = 77;
         rig.p->run.ReceivedMatrix[0][0] = 3;
+        // Nor is the spectrum window open meanwhile closed.
         int requests = 0;
+        rig.p->requests.CloseSpectrumWindow = [&] { ++requests; };
         rig.p->requests.ShowSpectrumWindow = [&] { ++requests; };
         rig.p->requests.DrawSpectrum = [&](const auto&) { ++requests; };
 

@@ -429,11 +429,14 @@ void InstallSpectrumWindow(QMdiArea& area) {
         sub->close();
     };
     requests.DrawSpectrum = [&area](const WindowRequests::SpectrumLabels& labels) {
+        // The window shown may have closed meanwhile (the review's "Zavrieť" during a
+        // transfer): the one made afresh here is shown, or the drawing is never seen.
+        const bool afresh = loadedSpectrumSubWindow(area) == nullptr;
         QMdiSubWindow* sub = spectrumSubWindow(area);
         auto* window = qobject_cast<mca01*>(sub->widget());
         // The loaders draw after the method windows made room; the area may have restored the
         // window meanwhile, when another became active.
-        if (sub->isVisible() && !sub->isMaximized()) {
+        if (afresh || (sub->isVisible() && !sub->isMaximized())) {
             sub->showMaximized();
             area.setActiveSubWindow(sub);
         }

@@ -280,15 +280,41 @@ TEST_F(Mca01Test, CloseUnloadsAndTheNextRequestLoadsItAgain) {
 
 // A transfer shows the window, then the method windows make room; the area restores the
 // spectrum when another window becomes active meanwhile, and the drawing maximises it again.
+// A review closed meanwhile takes the window away: the drawing shows the one it makes afresh.
 TEST_F(Mca01Test, TheLoadersDrawingShowsTheWindowMaximisedAgain) {
     QMdiSubWindow* other = area->addSubWindow(new QWidget);
     other->show();
-    area->setActiveSubWindow(other);
-    frame()->showNormal();
-    ASSERT_FALSE(frame()->isMaximized());
-    Ask(t->requests.DrawSpectrum, WindowRequests::SpectrumLabels{});
-    EXPECT_TRUE(frame()->isMaximized());
-    EXPECT_EQ(area->activeSubWindow(), frame());
+    const auto spectrumFrame = [this]() -> QMdiSubWindow* {
+        for (QMdiSubWindow* sub : area->subWindowList()) {
+            if (qobject_cast<mca01*>(sub->widget()) != nullptr) {
+                return sub;
+            }
+        }
+        return nullptr;
+    };
+    const struct {
+        const char* meanwhile;
+        std::function<void()> act;
+    } cases[] = {
+        {"another window active",
+         [&] {
+             area->setActiveSubWindow(other);
+             spectrumFrame()->showNormal();
+             ASSERT_FALSE(spectrumFrame()->isMaximized());
+         }},
+        {"the review closed", [this] { Ask(t->requests.CloseSpectrumWindow); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        area->setActiveSubWindow(other);
+        c.act();
+        Ask(t->requests.DrawSpectrum, WindowRequests::SpectrumLabels{});
+        QMdiSubWindow* drawn = spectrumFrame();
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_TRUE(drawn->isVisible());
+        EXPECT_TRUE(drawn->isMaximized());
+        EXPECT_EQ(area->activeSubWindow(), drawn);
+    }
 }
 
 TEST_F(Mca01Test, ExportKeyWritesTheFile) {

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -241,7 +242,7 @@ TEST(RepetitionReviewDialog, SpectraShowTheDishsFileInTheSpectrumWindow) {
 
 // Row 1's spectrum integrated over channels 10 to 19 (100 counts each in repetition 1); row 2's
 // "Spektrá" shows its own curves in the window as it loads, not beside row 1's sums and range;
-// the review's "Zavrieť" takes the spectrum window with it.
+// the review's "Zavrieť", and Esc, take the spectrum window with them.
 TEST(RepetitionReviewDialog, EachDishsSpectraStartTheSpectrumWindowAfresh) {
     ReviewRig rig;
     rig.p->config.ChannelCount = 256;
@@ -284,8 +285,20 @@ TEST(RepetitionReviewDialog, EachDishsSpectraStartTheSpectrumWindowAfresh) {
     w.Command2->click();
     EXPECT_EQ(w.Label6[0]->text(), QStringLiteral("30")) << "row 2's curve";
 
-    rig.open(2)->MyButton2->click();
-    EXPECT_EQ(ReviewRig::openReview(), nullptr);
-    EXPECT_TRUE(area.subWindowList().isEmpty()) << "the spectrum window closed with the review";
+    const struct {
+        const char* key;
+        std::function<void(VSTUP_p&)> press;
+    } closings[] = {
+        {"Zavrieť", [](VSTUP_p& review) { review.MyButton2->click(); }},
+        {"Esc", [](VSTUP_p& review) { QTest::keyClick(&review, Qt::Key_Escape); }},
+    };
+    for (const auto& c : closings) {
+        SCOPED_TRACE(c.key);
+        rig.open(2)->MyButton3->click();
+        ASSERT_EQ(area.subWindowList().size(), 1);
+        c.press(*rig.open(2));
+        EXPECT_EQ(ReviewRig::openReview(), nullptr);
+        EXPECT_TRUE(area.subWindowList().isEmpty()) << "the spectrum window closed with the review";
+    }
     RemoveSpectrumWindow();
 }

@@ -88,7 +88,8 @@ TEST_P(AlphaBetaEvaluation, EfficiencyBelowZeroIsRefused) {
 }
 
 // The alpha half evaluates after the beta half and clears what an earlier evaluation said in
-// panel 1: the beta half's missing background must still be read there.
+// panel 1: the beta half's missing background must still be read there. Once the background
+// is counted, the next evaluation leaves nothing of it in panel 1.
 TEST_P(AlphaBetaEvaluation, PanelOneKeepsWhatEitherHalfSaysOfItsBackground) {
     const QString missing = QStringLiteral(
         "Chýba meranie pozadia (POZ): účinnosť a aktivity vzoriek nie je možné "
@@ -96,11 +97,14 @@ TEST_P(AlphaBetaEvaluation, PanelOneKeepsWhatEitherHalfSaysOfItsBackground) {
     const struct {
         const char* name;
         std::vector<int> uncountedRows;  // the POZ rows whose "N [imp]" is empty
+        bool thenCounted;                // evaluated again with every background counted
         QString panel;
     } cases[] = {
-        {"beta background uncounted", {5}, missing},
-        {"alpha background uncounted", {1}, missing},
-        {"both uncounted", {1, 5}, missing},
+        {"beta background uncounted", {5}, false, missing},
+        {"alpha background uncounted", {1}, false, missing},
+        {"both uncounted", {1, 5}, false, missing},
+        {"beta background counted after", {5}, true, QString()},
+        {"alpha background counted after", {1}, true, QString()},
     };
     for (const auto& c : cases) {
         TestProgram t;
@@ -111,6 +115,10 @@ TEST_P(AlphaBetaEvaluation, PanelOneKeepsWhatEitherHalfSaysOfItsBackground) {
         }
         t->statusBar.setText(1, QStringLiteral("Meranie je ukončené"));
         EvaluationOf(8)->evaluate(grid, 0);
+        if (c.thenCounted) {
+            DishGrid counted = AlphaBetaSeries();
+            EvaluationOf(8)->evaluate(counted, 0);
+        }
         EXPECT_EQ(t->statusBar.text(1).toStdString(), c.panel.toStdString()) << c.name;
     }
 }
