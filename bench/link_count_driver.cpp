@@ -70,6 +70,8 @@ const char* endText(CommandEnd end) {
             return "demonstration";
         case CommandEnd::OtherChannelCount:
             return "record of another channel count";
+        case CommandEnd::CountNotStopped:
+            return "a count left running not stopped";
     }
     return "?";
 }

@@ -4,7 +4,6 @@
 #include "core/program.h"
 #include "core/window_requests.h"
 #include "link/command_executor.h"
-#include "link/link_probe.h"
 #include "link/measured_data.h"
 
 namespace {
@@ -26,8 +25,9 @@ bool IdentifyDetector() {
     const qint16 remembered = p.counts.MeasuringTime;
     p.counts.MeasuringTime = kIdentificationSeconds;
     const CommandValueBytes time = commandValueBytes(p.counts.MeasuringTime);
-    bool ok = StopCountThatMayRun() && step(Command::SetMeasuringTime, time.high, time.low) &&
-              step(Command::StartCount);
+    // A count left running is stopped before the time goes out; a STOP that gets no answer
+    // again fails the time's step.
+    bool ok = step(Command::SetMeasuringTime, time.high, time.low) && step(Command::StartCount);
     if (ok) {
         WaitSeconds(kTransferPause);
         p.run.RunState = 0;

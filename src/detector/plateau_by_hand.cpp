@@ -177,6 +177,12 @@ void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range,
     // However the plateau ends, a STOP left unanswered stays in panel 1: the automat may still
     // be counting.
     const auto atEnd = qScopeGuard([mark = UnansweredStopMark()] { ShowUnansweredStop(mark); });
+    // The first HV goes out before the time and the start, which stop a count left running: it
+    // would go into that count, whose end byte could then come as its answer.
+    if (!StopCountThatMayRun()) {
+        ended();
+        return;
+    }
     plateau.HvStart = range.start;
     plateau.HvEnd = range.end;
     plateau.HvStep = range.step;

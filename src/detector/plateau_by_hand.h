@@ -38,7 +38,8 @@ std::variant<qint16, QString> ReadHandPlateauTime(const QString& typed);
 // Every point is counted `seconds` (1 to 16382); a point whose count the program had to stop
 // (no end byte by its time + 60 s) is marked in its counts cell and in panel 1. RunState is 2
 // on return after a measurement, a stop or an instrument failure; the HV stays at the last
-// point.
+// point. A count that may still run is stopped before the first HV; a STOP that gets no answer
+// again ends it there, the plateau held kept.
 void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range, qint16 seconds);
 
 // The window's STOP: a count in progress is stopped on the automat; the measurement ends at

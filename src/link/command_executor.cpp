@@ -26,6 +26,7 @@ constexpr double kRecordSilenceTimeout = 3.0;  // [s] command 7: no new byte for
 constexpr int kUnansweredSendsToGiveUp = 3;    // the send whose time-out ends the call
 
 const QString kNoEcho = QStringLiteral("Neprišla odpoveď !");
+const QString kStopUnanswered = QStringLiteral("Neprišla odpoveď na príkaz STOP.");
 const QString kNoAnswer = QStringLiteral("Nepřišla žiadna odpoveď !");
 const QString kFailureText =
     QStringLiteral("Nastala chyba v procedúre komunikácie s automatom QRV3 !");
@@ -327,6 +328,27 @@ CommandEnd runDemonstration(CommandCall& call) {
     return CommandEnd::Demonstration;
 }
 
+// A time or a start that went into a count still running would be taken for that count's, and
+// its end byte read as their answer: that count is stopped first. Nothing when the command may go
+// out; a command that does not go out anyway (a stop stands) needs no STOP.
+std::optional<CommandEnd> stopCountLeftRunning(const CommandCall& call) {
+    Program& p = P();
+    const bool timeOrStart =
+        call.row != nullptr && (call.code == static_cast<qint16>(Command::SetMeasuringTime) ||
+                                call.row->rule == AnswerRule::StartAnswer);
+    if (!timeOrStart || p.run.RunState == 2 || StopCountThatMayRun()) {
+        return std::nullopt;
+    }
+    if (!CountMayRun(p.link.Count)) {
+        // The caller's own stop: no link failure to tell.
+        p.link.FailureCause.clear();
+        return CommandEnd::Stopped;
+    }
+    qCInfo(lcLink) << "command" << call.code << "not sent: the count left running got no STOP";
+    p.link.FailureCause = kStopUnanswered;
+    return CommandEnd::CountNotStopped;
+}
+
 CommandEnd runCommand(CommandCall& call) {
     Program& p = P();
     LinkState& link = p.link;
@@ -473,6 +495,12 @@ CommandEnd SendAutomatCommand(qint16 code, qint16 valueHigh, qint16 valueLow) {
                       .arg(code));
         return CommandEnd::Refused;
     }
+    CommandCall call{code, valueHigh, valueLow, findCommand(code)};
+    if (!nested) {
+        if (const std::optional<CommandEnd> end = stopCountLeftRunning(call)) {
+            return *end;
+        }
+    }
     // A STOP sent from inside another command's wait leaves that command its counters.
     const qint16 outerAttempts = link.AttemptCount;
     const qint16 outerCommand = link.ActiveCommand;
@@ -494,7 +522,6 @@ CommandEnd SendAutomatCommand(qint16 code, qint16 valueHigh, qint16 valueLow) {
                 link.CommandInProgress = false;
             }
         });
-        CommandCall call{code, valueHigh, valueLow, findCommand(code)};
         end = runCommand(call);
     }
     // The command has its answer: a stop the operator asked for meanwhile acts now, and the

@@ -34,6 +34,8 @@ enum class CommandEnd {
     OtherChannelCount,  // command 7 got the whole record of another channel count than the
                         // configuration's: told once in a box and in panel 1, no retry;
                         // RunState 2, LinkUp 1, AnswerBuffer the record
+    CountNotStopped,    // a time or a start not sent: the count that may still run got STOP
+                        // and no answer (StopCountThatMayRun); RunState 2
 };
 
 // `code` is a command code (1 to 22 or 55); a code without a row sends what the
@@ -43,6 +45,9 @@ enum class CommandEnd {
 //
 // While RunState is 2 a command does not go out when a port is configured (the probe ends at
 // its first poll); a caller that must send after a stop sets RunState to another value first.
+// A time or a start (3, 5, 55) first stops a count that may still run (StopCountThatMayRun):
+// it goes out only once the automat has stopped, with RunState as the caller left it; a stop
+// that came meanwhile ends the call as Stopped.
 // STOP (code 6, and StopMeasurement) may be sent while another command waits; any other
 // command asked for meanwhile is refused with a status text.
 CommandEnd SendAutomatCommand(qint16 code, qint16 valueHigh = 0, qint16 valueLow = 0);

@@ -9,6 +9,8 @@
 
 #include <QScopeGuard>
 
+#include <vector>
+
 namespace {
 
 constexpr int kProbeSends = 4;
@@ -112,10 +114,12 @@ StopOutcome sendStop() {
     }
     StopOutcome outcome;
     StopBytes came;
-    const auto take = [&came, &outcome, &clock](QByteArrayView bytes, bool beforeStop) {
+    std::optional<double> endByteAt;  // [s] when the count's end byte was read
+    std::vector<double> sentAt;       // [s] each send
+    const auto take = [&came, &endByteAt, &clock](QByteArrayView bytes, bool beforeStop) {
         came.take(bytes, beforeStop);
-        if (!came.countEnd.isEmpty() && !outcome.countEndedAt) {
-            outcome.countEndedAt = clock.monotonicSeconds();
+        if (!came.countEnd.isEmpty() && !endByteAt) {
+            endByteAt = clock.monotonicSeconds();
         }
     };
     if (line.bytesWaiting() > 0) {
@@ -140,17 +144,13 @@ StopOutcome sendStop() {
             WaitForEventsUntil(sentAt + kStopWait);
         }
     };
-    double firstSentAt = 0;
     for (;;) {
         const int send = ++came.sent;
         SetLinkUp(true);
         setPanel1(stopText(send));
         qCDebug(lcLink).noquote() << "STOP" << send << "out:" << stop.toHex(' ');
         line.write(stop);  // a failed send is passed over: no answer follows
-        const double sentAt = clock.monotonicSeconds();
-        if (send == 1) {
-            firstSentAt = sentAt;
-        }
+        sentAt.push_back(clock.monotonicSeconds());
         if (const auto fault = logCommExchange(CommDirection::ToAutomat, stop, 6)) {
             // A stop must not wait on the log: it goes on without its line.
             qCInfo(lcLink) << "STOP not logged:" << *fault;
@@ -159,20 +159,12 @@ StopOutcome sendStop() {
             break;
         }
         // A lost port is left open, so the next command's probe reports it.
-        awaitAnswers(1, sentAt);
+        awaitAnswers(1, sentAt.back());
         if (came.answered()) {
-            outcome.answered = true;
-            if (!outcome.countEndedAt) {
-                outcome.countEndedAt = sentAt;
-            }
             if (send > 1) {
                 // The answers the earlier sends still owe come within this send's 3 s, or not
-                // at all. All of them: the first was heard, its answer only held up, and the
-                // count stopped there.
-                awaitAnswers(send, sentAt);
-                if (came.answers >= send && came.countEnd.isEmpty()) {
-                    outcome.countEndedAt = firstSentAt;
-                }
+                // at all.
+                awaitAnswers(send, sentAt.back());
             }
             break;
         }
@@ -183,7 +175,16 @@ StopOutcome sendStop() {
         qCInfo(lcLink) << "STOP" << send << "got no answer: sent again";
     }
     link.AnswerBuffer = came.answered() ? stop : QByteArray();
+    outcome.answered = came.answered();
     outcome.countEnd = came.countEnd;
+    // An end byte decides the count at the moment it came, whatever came before it or in the
+    // same read. Otherwise the automat answers each STOP it hears: k answers to n sends prove k
+    // sends heard, so the count had stopped by send n - k + 1 at the latest.
+    if (endByteAt) {
+        outcome.countEndedAt = endByteAt;
+    } else if (came.answered()) {
+        outcome.countEndedAt = sentAt[static_cast<std::size_t>(came.sent - came.answers)];
+    }
     if (!came.countEnd.isEmpty()) {
         if (const auto fault =
                 logCommExchange(CommDirection::FromAutomat, came.countEnd, kStartCode)) {
@@ -194,6 +195,7 @@ StopOutcome sendStop() {
     if (CountMayRun(link.Count)) {
         link.Count = came.answered() ? AutomatCount::Stopped : AutomatCount::StopUnanswered;
     }
+    outcome.stopStood = p.run.RunState == 2;
     p.run.RunState = 2;
     if (!came.answered()) {
         ++link.UnansweredStops;
@@ -331,13 +333,23 @@ StopOutcome StopMeasurement() {
 }
 
 bool StopCountThatMayRun() {
-    const LinkState& link = program().link;
-    if (!CountMayRun(link.Count)) {
+    Program& p = program();
+    const LinkState& link = p.link;
+    if (p.config.CommPortNumber <= 0 || !CountMayRun(link.Count)) {
         return true;
     }
+    const qint16 runState = p.run.RunState;
     const int operatorStops = link.OperatorStops;
-    StopMeasurement();
-    return !CountMayRun(link.Count) && link.OperatorStops == operatorStops;
+    const StopOutcome stop = StopMeasurement();
+    // A stop asked for while STOP waited (a held stop key, the exit, a power failure) is a stop
+    // of the caller's, not of the count left running.
+    if (CountMayRun(link.Count) || link.OperatorStops != operatorStops ||
+        (stop.stopStood && runState != 2)) {
+        return false;
+    }
+    // That STOP stopped the count left running, not what the caller goes on with.
+    p.run.RunState = runState;
+    return true;
 }
 
 int UnansweredStopMark() {

@@ -21,8 +21,12 @@ struct StopOutcome {
     QByteArray countEnd;    // the count's end byte read ahead of an answer, or empty
     bool answered = false;  // a STOP got its 06
     // [s, monotonic clock] when the count ended as far as the program can tell: when the end
-    // byte came, else when the STOP that got its answer went out; none when neither happened.
+    // byte came, which then decides the count; else by the earliest send the answers prove heard
+    // (n sends and k answers: send n - k + 1); none when neither happened.
     std::optional<double> countEndedAt;
+    // RunState was 2 when the exchange ended, before STOP set it: a stop (the exit, a power
+    // failure) came while STOP waited, where STOP went out with RunState other than 2.
+    bool stopStood = false;
 };
 
 // Sends the STOP byte 06 and waits up to 3 s for its answer, the automat's 06; RunState ends at
@@ -48,10 +52,12 @@ struct StopOutcome {
 // overrun right after STOP returns, otherwise when the command ends).
 StopOutcome StopMeasurement();
 
-// Before a time and a start go out: while a count may still run (a STOP got no answer, or a
-// start's end never came), STOP goes first, so that neither is taken for the running count's and
-// its end byte for their answers. True when no count may run then; false, RunState 2, when STOP
-// got no answer again or the operator stopped meanwhile.
+// Before a time or a start goes out (SendAutomatCommand does it for 3, 5 and 55), and before the
+// first command of a path that goes on to count: while a count may still run (a STOP got no
+// answer, or a start's end never came), STOP goes first, so that nothing is taken for the running
+// count's and its end byte for an answer. True when no count may run then, RunState as it was;
+// false, RunState 2, when STOP got no answer again or a stop came while it waited (the operator's,
+// held till STOP had its answer, the exit, a power failure). Without a port nothing is sent.
 bool StopCountThatMayRun();
 
 // The STOPs left without an answer so far. A run or a service item notes it at its start; at

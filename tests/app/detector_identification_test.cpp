@@ -1,11 +1,21 @@
-// The one-second count that learns the detector, and the caption and keys that name it.
+// The one-second count that learns the detector, and the caption and keys that name it; every
+// path that sets a counting time or starts a count, after a count left running.
 #include "app/detector_identification.h"
 #include "mainwindow/detector_caption.h"
 
+#include "app/exit_sequence.h"
 #include "automat_double.h"
 #include "core/program.h"
+#include "detector/plateau_by_hand.h"
+#include "link/held_stop.h"
+#include "methods/runs/detector_check.h"
+#include "methods/runs/measure_dish.h"
+#include "service/service_menu.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -66,34 +76,154 @@ TEST(IdentifyDetector, AFailedStepSkipsTheRestAndSetsTheMenusByTheHeldType) {
     }
 }
 
-// A count left running by a STOP that got no answer would take the identification's time and
-// start for its own: STOP goes first, and only a stopped automat is identified.
-TEST(IdentifyDetector, ACountThatMayStillRunIsStoppedFirst) {
+// The paths that set a counting time or start a count.
+enum class StartPath {
+    Identify,      // the detector identification at start-up
+    RunCheck,      // the check before a run
+    DishCount,     // a dish's count in a series (its second repetition: no dish move)
+    HandPlateau,   // "Meranie VN", main detector; the operator stops it at the second point's HV
+    ServiceTime,   // "&5-Nastavenie času merania"
+    ServiceStart,  // "&6-Štart"
+};
+
+// What comes while the STOP sent for a count left running waits for its answer.
+enum class Meanwhile {
+    None,
+    StopKey,      // a stop key that sends no STOP itself (BETA's)
+    KeyWithStop,  // a stop key that sends STOP itself (par. 4's)
+    Exit,         // the exit, answered "Yes"
+};
+
+// `action` runs 1 ms after the `nth` write that begins with `code`, while it waits for its
+// answer.
+void atWrite(IdentifyRig& r, char code, int nth, std::function<void()> action) {
+    auto answer = r.p.serial.responder;
+    r.p.serial.responder = [&r, answer, code, nth, action, seen = 0](const QByteArray& w) mutable {
+        if (w.at(0) == code && ++seen == nth) {
+            r.p.clock.at(r.p.clock.elapsed() + 0.001, action);
+        }
+        return answer(w);
+    };
+}
+
+const char* pathName(StartPath path) {
+    switch (path) {
+        case StartPath::Identify:
+            return "the identification";
+        case StartPath::RunCheck:
+            return "the run's check";
+        case StartPath::DishCount:
+            return "a dish's count";
+        case StartPath::HandPlateau:
+            return "the hand plateau";
+        case StartPath::ServiceTime:
+            return "the service menu's time";
+        case StartPath::ServiceStart:
+            return "the service menu's start";
+    }
+    return "";
+}
+
+// Runs `path`; true when it went on to count.
+bool runPath(StartPath path, IdentifyRig& r) {
+    Program& p = *r.p;
+    switch (path) {
+        case StartPath::Identify:
+            return IdentifyDetector();
+        case StartPath::RunCheck:
+            p.run.RowMeasuringTime = 1;
+            p.run.RunState = 1;
+            CheckDetectorBeforeRun();
+            return p.run.RunState != 2;
+        case StartPath::DishCount:
+            p.run.RowMeasuringTime = 1;
+            p.run.RepetitionIndex = 2;
+            p.run.CurrentDishNo = 1;
+            return MeasureDish(2, QString()) == DishOutcome::Counted;
+        case StartPath::HandPlateau:
+            // A proportional detector: its HV is command 1.
+            p.config.DetectorType = 2;
+            r.automat.detector = 2;
+            atWrite(r, 1, 2, [] { StopPlateauByHand(); });
+            MeasurePlateauByHand(PlateauChannel::Main, HandPlateauRangeOf(500, 1000), 1);
+            return p.plateau.view.cell(1, 1) == QStringLiteral("500");
+        case StartPath::ServiceTime:
+            p.requests.AskText = [](const QString&, const QString&, const QString&, int) {
+                return QStringLiteral("1");
+            };
+            return RunServiceItem(5) == ServiceOutcome::Done;
+        case StartPath::ServiceStart:
+            return RunServiceItem(6) == ServiceOutcome::Done;
+    }
+    return false;
+}
+
+// A count left running by a STOP that got no answer would take a time, a start or an HV for its
+// own, and its end byte would come as their answer: every path that sets a time or starts a count
+// sends STOP first, and goes on only once the automat has stopped. A stop that comes while that
+// STOP waits is the path's stop: nothing more goes out, and a key that sends STOP itself sends
+// none of its own inside the exchange, nor after it once the count has stopped.
+TEST(StartPaths, ACountThatMayStillRunIsStoppedFirst) {
+    using P = StartPath;
+    using M = Meanwhile;
+    const AutomatCount left = AutomatCount::StopUnanswered, mayRun = AutomatCount::MayRun;
+    const bool answered = true, lost = false;
     const struct {
         const char* name;
+        StartPath path;
         AutomatCount count;
         bool stopAnswered;
+        Meanwhile meanwhile;
         std::vector<char> sent;
-        bool identified;
+        bool wentOn;
     } cases[] = {
-        {"no count", AutomatCount::None, true, {3, 5, 7}, true},
-        {"a count stopped", AutomatCount::Stopped, true, {3, 5, 7}, true},
-        {"STOP answered", AutomatCount::StopUnanswered, true, {6, 3, 5, 7}, true},
-        {"STOP lost three times", AutomatCount::StopUnanswered, false, {6, 6, 6}, false},
-        {"a start unanswered, STOP lost", AutomatCount::MayRun, false, {6, 6, 6}, false},
+        {"no count", P::Identify, AutomatCount::None, answered, M::None, {3, 5, 7}, true},
+        {"a count stopped", P::Identify, AutomatCount::Stopped, answered, M::None, {3, 5, 7}, true},
+        {"STOP answered", P::Identify, left, answered, M::None, {6, 3, 5, 7}, true},
+        {"STOP lost three times", P::Identify, left, lost, M::None, {6, 6, 6}, false},
+        {"a start unanswered, STOP lost", P::Identify, mayRun, lost, M::None, {6, 6, 6}, false},
+        {"a stop key meanwhile", P::Identify, left, answered, M::StopKey, {6}, false},
+        {"a key sending STOP meanwhile", P::Identify, left, answered, M::KeyWithStop, {6}, false},
+        {"a stop key meanwhile", P::RunCheck, left, answered, M::StopKey, {6}, false},
+        {"a key sending STOP meanwhile", P::RunCheck, left, answered, M::KeyWithStop, {6}, false},
+        {"the exit meanwhile", P::RunCheck, left, answered, M::Exit, {6}, false},
+        {"STOP answered", P::DishCount, left, answered, M::None, {6, 3, 5, 7}, true},
+        {"STOP answered", P::HandPlateau, left, answered, M::None, {6, 1, 3, 5, 7, 1}, true},
+        {"STOP lost three times", P::HandPlateau, left, lost, M::None, {6, 6, 6}, false},
+        {"STOP answered", P::ServiceTime, left, answered, M::None, {6, 3}, true},
+        {"STOP answered", P::ServiceStart, left, answered, M::None, {6, 5}, true},
+        {"STOP lost three times", P::ServiceStart, left, lost, M::None, {6, 6, 6}, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(pathName(c.path)) + ", " + c.name);
         IdentifyRig r;
+        ExitSequence exit;
         r.p->link.Count = c.count;
         if (!c.stopAnswered) {
             r.automat.refuse = {6};
         }
-        EXPECT_EQ(IdentifyDetector(), c.identified) << c.name;
-        EXPECT_EQ(r.automat.commands(), c.sent) << c.name;
-        EXPECT_EQ(CountMayRun(r.p->link.Count), !c.identified) << c.name;
-        if (!c.identified) {
-            ASSERT_FALSE(r.menuModes.empty()) << c.name;
-            EXPECT_EQ(r.menuModes.back(), 1) << c.name << ": the menus by the type held";
+        switch (c.meanwhile) {
+            case Meanwhile::None:
+                break;
+            case Meanwhile::StopKey:
+                atWrite(r, 6, 1, [] { RequestStop([] { program().run.RunState = 2; }); });
+                break;
+            case Meanwhile::KeyWithStop:
+                atWrite(r, 6, 1, [] {
+                    PressStopKey(IdleStopKey::SendsStop, [] { program().run.RunState = 2; });
+                });
+                break;
+            case Meanwhile::Exit:
+                r.p.dialogs.answer(MsgAnswer::Yes);
+                atWrite(r, 6, 1, [&exit] { exit.ConfirmExit(); });
+                break;
+        }
+        EXPECT_EQ(runPath(c.path, r), c.wentOn);
+        EXPECT_EQ(r.automat.commands(), c.sent);
+        EXPECT_EQ(CountMayRun(r.p->link.Count), !c.stopAnswered);
+        if (!c.wentOn && c.path == StartPath::Identify) {
+            ASSERT_FALSE(r.menuModes.empty());
+            EXPECT_EQ(r.menuModes.back(), 1) << "the menus by the type held";
         }
     }
 }

@@ -466,7 +466,8 @@ TEST_F(HandPlateau, APointThatRanOverIsMarkedAndTheNextKeepsItsTime) {
 // The operator stops 3 s into the second point's count of 100 s, and the line loses STOP: lost
 // three times, the automat may be counting on, which panel 1 says at the plateau's end; lost
 // once, the STOP sent again is answered and the count's own text stays. A STOP an earlier run
-// left unanswered is not this plateau's end: a probe without an echo says its own.
+// left unanswered is not this plateau's end: that count is stopped first, and a probe without an
+// echo then says its own.
 TEST(HandPlateauStop, PanelOneSaysAtTheEndWhenStopGotNoAnswer) {
     using automatsim::LineFault;
     using automatsim::LineFaultKind;
@@ -482,7 +483,7 @@ TEST(HandPlateauStop, PanelOneSaysAtTheEndWhenStopGotNoAnswer) {
         {"STOP lost once", LineFault{LineFaultKind::Silence, automatsim::StopByte, 1}, 2,
          "Meranie bolo ukončené príkazom STOP !"},
         {"no echo to the probe, after an earlier run's STOP went unanswered",
-         LineFault{LineFaultKind::Silence, automatsim::ProbeByte, -1}, 0, "Neprišla odpoveď !",
+         LineFault{LineFaultKind::Silence, automatsim::ProbeByte, -1}, 1, "Neprišla odpoveď !",
          true},
     };
     for (const auto& c : cases) {

@@ -434,7 +434,9 @@ TEST(CountingWait, TheOperatorsStop) {
 // The operator's stop 4 s into a count of 100 s over a line that may lose STOP. While the count may
 // still run, STOP goes out again 3 s after a send that got no answer, three sends at most, each
 // logged. The count's text says what STOP got: "ukončené príkazom STOP !" only after its answer or
-// an end byte; the seconds counted run up to the STOP that was answered.
+// an end byte. The seconds counted run up to the earliest send the answers prove heard (n sends, k
+// answers: send n - k + 1), or up to the end byte when one came. The exchange ends once every send
+// has its answer, else after the last send's 3 s.
 TEST(CountingWait, AStopThatGetsNoAnswerIsSentAgainAndPanelOneSaysWhatItGot) {
     const QString unanswered = QStringLiteral("Neprišla odpoveď na príkaz STOP.");
     const struct {
@@ -444,53 +446,85 @@ TEST(CountingWait, AStopThatGetsNoAnswerIsSentAgainAndPanelOneSaysWhatItGot) {
         const QString& panel;
         qint16 measuringTime;
         AutomatCount count;
+        double endsBy;  // [s] the exchange, and the call, has ended
     } cases[] = {
-        {"answered", {LinkRig::bytes(hex("06"))}, 1, kStoppedByOperator, 4, AutomatCount::Stopped},
+        {"answered",
+         {LinkRig::bytes(hex("06"))},
+         1,
+         kStoppedByOperator,
+         4,
+         AutomatCount::Stopped,
+         4.1},
         {"lost once",
          {LinkRig::silence(), LinkRig::bytes(hex("06"))},
          2,
          kStoppedByOperator,
          7,
-         AutomatCount::Stopped},
+         AutomatCount::Stopped,
+         10.1},
         {"lost twice",
          {LinkRig::silence(), LinkRig::silence(), LinkRig::bytes(hex("06"))},
          3,
          kStoppedByOperator,
          10,
-         AutomatCount::Stopped},
+         AutomatCount::Stopped,
+         13.1},
         // The automat broke the count off as STOP went out: nothing is left to stop.
         {"lost, the end byte 0E ahead of it",
          {LinkRig::bytes(hex("0e"), 0.1)},
          1,
          kStoppedByOperator,
          4,
-         AutomatCount::BrokenOff},
+         AutomatCount::BrokenOff,
+         7.1},
         {"lost thrice",
          {LinkRig::silence(), LinkRig::silence(), LinkRig::silence(), LinkRig::bytes(hex("06"))},
          3,
          unanswered,
          4,
-         AutomatCount::StopUnanswered},
+         AutomatCount::StopUnanswered,
+         13.1},
         // The first answer held up past its 3 s: both answers are STOP's, and the count stopped
-        // at the first send.
+        // at the first send. Once the owed answer has come, nothing more is waited for.
         {"first answer 3.05 s late",
          {LinkRig::bytes(hex("06"), 3.05), LinkRig::bytes(hex("06"))},
          2,
          kStoppedByOperator,
          4,
-         AutomatCount::Stopped},
+         AutomatCount::Stopped,
+         7.1},
         {"first answer late, the second lost",
          {LinkRig::bytes(hex("06"), 3.05), LinkRig::silence()},
          2,
          kStoppedByOperator,
          7,
-         AutomatCount::Stopped},
+         AutomatCount::Stopped,
+         10.1},
         {"first answer late in one piece with the second",
          {LinkRig::silence(), LinkRig::bytes(hex("0606"), 0.5)},
          2,
          kStoppedByOperator,
          4,
-         AutomatCount::Stopped},
+         AutomatCount::Stopped,
+         7.6},
+        // Two answers to three sends: the second or the first was heard, the count stopped by
+        // the second at 7 s.
+        {"lost once, the second answer late beside the third",
+         {LinkRig::silence(), LinkRig::bytes(hex("06"), 3.05), LinkRig::bytes(hex("06"))},
+         3,
+         kStoppedByOperator,
+         7,
+         AutomatCount::Stopped,
+         13.1},
+        // The end byte after the second send's answer, in a read of its own 0.6 s after the send:
+        // it decides the count (broken off at 7.6 s), as it would in one read with the 06.
+        {"lost once, the end byte 0E after the second answer",
+         {LinkRig::silence(), {{hex("06"), 0.01}, {hex("0e"), 0.6}}},
+         2,
+         kStoppedByOperator,
+         8,
+         AutomatCount::BrokenOff,
+         10.1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -499,6 +533,8 @@ TEST(CountingWait, AStopThatGetsNoAnswerIsSentAgainAndPanelOneSaysWhatItGot) {
         r.answers(c.toStops);
         r.p.clock.at(4.0, [&r] { r.p->run.RunState = 2; });
         EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Stopped);
+        EXPECT_LT(r.p.clock.elapsed(), c.endsBy);
+        EXPECT_GT(r.p.clock.elapsed(), c.endsBy - 0.2);
         EXPECT_EQ(r.stopsSent(), c.stops);
         EXPECT_EQ(r.logLinesStarting(QStringLiteral("PC -> AUTOMAT :6 ")), c.stops);
         QStringList stopTexts;

@@ -124,8 +124,8 @@ TEST(ServiceMenu, EveryItemEndsWithTheMenuOpenedAgainAndServisInPanel1) {
 
 // "&5" 60 s, "&6-Štart", and "&7-Stop" chosen 30 s into the count, over a line that loses STOP:
 // STOP goes out again while it gets no answer, three sends at most. Once every one was lost the
-// automat may be counting on, and the count's item leaves that in panel 1, not "SERVIS". An
-// item that sent no STOP says its own, whatever STOP went unanswered before it.
+// automat may be counting on, and the count's item leaves that in panel 1, not "SERVIS". After an
+// earlier STOP went unanswered, "&5" stops that count first, and says its own once it is stopped.
 TEST(ServiceMenu, AStopLeftUnansweredStaysInPanel1AfterTheCountsItem) {
     const struct {
         const char* name;
@@ -138,7 +138,7 @@ TEST(ServiceMenu, AStopLeftUnansweredStaysInPanel1AfterTheCountsItem) {
         {"STOP answered", 0, false, true, 1, "SERVIS"},
         {"STOP lost once", 1, false, true, 2, "SERVIS"},
         {"STOP lost thrice", 3, false, true, 3, "Neprišla odpoveď na príkaz STOP."},
-        {"only \"&5\", after an earlier STOP went unanswered", 0, true, false, 0, "SERVIS"},
+        {"only \"&5\", after an earlier STOP went unanswered", 0, true, false, 1, "SERVIS"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

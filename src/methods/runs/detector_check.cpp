@@ -3,7 +3,6 @@
 #include "core/conversions.h"
 #include "core/program.h"
 #include "link/command_executor.h"
-#include "link/link_probe.h"
 #include "link/measured_data.h"
 
 namespace {
@@ -18,12 +17,7 @@ void failureEnd() {
 void CheckDetectorBeforeRun() {
     Program& p = program();
     p.counts.MeasuringTime = static_cast<qint16>(p.run.RowMeasuringTime);
-    const qint16 runState = p.run.RunState;
-    if (!StopCountThatMayRun()) {
-        return failureEnd();
-    }
-    // A STOP sent for a count left running has stopped that count, not this run.
-    p.run.RunState = runState;
+    // A count left running is stopped before the time goes out, and RunState stays the run's.
     SendAutomatCommandValue(Command::SetMeasuringTime, p.counts.MeasuringTime);
     if (p.run.RunState == 2) {
         return failureEnd();
