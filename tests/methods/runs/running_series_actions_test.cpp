@@ -75,9 +75,9 @@ const WindowCase kWindows[] = {
 struct Moment {
     const char* name;
     int code;
-    double after;          // [s]
-    bool outOfPosition;    // the running dish cannot be moved either: the link marks it
-    int command;           // the command waiting for its answer at the moment; 0 none
+    double after;        // [s]
+    bool outOfPosition;  // the running dish cannot be moved either: the link marks it
+    int command;         // the command waiting for its answer at the moment; 0 none
 };
 const Moment kMoments[] = {
     {"its move", 9, 0.05, false, 9},
@@ -167,7 +167,8 @@ struct Series {
     // BETA-ALFA its beta pass's: the dish's second).
     void at(const Moment& moment, std::function<void()> action) {
         const int nth = w.alphaOfRunning > 0 ? 2 : 1;
-        rig.line.onRequest = [this, &moment, action, nth, seen = 0](const QByteArray& bytes) mutable {
+        rig.line.onRequest = [this, &moment, action, nth,
+                              seen = 0](const QByteArray& bytes) mutable {
             if (RunRig::codeOf(static_cast<quint8>(bytes[0])) != moment.code ||
                 rig.t->run.CurrentDishNo != dishOf(w.running) || !rig.t->run.RunActive ||
                 ++seen != nth) {
@@ -247,9 +248,13 @@ const Action kActions[] = {
          EditDishCell(*s.rig.window);
      }},
     {"the counted row's spectra shown",
-     [](Series& s) { ShowDishSpectra({s.rig.window->name(), s.w.counted}); }},
+     [](Series& s) {
+         ShowDishSpectra({s.rig.window->name(), s.w.counted});
+     }},
     {"the running dish's selection",
-     [](Series& s) { WriteSelection({s.rig.window->name(), s.w.running}, {999, 1}); }},
+     [](Series& s) {
+         WriteSelection({s.rig.window->name(), s.w.running}, {999, 1});
+     }},
     {"the running dish's time edited", [](Series& s) { edit(s, s.w.running, kTime, "200"); }},
     {"the running dish's repetitions edited",
      [](Series& s) { edit(s, s.w.running, kRepetitions, "3"); }},
