@@ -38,6 +38,9 @@ struct CountResults {
     // [s] the counting time last sent with command 3, which the automat counts: every start
     // takes it into MeasuringTime. None before the first.
     std::optional<qint16> SentMeasuringTime;
+    // [s] the time the running (or last) count was set to, taken as its start went out. Its
+    // waits and its end go by this: another window may write MeasuringTime while it runs.
+    qint16 CountSetTime = 0;
     float ElapsedTime = 0;  // [s] counted so far by the counting wait or the demo countdown
     // Counts per channel (1..1024 at indices 0..1023) of up to five curves.
     std::vector<std::array<qint32, kChannels>> CountsMatrix =

@@ -91,6 +91,7 @@ bool buildCommand(CommandCall& call) {
         if (p.counts.SentMeasuringTime) {
             p.counts.MeasuringTime = *p.counts.SentMeasuringTime;
         }
+        p.counts.CountSetTime = p.counts.MeasuringTime;
     } else if (row->rule == AnswerRule::NoAnswer) {
         p.run.RunState = 2;
     }

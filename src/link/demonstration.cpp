@@ -30,7 +30,7 @@ bool countdown() {
     CountResults& counts = p.counts;
     Clock& clock = appClock();
     const double start = clock.monotonicSeconds();
-    const qint16 setTime = CountSetTime();
+    const qint16 setTime = counts.CountSetTime;
     counts.ElapsedTime = 0;
     PowerPollSchedule power;
     for (;;) {

@@ -69,15 +69,6 @@ AttemptVerdict endRefusedStart(qint16 runState) {
     return AttemptVerdict::Ended;
 }
 
-}  // namespace
-
-qint16 CountSetTime() {
-    const CountResults& counts = P().counts;
-    return counts.SentMeasuringTime.value_or(counts.MeasuringTime);
-}
-
-namespace {
-
 qint16 countedWholeSeconds(float elapsed) {
     return static_cast<qint16>(
         std::min<double>(RoundHalfEven(elapsed), std::numeric_limits<qint16>::max()));
@@ -90,7 +81,7 @@ qint16 countedWholeSeconds(float elapsed) {
 void keepTimeOfCountEnd(QByteArrayView endRead) {
     CountResults& counts = P().counts;
     counts.MeasuringTime = classifyCountEndByte(endRead) == CountEndByte::Completed
-                               ? CountSetTime()
+                               ? counts.CountSetTime
                                : countedWholeSeconds(counts.ElapsedTime);
 }
 
@@ -251,7 +242,7 @@ AttemptVerdict countingWait(CommandCall& call) {
     SerialLine& line = appSerial();
     Clock& clock = appClock();
     const double start = clock.monotonicSeconds();
-    const qint16 setTime = CountSetTime();
+    const qint16 setTime = counts.CountSetTime;
     counts.ElapsedTime = 0;
     PowerPollSchedule power;
     // A stop acts at once while the count runs, and leaves its STOP to this wait; one held while

@@ -29,7 +29,8 @@
 //   from the fourth.
 //
 // The counting wait runs on the time last sent with command 3 (the start takes it into
-// MeasuringTime), shows the remaining time, the repetition and the dish in panel 1 and ends
+// MeasuringTime and CountSetTime, and goes by the latter, which nothing else writes), shows the
+// remaining time, the repetition and the dish in panel 1 and ends
 // - on the end read, judged by its first end byte (classifyCountEndByte): 0F RunState 0; 0E a
 //   message box, STOP while the count still runs, RunState 2; bytes without an end byte a
 //   message box, RunState 2. A count is never taken as completed without its 0F;
@@ -68,11 +69,6 @@ std::optional<char> firstCountEndByte(QByteArrayView bytes);
 // The automat's count has ended as `endRead` says, if it holds an end byte and the count may
 // still run (LinkState::Count); the first end read wins.
 void NoteCountEnd(QByteArrayView endRead);
-
-// [s] the time the running count was set to: the one last sent with command 3 (MeasuringTime
-// before the first). Waits and ends of a count go by it: another window may write MeasuringTime
-// while the count runs, never what the automat counts.
-qint16 CountSetTime();
 
 // Panel 1 during the counting wait: "Prebieha meranie, zostávajúci čas:" + remaining [s] +
 // " s    Opakované meranie č.:" + repetition + "   Miska č." + dish. The remaining time is

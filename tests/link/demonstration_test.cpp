@@ -34,9 +34,12 @@ struct DemoRig : LinkRig {
     }
 };
 
+// Another window writes MeasuringTime meanwhile (a plateau file read): the countdown runs on the
+// time it was set to.
 TEST(Demonstration, TheCountdownRunsTheSetTimeOut) {
     DemoRig r;
     r.p->progressBar.setVisible(true);
+    r.p.clock.at(3.0, [&r] { r.p->counts.MeasuringTime = 1; });
     EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Demonstration);
     QStringList expected{QStringLiteral("Štart merania"), QStringLiteral("Štart merania (1)")};
     for (int s = 10; s >= 0; --s) {
@@ -66,6 +69,7 @@ TEST(Demonstration, ACountdownOfNoTimeEndsWhenTheClockHasMoved) {
 
 TEST(Demonstration, TheStopKeyEndsTheCountdown) {
     DemoRig r;
+    r.p.clock.at(1.0, [&r] { r.p->counts.MeasuringTime = 60; });  // another window's
     r.p.clock.at(3.0, [&] { r.p->run.RunState = 2; });
     EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Demonstration);
     EXPECT_LT(r.p.clock.elapsed(), 3.05);

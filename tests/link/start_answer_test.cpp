@@ -328,10 +328,13 @@ TEST(CountingWait, AnEndByteWithTheStartAnswerEndsTheCountAtOnce) {
     }
 }
 
+// Another window writes MeasuringTime meanwhile (a plateau file read): the count runs on the time
+// it was set to.
 TEST(CountingWait, ShowsTheRemainingTimeAndEndsOnTheEndByte) {
     CountRig r;
     r.p.desktop.setWaitPointer(true);
     r.answers({CountRig::start(hex("05"), hex("0f"), 10.3)});
+    r.p.clock.at(2.0, [&r] { r.p->counts.MeasuringTime = 1; });
     EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Success);
     EXPECT_TRUE(r.panel1.contains(kStarted));
     QStringList expected;
@@ -562,6 +565,7 @@ TEST(CountingWait, TheProgramStopsTheCount60SecondsAfterTheSetTime) {
     r.p->counts.MeasuringTime = 100;
     r.answers({CountRig::start(hex("05"))});
     r.answers(r.stopAnswered());
+    r.p.clock.at(5.0, [&r] { r.p->counts.MeasuringTime = 10; });  // not the time counted
     EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::CountOverrun);
     EXPECT_EQ(r.p->run.RunState, 4);
     EXPECT_EQ(r.p->counts.MeasuringTime, 160);

@@ -224,6 +224,8 @@ TEST_F(BetaRun, ADishWhoseCountRanOverIsMarked) {
         }
     }
     EXPECT_EQ(rig.codes(), QStringLiteral("1 2 9 3 5 6 7 3 5 7 9 3 5 7 9"));
+    // The program's STOP ended a count, not the series: the menus stay off until its end.
+    EXPECT_EQ(rig.menuStates, (std::vector<qint16>{0, 1}));
 }
 
 TEST_F(BetaRun, AStopOnTheLastDishDoesNotEvaluate) {

@@ -8,6 +8,7 @@
 #include "results/dish_mca_file.h"
 #include "run_rig.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -45,23 +46,14 @@ struct WindowCase {
 
 // BETA and ALFA par. 5: background, a dish out of position, the dish of the moment, a last one.
 // BETA-ALFA: three dishes, alpha rows 1-3, beta rows 5-7; the moment is the beta pass's dish 3,
-// whose alpha row is row 3.
+// whose alpha row is row 3. The counted row's time and repetitions, and the plateau's points
+// (10 s), are not the running dish's: taken over by the run they would show.
 const WindowCase kWindows[] = {
-    {"Mereni4",
-     {"1=POZ|4=10|5=1", "1=VZO|4=10|5=1", "1=VZO|4=10|5=2", "1=VZO|4=10|5=1"},
-     3,
-     1,
-     2,
-     2},
-    {"Mereni3",
-     {"1=POZ|4=10|5=1", "1=VZO|4=10|5=1", "1=VZO|4=10|5=2", "1=VZO|4=10|5=1"},
-     3,
-     1,
-     2,
-     2},
+    {"Mereni4", {"1=POZ|4=5|5=3", "1=VZO|4=5|5=1", "1=VZO|4=20|5=2", "1=VZO|4=5|5=1"}, 3, 1, 2, 2},
+    {"Mereni3", {"1=POZ|4=5|5=3", "1=VZO|4=5|5=1", "1=VZO|4=20|5=2", "1=VZO|4=5|5=1"}, 3, 1, 2, 2},
     {"Mereni8",
-     {"0=1 alfa|1=POZ|4=10|5=1", "0=2 alfa|1=VZO|4=10|5=1", "0=3 alfa|1=VZO|4=10|5=1", "",
-      "0=1 beta|1=POZ|4=10|5=1", "0=2 beta|1=VZO|4=10|5=1", "0=3 beta|1=VZO|4=10|5=2"},
+     {"0=1 alfa|1=POZ|4=5|5=3", "0=2 alfa|1=VZO|4=5|5=1", "0=3 alfa|1=VZO|4=5|5=1", "",
+      "0=1 beta|1=POZ|4=5|5=1", "0=2 beta|1=VZO|4=5|5=1", "0=3 beta|1=VZO|4=20|5=2"},
      7,
      1,
      6,
@@ -71,20 +63,23 @@ const WindowCase kWindows[] = {
      ".SPB"},
 };
 
-// The moments of the running dish, by the command that goes out for it and the time after it.
+// The moments of the running dish, by the command that goes out for it, of which repetition, and
+// the time after it. The last repetition's count and transfer: the dish's spectrum file is the
+// one written after it.
 struct Moment {
     const char* name;
     int code;
+    int repetition;
     double after;        // [s]
     bool outOfPosition;  // the running dish cannot be moved either: the link marks it
     int command;         // the command waiting for its answer at the moment; 0 none
 };
 const Moment kMoments[] = {
-    {"its move", 9, 0.05, false, 9},
-    {"its move, out of position", 9, 0.05, true, 9},
-    {"the wait for its conditions", 9, 2.0, false, 0},
-    {"its count", 5, 3.0, false, 5},
-    {"its record's transfer", 7, 0.02, false, 7},
+    {"its move", 9, 1, 0.05, false, 9},
+    {"its move, out of position", 9, 1, 0.05, true, 9},
+    {"the wait for its conditions", 9, 1, 2.0, false, 0},
+    {"its last count", 5, 2, 3.0, false, 5},
+    {"its last record's transfer", 7, 2, 0.02, false, 7},
 };
 
 struct Action;
@@ -163,10 +158,10 @@ struct Series {
         rig.t.dialogs.forgetScript();
     }
 
-    // `action` `moment.after` seconds after the running dish's first command `moment.code` (in
-    // BETA-ALFA its beta pass's: the dish's second).
+    // `action` `moment.after` seconds after the running dish's command `moment.code` of its
+    // repetition `moment.repetition` (in BETA-ALFA, of its beta pass: its alpha row counts once).
     void at(const Moment& moment, std::function<void()> action) {
-        const int nth = w.alphaOfRunning > 0 ? 2 : 1;
+        const int nth = (w.alphaOfRunning > 0 ? 1 : 0) + moment.repetition;
         rig.line.onRequest = [this, &moment, action, nth,
                               seen = 0](const QByteArray& bytes) mutable {
             if (RunRig::codeOf(static_cast<quint8>(bytes[0])) != moment.code ||
@@ -286,7 +281,7 @@ const Action kActions[] = {
              for (int k = 0; k < 16; k += 2) {
                  d.findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(k))->setText(u"200"_qs);
              }
-             QMetaObject::invokeMethod(&d, "accept");
+             d.findChild<QAbstractButton*>(QStringLiteral("MyButton1"))->click();
          });
          ShowRoiDialog();
      }},
