@@ -102,17 +102,35 @@ TEST(RepetitionReviewDialog, TicksTheDishsRepetitionsAndShowsTheirSum) {
     }
 }
 
+// While a run counts the dish, its row stays as the run writes it: the review says so and stays
+// open for a choice once the dish is done.
 TEST(RepetitionReviewDialog, EnterWritesTheTickedSumAndCountIntoTheDishsRow) {
-    ReviewRig rig;
-    VSTUP_p* review = rig.open(2, "3");
-    ASSERT_NE(review, nullptr);
-    review->Check1[1]->setChecked(false);
-    EXPECT_EQ(review->Label1->text(), QStringLiteral("400"));
-    QTest::keyClick(review, Qt::Key_Return);
-    EXPECT_EQ(rig.grid().cell(2, 10), QStringLiteral("400"));
-    EXPECT_EQ(rig.grid().cell(2, 5), QStringLiteral("2"));
-    EXPECT_EQ(rig.p->run.IncludedCount, 2);
-    EXPECT_EQ(ReviewRig::openReview(), nullptr) << "the dialog closes";
+    for (const bool counted : {false, true}) {
+        SCOPED_TRACE(counted ? "the dish being counted" : "a dish counted before");
+        ReviewRig rig;
+        VSTUP_p* review = rig.open(2, "3");
+        ASSERT_NE(review, nullptr);
+        review->Check1[1]->setChecked(false);
+        EXPECT_EQ(review->Label1->text(), QStringLiteral("400"));
+        if (counted) {
+            rig.p->run.RunActive = true;
+            rig.p->run.SeriesWindow = QStringLiteral("Mereni4");
+            rig.p->run.HandledRow = 2;
+        }
+        QTest::keyClick(review, Qt::Key_Return);
+        EXPECT_EQ(rig.grid().cell(2, 10), counted ? QString() : QStringLiteral("400"));
+        EXPECT_EQ(rig.grid().cell(2, 5), counted ? QStringLiteral("3") : QStringLiteral("2"));
+        EXPECT_EQ(ReviewRig::openReview() != nullptr, counted) << "the dialog closes when written";
+        const auto messages = rig.p.dialogs.messages();
+        ASSERT_EQ(messages.size(), counted ? 1u : 0u);
+        if (counted) {
+            EXPECT_EQ(messages[0].text,
+                      QStringLiteral("Miska z riadku 2 sa práve meria: jej riadok "
+                                     "nie je možné meniť, kým sa jej meranie "
+                                     "neskončí."));
+            rig.p->run.RunActive = false;
+        }
+    }
 }
 
 TEST(RepetitionReviewDialog, SumsBeyondThirtyTwoBitsAreWrittenWhole) {
