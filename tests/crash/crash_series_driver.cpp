@@ -126,6 +126,9 @@ int main(int argc, char** argv) {
 
     automatsim::PtyTransport::Options options;
     options.baud = 0;  // unpaced: a pass takes seconds, not minutes
+    // Killed, the driver could not remove a link's folder; it never drops its line, and a
+    // pseudo-terminal's number is only freed with the driver that would reopen it.
+    options.ownNode = false;
     automatsim::PtyTransport transport(quickAutomat(), options);
     if (!transport.open()) {
         std::fprintf(stderr, "%s\n", qPrintable(transport.errorString()));

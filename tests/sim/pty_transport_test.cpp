@@ -51,13 +51,28 @@ private:
 TEST(PtyTransport, AnswersTheProbeOnTheSlaveSide) {
     PtyTransport transport(Scenario{}, PtyTransport::Options{0, {}});
     ASSERT_TRUE(transport.open()) << transport.errorString().toStdString();
-    ASSERT_TRUE(transport.slavePath().startsWith(QStringLiteral("/dev/pts/")));
+    EXPECT_TRUE(
+        QFileInfo(transport.slavePath()).symLinkTarget().startsWith(QStringLiteral("/dev/pts/")));
 
     SlaveSide line(transport.slavePath());
     ASSERT_TRUE(line.valid());
     EXPECT_TRUE(::isatty(line.fd()));
     ASSERT_TRUE(line.write("U"));
     EXPECT_EQ(line.read(1), "U");
+}
+
+// The kernel gives a freed pseudo-terminal's number to the next line opened, here or in a test
+// running beside: a program that opens its port again after the drop must not reach that line.
+TEST(PtyTransport, ADroppedLinesPathDoesNotReachTheLineOpenedAfterIt) {
+    PtyTransport dropped(Scenario{}, PtyTransport::Options{0, {}});
+    ASSERT_TRUE(dropped.open()) << dropped.errorString().toStdString();
+    const QString path = dropped.slavePath();
+    dropped.dropLine();
+    PtyTransport next(Scenario{}, PtyTransport::Options{0, {}});
+    ASSERT_TRUE(next.open()) << next.errorString().toStdString();
+    EXPECT_NE(next.slavePath(), path);
+    EXPECT_FALSE(QFileInfo::exists(path)) << "the dropped line's path is gone";
+    EXPECT_FALSE(SlaveSide(path).valid());
 }
 
 TEST(PtyTransport, CarriesEveryByteValueUnchanged) {

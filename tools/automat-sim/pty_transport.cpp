@@ -1,6 +1,9 @@
 #include "pty_transport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -121,9 +124,22 @@ bool PtyTransport::open() {
         return false;
     }
 
+    QString path = QString::fromLocal8Bit(name);
+    if (options_.ownNode) {
+        auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                      QStringLiteral("/automat-sim-XXXXXX"));
+        const QString node = folder->filePath(QStringLiteral("tty"));
+        if (!folder->isValid() || !QFile::link(path, node)) {
+            fail(QStringLiteral("cannot make a link to %1 in a temporary folder").arg(path));
+            return false;
+        }
+        nodeFolder_ = std::move(folder);
+        path = node;
+    }
+
     master_ = std::move(master);
     slaveHold_ = std::move(slave);
-    slavePath_ = QString::fromLocal8Bit(name);
+    slavePath_ = path;
     if (!options_.clock) {
         const double origin = steadySeconds();
         options_.clock = [origin] { return steadySeconds() - origin; };
@@ -172,6 +188,9 @@ void PtyTransport::dropLine() {
     writeNotifier_ = nullptr;
     timer_->stop();
     unwritten_.clear();
+    if (nodeFolder_) {
+        QFile::remove(slavePath_);
+    }
     slaveHold_ = UniqueFd();
     master_ = UniqueFd();
     Q_EMIT lineDropped();

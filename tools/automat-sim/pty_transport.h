@@ -12,6 +12,7 @@
 #include <memory>
 
 class QSocketNotifier;
+class QTemporaryDir;
 class QTimer;
 
 namespace automatsim {
@@ -49,6 +50,11 @@ public:
         std::function<double()> clock;
         double bitsPerByte = 11;     // a byte's frame on the line: start, 8 data, parity, stop
         ChunkDelaySettings delay{};  // what the paced bytes meet on their way to the program
+        // slavePath() a link of the line's own in a temporary folder, gone with the line: a
+        // program that opens its port again after a drop cannot reach the pseudo-terminal that
+        // took over the freed number meanwhile, so lines of parallel tests never meet. A
+        // process that is killed leaves the folder behind.
+        bool ownNode = true;
     };
 
     explicit PtyTransport(Scenario scenario, QObject* parent = nullptr);
@@ -57,6 +63,7 @@ public:
 
     // Opens the pseudo-terminal in raw mode and starts serving it; false with errorString().
     bool open();
+    // What the program opens as its serial port: Options::ownNode's link, else the slave side.
     QString slavePath() const { return slavePath_; }
     QString errorString() const { return error_; }
 
@@ -88,6 +95,7 @@ private:
     ChunkDelay delay_;
     UniqueFd master_;
     UniqueFd slaveHold_;  // keeps the line up while the program has its port closed
+    std::unique_ptr<QTemporaryDir> nodeFolder_;  // of Options::ownNode's link
     QString slavePath_;
     QString error_;
     QByteArray unwritten_;  // taken from the pacer but not yet accepted by the pty

@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -94,16 +94,11 @@ TEST_F(BetaRunOverPty, TheLineClosedInACountEndsTheSeriesAtOnce) {
     EXPECT_LT(took.elapsed(), 20'000) << "not the set time plus 60 s";
     const auto boxes = dialogs_->messages();
     ASSERT_FALSE(boxes.empty());
-    // The pty's node goes with its far end; should another test's new pty take its number
-    // before the program looks, the same loss reads as a hung-up line.
-    const QString cut = QStringLiteral(
-                            "Nastala chyba v procedúre komunikácie s automatom QRV3 !\r"
-                            "Spojenie s automatom cez ") +
-                        device + QStringLiteral(" bolo prerušené: ");
-    EXPECT_THAT(
-        boxes.back().text.toStdString(),
-        testing::AnyOf((cut + QStringLiteral("zariadenie zmizlo zo systému.")).toStdString(),
-                       (cut + QStringLiteral("linka bola zavesená.")).toStdString()));
+    // The line's own node goes with its far end, before the program hears of the hang-up.
+    EXPECT_EQ(boxes.back().text,
+              QStringLiteral("Nastala chyba v procedúre komunikácie s automatom QRV3 !\r"
+                             "Spojenie s automatom cez ") +
+                  device + QStringLiteral(" bolo prerušené: zariadenie zmizlo zo systému."));
     EXPECT_EQ(boxes.back().icon, MsgIcon::Critical);
     EXPECT_EQ(grid.cell(1, 10), QStringLiteral("123"));
     EXPECT_EQ(grid.cell(2, 3), QStringLiteral("POZOR, meranie prerušené t[s]=1 PC-QRV 3 (štart)"));
