@@ -27,8 +27,8 @@ void SwitchUpsTimerByPowerSource();
 void CheckUpsDuringRun();
 
 // True once the power-failure countdown has run out, but for its own last steps: the program
-// ends within the second and nobody answers a box, so what unwinds out of the boxes the
-// countdown closed is no longer a run. Nothing then goes out to the automat (command, STOP,
+// ends as soon as the line is free and nobody answers a box, so what unwinds out of the boxes
+// the countdown closed is no longer a run. Nothing then goes out to the automat (command, STOP,
 // probe) and no series or plateau file is written.
 bool ProgramIsEnding();
 

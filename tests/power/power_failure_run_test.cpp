@@ -181,7 +181,8 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
         const auto sent = r.rig.line.decoded();
         const auto afterWindow = static_cast<std::size_t>(
             std::count_if(sentAt.begin(), sentAt.end(), [&](double at) { return at > shownAt; }));
-        ASSERT_EQ(afterWindow, 1u) << r.rig.codes().toStdString();
+        EXPECT_EQ(afterWindow, 1u) << r.rig.codes().toStdString();
+        ASSERT_FALSE(sent.empty());
         EXPECT_EQ(RunRig::codeOf(static_cast<quint8>(sent.back().code)), 9);
         EXPECT_EQ(sent.back().value, 0);
         EXPECT_NEAR(sentAt.back() - shownAt, 11.1, 0.15);
