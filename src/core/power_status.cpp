@@ -42,6 +42,12 @@ bool IsOnMainsPower() {
     return true;
 }
 
+bool ProgramIsEnding() {
+    using End = PowerSupervision::End;
+    const End end = program().powerSupervision.end;
+    return end == End::Ending || end == End::Ended;
+}
+
 void SwitchUpsTimerByPowerSource() {
     followPowerSource(IsOnMainsPower());
 }

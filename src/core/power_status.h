@@ -26,6 +26,12 @@ void SwitchUpsTimerByPowerSource();
 // not move. Then the UPS timer follows the power source.
 void CheckUpsDuringRun();
 
+// True once the power-failure countdown has run out, but for its own last steps: the program
+// ends as soon as the line is free and nobody answers a box, so what unwinds out of the boxes
+// the countdown closed is no longer a run. Nothing then goes out to the automat (command, STOP,
+// probe) and no series or plateau file is written.
+bool ProgramIsEnding();
+
 // When a wait of the link polls the power: at its first pass, then at the power poll's own
 // interval (PowerSupervision::kPollMs), not on every pass. A wait bounds its passes by next(),
 // so a long wait with nothing on the line still polls on time.
@@ -46,6 +52,8 @@ class PowerSupervision : public QObject {
 public:
     static constexpr qint32 kPollMs = 2000;       // the power poll between commands
     static constexpr qint32 kCountdownMs = 1000;  // Form5's tick
+    // Form5's tick once the countdown has run out, until the line is free for its last steps.
+    static constexpr qint32 kLineFreePollMs = 50;
 
     explicit PowerSupervision(Clock& clock);
 
@@ -53,7 +61,11 @@ public:
     LongTimer PowerPoll;           // polls the power while no command does
     LongTimer Timer1;              // the countdown's tick, running from the shutdown on
     bool shutdownStarted = false;  // the shutdown runs once in a process
-    bool ending = false;           // the countdown's last steps have begun
+    // The countdown's end: Ending from the moment it has run out (the boxes are closed, and a
+    // command that stood in one returns), LastSteps while its own STOP and dish move go out,
+    // Ended once the process end is asked for.
+    enum class End { No, Ending, LastSteps, Ended };
+    End end = End::No;
 
     // Label1 of Form5; the design text until the first tick.
     QString Label1() const { return label1_; }

@@ -1,6 +1,7 @@
 #include "detector/plateau_file_io.h"
 
 #include "core/numbers.h"
+#include "core/power_status.h"
 #include "core/program.h"
 #include "core/wait_pointer.h"
 #include "detector/plateau_file.h"
@@ -212,7 +213,7 @@ bool readFile(const QString& path, PlateauSettings settings) {
 bool PlateauFileIO(const QString& path, qint16 mode, PlateauSettings settings) {
     WaitPointer pointer;
     if (mode == kPlateauWrite) {
-        return writeFile(path);
+        return !ProgramIsEnding() && writeFile(path);
     }
     if (mode == kPlateauRead) {
         return readFile(path, settings);

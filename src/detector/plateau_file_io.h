@@ -12,7 +12,8 @@
 //
 // A read opens the file read-only and takes nothing over unless the whole file is there: a
 // missing or short file is reported ("Chyba") and leaves the plateau as it was. True when the
-// file was written or read.
+// file was written or read. While the program is ending (ProgramIsEnding) a write writes
+// nothing and returns false.
 inline constexpr qint16 kPlateauWrite = 0;
 inline constexpr qint16 kPlateauRead = 1;
 

@@ -487,6 +487,13 @@ CommandEnd runCommand(CommandCall& call) {
 CommandEnd SendAutomatCommand(qint16 code, qint16 valueHigh, qint16 valueLow) {
     Program& p = P();
     LinkState& link = p.link;
+    if (ProgramIsEnding()) {
+        // The power-failure countdown puts the dish back itself; a run unwinding out of its
+        // closed boxes stops here.
+        qCInfo(lcLink) << "command" << code << "not sent: the program is ending";
+        p.run.RunState = 2;
+        return CommandEnd::Stopped;
+    }
     const bool nested = link.CommandInProgress;
     if (nested && code != 6) {
         qCInfo(lcLink) << "command" << code << "refused: command" << link.ActiveCommand

@@ -21,7 +21,9 @@ enum class CommandEnd {
     FailureExit,        // refused answers up to the attempt limit, or a value that is not a
                         // byte: message box and grid text; RunState 2
     Stopped,            // RunState 2 during a wait: "STOP !" in the answer wait, the count stopped
-                        // in the counting wait; the port stays open
+                        // in the counting wait; the port stays open. Also, with nothing sent and
+                        // RunState 2, every command asked for while the program is ending
+                        // (ProgramIsEnding)
     EndedByAnswer,      // ended on the automat's report: a refused start (detector removed or
                         // changed, semiconductor, lid open), an end byte other than 0F, a mechanics
                         // status byte other than 0 or none within 360 s

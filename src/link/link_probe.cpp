@@ -1,5 +1,6 @@
 #include "link/link_probe.h"
 
+#include "core/power_status.h"
 #include "core/program.h"
 #include "link/comm_log.h"
 #include "link/executor_steps.h"
@@ -286,6 +287,9 @@ bool ProbeAutomatLink() {
 }
 
 bool CheckAutomatLink() {
+    if (ProgramIsEnding()) {
+        return false;
+    }
     if (program().link.CommandInProgress) {
         qCInfo(lcLink) << "probe refused: command" << program().link.ActiveCommand
                        << "is still waiting for its answer";
@@ -311,6 +315,11 @@ bool CheckAutomatLink() {
 
 StopOutcome StopMeasurement() {
     Program& p = program();
+    if (ProgramIsEnding()) {
+        // The power-failure countdown sends its own STOP while the count may still run.
+        p.run.RunState = 2;
+        return {};
+    }
     if (p.config.CommPortNumber <= 0) {
         p.run.RunState = 2;
         setMenuState(1);

@@ -12,8 +12,9 @@
 // automat echoed exactly "U". Panel 1 shows "Kontrola komunikácie (n)", then "Prišla odpoveď."
 // or, after four sends without an echo, "Neprišla odpoveď !" (LinkUp 0, RunState 0). A retry
 // sets RunState 1. A stop (RunState 2) ends it at once with false, everything else as it was.
-// The port is left open. Refused (false, nothing sent) while a command waits for its answer.
-// A line lost meanwhile ends it at once as after four sends, and the port is closed.
+// The port is left open. Refused (false, nothing sent) while a command waits for its answer
+// and while the program is ending (ProgramIsEnding). A line lost meanwhile ends it at once as after
+// four sends, and the port is closed.
 bool CheckAutomatLink();
 
 // What STOP's exchange found out about the count.
@@ -33,7 +34,8 @@ struct StopOutcome {
 // 2 and LinkUp at 1, the port is left open. While the count may still run (LinkState::Count) a
 // STOP that got no answer is sent again, three sends in all at most, each logged and each with
 // its own 3 s; panel 1 says "Neprišla odpoveď na príkaz STOP." only after the last. Otherwise
-// STOP goes once. Without a port only RunState 2 and SetMenuState(1).
+// STOP goes once. Without a port only RunState 2 and SetMenuState(1); while the program is
+// ending (ProgramIsEnding) only RunState 2.
 // Inside a count's wait (LinkState::CountingWaitTakesStop) only RunState 2: the wait sends the
 // STOP at its next poll and ends the count by what that STOP reads. May be sent while another
 // command waits. A lost line ends the wait at once. The bytes ahead of the answer are judged as

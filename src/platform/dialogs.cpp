@@ -9,10 +9,27 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeView>
 
 #include <algorithm>
 #include <vector>
+
+MsgAnswer cancellingAnswer(MsgButtons buttons) {
+    switch (buttons) {
+        case MsgButtons::Ok:
+            return MsgAnswer::Ok;
+        case MsgButtons::AbortRetryIgnore:
+            return MsgAnswer::Abort;
+        case MsgButtons::YesNo:
+            return MsgAnswer::No;
+        case MsgButtons::OkCancel:
+        case MsgButtons::YesNoCancel:
+        case MsgButtons::RetryCancel:
+            break;
+    }
+    return MsgAnswer::Cancel;
+}
 
 QString applicationTitle() {
     return QStringLiteral("QRV3-SK");
@@ -132,7 +149,31 @@ QString WithShownLineBreaks(QString text) {
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+int QtOperatorDialogs::execOpen(QDialog& dialog) {
+    open_.emplace_back(&dialog);
+    const auto closed = qScopeGuard([this] { open_.pop_back(); });
+    return dialog.exec();
+}
+
+void QtOperatorDialogs::dismissAll() {
+    dismissed_ = true;
+    // Innermost first; each exec returns once the events in front of it have been handled.
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+        if (QDialog* dialog = *it; dialog != nullptr && dialog->isVisible()) {
+            // The dialog's own cancel first (it may clear what the caller reads), then the
+            // close that a dialog refusing its cancel at this moment cannot refuse.
+            dialog->reject();
+            if (dialog->isVisible()) {
+                dialog->done(QDialog::Rejected);
+            }
+        }
+    }
+}
+
 MsgAnswer QtOperatorDialogs::message(const MessageRequest& request) {
+    if (dismissed_) {
+        return cancellingAnswer(request.buttons);
+    }
     // A box without a title of its own shows the application title, as the old boxes did.
     const QString title = request.title.isEmpty() ? applicationTitle() : request.title;
     const QString text = WithShownLineBreaks(request.text);
@@ -145,37 +186,51 @@ MsgAnswer QtOperatorDialogs::message(const MessageRequest& request) {
     if (defaultIndex < choices.size()) {
         box.setDefaultButton(choices[defaultIndex].qt);
     }
-    const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
-    for (const auto& def : choices) {
-        if (def.qt == clicked) {
-            return def.answer;
+    const auto clicked = static_cast<QMessageBox::StandardButton>(execOpen(box));
+    if (!dismissed_) {
+        for (const auto& def : choices) {
+            if (def.qt == clicked) {
+                return def.answer;
+            }
         }
     }
-    // Closed by Esc or the close box: the cancelling answer of the box.
-    return choices.size() == 1 ? choices.front().answer : choices.back().answer;
+    // Closed by Esc or the close box, or dismissed: the cancelling answer of the box.
+    return cancellingAnswer(request.buttons);
 }
 
 QString QtOperatorDialogs::inputBox(const QString& prompt, const QString& title,
                                     const QString& preset) {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(dialogParent(), title, prompt, QLineEdit::Normal, preset, &ok);
-    return ok ? text : QString();
+    if (dismissed_) {
+        return {};
+    }
+    QInputDialog dialog(dialogParent());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(preset);
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    const bool ok = execOpen(dialog) == QDialog::Accepted && !dismissed_;
+    return ok ? dialog.textValue() : QString();
 }
 
 std::optional<QString> QtOperatorDialogs::openFile(const FileRequest& request) {
+    if (dismissed_) {
+        return std::nullopt;
+    }
     QFileDialog dialog(dialogParent(), request.title, request.folder,
                        toQtFileFilter(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     prepareFileDialog(dialog, request);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (execOpen(dialog) != QDialog::Accepted || dismissed_ || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     return dialog.selectedFiles().front();
 }
 
 std::optional<QString> QtOperatorDialogs::saveFile(const FileRequest& request) {
+    if (dismissed_) {
+        return std::nullopt;
+    }
     QFileDialog dialog(dialogParent(), request.title, request.folder,
                        toQtFileFilter(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -184,12 +239,17 @@ std::optional<QString> QtOperatorDialogs::saveFile(const FileRequest& request) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(request.defaultSuffix);
     prepareFileDialog(dialog, request);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (execOpen(dialog) != QDialog::Accepted || dismissed_ || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     return dialog.selectedFiles().front();
 }
 
 int QtOperatorDialogs::showModal(QDialog& dialog) {
-    return dialog.exec();
+    if (dismissed_) {
+        // Unshown, but cancelled as its own cancel does it (the answer it leaves cleared).
+        dialog.reject();
+        return QDialog::Rejected;
+    }
+    return execOpen(dialog);
 }

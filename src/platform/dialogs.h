@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QDialog;
 class QWidget;
@@ -45,12 +47,22 @@ public:
     virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
     // Shows one of the program's own dialogs modally and returns its result code.
     virtual int showModal(QDialog& dialog) = 0;
+    // Nobody will answer any more (the program is ending): every box and dialog shown through
+    // these that is still open closes with its cancelling answer (cancellingAnswer, an empty
+    // input, no file, Rejected), each as its exec returns, and every later one gets that answer
+    // at once without being shown. Dialogs that answer every call at once by themselves (the
+    // drivers without an operator) have nothing to close.
+    virtual void dismissAll() {}
 
     MsgAnswer message(const QString& text, const QString& title, MsgIcon icon = MsgIcon::None,
                       MsgButtons buttons = MsgButtons::Ok, int defaultButton = 1) {
         return message(MessageRequest{text, title, icon, buttons, defaultButton});
     }
 };
+
+// The answer that gives up: Cancel where the box has one, else No, Abort of Abort/Retry/Ignore,
+// Ok of a box with Ok alone.
+MsgAnswer cancellingAnswer(MsgButtons buttons);
 
 // "QRV3-SK": the program's own title, also the title of every message box without one.
 QString applicationTitle();
@@ -70,4 +82,12 @@ public:
     std::optional<QString> openFile(const FileRequest& request) override;
     std::optional<QString> saveFile(const FileRequest& request) override;
     int showModal(QDialog& dialog) override;
+    void dismissAll() override;
+
+private:
+    // exec() of a dialog that dismissAll can reach while it is open.
+    int execOpen(QDialog& dialog);
+
+    std::vector<QPointer<QDialog>> open_;  // innermost last
+    bool dismissed_ = false;
 };

@@ -7,6 +7,7 @@
 #include "link/comm_log.h"
 #include "link/command_executor.h"
 #include "link/link_probe.h"
+#include "platform/dialogs.h"
 
 void InstallPowerSupervision() {
     Program& p = program();
@@ -53,9 +54,10 @@ void PowerFailureShutdown() {
 }
 
 void Form5_Timer1_Timer() {
+    using End = PowerSupervision::End;
     Program& p = program();
     PowerSupervision& s = p.powerSupervision;
-    if (s.ending) {
+    if (s.end == End::LastSteps || s.end == End::Ended) {
         return;
     }
     if (s.ShutdownCountdown >= 0) {
@@ -63,12 +65,24 @@ void Form5_Timer1_Timer() {
                     FormatNumber(s.ShutdownCountdown, u"#0") + QStringLiteral(" sekúnd ."));
         --s.ShutdownCountdown;
     }
-    // The stopped run may still be putting its dish back: the line is its own until then.
-    if (s.ShutdownCountdown >= 0 || p.link.CommandInProgress) {
+    if (s.ShutdownCountdown >= 0) {
         return;
     }
-    s.ending = true;
+    if (s.end == End::No) {
+        s.end = End::Ending;
+        // Nobody answers a box any more, and a command that shows one would hold the line for
+        // ever: each closes with its cancelling answer, and what unwinds out of it sends and
+        // writes nothing (ProgramIsEnding).
+        appDialogs().dismissAll();
+        s.Timer1.setInterval(PowerSupervision::kLineFreePollMs);
+    }
+    // A command still waiting for the automat (the stopped run's own dish move) keeps the line
+    // until its answer; one that stood in a box returns once the box's exec has.
+    if (p.link.CommandInProgress) {
+        return;
+    }
     s.Timer1.setEnabled(false);
+    s.end = End::LastSteps;
     // A count whose STOP got no answer may still run, whatever RunState says.
     if (p.run.RunState == 1 || CountMayRun(p.link.Count)) {
         StopMeasurement();
@@ -77,6 +91,7 @@ void Form5_Timer1_Timer() {
     SendAutomatCommand(Command::MoveDish, 0, 0);
     WaitSeconds(1);
     // Whatever still waits on the call stack sends nothing more.
+    s.end = End::Ended;
     p.run.RunState = 2;
     appDesktop().endProcess(0);
 }

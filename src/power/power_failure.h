@@ -20,7 +20,10 @@ void UPS_Timer();
 // cannot be written is reported in panel 1 and in the countdown window; the shutdown goes on.
 void PowerFailureShutdown();
 
-// Form5's tick: Label1 shows the seconds left and the count goes down; once below 0, and once
-// no command holds the line (the stopped run's last dish move), a running count is stopped, the
-// dish goes back onto the conveyor, a second passes without events and the program ends, once.
+// Form5's tick: Label1 shows the seconds left and the count goes down. Once below 0 the program
+// is ending (ProgramIsEnding): every open box is closed with its cancelling answer, so nothing
+// waits for an operator; then, as soon as no command holds the line (one that stood in a box
+// returns, the stopped run's last dish move gets its status), a count that may run is stopped,
+// the dish goes back onto the conveyor, a second passes without events and the program ends,
+// once.
 void Form5_Timer1_Timer();

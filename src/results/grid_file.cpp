@@ -5,6 +5,7 @@
 #include "core/method_layout.h"
 #include "core/method_windows.h"
 #include "core/numbers.h"
+#include "core/power_status.h"
 #include "core/program.h"
 #include "core/wait_pointer.h"
 #include "platform/cp1250.h"
@@ -158,6 +159,9 @@ void showRecordFileCaption(MethodWindow& window, const RecordFileMember& member,
 
 bool writeSeries(MethodWindow& window, const QString& path) {
     Program& p = program();
+    if (ProgramIsEnding()) {
+        return false;
+    }
     const QString date = appClock().now().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
     const RecordFileMember* record = ownRecordFile(window);
     QByteArray bytes;

@@ -90,7 +90,7 @@ QString FixedDateText(const QString& text);
 // Writes the window's grid to `path`: the dishes of its own grid, its resume dish and now as its
 // date, which also becomes FileDateText. A window whose method writes its own record file
 // (RecordFileMember::encode, Mereni8) has it written instead, with its own failure box and
-// caption.
+// caption. While the program is ending (ProgramIsEnding) nothing is written: false, no box.
 bool WriteGridFile(MethodWindow& window, const QString& path);
 
 // Reads the file at `path` into the window's grid and its resume dish, and takes DishCount and

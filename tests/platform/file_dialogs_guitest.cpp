@@ -1,5 +1,6 @@
 // Qt's file dialogs as the program shows them: the list's dates in the laboratory's form, and no
-// overwrite question of Qt's own.
+// overwrite question of Qt's own; and every dialog of the program closed when nobody is left to
+// answer.
 #include "platform/dialogs.h"
 
 #include "modal_driver.h"
@@ -12,6 +13,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -117,4 +119,47 @@ TEST(QtFileDialogs, SaveAcceptsAnExistingFileWithoutAskingItself) {
     EXPECT_FALSE(driver.leftOpen);
     EXPECT_FALSE(driver.timedOut);
     EXPECT_EQ(chosen.value_or(QStringLiteral("cancelled")).toStdString(), path.toStdString());
+}
+
+// The program is ending inside a box that stands inside a dialog: both close with their
+// cancelling answers, and what is asked later is answered so at once, unshown.
+TEST(QtOperatorDialogs, DismissAllClosesWhatIsOpenAndAnswersWhatComesLater) {
+    QtOperatorDialogs dialogs;
+    QDialog outer;
+    // Should the dismissal fail, the test ends instead of waiting for an operator.
+    bool timedOut = false;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            modal->done(QDialog::Rejected);
+        }
+    });
+    guard.start(ModalDriver::kLimitMilliseconds);
+    MsgAnswer inner = MsgAnswer::Yes;
+    bool innerShown = false;
+    QTimer::singleShot(0, &outer, [&] {
+        QTimer::singleShot(0, [&] {
+            innerShown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+            dialogs.dismissAll();
+        });
+        inner = dialogs.message(QStringLiteral("Želáte si končiť program QRV3-SK?"),
+                                QStringLiteral("Dotaz"), MsgIcon::Question, MsgButtons::YesNo);
+    });
+    EXPECT_EQ(dialogs.showModal(outer), QDialog::Rejected);
+    EXPECT_TRUE(innerShown);
+    EXPECT_EQ(inner, MsgAnswer::No);
+    EXPECT_FALSE(timedOut);
+
+    EXPECT_EQ(dialogs.message(QStringLiteral("Uložiť?"), QString(), MsgIcon::Question,
+                              MsgButtons::YesNoCancel),
+              MsgAnswer::Cancel);
+    EXPECT_EQ(
+        dialogs.inputBox(QStringLiteral("Meno"), QStringLiteral("Vstup"), QStringLiteral("seria1")),
+        QString());
+    EXPECT_EQ(dialogs.openFile(FileRequest{}), std::nullopt);
+    QDialog later;
+    EXPECT_EQ(dialogs.showModal(later), QDialog::Rejected);
+    EXPECT_FALSE(later.isVisible());
+    EXPECT_FALSE(timedOut);
 }

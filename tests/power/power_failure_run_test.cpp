@@ -8,6 +8,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 // A power failure during a BETA series on the simulated automat and the virtual clock: three
@@ -17,8 +21,8 @@ namespace {
 
 const QString kFailure = QStringLiteral("VÝPADOK NAPÁJANIA ! ");
 
-struct PowerRun : ::testing::Test {
-    PowerRun() {
+struct PowerRig {
+    PowerRig() {
         auto& t = rig.t;
         SetBetaSettings(t->config);
         rig.useResultFile(QStringLiteral("serie.BET"));
@@ -55,6 +59,8 @@ struct PowerRun : ::testing::Test {
     RunRig rig;
     int windowsShown = 0;
 };
+
+struct PowerRun : ::testing::Test, PowerRig {};
 
 }  // namespace
 
@@ -109,4 +115,79 @@ TEST_F(PowerRun, BatteryToTheEndStopsTheSeriesAndEndsTheProgramOnce) {
     EXPECT_TRUE(saved->rowCells[1].value(3).startsWith(QStringLiteral("POZOR, meranie prerušené")))
         << saved->rowCells[1].value(3).toStdString();
     EXPECT_TRUE(saved->rowCells[2].value(10).isEmpty());
+}
+
+// A box the run shows when nobody is there to answer it: the countdown closes it with its
+// cancelling answer, the command it stood in returns, and the dish goes back 11 s after the
+// countdown window appeared; nothing of the run follows, neither a command nor a write of the
+// result file.
+TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
+    const struct {
+        const char* name;
+        const char* box;  // a part of the text of the box held open
+        std::function<void(PowerRig&)> arrange;
+    } cases[] = {
+        {"the mechanics error box of the first dish move", "Nastala chyba mechaniky :",
+         [](PowerRig& r) { r.rig.line.sim.scenario().faults.mechanicsErrorBits = 0x81; }},
+        {"the box of a count the automat broke off (0E)", "Meranie bolo preušené ...,",
+         [](PowerRig& r) { r.rig.line.sim.scenario().faults.endBytes = QByteArray(1, '\x0E'); }},
+        {"the high-voltage question before the first dish", "Chcete nastaviť U = ",
+         [](PowerRig& r) {
+             r.rig.t.dialogs.forgetScript();
+             r.rig.t.dialogs.holdOpen();
+         }},
+        {"the efficiency question after the standard", "Zmeraná účinnosť pro BETA=",
+         [](PowerRig& r) {
+             r.rig.t->config.EfficiencyNoticeMode = -1;
+             r.rig.fill({{"POZ", "10", "1"}, {"KCL", "10", "1"}, {"VZO", "10", "1"}});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PowerRig r;
+        auto& t = r.rig.t;
+        // A box held for ever fails the row at once.
+        t.clock.setWaitBound(400);
+        t.dialogs.holdOpen();
+        c.arrange(r);
+        double shownAt = -1;
+        t->requests.ShowShutdownWindow = [&] {
+            ++r.windowsShown;
+            shownAt = t.clock.elapsed();
+        };
+        std::vector<double> sentAt;
+        r.rig.line.onRequest = [&](const QByteArray&) { sentAt.push_back(t.clock.elapsed()); };
+        double endedAt = -1;
+        std::size_t sentByEnd = 0;
+        t.desktop.onEndProcess = [&] {
+            endedAt = t.clock.elapsed();
+            sentByEnd = r.rig.line.requests.size();
+            // Whatever writes the series' file after the end brings it back.
+            QFile::remove(r.rig.resultFile());
+        };
+
+        MeasureBetaSeries(*r.rig.window);
+        r.runUntil(t.clock.elapsed() + 60);
+
+        const auto boxes = t.dialogs.messages();
+        const auto held = std::find_if(boxes.begin(), boxes.end(), [&](const auto& box) {
+            return box.text.contains(QString::fromUtf8(c.box));
+        });
+        ASSERT_NE(held, boxes.end());
+        EXPECT_TRUE(held->dismissed);
+        EXPECT_EQ(r.windowsShown, 1);
+        ASSERT_EQ(t.desktop.endedWith, std::vector<int>{0});
+        // After the window only the countdown's dish back, at its eleventh tick.
+        const auto sent = r.rig.line.decoded();
+        const auto afterWindow = static_cast<std::size_t>(
+            std::count_if(sentAt.begin(), sentAt.end(), [&](double at) { return at > shownAt; }));
+        EXPECT_EQ(afterWindow, 1u) << r.rig.codes().toStdString();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(RunRig::codeOf(static_cast<quint8>(sent.back().code)), 9);
+        EXPECT_EQ(sent.back().value, 0);
+        EXPECT_NEAR(sentAt.back() - shownAt, 11.1, 0.15);
+        EXPECT_LT(endedAt - shownAt, 16);
+        EXPECT_EQ(r.rig.line.requests.size(), sentByEnd) << r.rig.codes().toStdString();
+        EXPECT_FALSE(QFile::exists(r.rig.resultFile()));
+    }
 }

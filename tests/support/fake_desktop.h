@@ -3,6 +3,7 @@
 #include "platform/desktop.h"
 #include "platform/power_source.h"
 
+#include <functional>
 #include <vector>
 
 class FakeDesktop final : public Desktop {
@@ -12,7 +13,12 @@ public:
     }
     void setWaitPointer(bool on) override { waitPointer_ = on; }
     bool waitPointer() const override { return waitPointer_; }
-    void endProcess(int exitCode) override { endedWith.push_back(exitCode); }
+    void endProcess(int exitCode) override {
+        endedWith.push_back(exitCode);
+        if (onEndProcess) {
+            onEndProcess();
+        }
+    }
     void sendKeys(const QString& keys, bool wait) override { sentKeys.push_back({keys, wait}); }
     bool openUrl(const QUrl& url) override {
         openedUrls.push_back(url);
@@ -32,6 +38,9 @@ public:
     std::vector<Keys> sentKeys;
     std::vector<QUrl> openedUrls;
     bool opens = true;  // whether a desktop application takes the URL
+    // Called at the end, to note what the program had done by then: a real end would leave no
+    // caller to return to, this one does.
+    std::function<void()> onEndProcess;
 
 private:
     bool waitPointer_ = false;

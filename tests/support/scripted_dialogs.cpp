@@ -66,6 +66,20 @@ ScriptedDialogs& ScriptedDialogs::closeModal() {
     return answerModal([](QDialog& d) { d.close(); });
 }
 
+ScriptedDialogs& ScriptedDialogs::holdOpen() {
+    script_.push_back({Kind::Message, Hold{}});
+    return *this;
+}
+
+void ScriptedDialogs::dismissAll() {
+    dismissed_ = true;
+}
+
+void ScriptedDialogs::recordDismissed(Call call) {
+    call.dismissed = true;
+    record(call);
+}
+
 std::vector<ScriptedDialogs::Call> ScriptedDialogs::messages() const {
     std::vector<Call> out;
     for (const auto& c : calls) {
@@ -115,32 +129,60 @@ ScriptedDialogs::Entry ScriptedDialogs::next(const Call& call) {
 
 MsgAnswer ScriptedDialogs::message(const MessageRequest& r) {
     const Call call{Kind::Message, r.text, r.title, r.icon, r.buttons, r.defaultButton, {}, {}, {}};
+    if (dismissed_) {
+        recordDismissed(call);
+        return cancellingAnswer(r.buttons);
+    }
     record(call);
+    const std::size_t shown = calls.size() - 1;
     if (onMessage) {
         onMessage(calls.back());
     }
     if (r.buttons == MsgButtons::Ok && (script_.empty() || script_.front().kind != Kind::Message)) {
         return MsgAnswer::Ok;
     }
-    return std::get<MsgAnswer>(next(call).value);
+    const Entry e = next(call);
+    if (!std::holds_alternative<Hold>(e.value)) {
+        return std::get<MsgAnswer>(e.value);
+    }
+    if (!pumpWhileOpen) {
+        FailTestAtOnce("a box held open with nothing to run meanwhile: " + describe(call));
+    }
+    while (!dismissed_) {
+        pumpWhileOpen();
+    }
+    calls[shown].dismissed = true;
+    return cancellingAnswer(r.buttons);
 }
 
 QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title,
                                   const QString& preset) {
     const Call call = {Kind::Input, prompt, title, MsgIcon::None, MsgButtons::OkCancel, 1,
                        preset,      {},     {}};
+    if (dismissed_) {
+        recordDismissed(call);
+        return {};
+    }
     record(call);
     return std::get<QString>(next(call).value);
 }
 
 std::optional<QString> ScriptedDialogs::openFile(const FileRequest& r) {
     const Call call{Kind::OpenFile, {}, r.title, MsgIcon::None, MsgButtons::OkCancel, 1, {}, r, {}};
+    if (dismissed_) {
+        recordDismissed(call);
+        return std::nullopt;
+    }
     record(call);
     return std::get<std::optional<QString>>(next(call).value);
 }
 
 std::optional<QString> ScriptedDialogs::saveFile(const FileRequest& r) {
     const Call call{Kind::SaveFile, {}, r.title, MsgIcon::None, MsgButtons::OkCancel, 1, {}, r, {}};
+    if (dismissed_) {
+        recordDismissed(call);
+        return std::nullopt;
+    }
     record(call);
     return std::get<std::optional<QString>>(next(call).value);
 }
@@ -155,6 +197,11 @@ int ScriptedDialogs::showModal(QDialog& dialog) {
                     {},
                     {},
                     dialog.objectName()};
+    if (dismissed_) {
+        recordDismissed(call);
+        dialog.reject();
+        return QDialog::Rejected;
+    }
     record(call);
     const Entry e = next(call);
     dialog.setModal(true);

@@ -26,7 +26,8 @@ public:
         int defaultButton = 1;
         QString preset;
         FileRequest file;
-        QString objectName;  // of a modal dialog
+        QString objectName;      // of a modal dialog
+        bool dismissed = false;  // closed by dismissAll, or asked after it and not shown
     };
     using ModalAction = std::function<void(QDialog&)>;
     static constexpr std::size_t kDialogBound = 1000;
@@ -41,6 +42,9 @@ public:
     ScriptedDialogs& answerText(const QString& text);
     // Closes the dialog by its window's close box.
     ScriptedDialogs& closeModal();
+    // A message box nobody answers: it stays open, the program's events running (pumpWhileOpen),
+    // until dismissAll closes it with its cancelling answer.
+    ScriptedDialogs& holdOpen();
 
     std::vector<Call> calls;
     std::vector<Call> messages() const;  // the message boxes only
@@ -49,6 +53,9 @@ public:
     std::size_t scriptLeft() const { return script_.size(); }
     // Drops the answers nobody asked for (a run that ended before its questions).
     void forgetScript() { script_.clear(); }
+    // One pass of the program's events while a box is held open; the test program points it at
+    // its virtual clock, whose wait bound ends a test whose held box is never dismissed.
+    std::function<void()> pumpWhileOpen;
 
     using OperatorDialogs::message;
     MsgAnswer message(const MessageRequest& request) override;
@@ -56,17 +63,22 @@ public:
     std::optional<QString> openFile(const FileRequest& request) override;
     std::optional<QString> saveFile(const FileRequest& request) override;
     int showModal(QDialog& dialog) override;
+    void dismissAll() override;
 
 private:
+    struct Hold {};
     struct Entry {
         Kind kind;
-        std::variant<MsgAnswer, QString, std::optional<QString>, ModalAction> value;
+        std::variant<MsgAnswer, QString, std::optional<QString>, ModalAction, Hold> value;
     };
+    // Records a call made after dismissAll, answered at once and not shown.
+    void recordDismissed(Call call);
     // Records the call; ends the test when the dialogs are past their bound.
     void record(const Call& call);
     // The next entry of the script; ends the test when there is none of this call's kind.
     Entry next(const Call& call);
     std::deque<Entry> script_;
+    bool dismissed_ = false;
 };
 
 const char* toString(ScriptedDialogs::Kind kind);

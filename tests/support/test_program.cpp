@@ -40,6 +40,7 @@ TestProgram::TestProgram(Fakes f)
     InstallDialogRequests(program_->requests);
     // A byte on its way wakes a waiting pass, as the port's notification does.
     clock.nextArrival = [line = &serial] { return line->nextArrival(); };
+    dialogs.pumpWhileOpen = [c = &clock] { c->processEvents(); };
     clock.describeWait = [p = program_.get()] {
         return QStringLiteral("panel 1: ") + p->statusBar.text(1);
     };
