@@ -63,10 +63,10 @@ void markDishRow(const QString& gridMessage) {
     DishGrid& grid = p.methodWindows.get(*window).grid();
     // The dish the run moves, not a row the operator has clicked meanwhile.
     const int row = HandledRowOf(*window).value_or(grid.row());
-    grid.setCol(1);
     grid.setCell(row, 1, QStringLiteral("Er"));
-    grid.setCol(3);
     grid.setCell(row, 3, gridMessage);
+    // The cursor's column ends on the description, as it always has.
+    grid.setCol(3);
 }
 
 // 8 and 9: up to 360 s for the status byte, decoded and reported.
