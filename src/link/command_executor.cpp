@@ -392,6 +392,7 @@ CommandEnd runCommand(CommandCall& call) {
             // From here on the automat may be counting, whatever becomes of the answer.
             link.Count = AutomatCount::MayRun;
         }
+        const double sentAt = appClock().monotonicSeconds();
         if (!line.write(link.LastCommandText)) {
             if (line.isLost()) {
                 LostLineExit(call);
@@ -435,6 +436,11 @@ CommandEnd runCommand(CommandCall& call) {
         ShowLinkPictures(true);
         if (p.run.RunState == 2) {
             setPanel1(QStringLiteral("STOP !"));
+            if (call.row != nullptr && call.row->rule == AnswerRule::StartAnswer) {
+                // The start may have begun a count, which must not run on under the next command.
+                StartStoppedBeforeItsAnswer(call, sentAt);
+                return CommandEnd::Stopped;
+            }
             // The bar lies over panel 1: left up, it would hide every status text to come.
             if (record) {
                 p.progressBar.setVisible(false);

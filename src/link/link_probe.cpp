@@ -209,6 +209,28 @@ StopOutcome sendStop() {
     return outcome;
 }
 
+// The bytes waiting before a STOP for a count left running: an end byte among them has ended
+// that count, and a STOP now would be answered after it, into the next command's answer wait.
+// That end byte is logged as the automat's; bytes without one are discarded, as STOP would.
+bool countEndWaiting() {
+    SerialLine& line = appSerial();
+    if (!line.isOpen() || line.bytesWaiting() == 0) {
+        return false;
+    }
+    const QByteArray waiting = line.readAll();
+    const std::optional<char> end = firstCountEndByte(waiting);
+    qCDebug(lcLink).noquote() << "count left running, waiting:" << waiting.toHex(' ');
+    if (!end) {
+        return false;
+    }
+    const QByteArray endByte(1, *end);
+    if (const auto fault = logCommExchange(CommDirection::FromAutomat, endByte, kStartCode)) {
+        qCInfo(lcLink) << "count end not logged:" << *fault;
+    }
+    NoteCountEnd(endByte);
+    return true;
+}
+
 }  // namespace
 
 bool ProbeAutomatLink() {
@@ -344,7 +366,7 @@ StopOutcome StopMeasurement() {
 bool StopCountThatMayRun() {
     Program& p = program();
     const LinkState& link = p.link;
-    if (p.config.CommPortNumber <= 0 || !CountMayRun(link.Count)) {
+    if (p.config.CommPortNumber <= 0 || !CountMayRun(link.Count) || countEndWaiting()) {
         return true;
     }
     const qint16 runState = p.run.RunState;

@@ -74,15 +74,28 @@ qint16 countedWholeSeconds(float elapsed) {
         std::min<double>(RoundHalfEven(elapsed), std::numeric_limits<qint16>::max()));
 }
 
+// How long a count may have counted by the time it ended.
+enum class CountedUpTo {
+    // The automat counts no longer than it was set to: an end read late (a STOP sent again, an
+    // end byte held up on the line) does not lengthen the count.
+    SetTime,
+    // The program's own STOP 60 s past the set time: what the wait counted stands.
+    Overrun,
+};
+
 // The one rule for MeasuringTime at the end of a count, whoever saw the end: the set time stands
 // only when the automat's end byte says the count completed (0F). A count stopped, given up,
 // lost with the line, broken off by the automat (0E) or ended by bytes the program does not
 // know keeps the seconds the wait counted, for its record and its texts.
-void keepTimeOfCountEnd(QByteArrayView endRead) {
+void keepTimeOfCountEnd(QByteArrayView endRead, CountedUpTo limit = CountedUpTo::SetTime) {
     CountResults& counts = P().counts;
-    counts.MeasuringTime = classifyCountEndByte(endRead) == CountEndByte::Completed
-                               ? counts.CountSetTime
-                               : countedWholeSeconds(counts.ElapsedTime);
+    if (classifyCountEndByte(endRead) == CountEndByte::Completed) {
+        counts.MeasuringTime = counts.CountSetTime;
+        return;
+    }
+    const qint16 counted = countedWholeSeconds(counts.ElapsedTime);
+    counts.MeasuringTime =
+        limit == CountedUpTo::SetTime ? std::min(counted, counts.CountSetTime) : counted;
 }
 
 void pollPowerDuringCount(PowerPollSchedule& schedule) {
@@ -103,10 +116,10 @@ AttemptVerdict lostDuringCount(CommandCall& call) {
 
 // The count's end as the bytes read at its end tell it (classifyCountEndByte); `answer` is what
 // came, already logged.
-AttemptVerdict endOfCount(QByteArrayView answer) {
+AttemptVerdict endOfCount(QByteArrayView answer, CountedUpTo limit = CountedUpTo::SetTime) {
     Program& p = P();
     NoteCountEnd(answer);
-    keepTimeOfCountEnd(answer);
+    keepTimeOfCountEnd(answer, limit);
     switch (classifyCountEndByte(answer)) {
         case CountEndByte::Completed:
             setPanel1(QStringLiteral("Meranie bolo úspěšne ukončené..."));
@@ -175,6 +188,27 @@ void countUntilStopped(const StopOutcome& stop, double countStart) {
     }
 }
 
+// A stop during the count, which began at `countStart` [s, monotonic clock]. STOP's exchange may
+// read the end byte of a count that ended just before it.
+AttemptVerdict stopCount(CommandCall& call, double countStart) {
+    Program& p = P();
+    qCDebug(lcLink) << "count stopped after" << p.counts.ElapsedTime << "s";
+    StopOutcome stop;
+    stop.countEnd = waitingEndByte(call);
+    if (stop.countEnd.isEmpty()) {
+        stop = StopMeasurement();
+        countUntilStopped(stop, countStart);
+    }
+    p.run.RunState = 2;
+    // A STOP that got no answer has stopped nothing: its own text stays.
+    if (stop.answered || !stop.countEnd.isEmpty()) {
+        setPanel1(QStringLiteral("Meranie bolo ukončené príkazom STOP !"));
+    }
+    keepTimeOfCountEnd(stop.countEnd);
+    appDesktop().setWaitPointer(false);
+    return AttemptVerdict::Stopped;
+}
+
 // No end byte 60 s past the set time: the program stops the count itself. An end byte that
 // STOP's exchange reads ahead of its answer ended the count just then: the count is judged by
 // it, as by any end byte. A stop of the operator's that acted while STOP waited is a stop, which
@@ -210,7 +244,7 @@ AttemptVerdict overrun(double countStart) {
         }
         appSerial().close();
         run.RunState = 2;
-        keepTimeOfCountEnd(stop.countEnd);
+        keepTimeOfCountEnd(stop.countEnd, CountedUpTo::Overrun);
         return AttemptVerdict::Stopped;
     }
     if (!stop.countEnd.isEmpty()) {
@@ -219,9 +253,9 @@ AttemptVerdict overrun(double countStart) {
         // Its STOP has been answered: the count ended by its end byte, and the 0E box sends none.
         run.RunState = 0;
         p.link.AnswerBuffer = stop.countEnd;
-        return endOfCount(stop.countEnd);
+        return endOfCount(stop.countEnd, CountedUpTo::Overrun);
     }
-    keepTimeOfCountEnd({});
+    keepTimeOfCountEnd({}, CountedUpTo::Overrun);
     appSerial().close();
     if (stopSent && !stop.answered && CountMayRun(p.link.Count)) {
         qCInfo(lcLink) << "the program's STOP got no answer: the series ends";
@@ -279,22 +313,7 @@ AttemptVerdict countingWait(CommandCall& call) {
         return lostDuringCount(call);
     }
     if (run.RunState == 2) {
-        qCDebug(lcLink) << "count stopped after" << counts.ElapsedTime << "s";
-        // STOP's exchange may read the end byte of a count that ended just before it.
-        StopOutcome stop;
-        stop.countEnd = waitingEndByte(call);
-        if (stop.countEnd.isEmpty()) {
-            stop = StopMeasurement();
-            countUntilStopped(stop, start);
-        }
-        run.RunState = 2;
-        // A STOP that got no answer has stopped nothing: its own text stays.
-        if (stop.answered || !stop.countEnd.isEmpty()) {
-            setPanel1(QStringLiteral("Meranie bolo ukončené príkazom STOP !"));
-        }
-        keepTimeOfCountEnd(stop.countEnd);
-        appDesktop().setWaitPointer(false);
-        return AttemptVerdict::Stopped;
+        return stopCount(call, start);
     }
     return judgeEndByte(call);
 }
@@ -365,6 +384,13 @@ AttemptVerdict StartAnswerContinuation(CommandCall& call) {
             return countingWait(call);
     }
     return AttemptVerdict::FailureExit;
+}
+
+AttemptVerdict StartStoppedBeforeItsAnswer(CommandCall& call, double sentAt) {
+    Program& p = P();
+    p.link.AnswerBuffer.clear();
+    p.counts.ElapsedTime = static_cast<float>(appClock().monotonicSeconds() - sentAt);
+    return stopCount(call, sentAt);
 }
 
 std::optional<char> firstCountEndByte(QByteArrayView bytes) {

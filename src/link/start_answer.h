@@ -46,11 +46,18 @@
 //   finds when it resumes: an end byte, a stop, a lost line;
 // - on a lost line: LostLineExit (no STOP).
 // MeasuringTime keeps the set time only when the count completed (0F); every other end leaves
-// the seconds counted there, for the count's record and texts.
+// the seconds counted there, for the count's record and texts: at most the set time, which the
+// automat never counts beyond, except after the program's own STOP past it.
 // At the power poll's own interval (PowerPollSchedule) the UPS timer follows the power source,
 // and with UPS mode on the running dish row is checked (the CheckUpsDuringRun request). The wait
 // wakes for a byte, a key or a timer, and otherwise only when the shown second changes.
 AttemptVerdict StartAnswerContinuation(CommandCall& call);
+
+// A stop that was not held (the exit, a power failure) ended the start's answer wait before its
+// answer was read: the automat may be counting since the start went out at `sentAt` [s, monotonic
+// clock]. The count is stopped as at a stop in the counting wait (STOP unless an end byte is
+// waiting), and MeasuringTime keeps the seconds counted, not the set time.
+AttemptVerdict StartStoppedBeforeItsAnswer(CommandCall& call, double sentAt);
 
 // The end of a count as the bytes read at its end tell it, wherever they are read (the counting
 // wait's end read, the bytes waiting at a stop, STOP's exchange): the first end byte among them

@@ -92,6 +92,7 @@ enum class Meanwhile {
     StopKey,      // a stop key that sends no STOP itself (BETA's)
     KeyWithStop,  // a stop key that sends STOP itself (par. 4's)
     Exit,         // the exit, answered "Yes"
+    ExitAtStart,  // the exit, answered "Yes", while the start waits for its answer
 };
 
 // `action` runs 1 ms after the `nth` write that begins with `code`, while it waits for its
@@ -162,7 +163,9 @@ bool runPath(StartPath path, IdentifyRig& r) {
 // own, and its end byte would come as their answer: every path that sets a time or starts a count
 // sends STOP first, and goes on only once the automat has stopped. A stop that comes while that
 // STOP waits is the path's stop: nothing more goes out, and a key that sends STOP itself sends
-// none of its own inside the exchange, nor after it once the count has stopped.
+// none of its own inside the exchange, nor after it once the count has stopped. The count's end
+// byte waiting on the line has ended it already: no STOP, whose answer would come into the next
+// command's wait. A start whose answer the exit leaves unread may have begun a count: STOP.
 TEST(StartPaths, ACountThatMayStillRunIsStoppedFirst) {
     using P = StartPath;
     using M = Meanwhile;
@@ -176,6 +179,7 @@ TEST(StartPaths, ACountThatMayStillRunIsStoppedFirst) {
         Meanwhile meanwhile;
         std::vector<char> sent;
         bool wentOn;
+        const char* waiting = "";  // on the open line before the path begins
     } cases[] = {
         {"no count", P::Identify, AutomatCount::None, answered, M::None, {3, 5, 7}, true},
         {"a count stopped", P::Identify, AutomatCount::Stopped, answered, M::None, {3, 5, 7}, true},
@@ -193,6 +197,32 @@ TEST(StartPaths, ACountThatMayStillRunIsStoppedFirst) {
         {"STOP answered", P::ServiceTime, left, answered, M::None, {6, 3}, true},
         {"STOP answered", P::ServiceStart, left, answered, M::None, {6, 5}, true},
         {"STOP lost three times", P::ServiceStart, left, lost, M::None, {6, 6, 6}, false},
+        {"the count's 0F waiting", P::Identify, left, answered, M::None, {3, 5, 7}, true, "0f"},
+        {"the count's 0E waiting", P::DishCount, left, answered, M::None, {3, 5, 7}, true, "410e"},
+        {"the count's 0F waiting",
+         P::HandPlateau,
+         left,
+         answered,
+         M::None,
+         {1, 3, 5, 7, 1},
+         true,
+         "0f"},
+        {"the count's 0F waiting", P::ServiceStart, left, answered, M::None, {5}, true, "0f"},
+        {"a byte of no count waiting",
+         P::ServiceStart,
+         left,
+         answered,
+         M::None,
+         {6, 5},
+         true,
+         "41"},
+        {"the exit in the start's answer wait",
+         P::DishCount,
+         AutomatCount::None,
+         answered,
+         M::ExitAtStart,
+         {3, 5, 6},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(pathName(c.path)) + ", " + c.name);
@@ -217,6 +247,14 @@ TEST(StartPaths, ACountThatMayStillRunIsStoppedFirst) {
                 r.p.dialogs.answer(MsgAnswer::Yes);
                 atWrite(r, 6, 1, [&exit] { exit.ConfirmExit(); });
                 break;
+            case Meanwhile::ExitAtStart:
+                r.p.dialogs.answer(MsgAnswer::Yes);
+                atWrite(r, 5, 1, [&exit] { exit.ConfirmExit(); });
+                break;
+        }
+        if (*c.waiting != '\0') {
+            r.p.serial.open();
+            r.p.serial.deliver(QByteArray::fromHex(c.waiting));
         }
         EXPECT_EQ(runPath(c.path, r), c.wentOn);
         EXPECT_EQ(r.automat.commands(), c.sent);

@@ -300,21 +300,30 @@ TEST(CommandExecutor, AWrongEchoThenSilenceGivesUpOnTheThirdSend) {
     }
 }
 
+// A stop (the exit's, not held) ends the answer wait at its next poll. A start may have begun a
+// count by then: its STOP goes out (answered at once here), as at a stop in the counting wait.
 TEST(CommandExecutor, AStopDuringTheAnswerWaitEndsTheCall) {
     for (const CodeCase& c : allCodes()) {
         Rig r;
+        const bool start = c.code == 5 || c.code == 55;
         r.p.desktop.setWaitPointer(true);
-        r.answers({bytes(c.rightAnswer, 2.0)});
+        r.answers({bytes(c.rightAnswer, 2.0), bytes(hex("06"))});
         r.p.clock.at(1.0, [&r] { r.p->run.RunState = 2; });
         const CommandEnd end = SendAutomatCommand(c.code, c.hi, c.lo);
         const std::string name = "code " + std::to_string(c.code);
         EXPECT_EQ(end, CommandEnd::Stopped) << name;
-        EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("STOP !")) << name;
-        EXPECT_EQ(r.commandSends, 1) << name;
+        EXPECT_EQ(r.p->statusBar.text(1),
+                  start ? QStringLiteral("Meranie bolo ukončené príkazom STOP !")
+                        : QStringLiteral("STOP !"))
+            << name;
+        EXPECT_EQ(r.commandSends, start ? 2 : 1) << name;
         EXPECT_EQ(r.p->run.RunState, 2) << name;
         EXPECT_TRUE(r.linkPicturesUp()) << name;
         EXPECT_TRUE(r.p.serial.isOpen()) << name << ": the port stays open";
-        EXPECT_TRUE(r.p.desktop.waitPointer()) << name << ": the pointer is not reset";
+        EXPECT_EQ(r.p.desktop.waitPointer(), !start) << name << ": reset only by the count's stop";
+        if (start) {
+            EXPECT_EQ(r.p->link.Count, AutomatCount::Stopped) << name;
+        }
         EXPECT_EQ(r.logLinesStarting("AUTOMAT -> PC :"), 0) << name;
         EXPECT_FALSE(r.p->progressBar.isVisible()) << name << ": panel 1 is not left covered";
         EXPECT_LT(r.p.clock.elapsed(), 1.05) << name << ": ends at the next poll";

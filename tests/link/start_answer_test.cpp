@@ -434,12 +434,14 @@ TEST(CountingWait, TheOperatorsStop) {
     EXPECT_EQ(r.logLinesStarting(QStringLiteral("AUTOMAT -> PC :")), 1) << "no end byte logged";
 }
 
-// The operator's stop 4 s into a count of 100 s over a line that may lose STOP. While the count may
+// The operator's stop 4 s into a count of 10 s over a line that may lose STOP. While the count may
 // still run, STOP goes out again 3 s after a send that got no answer, three sends at most, each
 // logged. The count's text says what STOP got: "ukončené príkazom STOP !" only after its answer or
 // an end byte. The seconds counted run up to the earliest send the answers prove heard (n sends, k
-// answers: send n - k + 1), or up to the end byte when one came. The exchange ends once every send
-// has its answer, else after the last send's 3 s.
+// answers: send n - k + 1), or up to the end byte when one came, and never beyond the set time.
+// The exchange ends once every send has its answer, else after the last send's 3 s. The exit
+// (RunState 2 at once, not held) 1 ms after the start went out, before its answer: the count it
+// may have begun is stopped as well.
 TEST(CountingWait, AStopThatGetsNoAnswerIsSentAgainAndPanelOneSaysWhatItGot) {
     const QString unanswered = QStringLiteral("Neprišla odpoveď na príkaz STOP.");
     const struct {
@@ -449,7 +451,8 @@ TEST(CountingWait, AStopThatGetsNoAnswerIsSentAgainAndPanelOneSaysWhatItGot) {
         const QString& panel;
         qint16 measuringTime;
         AutomatCount count;
-        double endsBy;  // [s] the exchange, and the call, has ended
+        double endsBy;        // [s] the exchange, and the call, has ended
+        double stopAt = 4.0;  // [s]; the start goes out at 0.01 s, its answer comes at 0.02 s
     } cases[] = {
         {"answered",
          {LinkRig::bytes(hex("06"))},
@@ -528,13 +531,45 @@ TEST(CountingWait, AStopThatGetsNoAnswerIsSentAgainAndPanelOneSaysWhatItGot) {
          8,
          AutomatCount::BrokenOff,
          10.1},
+        {"at 9 s, lost once",
+         {LinkRig::silence(), LinkRig::bytes(hex("06"))},
+         2,
+         kStoppedByOperator,
+         10,
+         AutomatCount::Stopped,
+         15.1,
+         9.0},
+        {"at 9 s, lost once, the end byte 0E after the second answer",
+         {LinkRig::silence(), {{hex("06"), 0.01}, {hex("0e"), 0.6}}},
+         2,
+         kStoppedByOperator,
+         10,
+         AutomatCount::BrokenOff,
+         15.1,
+         9.0},
+        {"the exit before the start's answer",
+         {LinkRig::bytes(hex("06"))},
+         1,
+         kStoppedByOperator,
+         0,
+         AutomatCount::Stopped,
+         0.1,
+         0.011},
+        {"the exit before the start's answer, STOP lost thrice",
+         {LinkRig::silence(), LinkRig::silence(), LinkRig::silence()},
+         3,
+         unanswered,
+         0,
+         AutomatCount::StopUnanswered,
+         9.1,
+         0.011},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CountRig r;
         r.answers({CountRig::start(hex("05"))});
         r.answers(c.toStops);
-        r.p.clock.at(4.0, [&r] { r.p->run.RunState = 2; });
+        r.p.clock.at(c.stopAt, [&r] { r.p->run.RunState = 2; });
         EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Stopped);
         EXPECT_LT(r.p.clock.elapsed(), c.endsBy);
         EXPECT_GT(r.p.clock.elapsed(), c.endsBy - 0.2);

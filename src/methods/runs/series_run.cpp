@@ -555,6 +555,11 @@ void SeriesRun::end() {
     }
     if (!isErrorMarker(lastCode_)) {
         SendAutomatCommand(Command::MoveDish);
+        // A probe that needed a retry leaves 1 behind, which the editor, the review, the exit's
+        // STOP and the battery check would read as a count still running.
+        if (run.RunState == 1) {
+            run.RunState = 0;
+        }
     }
     setToolBar(window_, true);
     grid_.setEnabled(true);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -26,9 +27,10 @@ using automatsim::Scenario;
 const QString kEvaluated = QStringLiteral("Výsledky sú vyhodnotené");
 const char* const kSums[] = {"100", "5000", "300"};  // the dishes' counts, one repetition each
 
-// When the fault comes: before the start key, or as the automat is asked to take dish 2 in
-// (dish 1 counted and saved by then).
-enum class When { AtStart, AtDishTwo };
+// When the fault comes: before the start key, as the automat is asked to take dish 2 in (dish 1
+// counted and saved by then), or as dish 3's record is asked for (the fourth: the detector check
+// counts first), before the series' last move.
+enum class When { AtStart, AtDishTwo, AtLastRecord };
 
 struct Row {
     const char* fault;
@@ -149,6 +151,13 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
          "Nastala chyba v procedúre komunikácie s automatom QRV3 !\rSpojenie s automatom cez "
          "/dev/ttyUSB0 bolo prerušené: zariadenie zmizlo zo systému.",
          2, 1650, 1},
+        // The probe of the series' last move is retried: the series ends as without it.
+        {"one probe lost before the last move", When::AtLastRecord,
+         [](RunRig& r) {
+             r.line.sim.scenario().faults.line = {
+                 LineFault{LineFaultKind::Silence, automatsim::ProbeByte, 1}};
+         },
+         evaluated, "", 0, 1650, 3},
         // On battery from dish 2 on, 15 s allowed: the shutdown stops dish 3's count.
         {"a power failure in UPS mode", When::AtDishTwo, upsModeWithBatteryFromNowOn, nullptr, "",
          0, 1650, 2, 0, true},
@@ -165,8 +174,11 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
         if (row.when == When::AtStart) {
             row.arm(rig);
         } else {
-            rig.line.onRequest = [&rig, &row, moves = 0](const QByteArray& bytes) mutable {
-                if (RunRig::codeOf(static_cast<quint8>(bytes[0])) == 9 && ++moves == 2) {
+            const auto [code, nth] =
+                row.when == When::AtDishTwo ? std::pair{9, 2} : std::pair{7, 4};
+            rig.line.onRequest = [&rig, &row, code, nth,
+                                  seen = 0](const QByteArray& bytes) mutable {
+                if (RunRig::codeOf(static_cast<quint8>(bytes[0])) == code && ++seen == nth) {
                     row.arm(rig);
                 }
             };
@@ -189,6 +201,8 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
         EXPECT_EQ(automat.dishInPosition, row.dishLeft);
         EXPECT_EQ(automat.mainHv, row.mainHv);
         EXPECT_FALSE(t->run.RunActive);
+        // The editor, the review and the exit's STOP read 1 as a count that runs.
+        EXPECT_NE(t->run.RunState, 1);
         EXPECT_EQ(t.desktop.endedWith, row.programEnds ? std::vector<int>{0} : std::vector<int>{});
         const auto saved = savedSeries(t->run.ResultFilePath);
         ASSERT_EQ(saved.has_value(), row.dishesSaved >= 0);
