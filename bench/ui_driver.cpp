@@ -265,8 +265,11 @@ int main(int argc, char** argv) {
     settle();
     Ask(program.requests.ShowSpectrumWindow);
     settle();
-    figures("spectrum-1024",
-            timeCalls([&] { Ask(program.requests.DrawSpectrum, SpectrumLabelTexts()); }), 10.0);
+    const SpectrumCopy spectrum = SpectrumCopyOf(program);
+    figures("spectrum-1024", timeCalls([&] {
+                Ask(program.requests.DrawSpectrum, spectrum, SpectrumLabelTexts(spectrum));
+            }),
+            10.0);
     window.showMethodWindow(QStringLiteral("Mereni4"), QStringLiteral("Beta"));
     settle();
 

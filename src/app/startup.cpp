@@ -284,20 +284,8 @@ qint16 FoldMethodId(qint16 methodId) {
     if (methodId < 1) {
         return 1;
     }
-    switch (methodId) {
-        case 11:
-        case 13:
-        case 15:
-        case 16:
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-        case 22:
-            return static_cast<qint16>(methodId - kPlateauPhaseOffset);
-        default:
-            return methodId;
-    }
+    return IsPlateauPhaseId(methodId) ? static_cast<qint16>(methodId - kPlateauPhaseOffset)
+                                      : methodId;
 }
 
 void CreateResultFolders(const QString& programFolder) {

@@ -123,6 +123,25 @@ struct CountColumns {
 // MethodId of a method's run while it measures its working-point standard: the id plus this.
 inline constexpr int kPlateauPhaseOffset = 10;
 
+// Whether a MethodId is a run's plateau phase (11, 13, 15 to 20, 22): the ids start-up folds
+// back to their method. 12 is the ČSN 75 7613 method itself, not a phase of method 2.
+constexpr bool IsPlateauPhaseId(int methodId) {
+    switch (methodId) {
+        case 11:
+        case 13:
+        case 15:
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 22:
+            return true;
+        default:
+            return false;
+    }
+}
+
 struct MethodRow {
     qint16 id;                       // MethodId; id + 10 is its run's working-point (plateau) phase
     QStringView window;              // "Mereni4"; empty for the hidden method without a window

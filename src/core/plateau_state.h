@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
 
 // The plateau a detector set-up works on, and the working point taken from it. Rows and
 // columns count from 1 as the plateau file does; index 0 is unused.
@@ -33,6 +34,23 @@ struct PlateauTable {
     bool measured(int row) const { return at(row, 1) != 0 || at(row, 2) != 0; }
 };
 
+// An HV range of plateau rows [V]: the first, the last and the step between two rows.
+struct PlateauRange {
+    qint16 start = 0;
+    qint16 end = 0;
+    qint16 step = 0;
+};
+
+// A plateau read only to be looked at while a series is measured: its file's proposal and
+// secondary HV and the range its view was laid out over. The series counts with the
+// configuration's voltages and the program's range; the working-point window's selector, its
+// evaluation and its save work on these while this plateau is shown.
+struct LookedAtPlateau {
+    qint16 proposedHv = 0;   // [V]
+    qint16 secondaryHv = 0;  // [V]
+    PlateauRange range;
+};
+
 // Written by the detector set-up (the plateau procedures, the working-point window, the HV
 // set-up of the runs) and read by the runs and the link.
 struct PlateauState {
@@ -57,6 +75,10 @@ struct PlateauState {
     float WorkingPointFitCounts = 0;
 
     qint16 SavedMeasuringTime = 0;  // [s] kept over the secondary-channel search
+
+    // The plateau shown was read during a series only to be looked at; none once another
+    // plateau replaces it (every view reset).
+    std::optional<LookedAtPlateau> LookedAt;
 
     // What the working-point window shows; the procedures write here, the window draws it.
     PlateauView view;

@@ -47,6 +47,8 @@ struct CountResults {
         std::vector<std::array<qint32, kChannels>>(kCurves);
     std::vector<qint32> Spectrum4096 = std::vector<qint32>(4096);
 };
+static_assert(CountResults::kCurves == SpectrumCopy::kCurves &&
+              CountResults::kChannels == SpectrumCopy::kChannels);
 
 // The run state: written by the measurement runs and their start and stop keys (the link sets
 // RunState 2 on a failure, the stop keys set it 2, nothing else writes here).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/spectrum_copy.h"
+
 #include <QPoint>
 #include <QString>
 #include <QtGlobal>
@@ -78,9 +80,9 @@ struct WindowRequests {
         QString caption;  // the window's caption; empty leaves it as it is
         bool operator==(const SpectrumLabels&) const = default;
     };
-    // mca01 draws the curves of CountsMatrix whose SpectrumVisible flag is 1 (DrawSpectrum) and
-    // shows the labels.
-    std::function<void(const SpectrumLabels& labels)> DrawSpectrum;
+    // mca01 takes `spectrum` as its own copy, draws its curves whose SpectrumVisible flag is 1
+    // (DrawSpectrum) and shows the labels.
+    std::function<void(const SpectrumCopy& spectrum, const SpectrumLabels& labels)> DrawSpectrum;
     // The plateau measurement window "Form4" ("Meranie VN"), modal: the working-point window's
     // start key waits until it has closed.
     std::function<void()> ShowPlateauMeasurement;

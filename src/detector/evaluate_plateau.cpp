@@ -20,7 +20,7 @@ PlateauEvaluationInput gatherInput(const Program& p, float slope, float intercep
         in.counts[i] = plateau.PlateauData.at(i, 2);
         in.secondaryCells[i] = {plateau.view.cell(i, 3), plateau.view.cell(i, 4)};
     }
-    in.hvStep = plateau.HvStep;
+    in.hvStep = ShownHvStep(p);
     in.methodId = p.config.MethodId;
     in.detectorType = p.config.DetectorType;
     in.measuringTime = p.counts.MeasuringTime;
@@ -130,7 +130,8 @@ void EvaluatePlateau(float& counts, qint16& hv, float& slope, float& intercept, 
             QStringLiteral("Trasa č.:"), MsgIcon::Exclamation);
     }
 
-    p.config.SecondaryHv = 0;
+    // A plateau looked at during a series has its own secondary HV; the series keeps its own.
+    ShownSecondaryHv(p) = 0;
     if (IsBetaPlateauMethod(in.methodId)) {
         view.title = QStringLiteral("Vedlejší kanál : 0 [V]");
         if (r.secondaryChecked) {
@@ -138,7 +139,7 @@ void EvaluatePlateau(float& counts, qint16& hv, float& slope, float& intercept, 
             if (r.secondaryRow < kPlateauFileRows) {
                 appPump().processEvents();  // the old search let the interface breathe here
             }
-            p.config.SecondaryHv = static_cast<qint16>(r.secondaryHv);
+            ShownSecondaryHv(p) = static_cast<qint16>(r.secondaryHv);
             view.title = QStringLiteral("    Vedlejší kanál : ") + QString::number(r.secondaryHv) +
                          QStringLiteral(" [V] / N : ") + view.cell(r.secondaryRow, 4) +
                          QStringLiteral("  [Imp]  /  t : ") +
@@ -158,7 +159,7 @@ void EvaluatePlateau(float& counts, qint16& hv, float& slope, float& intercept, 
                 p.config.PlateauLengthTable[slot] = r.length;
                 p.config.PlateauSlopeTable[slot] = r.slopePercent;
                 p.config.MainHvTable[slot] = static_cast<qint16>(r.workingHv);
-                p.config.SecondaryHvTable[slot] = p.config.SecondaryHv;
+                p.config.SecondaryHvTable[slot] = ShownSecondaryHv(p);
             }
             ConfigFileIO(kConfigWrite);
         }

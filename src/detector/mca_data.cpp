@@ -5,10 +5,6 @@
 
 #include <algorithm>
 
-void PrepareSpectrumScale() {
-    PrepareSpectrumScale(program().run.ReceivedMatrix);
-}
-
 void PrepareSpectrumScale(
     const std::vector<std::array<qint32, CountResults::kChannels>>& repetitions) {
     Program& p = program();
@@ -19,13 +15,44 @@ void PrepareSpectrumScale(
     }
 }
 
-WindowRequests::SpectrumLabels SpectrumLabelTexts() {
-    const Program& p = program();
-    const int last = SpectrumChannelsHeld(p.config.ChannelCount);
-    const qint32 lastCount = last > 0 ? p.counts.CountsMatrix[0][last - 1] : 0;
+SpectrumCopy SpectrumCopyOf(const Program& p) {
+    SpectrumCopy copy;
+    std::copy_n(p.counts.CountsMatrix.begin(),
+                std::min<std::size_t>(copy.curves.size(), p.counts.CountsMatrix.size()),
+                copy.curves.begin());
+    copy.longRecord = p.counts.Spectrum4096;
+    copy.channelCount = p.config.ChannelCount;
+    copy.measuringTime = p.counts.MeasuringTime;
+    copy.mainHv = p.config.ProposedHv;
+    copy.secondaryHv = p.config.SecondaryHv;
+    copy.impAco = p.counts.Imp_ACO;
+    copy.impHlav = p.counts.Imp_HLAV;
+    copy.impVedl = p.counts.Imp_VEDL;
+    return copy;
+}
+
+SpectrumCopy RepetitionsSpectrum(
+    const std::vector<std::array<qint32, CountResults::kChannels>>& repetitions,
+    qint16 measuringTime) {
+    if (!SeriesBeingMeasured()) {
+        PrepareSpectrumScale(repetitions);
+    }
+    SpectrumCopy copy = SpectrumCopyOf(program());
+    for (auto& curve : copy.curves) {
+        curve.fill(0);
+    }
+    std::copy_n(repetitions.begin(), std::min(copy.curves.size(), repetitions.size()),
+                copy.curves.begin());
+    copy.measuringTime = measuringTime;
+    return copy;
+}
+
+WindowRequests::SpectrumLabels SpectrumLabelTexts(const SpectrumCopy& spectrum) {
+    const int last = SpectrumChannelsHeld(spectrum.channelCount);
+    const qint32 lastCount = last > 0 ? spectrum.curves[0][last - 1] : 0;
     return {QString::number(lastCount),
-            {QString::number(p.counts.MeasuringTime), QString::number(p.config.ProposedHv),
-             QString::number(p.config.SecondaryHv), QString::number(p.counts.Imp_ACO),
-             QString::number(p.counts.Imp_HLAV), QString::number(p.counts.Imp_VEDL)},
+            {QString::number(spectrum.measuringTime), QString::number(spectrum.mainHv),
+             QString::number(spectrum.secondaryHv), QString::number(spectrum.impAco),
+             QString::number(spectrum.impHlav), QString::number(spectrum.impVedl)},
             QString()};
 }

@@ -34,16 +34,16 @@ int SpectrumChannelsHeld(qint16 channelCount) {
     return std::clamp<int>(channelCount, 0, CountResults::kChannels);
 }
 
-SpectrumPlot SpectrumPlotOf(const Program& p) {
+SpectrumPlot SpectrumPlotOf(const SpectrumCopy& spectrum, const SpectrumViewState& view) {
     SpectrumPlot plot;
     for (std::size_t k = 0; k < plot.curves.size(); ++k) {
-        if (k < p.counts.CountsMatrix.size()) {
-            plot.curves[k] = p.counts.CountsMatrix[k];
+        if (k < spectrum.curves.size()) {
+            plot.curves[k] = spectrum.curves[k];
         }
-        plot.visible[k] = p.spectrum.SpectrumVisible[k] == 1;
+        plot.visible[k] = view.SpectrumVisible[k] == 1;
     }
-    plot.channels = SpectrumChannelsHeld(p.config.ChannelCount);
-    plot.logarithmic = p.spectrum.LogScale == 1;
+    plot.channels = SpectrumChannelsHeld(spectrum.channelCount);
+    plot.logarithmic = view.LogScale == 1;
     return plot;
 }
 
@@ -210,26 +210,26 @@ void PaintSpectrumCursor(QPainter& painter, const SpectrumGeometry& geometry, in
     painter.restore();
 }
 
-std::optional<QString> SpectrumCursorCaption(const Program& p, int channel) {
-    const int held = SpectrumChannelsHeld(p.config.ChannelCount);
+std::optional<QString> SpectrumCursorCaption(const SpectrumCopy& spectrum, int channel) {
+    const int held = SpectrumChannelsHeld(spectrum.channelCount);
     if (channel <= 0 || channel > held) {
         return std::nullopt;
     }
     const auto countText = [](qint32 count) { return FormatNumber(count, u"###########0"); };
     QString caption = QStringLiteral("Spektrum    ") + FormatNumber(channel, u"##0");
-    switch (p.config.ChannelCount) {
+    switch (spectrum.channelCount) {
         case 256:
         case 1024: {
-            const SpectrumPlot plot = SpectrumPlotOf(p);
+            const SpectrumPlot plot = SpectrumPlotOf(spectrum, SpectrumViewState{});
             for (int k = 1; k <= kSpectrumCurves; ++k) {
                 caption += QStringLiteral(" / %1: ").arg(k) + countText(plot.count(k, channel));
             }
             return caption;
         }
         case 4096: {
-            const auto& spectrum = p.counts.Spectrum4096;
-            const qint32 count = static_cast<std::size_t>(channel) <= spectrum.size()
-                                     ? spectrum[static_cast<std::size_t>(channel - 1)]
+            const auto& record = spectrum.longRecord;
+            const qint32 count = static_cast<std::size_t>(channel) <= record.size()
+                                     ? record[static_cast<std::size_t>(channel - 1)]
                                      : 0;
             return caption + QStringLiteral(" / ") + countText(count);
         }

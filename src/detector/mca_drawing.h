@@ -9,8 +9,9 @@
 #include <optional>
 #include <span>
 
-class Program;
 class QPainter;
+struct SpectrumCopy;
+struct SpectrumViewState;
 
 // The spectrum window's plot, apart from the window: which curves over how many channels, the
 // count scale, the painting of bars and grid into any paint device, the cursor and its caption.
@@ -39,9 +40,9 @@ struct SpectrumPlot {
 // long record is held as 1024 channels, and a damaged configuration may claim 4096).
 int SpectrumChannelsHeld(qint16 channelCount);
 
-// The program's curves (CountsMatrix), the SpectrumVisible flags (only 1 draws), the held
-// channels and LogScale.
-SpectrumPlot SpectrumPlotOf(const Program& p);
+// The curves of a copy over its held channels, by the SpectrumVisible flags (only 1 draws) and
+// LogScale of the view. The plot reads the copy: it must outlive the plot.
+SpectrumPlot SpectrumPlotOf(const SpectrumCopy& spectrum, const SpectrumViewState& view);
 
 // The count scale of a plot: SpectrumYMax, the largest visible count, at least 10; the box's
 // height H in scale units (SpectrumYMax, or its natural logarithm); the text of `log_LIN`.
@@ -78,7 +79,7 @@ SpectrumScale PaintSpectrum(QPainter& painter, const QRectF& box, const Spectrum
 // The cursor `kur`: a red line over the whole box at `channel` (also 0 or channels + 1).
 void PaintSpectrumCursor(QPainter& painter, const SpectrumGeometry& geometry, int channel);
 
-// The caption of the spectrum window for the cursor at `channel`: the counts of the five curves
-// (256 and 1024 channels) or the long record's count (4096); nothing, so the caption stays,
+// The caption of the spectrum window for the cursor at `channel`: the counts of the copy's five
+// curves (256 and 1024 channels) or of its long record (4096); nothing, so the caption stays,
 // for a channel outside the held ones or another channel count.
-std::optional<QString> SpectrumCursorCaption(const Program& p, int channel);
+std::optional<QString> SpectrumCursorCaption(const SpectrumCopy& spectrum, int channel);

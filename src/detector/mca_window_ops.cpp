@@ -74,17 +74,17 @@ std::array<QString, 5> SpectrumIntegrals(const SpectrumPlot& plot, IntegralChann
     return labels;
 }
 
-QByteArray SpectrumExportBytes(const Program& p, const QString& path) {
+QByteArray SpectrumExportBytes(const SpectrumCopy& spectrum, const QString& path) {
     const auto n = [](double value) { return PrintNumberText(value); };
     const QString crlf = QStringLiteral("\r\n");
     QString text = path + crlf;
-    text += QStringLiteral("Cas mereni:") + n(p.counts.MeasuringTime) + crlf;
-    text += QStringLiteral("VN hlavni [V]:") + n(p.config.ProposedHv) + crlf;
-    text += QStringLiteral("VN vedlejsi [V]:") + n(p.config.SecondaryHv) + crlf;
-    text += QStringLiteral("Imp ACO:") + n(p.counts.Imp_ACO) + crlf;
-    text += QStringLiteral("Imp PRO:") + n(p.counts.Imp_HLAV) + crlf;
-    text += QStringLiteral("Imp BEN:") + n(p.counts.Imp_VEDL) + crlf;
-    const SpectrumPlot plot = SpectrumPlotOf(p);
+    text += QStringLiteral("Cas mereni:") + n(spectrum.measuringTime) + crlf;
+    text += QStringLiteral("VN hlavni [V]:") + n(spectrum.mainHv) + crlf;
+    text += QStringLiteral("VN vedlejsi [V]:") + n(spectrum.secondaryHv) + crlf;
+    text += QStringLiteral("Imp ACO:") + n(spectrum.impAco) + crlf;
+    text += QStringLiteral("Imp PRO:") + n(spectrum.impHlav) + crlf;
+    text += QStringLiteral("Imp BEN:") + n(spectrum.impVedl) + crlf;
+    const SpectrumPlot plot = SpectrumPlotOf(spectrum, SpectrumViewState{});
     for (int c = 1; c <= plot.channels; ++c) {
         text += n(c);
         for (int k = 1; k <= kSpectrumCurves; ++k) {
@@ -95,8 +95,8 @@ QByteArray SpectrumExportBytes(const Program& p, const QString& path) {
     return cp1250::encode(text);
 }
 
-std::optional<QString> ExportSpectrum() {
-    Program& p = program();
+std::optional<QString> ExportSpectrum(const SpectrumCopy& spectrum) {
+    const Program& p = program();
     OperatorDialogs& dialogs = appDialogs();
     // The name cannot leave the program folder nor break the header line; "." becomes "_" too,
     // as the old program did.
@@ -114,7 +114,7 @@ std::optional<QString> ExportSpectrum() {
                         MsgButtons::YesNo) != MsgAnswer::Yes) {
         return std::nullopt;
     }
-    if (const auto fault = WriteWholeFile(path, SpectrumExportBytes(p, path))) {
+    if (const auto fault = WriteWholeFile(path, SpectrumExportBytes(spectrum, path))) {
         dialogs.message(QStringLiteral("Soubor %1 nelze zapsat: %2").arg(path, fault->description),
                         QStringLiteral("Chyba"), MsgIcon::Critical);
         return std::nullopt;

@@ -8,7 +8,7 @@
 #include <array>
 #include <optional>
 
-class Program;
+struct SpectrumCopy;
 struct SpectrumPlot;
 
 // What the spectrum window "mca01" does besides drawing, without widgets: the cursor keys, the
@@ -38,11 +38,11 @@ IntegralChannels IntegralRange(QStringView from, QStringView to, int channels);
 std::array<QString, 5> SpectrumIntegrals(const SpectrumPlot& plot, IntegralChannels range);
 
 // The export file's bytes (Windows-1250, CR LF): its own path, the counting time, both HVs and
-// the three counts of the program as they stand, then one line per held channel with the five
-// curves' counts.
-QByteArray SpectrumExportBytes(const Program& p, const QString& path);
+// the three counts of the copy shown, then one line per held channel with the five curves'
+// counts.
+QByteArray SpectrumExportBytes(const SpectrumCopy& spectrum, const QString& path);
 
-// "Export": asks for a name (kept inside the program folder), confirms overwriting, writes the
-// file. The path written, or nothing when the operator cancelled, declined or the write failed
-// (then a message says why).
-std::optional<QString> ExportSpectrum();
+// "Export" of the copy shown: asks for a name (kept inside the program folder), confirms
+// overwriting, writes the file. The path written, or nothing when the operator cancelled,
+// declined or the write failed (then a message says why).
+std::optional<QString> ExportSpectrum(const SpectrumCopy& spectrum);

@@ -34,12 +34,12 @@ bool writeFile(const QString& path) {
         c.secondaryHv[i] = p.plateau.PlateauData.at(i + 1, 3);
         c.secondaryCounts[i] = p.plateau.PlateauData.at(i + 1, 4);
     }
-    c.proposedHv = p.config.ProposedHv;
+    c.proposedHv = ShownProposedHv(p);
     // The points' own time: a count stopped in the plateau leaves MeasuringTime at the seconds
     // it ran, and a file of 0 s reads back as 1 s, rating every point too high.
     c.countTime =
         p.plateau.PlateauCountTime > 0 ? p.plateau.PlateauCountTime : p.counts.MeasuringTime;
-    c.secondaryHvValue = p.config.SecondaryHv;
+    c.secondaryHvValue = ShownSecondaryHv(p);
     c.dateText = PlateauFileDate(appClock().now());
     c.methodId = p.config.MethodId;
 
@@ -60,29 +60,27 @@ bool writeFile(const QString& path) {
     return true;
 }
 
-// HV range of a loaded plateau: the file reader's own method lists.
-void applyLoadedRange(Program& p) {
+// HV range of a loaded plateau: the file reader's own method lists. A detector type without a
+// range keeps the program's.
+PlateauRange loadedRange(const Program& p) {
     const auto& limits = p.config.HvLimits;
-    const int method = p.config.MethodId;
+    PlateauRange range{p.plateau.HvStart, p.plateau.HvEnd, p.plateau.HvStep};
     switch (p.config.DetectorType) {
         case 0:
-            p.plateau.HvStart = 1;
-            p.plateau.HvEnd = 1024;
-            p.plateau.HvStep = 1;
-            return;
+            return {1, 1024, 1};
         case 1:
-            p.plateau.HvStart = limits.scintAlfa4.min;
-            p.plateau.HvEnd = limits.scintAlfa4.max;
+            range.start = limits.scintAlfa4.min;
+            range.end = limits.scintAlfa4.max;
             break;
         case 2:
-            switch (method) {
+            switch (p.config.MethodId) {
                 case 5:
                 case 7:
                 case 12:
                 case 15:
                 case 17:
-                    p.plateau.HvStart = limits.propBeta.min;
-                    p.plateau.HvEnd = limits.propBeta.max;
+                    range.start = limits.propBeta.min;
+                    range.end = limits.propBeta.max;
                     break;
                 case 1:
                 case 3:
@@ -93,18 +91,18 @@ void applyLoadedRange(Program& p) {
                 case 13:
                 case 16:
                 case 19:
-                    p.plateau.HvStart = limits.propAlfa5.min;
-                    p.plateau.HvEnd = limits.propAlfa5.max;
+                    range.start = limits.propAlfa5.min;
+                    range.end = limits.propAlfa5.max;
                     break;
                 default:
                     break;
             }
             break;
         default:
-            return;
+            return range;
     }
-    p.plateau.HvStep =
-        static_cast<qint16>(std::floor((p.plateau.HvEnd - p.plateau.HvStart) / 100.0));
+    range.step = static_cast<qint16>(std::floor((range.end - range.start) / 100.0));
+    return range;
 }
 
 // The row "nastav" takes its voltage and counts from: the measured point at the file's
@@ -122,7 +120,8 @@ qint16 proposedRow(const PlateauState& plateau, qint16 proposedHv) {
     return 0;
 }
 
-void takeOver(Program& p, const PlateauFileContent& c, PlateauSettings settings) {
+void takeOver(Program& p, const PlateauFileContent& c, PlateauSettings settings,
+              const PlateauRange& range) {
     PlateauView& view = p.plateau.view;
     view.setRowCount(101);
     view.setPointCount(100);
@@ -151,6 +150,8 @@ void takeOver(Program& p, const PlateauFileContent& c, PlateauSettings settings)
         p.config.ProposedHv = c.proposedHv;
         p.counts.MeasuringTime = p.plateau.PlateauCountTime;
         p.config.SecondaryHv = c.secondaryHvValue;
+    } else {
+        p.plateau.LookedAt = LookedAtPlateau{c.proposedHv, c.secondaryHvValue, range};
     }
     view.axisTitle = QStringLiteral("N[imp] za t=") +
                      FormatNumber(p.plateau.PlateauCountTime, u"##0") + QStringLiteral(" s");
@@ -201,9 +202,16 @@ bool readFile(const QString& path, PlateauSettings settings) {
         reportFailure(path, QStringLiteral("neznámy typ detektora %1").arg(p.config.DetectorType));
         return false;
     }
-    applyLoadedRange(p);
-    ResetPlateauView();
-    takeOver(p, *content, settings);
+    // A plateau only looked at keeps its range with its view: the series' working-point
+    // standard steps over the program's.
+    const PlateauRange range = loadedRange(p);
+    if (settings == PlateauSettings::TakeOver) {
+        p.plateau.HvStart = range.start;
+        p.plateau.HvEnd = range.end;
+        p.plateau.HvStep = range.step;
+    }
+    ResetPlateauView(range);
+    takeOver(p, *content, settings, range);
     warnAboutMethod(p, content->methodId);
     return true;
 }

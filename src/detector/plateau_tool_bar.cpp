@@ -74,7 +74,7 @@ bool refusedDuringSeries(const QString& text) {
 }
 
 bool refusedInSeriesStandard() {
-    return SeriesBeingMeasured() && program().config.MethodId > kPlateauPhaseOffset &&
+    return SeriesBeingMeasured() && IsPlateauPhaseId(program().config.MethodId) &&
            refusedDuringSeries(QStringLiteral("Séria práve meria plato svojho etalónu, iné plato "
                                               "nie je možné načítať ani začať."));
 }
@@ -182,12 +182,12 @@ void analyse() {
     if (askHv(QStringLiteral("hlavný"), plateau.WorkingPointHv)) {
         sendMainHv(plateau.WorkingPointHv);
     }
-    plateau.AcoHv = p.config.SecondaryHv;
+    plateau.AcoHv = ShownSecondaryHv(p);
     if (plateau.AcoHv < 1) {
         return;
     }
     if (askHv(QStringLiteral("vedľajší"), plateau.AcoHv)) {
-        sendHv(Command::SetHvSecondary, p.config.SecondaryHv);
+        sendHv(Command::SetHvSecondary, plateau.AcoHv);
     }
 }
 
@@ -237,7 +237,7 @@ void setWorkingPoint() {
         p.counts.MeasuringTime = plateau.PlateauCountTime;
     }
     const qint16 hv = *rowHv;
-    plateau.AcoHv = config.SecondaryHv;
+    plateau.AcoHv = ShownSecondaryHv(p);
     p.DialogTitle = QStringLiteral("VN hlavného detektoru");
     p.DialogResult = QString::number(hv);
     p.DialogPrompt = QStringLiteral("Želáte si nastaviť VN hlavného detektora ? ");

@@ -16,6 +16,11 @@ qint16 hundredthStep(int start, int end) {
 }  // namespace
 
 void ResetPlateauView() {
+    const PlateauState& plateau = program().plateau;
+    ResetPlateauView({plateau.HvStart, plateau.HvEnd, plateau.HvStep});
+}
+
+void ResetPlateauView(const PlateauRange& labels) {
     Program& p = program();
     PlateauView& view = p.plateau.view;
     const qint16 detector = p.config.DetectorType;
@@ -43,7 +48,7 @@ void ResetPlateauView() {
         for (int c = 1; c <= 4; ++c) {
             view.setCell(i, c, QString());
         }
-        const int label = (i - 1) * p.plateau.HvStep + p.plateau.HvStart;
+        const int label = (i - 1) * labels.step + labels.start;
         if (label > std::numeric_limits<qint16>::max() ||
             label < std::numeric_limits<qint16>::min()) {
             break;  // a label past the 16-bit range ended the old reset here
@@ -56,7 +61,28 @@ void ResetPlateauView() {
     // Every column: a secondary curve left behind would go into the next plateau file.
     p.plateau.PlateauData.clear();
     p.plateau.WorkingPointCounts = 0;
+    p.plateau.LookedAt.reset();
     view.notify();
+}
+
+qint16& ShownProposedHv(Program& p) {
+    return p.plateau.LookedAt ? p.plateau.LookedAt->proposedHv : p.config.ProposedHv;
+}
+
+qint16& ShownSecondaryHv(Program& p) {
+    return p.plateau.LookedAt ? p.plateau.LookedAt->secondaryHv : p.config.SecondaryHv;
+}
+
+qint16 ShownProposedHv(const Program& p) {
+    return p.plateau.LookedAt ? p.plateau.LookedAt->proposedHv : p.config.ProposedHv;
+}
+
+qint16 ShownSecondaryHv(const Program& p) {
+    return p.plateau.LookedAt ? p.plateau.LookedAt->secondaryHv : p.config.SecondaryHv;
+}
+
+qint16 ShownHvStep(const Program& p) {
+    return p.plateau.LookedAt ? p.plateau.LookedAt->range.step : p.plateau.HvStep;
 }
 
 void SelectPlateauPoint(int row) {
@@ -77,7 +103,7 @@ void SelectPlateauPoint(int row) {
     view.footnote = QStringLiteral("U = ") + view.cell(row, 1) + QStringLiteral(" V    ");
     // An HV beyond 16 bits is no proposal; the one before stays.
     if (const auto hv = PlateauRowHv(view, row)) {
-        p.config.ProposedHv = *hv;
+        ShownProposedHv(p) = *hv;
     }
     view.notify();
 }

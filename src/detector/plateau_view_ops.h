@@ -5,6 +5,8 @@
 #include <optional>
 
 class PlateauView;
+class Program;
+struct PlateauRange;
 
 // Procedures over the working-point window's view (Program::plateau.view) that the plateau
 // measurement, the plateau file and the evaluation share.
@@ -14,12 +16,22 @@ class PlateauView;
 // nothing), hides the label strip and disables the point selector, numbers the rows, labels the
 // points with the HV they will be measured at, empties the chart's series (a point is drawn once
 // it is measured, never as 0 before) and every column of the plateau, and sets
-// WorkingPointCounts and PlateauSelectedRow (no row selected) to 0.
+// WorkingPointCounts and PlateauSelectedRow (no row selected) to 0. The plateau is no longer
+// one looked at (LookedAt). The points are labelled by the program's range, or by `labels`.
 void ResetPlateauView();
+void ResetPlateauView(const PlateauRange& labels);
+
+// The proposal and secondary HV [V] of the plateau shown, and the HV step [V] between its rows:
+// a looked-at plateau's own, else the configuration's voltages and the program's step.
+qint16& ShownProposedHv(Program& p);
+qint16& ShownSecondaryHv(Program& p);
+qint16 ShownProposedHv(const Program& p);
+qint16 ShownSecondaryHv(const Program& p);
+qint16 ShownHvStep(const Program& p);
 
 // The point selector moved to `row`: the marker moves to that row's counts, the footnote and
-// ProposedHv follow the row's HV. Nothing happens while the selector's maximum lies below the
-// row selected so far.
+// the proposal of the plateau shown (ShownProposedHv) follow the row's HV. Nothing happens while
+// the selector's maximum lies below the row selected so far.
 void SelectPlateauPoint(int row);
 
 // The main HV [V] of a view row as the selector proposes it: the leading number of grid column

@@ -165,15 +165,16 @@ bool ShowDishSpectra(const ReviewedDish& dish) {
         p.counts.MeasuringTime = spectrum->measuringTime;
         p.run.ReceivedMatrix = spectrum->received;
     }
-    PrepareSpectrumScale(spectrum->received);
+    // The window keeps the file's curves and time as its own: the running dish's next record
+    // neither redraws nor integrates nor exports into them.
+    const SpectrumCopy shown = RepetitionsSpectrum(spectrum->received, spectrum->measuringTime);
     Ask(p.requests.ShowSpectrumWindow);
     p.spectrum.SpectrumVisible.fill(1);
-    WindowRequests::SpectrumLabels labels = SpectrumLabelTexts();
+    WindowRequests::SpectrumLabels labels = SpectrumLabelTexts(shown);
     // The file holds the dish's counting time alone: the HVs and the sums are those of the last
     // transfer, another dish's, and are not shown beside this one's curves.
-    labels.values[0] = QString::number(spectrum->measuringTime);
     std::fill(labels.values.begin() + 1, labels.values.end(), QString());
     labels.caption = QStringLiteral("Spektra : ") + *path;
-    Ask(p.requests.DrawSpectrum, labels);
+    Ask(p.requests.DrawSpectrum, shown, labels);
     return true;
 }

@@ -55,9 +55,9 @@ void ReportReviewedDishGone(const ReviewedDish& dish);
 // result file or the row is no dish (the BETA-ALFA separator row).
 std::optional<QString> DishSpectrumFileOf(const ReviewedDish& dish);
 
-// "&Spektrá": the dish's spectrum file into MeasuringTime and ReceivedMatrix (not while a series
-// is measured: its run counts with them), its repetitions into the five curves, all five
-// visible, and the spectrum window closed and shown afresh, drawn with the file's counting time
-// and the caption "Spektra : " and the file's path. A file that is missing, unreadable or short is
-// reported with its name and changes nothing; false then.
+// "&Spektrá": the dish's spectrum file into MeasuringTime, ReceivedMatrix and CountsMatrix's five
+// curves (not while a series is measured: its run counts with them), all five visible, and the
+// spectrum window closed and shown afresh with the file's curves and counting time as its own
+// copy, under the caption "Spektra : " and the file's path. A file that is missing, unreadable or
+// short is reported with its name and changes nothing; false then.
 bool ShowDishSpectra(const ReviewedDish& dish);

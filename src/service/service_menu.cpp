@@ -137,16 +137,17 @@ ServiceOutcome transferIntoSpectrumWindow() {
         }
     }
     p.spectrum.SpectrumVisible = {1, 0, 0, 0, 0};
-    Ask(p.requests.DrawSpectrum, SpectrumLabelTexts());
+    const SpectrumCopy spectrum = SpectrumCopyOf(p);
+    Ask(p.requests.DrawSpectrum, spectrum, SpectrumLabelTexts(spectrum));
     return decoded == MeasuredDataEnd::Failed ? ServiceOutcome::Failed : OutcomeOf(end);
 }
 
 ServiceOutcome showLastDishSpectrum() {
     Program& p = program();
     Ask(p.requests.ShowSpectrumWindow);
-    PrepareSpectrumScale();
+    const SpectrumCopy spectrum = RepetitionsSpectrum(p.run.ReceivedMatrix, p.counts.MeasuringTime);
     p.spectrum.SpectrumVisible.fill(1);
-    Ask(p.requests.DrawSpectrum, SpectrumLabelTexts());
+    Ask(p.requests.DrawSpectrum, spectrum, SpectrumLabelTexts(spectrum));
     return ServiceOutcome::Done;
 }
 

@@ -145,7 +145,8 @@ TEST(SpectrumDrawing, ChannelsAreBoundedToTheCountsHeld) {
         TestProgram t;
         t->config.ChannelCount = c.channelCount;
         t->counts.CountsMatrix[0][1023] = 9;
-        const SpectrumPlot plot = SpectrumPlotOf(*t);
+        const SpectrumCopy spectrum = SpectrumCopyOf(*t);
+        const SpectrumPlot plot = SpectrumPlotOf(spectrum, t->spectrum);
         EXPECT_EQ(plot.channels, c.channels) << c.channelCount;
         EXPECT_EQ(plot.count(1, 4096), 0) << c.channelCount;
         EXPECT_EQ(plot.count(6, 1), 0) << c.channelCount;
@@ -162,7 +163,8 @@ TEST(SpectrumDrawing, OnlyAFlagOfOneShowsACurve) {
     t->counts.CountsMatrix[0][4] = 500;
     t->counts.CountsMatrix[1][4] = 700;
     t->spectrum.SpectrumVisible = {1, -1, 0, 0, 0};
-    EXPECT_EQ(SpectrumScaleOf(SpectrumPlotOf(*t)).yMax, 500);
+    const SpectrumCopy spectrum = SpectrumCopyOf(*t);
+    EXPECT_EQ(SpectrumScaleOf(SpectrumPlotOf(spectrum, t->spectrum)).yMax, 500);
 }
 
 TEST(SpectrumDrawing, CursorCaptionByChannelCount) {
@@ -186,7 +188,7 @@ TEST(SpectrumDrawing, CursorCaptionByChannelCount) {
         t->counts.CountsMatrix[0][11] = 345;
         t->counts.CountsMatrix[4][1023] = 6;
         t->counts.Spectrum4096[4] = 77;
-        const std::optional<QString> caption = SpectrumCursorCaption(*t, c.channel);
+        const std::optional<QString> caption = SpectrumCursorCaption(SpectrumCopyOf(*t), c.channel);
         if (c.caption == nullptr) {
             EXPECT_FALSE(caption) << c.channelCount << " " << c.channel;
         } else {
@@ -202,7 +204,7 @@ TEST(SpectrumDrawing, PrepareScaleCopiesTheRepetitionsOverTheHeldChannels) {
     t->run.ReceivedMatrix[2][255] = 33;
     t->run.ReceivedMatrix[2][256] = 44;
     t->counts.CountsMatrix[2][256] = 5;
-    PrepareSpectrumScale();
+    PrepareSpectrumScale(t->run.ReceivedMatrix);
     EXPECT_EQ(t->counts.CountsMatrix[2][255], 33);
     EXPECT_EQ(t->counts.CountsMatrix[2][256], 5);  // above ChannelCount: kept
 }

@@ -1,6 +1,7 @@
 #include "detector/mca_window_ops.h"
 
 #include "core/program.h"
+#include "detector/mca_data.h"
 #include "detector/mca_drawing.h"
 #include "test_program.h"
 
@@ -78,7 +79,8 @@ TEST(SpectrumWindowOps, IntegralsSumEachCurveOverTheRange) {
     m[2][0] = 2000000000;  // channels 1 and 2 of curve 3 overflow 32 bits
     m[2][1] = 2000000000;
     m[3][299] = 99;  // channel 300 lies beyond the 256 channels: not summed
-    const SpectrumPlot plot = SpectrumPlotOf(*t);
+    const SpectrumCopy spectrum = SpectrumCopyOf(*t);
+    const SpectrumPlot plot = SpectrumPlotOf(spectrum, t->spectrum);
 
     std::array<QString, 5> sums = SpectrumIntegrals(plot, IntegralRange(u"1", u"5000", 256));
     EXPECT_EQ(sums, (std::array<QString, 5>{"15", "7", "OVERFLOW", "0", "0"}));
@@ -111,12 +113,13 @@ TEST(SpectrumWindowOps, ExportBytes) {
         " 1 \t 0 \t 0 \t 0 \t 0 \t-2 \r\n"
         " 2 \t 0 \t 0 \t 0 \t 0 \t 0 \r\n"
         " 3 \t 40 \t 0 \t 0 \t 0 \t 0 \r\n";
-    EXPECT_EQ(SpectrumExportBytes(*t, QStringLiteral("/data/Spektrum č.DAT")), expected);
+    EXPECT_EQ(SpectrumExportBytes(SpectrumCopyOf(*t), QStringLiteral("/data/Spektrum č.DAT")),
+              expected);
 
     t->config.ChannelCount = 256;
-    EXPECT_EQ(SpectrumExportBytes(*t, QStringLiteral("x")).count("\r\n"), 7 + 256);
+    EXPECT_EQ(SpectrumExportBytes(SpectrumCopyOf(*t), QStringLiteral("x")).count("\r\n"), 7 + 256);
     t->config.ChannelCount = 4096;  // a damaged count: the 1024 channels held, nothing beyond
-    EXPECT_EQ(SpectrumExportBytes(*t, QStringLiteral("x")).count("\r\n"), 7 + 1024);
+    EXPECT_EQ(SpectrumExportBytes(SpectrumCopyOf(*t), QStringLiteral("x")).count("\r\n"), 7 + 1024);
 }
 
 TEST(SpectrumWindowOps, ExportNamesStayInTheProgramFolder) {
@@ -129,7 +132,7 @@ TEST(SpectrumWindowOps, ExportNamesStayInTheProgramFolder) {
         TestProgram t;
         t->config.ChannelCount = 256;
         t.dialogs.answerInput(QString::fromUtf8(c.answer));
-        const std::optional<QString> path = ExportSpectrum();
+        const std::optional<QString> path = ExportSpectrum(SpectrumCopyOf(*t));
         const QString expected = QDir(t.dataFolder()).absoluteFilePath(QString::fromUtf8(c.file));
         EXPECT_EQ(path.value_or(QString()), expected) << c.answer;
         EXPECT_TRUE(fileBytes(expected).startsWith(expected.toUtf8() + "\r\n")) << c.answer;
@@ -150,7 +153,7 @@ TEST(SpectrumWindowOps, ExportAsksBeforeOverwritingAndReportsAFailedWrite) {
         file.write("old");
     }
     t.dialogs.answerInput(QStringLiteral("AUTOMAT")).answer(MsgAnswer::No);
-    EXPECT_FALSE(ExportSpectrum());
+    EXPECT_FALSE(ExportSpectrum(SpectrumCopyOf(*t)));
     EXPECT_EQ(fileBytes(existing), QByteArray("old"));
     const auto asked = t.dialogs.messages();
     ASSERT_EQ(asked.size(), 1u);
@@ -161,12 +164,12 @@ TEST(SpectrumWindowOps, ExportAsksBeforeOverwritingAndReportsAFailedWrite) {
     EXPECT_EQ(asked[0].buttons, MsgButtons::YesNo);
 
     t.dialogs.answerInput(QString());  // cancelled
-    EXPECT_FALSE(ExportSpectrum());
+    EXPECT_FALSE(ExportSpectrum(SpectrumCopyOf(*t)));
 
     // A folder in the file's place cannot be written: said so, not reported as written.
     ASSERT_TRUE(QDir(t.dataFolder()).mkdir(QStringLiteral("BLOCKED.DAT")));
     t.dialogs.answerInput(QStringLiteral("BLOCKED")).answer(MsgAnswer::Yes);
-    EXPECT_FALSE(ExportSpectrum());
+    EXPECT_FALSE(ExportSpectrum(SpectrumCopyOf(*t)));
     const auto failed = t.dialogs.messages().back();
     EXPECT_EQ(failed.title, QStringLiteral("Chyba"));
     EXPECT_EQ(failed.icon, MsgIcon::Critical);

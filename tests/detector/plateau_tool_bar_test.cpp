@@ -284,6 +284,106 @@ TEST_F(PlateauKeys, AnalWithoutAWorkingPointOffersNoHvOfEarlierWork) {
     }
 }
 
+// A plateau read while a series is measured (proposal 620 V on row 4, secondary 777 V, 10-s
+// points over the proportional alpha limits 500-4500 V, 40 V a row) is only looked at: the
+// series keeps its 1530 V / 830 V, its 20 s and its own range (700-1800 V by 11 V), which its
+// working-point standard steps over. After the series the plateau is still its file's: "Ulož"
+// stores 620 V / 777 V, read again row 4 is selected, and "Analýza" slides its window of
+// 250 V / 40 V = 6 rows (first centre row 4), not 250 V / 11 V = 22 rows (row 12).
+TEST_F(PlateauKeys, APlateauLookedAtDuringASeriesKeepsItsOwnVoltagesAndRange) {
+    PlateauFileContent c;
+    c.detectorType = 2;
+    c.slot = 1;
+    c.methodId = 3;
+    c.countTime = 10;
+    c.proposedHv = 620;
+    c.secondaryHvValue = 777;
+    for (int i = 0; i < plateau_file::kRows; ++i) {
+        c.mainHv[i] = static_cast<float>(500 + 40 * i);
+        c.mainCounts[i] = static_cast<float>(1000 + 10 * i);
+    }
+    const QString looked = path("looked.pla");
+    writeBytes(looked, EncodePlateauFile(c));
+    auto& config = t->config;
+    config.ProposedHv = 1530;
+    config.SecondaryHv = 830;
+    t->counts.MeasuringTime = 20;
+    t->plateau.HvStart = 700;
+    t->plateau.HvEnd = 1800;
+    t->plateau.HvStep = 11;
+
+    t->run.RunActive = true;
+    t.dialogs.answerOpenFile(looked);
+    PlateauToolKey("nacti");
+    EXPECT_EQ(t->plateau.PlateauData.at(4, 1), 620.0F);
+    EXPECT_EQ(t->plateau.PlateauSelectedRow, 4);
+    EXPECT_EQ(config.ProposedHv, 1530);
+    EXPECT_EQ(config.SecondaryHv, 830);
+    EXPECT_EQ(t->counts.MeasuringTime, 20);
+    EXPECT_EQ(t->plateau.HvStart, 700);
+    EXPECT_EQ(t->plateau.HvEnd, 1800);
+    EXPECT_EQ(t->plateau.HvStep, 11);
+    t->run.RunActive = false;
+
+    const QString kept = path("kept.pla");
+    t.dialogs.answerSaveFile(kept);
+    PlateauToolKey("uloz");
+    const auto saved = DecodePlateauFile(readBytes(kept));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->proposedHv, 620);
+    EXPECT_EQ(saved->secondaryHvValue, 777);
+    EXPECT_EQ(saved->countTime, 10);
+
+    t.dialogs.answer(MsgAnswer::No).answer(MsgAnswer::No).answer(MsgAnswer::No);
+    PlateauToolKey("anal");
+    EXPECT_EQ(t->plateau.view.cell(3, 5), QString());
+    EXPECT_NE(t->plateau.view.cell(4, 5), QString()) << "the first window's centre";
+    t.dialogs.forgetScript();
+
+    t.dialogs.answerOpenFile(kept);
+    PlateauToolKey("nacti");
+    EXPECT_EQ(t->plateau.PlateauSelectedRow, 4);
+    EXPECT_EQ(config.ProposedHv, 620);
+    EXPECT_EQ(config.SecondaryHv, 777);
+}
+
+// During a series only a run's plateau phase (the method id plus 10) is its standard's plateau:
+// the ČSN 75 7613 method (12) is no phase of method 2, and its plateau may be looked at.
+TEST_F(PlateauKeys, DuringASeriesOnlyAPlateauPhaseRefusesReadAndNew) {
+    PlateauFileContent c;
+    c.detectorType = 2;
+    c.methodId = 12;
+    c.countTime = 10;
+    c.mainHv[0] = 900;
+    c.mainCounts[0] = 50;
+    const QString file = path("csn.plb");
+    writeBytes(file, EncodePlateauFile(c));
+    const QString refusal = QStringLiteral(
+        "Séria práve meria plato svojho etalónu, iné plato nie je možné načítať ani začať.");
+    const struct {
+        qint16 methodId;
+        bool refused;
+    } cases[] = {{12, false}, {13, true}, {22, true}};
+    t->run.RunActive = true;
+    for (const auto& m : cases) {
+        SCOPED_TRACE(m.methodId);
+        t->config.MethodId = m.methodId;
+        t->plateau.PlateauData.clear();
+        t.dialogs.calls.clear();
+        t.dialogs.answerOpenFile(file);
+        PlateauToolKey("nacti");
+        EXPECT_EQ(t->plateau.PlateauData.at(1, 1), m.refused ? 0.0F : 900.0F);
+        t.dialogs.forgetScript();
+        t->plateau.PlateauData.at(1, 1) = 700;
+        PlateauToolKey("novy");
+        EXPECT_EQ(t->plateau.PlateauData.at(1, 1), m.refused ? 700.0F : 0.0F);
+        const auto said = t.dialogs.messages();
+        const bool sawRefusal = std::any_of(said.begin(), said.end(),
+                                            [&](const auto& box) { return box.text == refusal; });
+        EXPECT_EQ(sawRefusal, m.refused);
+    }
+}
+
 namespace {
 
 // A plateau point selected in the window: 6000 counts in 10 s at 1200 V, standard of 10 kBq

@@ -164,35 +164,50 @@ TEST(RepetitionReview, TheSpectrumFileLiesBesideTheWindowsOwnResultFile) {
     }
 }
 
+// The dish's 120-s spectra go to the spectrum window as its own copy. Outside a series they are
+// the program's last spectra too; during one the run counts with those (its record: 60 counts,
+// 20 s), and the window's copy still holds the file's curves and time.
 TEST(RepetitionReview, SpectraOfADishGoToTheSpectrumWindow) {
-    ReviewRig rig;
-    const QString result = rig.file(u"SERIES.BET"_qs);
-    rig.window(u"Mereni4"_qs).setResultFile(result);
-    QByteArray bytes(20482, '\0');
-    qToLittleEndian<qint16>(120, bytes.data());
-    qToLittleEndian<qint32>(5, bytes.data() + 2 + 4 * 1);               // channel 1, repetition 2
-    qToLittleEndian<qint32>(9, bytes.data() + 2 + 4 * (5 * 1023 + 4));  // channel 1024, rep. 5
-    ASSERT_FALSE(WriteWholeFile(rig.file(u"SERIES_04.SPK"_qs), bytes));
+    for (const bool series : {false, true}) {
+        SCOPED_TRACE(series ? "during a series" : "outside a series");
+        ReviewRig rig;
+        const QString result = rig.file(u"SERIES.BET"_qs);
+        rig.window(u"Mereni4"_qs).setResultFile(result);
+        QByteArray bytes(20482, '\0');
+        qToLittleEndian<qint16>(120, bytes.data());
+        qToLittleEndian<qint32>(5, bytes.data() + 2 + 4 * 1);               // channel 1, rep. 2
+        qToLittleEndian<qint32>(9, bytes.data() + 2 + 4 * (5 * 1023 + 4));  // channel 1024, rep. 5
+        ASSERT_FALSE(WriteWholeFile(rig.file(u"SERIES_04.SPK"_qs), bytes));
+        rig.p->run.RunActive = series;
+        rig.p->counts.MeasuringTime = 20;
+        rig.p->counts.CountsMatrix[1][0] = 60;
 
-    std::vector<QString> calls;
-    std::vector<WindowRequests::SpectrumLabels> drawn;
-    rig.p->requests.ShowSpectrumWindow = [&] { calls.push_back(u"show"_qs); };
-    rig.p->requests.DrawSpectrum = [&](const WindowRequests::SpectrumLabels& labels) {
-        calls.push_back(u"draw"_qs);
-        drawn.push_back(labels);
-        EXPECT_EQ(rig.p->spectrum.SpectrumVisible, (std::array<qint16, 5>{1, 1, 1, 1, 1}));
-    };
-    ASSERT_TRUE(ShowDishSpectra({u"Mereni4"_qs, 4}));
-    EXPECT_EQ(calls, (std::vector<QString>{u"show"_qs, u"draw"_qs}));
-    ASSERT_EQ(drawn.size(), 1U);
-    EXPECT_EQ(drawn[0].caption, u"Spektra : "_qs + rig.file(u"SERIES_04.SPK"_qs));
-    EXPECT_EQ(drawn[0].values[0], u"120"_qs);
-    EXPECT_EQ(drawn[0].lastChannel, u"0"_qs) << "curve 1 at channel 1024";
-    EXPECT_EQ(rig.p->counts.MeasuringTime, 120);
-    EXPECT_EQ(rig.p->run.ReceivedMatrix[1][0], 5);
-    EXPECT_EQ(rig.p->counts.CountsMatrix[1][0], 5);
-    EXPECT_EQ(rig.p->counts.CountsMatrix[4][1023], 9);
-    EXPECT_TRUE(rig.p.dialogs.messages().empty());
+        std::vector<QString> calls;
+        std::vector<WindowRequests::SpectrumLabels> drawn;
+        std::vector<SpectrumCopy> copies;
+        rig.p->requests.ShowSpectrumWindow = [&] { calls.push_back(u"show"_qs); };
+        rig.p->requests.DrawSpectrum = [&](const SpectrumCopy& spectrum,
+                                           const WindowRequests::SpectrumLabels& labels) {
+            calls.push_back(u"draw"_qs);
+            drawn.push_back(labels);
+            copies.push_back(spectrum);
+            EXPECT_EQ(rig.p->spectrum.SpectrumVisible, (std::array<qint16, 5>{1, 1, 1, 1, 1}));
+        };
+        ASSERT_TRUE(ShowDishSpectra({u"Mereni4"_qs, 4}));
+        EXPECT_EQ(calls, (std::vector<QString>{u"show"_qs, u"draw"_qs}));
+        ASSERT_EQ(drawn.size(), 1U);
+        EXPECT_EQ(drawn[0].caption, u"Spektra : "_qs + rig.file(u"SERIES_04.SPK"_qs));
+        EXPECT_EQ(drawn[0].values[0], u"120"_qs);
+        EXPECT_EQ(drawn[0].lastChannel, u"0"_qs) << "curve 1 at channel 1024";
+        EXPECT_EQ(copies[0].measuringTime, 120);
+        EXPECT_EQ(copies[0].curves[1][0], 5);
+        EXPECT_EQ(copies[0].curves[4][1023], 9);
+        EXPECT_EQ(rig.p->counts.MeasuringTime, series ? 20 : 120);
+        EXPECT_EQ(rig.p->run.ReceivedMatrix[1][0], series ? 0 : 5);
+        EXPECT_EQ(rig.p->counts.CountsMatrix[1][0], series ? 60 : 5);
+        EXPECT_EQ(rig.p->counts.CountsMatrix[4][1023], series ? 0 : 9);
+        EXPECT_TRUE(rig.p.dialogs.messages().empty());
+    }
 }
 
 TEST(RepetitionReview, AMissingOrShortSpectrumFileIsReportedByName) {
@@ -220,7 +235,7 @@ TEST(RepetitionReview, AMissingOrShortSpectrumFileIsReportedByName) {
         int requests = 0;
         rig.p->requests.CloseSpectrumWindow = [&] { ++requests; };
         rig.p->requests.ShowSpectrumWindow = [&] { ++requests; };
-        rig.p->requests.DrawSpectrum = [&](const auto&) { ++requests; };
+        rig.p->requests.DrawSpectrum = [&](const auto&, const auto&) { ++requests; };
 
         EXPECT_FALSE(ShowDishSpectra({u"Mereni4"_qs, 2})) << c.name;
         ASSERT_EQ(rig.p.dialogs.messages().size(), 1U) << c.name;

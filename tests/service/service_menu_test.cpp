@@ -446,7 +446,8 @@ TEST(ServiceCommands, ACountAfterAStoppedOneRunsOnTheTimeLastSet) {
     ServiceRig r;
     Program& p = *r.t;
     std::vector<QString> shownTimes;
-    p.requests.DrawSpectrum = [&](const WindowRequests::SpectrumLabels& labels) {
+    p.requests.DrawSpectrum = [&](const SpectrumCopy&,
+                                  const WindowRequests::SpectrumLabels& labels) {
         shownTimes.push_back(labels.values[0]);
     };
     r.answer(QStringLiteral("100"));
@@ -564,7 +565,8 @@ TEST(ServiceSpectrum, TheTransferDrawsTheRecordInTheSpectrumWindow) {
     std::vector<WindowRequests::SpectrumLabels> drawn;
     std::vector<std::array<qint16, 5>> visible;
     p.requests.ShowSpectrumWindow = [&] { shownAfter.push_back(r.line.requests.size()); };
-    p.requests.DrawSpectrum = [&](const WindowRequests::SpectrumLabels& labels) {
+    p.requests.DrawSpectrum = [&](const SpectrumCopy&,
+                                  const WindowRequests::SpectrumLabels& labels) {
         drawn.push_back(labels);
         visible.push_back(p.spectrum.SpectrumVisible);
     };
@@ -607,7 +609,9 @@ TEST(ServiceSpectrum, TheLastDishShowsItsFiveRepetitions) {
         std::vector<WindowRequests::SpectrumLabels> drawn;
         int shown = 0;
         p.requests.ShowSpectrumWindow = [&] { ++shown; };
-        p.requests.DrawSpectrum = [&](const auto& labels) { drawn.push_back(labels); };
+        p.requests.DrawSpectrum = [&](const SpectrumCopy&, const auto& labels) {
+            drawn.push_back(labels);
+        };
 
         EXPECT_EQ(RunServiceItem(30), ServiceOutcome::Done);
         EXPECT_EQ(shown, 1);

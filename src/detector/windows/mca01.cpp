@@ -126,6 +126,8 @@ void SpectrumBox::mouseMoveEvent(QMouseEvent* event) {
 
 mca01::mca01(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("mca01"));
+    // Empty until a loader draws: the configured channels, no counts.
+    spectrum_.channelCount = program().config.ChannelCount;
     setWindowTitle(QStringLiteral("Spektrum"));
 
     graf = new QWidget(this);
@@ -234,7 +236,7 @@ mca01::mca01(QWidget* parent) : QWidget(parent) {
     panel->addLayout(keys);
 
     connect(Command2, &QPushButton::clicked, this, &mca01::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, [] { ExportSpectrum(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { ExportSpectrum(spectrum_); });
     connect(Command1, &QPushButton::clicked, this, &mca01::Command1_Click);
     connect(Command4, &QPushButton::clicked, this, [this] {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
@@ -280,7 +282,15 @@ QSize mca01::minimumSizeHint() const {
 }
 
 int mca01::channels() const {
-    return SpectrumChannelsHeld(program().config.ChannelCount);
+    return SpectrumChannelsHeld(spectrum_.channelCount);
+}
+
+SpectrumPlot mca01::plot() const {
+    return SpectrumPlotOf(spectrum_, program().spectrum);
+}
+
+void mca01::setSpectrum(SpectrumCopy spectrum) {
+    spectrum_ = std::move(spectrum);
 }
 
 void mca01::resizeEvent(QResizeEvent* event) {
@@ -291,7 +301,7 @@ void mca01::resizeEvent(QResizeEvent* event) {
     layOutPlot();
     DrawSpectrum();
     ShowSpectrumCursor();
-    Label7->setText(QString::number(SpectrumPlotOf(program()).count(1, channels())));
+    Label7->setText(QString::number(plot().count(1, channels())));
 }
 
 void mca01::layOutPlot() {
@@ -328,15 +338,15 @@ void mca01::showViewState() {
 void mca01::DrawSpectrum() {
     Program& p = program();
     showViewState();
-    const SpectrumPlot plot = SpectrumPlotOf(p);
-    p.spectrum.SpectrumYMax = graf_sp->draw(plot).yMax;
-    HScroll1->setMaximum(plot.channels + 1);
+    const SpectrumPlot drawn = plot();
+    p.spectrum.SpectrumYMax = graf_sp->draw(drawn).yMax;
+    HScroll1->setMaximum(drawn.channels + 1);
 }
 
 void mca01::ShowSpectrumCursor() {
     const Program& p = program();
     graf_sp->setCursorChannel(p.spectrum.CursorChannel);
-    if (const auto caption = SpectrumCursorCaption(p, p.spectrum.CursorChannel)) {
+    if (const auto caption = SpectrumCursorCaption(spectrum_, p.spectrum.CursorChannel)) {
         setWindowTitle(*caption);
     }
 }
@@ -374,9 +384,9 @@ bool mca01::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void mca01::Command2_Click() {
-    const SpectrumPlot plot = SpectrumPlotOf(program());
-    const IntegralChannels range = IntegralRange(Text3->text(), Text4->text(), plot.channels);
-    const std::array<QString, 5> sums = SpectrumIntegrals(plot, range);
+    const SpectrumPlot summed = plot();
+    const IntegralChannels range = IntegralRange(Text3->text(), Text4->text(), summed.channels);
+    const std::array<QString, 5> sums = SpectrumIntegrals(summed, range);
     for (int k = 0; k < kSpectrumCurves; ++k) {
         Label6[k]->setText(sums[k]);
     }
@@ -428,7 +438,8 @@ void InstallSpectrumWindow(QMdiArea& area) {
         // the next request makes a fresh window.
         sub->close();
     };
-    requests.DrawSpectrum = [&area](const WindowRequests::SpectrumLabels& labels) {
+    requests.DrawSpectrum = [&area](const SpectrumCopy& spectrum,
+                                    const WindowRequests::SpectrumLabels& labels) {
         // The window shown may have closed meanwhile (the review's "Zavrieť" during a
         // transfer): the one made afresh here is shown, or the drawing is never seen.
         const bool afresh = loadedSpectrumSubWindow(area) == nullptr;
@@ -440,6 +451,7 @@ void InstallSpectrumWindow(QMdiArea& area) {
             sub->showMaximized();
             area.setActiveSubWindow(sub);
         }
+        window->setSpectrum(spectrum);
         window->showLabels(labels);
         window->DrawSpectrum();
         window->ShowSpectrumCursor();

@@ -45,10 +45,12 @@ private:
     int cursor_ = 0;
 };
 
-// The spectrum window "Spektrum": up to five curves of CountsMatrix, linear or logarithmic, the
-// channel cursor (mouse, arrow keys, scroll bar), the integral over a channel range, the .DAT
-// export and the print. It keeps no data: curves, view and counts are the Program's. The
-// controls show the view state (LogScale, SpectrumVisible) whenever the window draws.
+// The spectrum window "Spektrum": up to five curves, linear or logarithmic, the channel cursor
+// (mouse, arrow keys, scroll bar), the integral over a channel range, the .DAT export and the
+// print. It works on its own copy of what its loader drew (curves, channel count, counting time,
+// the values beside them), which the program's next record does not touch; the view (LogScale,
+// SpectrumVisible, CursorChannel) is the Program's, and the controls show it whenever the window
+// draws.
 class mca01 : public QWidget {
     Q_OBJECT
 public:
@@ -70,6 +72,10 @@ public:
     QPushButton* Command3;  // "Export"
     QPushButton* Command1;  // "Tlač"
     QPushButton* Command4;  // "Zavrieť"
+
+    // The copy the window shows from now on (drawn by the next DrawSpectrum).
+    void setSpectrum(SpectrumCopy spectrum);
+    const SpectrumCopy& spectrum() const { return spectrum_; }
 
     // DrawSpectrum and ShowSpectrumCursor on this window.
     void DrawSpectrum();
@@ -95,6 +101,9 @@ private:
     void Command2_Click();
     void Command1_Click();
     int channels() const;
+    SpectrumPlot plot() const;
+
+    SpectrumCopy spectrum_;
 };
 
 // Makes the spectrum window the answer to requests.ShowSpectrumWindow (shown maximised in

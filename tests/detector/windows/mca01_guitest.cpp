@@ -1,10 +1,12 @@
 #include "detector/windows/mca01.h"
 
 #include "core/program.h"
+#include "detector/mca_data.h"
 #include "test_program.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,11 +45,12 @@ protected:
         t->counts.CountsMatrix[1][9] = 40;
         t->spectrum.SpectrumVisible = {1, 1, 1, 1, 1};
         t->spectrum.CursorChannel = 1;
+        t->counts.MeasuringTime = 5;
         area->resize(1200, 800);
         area->show();
         InstallSpectrumWindow(*area);
         Ask(t->requests.ShowSpectrumWindow);
-        Ask(t->requests.DrawSpectrum,
+        Ask(t->requests.DrawSpectrum, SpectrumCopyOf(*t),
             WindowRequests::SpectrumLabels{
                 QStringLiteral("3"),
                 {QStringLiteral("10"), QStringLiteral("850"), QStringLiteral("600"),
@@ -101,6 +104,9 @@ TEST_F(Mca01Test, TheRequestsShowTheWindowMaximisedWithTheCurvesAndLabels) {
     EXPECT_EQ(w.Label5[4]->text(), QStringLiteral("5001"));
     EXPECT_EQ(w.Label7->text(), QStringLiteral("3"));
     t->counts.CountsMatrix[0][255] = 17;
+    Ask(t->requests.DrawSpectrum, SpectrumCopyOf(*t),
+        WindowRequests::SpectrumLabels{QStringLiteral("3"), {}, {}});
+    EXPECT_EQ(w.Label7->text(), QStringLiteral("3"));
     frame()->showNormal();
     frame()->resize(800, 500);
     EXPECT_EQ(w.Label7->text(), QStringLiteral("17")) << "the last channel's count on a resize";
@@ -118,7 +124,7 @@ TEST_F(Mca01Test, TheRequestsShowTheWindowMaximisedWithTheCurvesAndLabels) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Spektrum    1 / 1: 0 / 2: 0 / 3: 0 / 4: 0 / 5: 0"));
 
     // Drawn again, the same window answers; a loader's caption stands over the cursor's.
-    Ask(t->requests.DrawSpectrum,
+    Ask(t->requests.DrawSpectrum, SpectrumCopyOf(*t),
         WindowRequests::SpectrumLabels{{}, {}, QStringLiteral("Spektra : /d/BETA/s_01.SPK")});
     EXPECT_EQ(area->subWindowList().size(), 1);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Spektra : /d/BETA/s_01.SPK"));
@@ -191,7 +197,7 @@ TEST_F(Mca01Test, LinLogAndTheCurveBoxesDrawAgain) {
 
     // The boxes show what a caller set.
     t->spectrum.SpectrumVisible = {1, 0, 0, 0, 0};
-    Ask(t->requests.DrawSpectrum, WindowRequests::SpectrumLabels{});
+    Ask(t->requests.DrawSpectrum, SpectrumCopyOf(*t), WindowRequests::SpectrumLabels{});
     EXPECT_TRUE(w.Check1[0]->isChecked());
     EXPECT_FALSE(w.Check1[1]->isChecked());
 }
@@ -272,7 +278,7 @@ TEST_F(Mca01Test, CloseUnloadsAndTheNextRequestLoadsItAgain) {
     EXPECT_TRUE(area->subWindowList().isEmpty());
     t->spectrum.LogScale = 1;
     Ask(t->requests.ShowSpectrumWindow);
-    Ask(t->requests.DrawSpectrum, WindowRequests::SpectrumLabels{});
+    Ask(t->requests.DrawSpectrum, SpectrumCopyOf(*t), WindowRequests::SpectrumLabels{});
     ASSERT_EQ(area->subWindowList().size(), 1);
     EXPECT_TRUE(window().Option1[1]->isChecked()) << "the scale the program keeps";
     EXPECT_EQ(window().graf_sp->log_LIN->text(), QStringLiteral("LOG  7"));
@@ -308,13 +314,62 @@ TEST_F(Mca01Test, TheLoadersDrawingShowsTheWindowMaximisedAgain) {
         SCOPED_TRACE(c.meanwhile);
         area->setActiveSubWindow(other);
         c.act();
-        Ask(t->requests.DrawSpectrum, WindowRequests::SpectrumLabels{});
+        Ask(t->requests.DrawSpectrum, SpectrumCopyOf(*t), WindowRequests::SpectrumLabels{});
         QMdiSubWindow* drawn = spectrumFrame();
         ASSERT_NE(drawn, nullptr);
         EXPECT_TRUE(drawn->isVisible());
         EXPECT_TRUE(drawn->isMaximized());
         EXPECT_EQ(area->activeSubWindow(), drawn);
     }
+}
+
+// Drawn from a dish's 5-s spectra while a series runs, the window keeps them: the running dish's
+// next record (600 counts in channel 2 of curve 1 and 77 in its last, 20 s, 1024 channels)
+// overwrites the program's counts, and every look, redraw, sum and export of the window still
+// shows what it drew.
+TEST_F(Mca01Test, WhatItDrewStaysWhenTheNextRecordComes) {
+    mca01& w = window();
+    for (auto& curve : t->counts.CountsMatrix) {
+        curve.fill(0);
+    }
+    t->counts.CountsMatrix[0][1] = 600;
+    t->counts.CountsMatrix[0][255] = 77;
+    t->counts.CountsMatrix[0][1023] = 77;
+    t->counts.MeasuringTime = 20;
+    t->config.ChannelCount = 1024;
+
+    w.Text3->setText(QStringLiteral("1"));
+    w.Text4->setText(QStringLiteral("5000"));
+    w.Command2->click();
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(w.Label6[k]->text(), QString::fromLatin1(k == 0   ? "1200"
+                                                           : k == 1 ? "40"
+                                                                    : "0"))
+            << "Integrál of sp " << k + 1;
+    }
+    w.Check1[1]->click();
+    w.Check1[1]->click();
+    EXPECT_EQ(w.graf_sp->log_LIN->text(), QStringLiteral("LIN  1200"));
+    EXPECT_TRUE(shows(100, 0.9, kNavy));
+    EXPECT_TRUE(shows(10, 0.01, kGreen));
+    EXPECT_TRUE(blank(2, 0.3)) << "not the record's channel 2";
+    w.HScroll1->setValue(100);
+    EXPECT_EQ(w.windowTitle(),
+              QStringLiteral("Spektrum    100 / 1: 1200 / 2: 0 / 3: 0 / 4: 0 / 5: 0"));
+    EXPECT_EQ(w.HScroll1->maximum(), 257);
+    frame()->showNormal();
+    frame()->resize(800, 500);
+    EXPECT_EQ(w.Label7->text(), QStringLiteral("0")) << "channel 256 of what it drew";
+
+    t.dialogs.answerInput(QStringLiteral("look"));
+    w.Command3->click();
+    QFile file(QDir(t.dataFolder()).filePath(QStringLiteral("look.DAT")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 7 + 256 + 1);
+    EXPECT_EQ(lines[1], QByteArray("Cas mereni: 5 \r"));
+    EXPECT_EQ(lines[7 + 99], QByteArray(" 100 \t 1200 \t 0 \t 0 \t 0 \t 0 \r"));
+    EXPECT_EQ(lines[7 + 1], QByteArray(" 2 \t 0 \t 0 \t 0 \t 0 \t 0 \r"));
 }
 
 TEST_F(Mca01Test, ExportKeyWritesTheFile) {

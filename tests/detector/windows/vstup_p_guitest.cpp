@@ -233,7 +233,9 @@ TEST(RepetitionReviewDialog, SpectraShowTheDishsFileInTheSpectrumWindow) {
     int shown = 0;
     std::vector<WindowRequests::SpectrumLabels> drawn;
     rig.p->requests.ShowSpectrumWindow = [&] { ++shown; };
-    rig.p->requests.DrawSpectrum = [&](const auto& labels) { drawn.push_back(labels); };
+    rig.p->requests.DrawSpectrum = [&](const SpectrumCopy&, const auto& labels) {
+        drawn.push_back(labels);
+    };
 
     VSTUP_p* review = rig.open(2);
     ASSERT_NE(review, nullptr);

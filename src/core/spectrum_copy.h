@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <array>
+#include <vector>
+
+// The spectra the spectrum window shows, its own copy as its loader drew them (a dish's spectrum
+// file, the transfer, the last measured dish): the five curves, the channel count and the values
+// beside them. Everything the window does later (a redraw, the cursor's caption, "Posl. kanál",
+// "Integrál", "Export", "Tlač") reads this copy, never the program's arrays, which the next
+// record of a running series overwrites.
+struct SpectrumCopy {
+    static constexpr int kCurves = 5;
+    static constexpr int kChannels = 1024;
+    using Curve = std::array<qint32, kChannels>;
+
+    std::vector<Curve> curves = std::vector<Curve>(kCurves);  // channel c at index c - 1
+    std::vector<qint32> longRecord;  // the 4096-channel record, shown with a ChannelCount of 4096
+    qint16 channelCount = 0;         // ChannelCount when drawn
+    qint16 measuringTime = 0;        // [s] of the curves
+    qint16 mainHv = 0;               // [V]
+    qint16 secondaryHv = 0;          // [V]
+    qint32 impAco = 0;
+    qint32 impHlav = 0;
+    qint32 impVedl = 0;
+};
