@@ -164,6 +164,9 @@ void analyse() {
     if (refusedHvDuringSeries()) {
         return;
     }
+    // The working point it finds is offered to the detectors, so the configuration has to hold
+    // what they are given.
+    TakeOverLookedAtPlateau();
     Program& p = program();
     PlateauState& plateau = p.plateau;
     if (plateau.PlateauCountTime > 0) {

@@ -85,6 +85,20 @@ qint16 ShownHvStep(const Program& p) {
     return p.plateau.LookedAt ? p.plateau.LookedAt->range.step : p.plateau.HvStep;
 }
 
+void TakeOverLookedAtPlateau() {
+    Program& p = program();
+    if (!p.plateau.LookedAt) {
+        return;
+    }
+    const LookedAtPlateau looked = *p.plateau.LookedAt;
+    p.plateau.LookedAt.reset();
+    p.config.ProposedHv = looked.proposedHv;
+    p.config.SecondaryHv = looked.secondaryHv;
+    p.plateau.HvStart = looked.range.start;
+    p.plateau.HvEnd = looked.range.end;
+    p.plateau.HvStep = looked.range.step;
+}
+
 void SelectPlateauPoint(int row) {
     Program& p = program();
     PlateauState& plateau = p.plateau;

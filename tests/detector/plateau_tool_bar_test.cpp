@@ -288,8 +288,8 @@ TEST_F(PlateauKeys, AnalWithoutAWorkingPointOffersNoHvOfEarlierWork) {
 // points over the proportional alpha limits 500-4500 V, 40 V a row) is only looked at: the
 // series keeps its 1530 V / 830 V, its 20 s and its own range (700-1800 V by 11 V), which its
 // working-point standard steps over. After the series the plateau is still its file's: "Ulož"
-// stores 620 V / 777 V, read again row 4 is selected, and "Analýza" slides its window of
-// 250 V / 40 V = 6 rows (first centre row 4), not 250 V / 11 V = 22 rows (row 12).
+// stores 620 V / 777 V, read again row 4 is selected, and "Analýza" takes it over and slides its
+// window of 250 V / 40 V = 6 rows (first centre row 4), not 250 V / 11 V = 22 rows (row 12).
 TEST_F(PlateauKeys, APlateauLookedAtDuringASeriesKeepsItsOwnVoltagesAndRange) {
     PlateauFileContent c;
     c.detectorType = 2;
@@ -338,6 +338,11 @@ TEST_F(PlateauKeys, APlateauLookedAtDuringASeriesKeepsItsOwnVoltagesAndRange) {
     PlateauToolKey("anal");
     EXPECT_EQ(t->plateau.view.cell(3, 5), QString());
     EXPECT_NE(t->plateau.view.cell(4, 5), QString()) << "the first window's centre";
+    // Analysed outside a series, the plateau is the program's: the detectors are offered its
+    // working point, so the configuration and the range are its own.
+    EXPECT_EQ(config.SecondaryHv, 777);
+    EXPECT_EQ(t->plateau.HvStep, 40);
+    EXPECT_FALSE(t->plateau.LookedAt);
     t.dialogs.forgetScript();
 
     t.dialogs.answerOpenFile(kept);
