@@ -149,6 +149,15 @@ int BetaRowOfDish(const DishGrid& grid, int dish) {
     return AlphaBetaHalf(grid) + 1 + dish;
 }
 
+std::optional<int> BetaCopyRow(const DishGrid& grid, int row, int col) {
+    constexpr int kLastCopiedCol = 8;
+    if (row < 1 || row > AlphaBetaHalf(grid) || col < DishColumn::Code || col > kLastCopiedCol) {
+        return std::nullopt;
+    }
+    const int betaRow = BetaRowOfDish(grid, row);
+    return betaRow < grid.rows() ? std::optional(betaRow) : std::nullopt;
+}
+
 int DishesInGrid(const DishGrid& grid, RowLabels labels) {
     return labels == RowLabels::AlphaBetaBlocks ? AlphaBetaHalf(grid)
                                                 : std::max(0, grid.rows() - 1);

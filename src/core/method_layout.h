@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
 #include <span>
 
 // What sets one method window apart from the others of the family: its frame facts and the
@@ -116,6 +117,9 @@ inline int AlphaRowOfDish(int dish) {
     return dish;
 }
 int BetaRowOfDish(const DishGrid& grid, int dish);
+// The beta row that the beta-alpha editor also writes when it writes column `col` of alpha row
+// `row` (columns 1 to 8 of the alpha rows); nothing for any other cell or a missing row.
+std::optional<int> BetaCopyRow(const DishGrid& grid, int row, int col);
 // The dishes of a window's grid by its row labels: the rows below the header, or N of the
 // beta-alpha blocks.
 int DishesInGrid(const DishGrid& grid, RowLabels labels);

@@ -912,13 +912,14 @@ void MDIautomat::MAIN_Timer1_Timer() {
     appDesktop().endProcess(0);
 }
 
-bool MDIautomat::isMenuShortcut(const QKeyEvent& key) const {
+QAction* MDIautomat::menuShortcutItem(const QKeyEvent& key) const {
     const QKeySequence pressed(
         QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
-    return std::any_of(items_.begin(), items_.end(), [this, &pressed](const auto& item) {
-        return !item.second->shortcut().isEmpty() && item.second->shortcut() == pressed &&
-               isReachable(item.first);
+    const auto item = std::find_if(items_.begin(), items_.end(), [this, &pressed](const auto& i) {
+        return !i.second->shortcut().isEmpty() && i.second->shortcut() == pressed &&
+               isReachable(i.first);
     });
+    return item != items_.end() ? item->second : nullptr;
 }
 
 MenuShortcutPrecedence::MenuShortcutPrecedence(MDIautomat* frame) : QObject(frame), frame_(frame) {}
@@ -928,15 +929,27 @@ bool MenuShortcutPrecedence::eventFilter(QObject* watched, QEvent* event) {
     // Ctrl+X) is not asked: the item's shortcut wins everywhere, as the old menu accelerators
     // did before any control saw the key. An item that cannot act leaves the key to the
     // control; dialogs are windows of their own and keep their keys.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && widget->window() == frame_ &&
-            frame_->isMenuShortcut(*static_cast<QKeyEvent*>(event))) {
-            event->ignore();
-            return true;
-        }
+    const bool shortcutOverride = event->type() == QEvent::ShortcutOverride;
+    if (!shortcutOverride && event->type() != QEvent::KeyPress) {
+        return false;
     }
-    return false;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != frame_) {
+        return false;
+    }
+    QAction* item = frame_->menuShortcutItem(*static_cast<QKeyEvent*>(event));
+    if (item == nullptr) {
+        return false;
+    }
+    if (shortcutOverride) {
+        event->ignore();
+        return true;
+    }
+    // The toolkit offers shortcuts only in its active window, which the frame is not after a
+    // dialog closed without a window manager giving it the focus back; the key still reaches
+    // the control that has the focus (a grid would select all cells on Ctrl+A).
+    item->trigger();
+    return true;
 }
 
 bool MDIautomat::eventFilter(QObject* watched, QEvent* event) {

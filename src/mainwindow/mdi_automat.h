@@ -47,7 +47,8 @@ public:
 class MDIautomat;
 
 // Offers the frame's menu shortcuts before any control of the frame sees the key (installed on
-// the application, owned by the frame).
+// the application, owned by the frame): a control's claim on the key is refused, and a key the
+// toolkit's shortcuts let through to a control (the frame not its active window) triggers the item.
 class MenuShortcutPrecedence final : public QObject {
 public:
     explicit MenuShortcutPrecedence(MDIautomat* frame);
@@ -158,8 +159,8 @@ private:
     QAction* addItem(QMenu* menu, const QString& topName, const char* name, const char* caption,
                      int shortcut, std::function<void()> handler = {});
     QMenu* addTopMenu(const char* name, const char* caption);
-    // Whether `key` is the shortcut of a menu item that can act now.
-    bool isMenuShortcut(const QKeyEvent& key) const;
+    // The menu item that can act now whose shortcut `key` is; nullptr for none.
+    QAction* menuShortcutItem(const QKeyEvent& key) const;
     friend class MenuShortcutPrecedence;
     void buildMenus();
     void buildStatusBar();

@@ -268,23 +268,45 @@ TEST_F(MainWindowTest, CtrlXInAMethodGridAsksTheExitQuestion) {
     EXPECT_EQ(questions(), 1u);
 }
 
+// A window of its own, active until it goes away: nothing activates the frame again, as after a
+// dialog closed without a window manager.
+void leaveNoWindowActive() {
+    auto dialog = std::make_unique<QWidget>();
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    dialog.reset();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+}
+
 // The item's shortcut wins over what the focused control would do with Ctrl+A (a grid's or a
-// line edit's "select all") in every window of the frame.
+// line edit's "select all") in every window of the frame, also when the toolkit does not take
+// the frame for its active window (a dialog closed without a window manager to give it back the
+// focus) and lets the key through to the control.
 TEST(MainWindowShortcuts, CtrlAOpensTheAutomatConfigurationWhereverTheFocusIs) {
     const struct {
         const char* where;
         std::function<QWidget*(MDIautomat&)> focus;
+        bool frameActive;
     } cases[] = {
         {"a method grid",
          [](MDIautomat& w) {
              w.m2_Click(6);
              return static_cast<QWidget*>(w.findChild<DishGridView*>());
-         }},
+         },
+         true},
         {"the spectrum window's channel box",
          [](MDIautomat& w) {
              program().requests.ShowSpectrumWindow();
              return static_cast<QWidget*>(w.findChild<QLineEdit*>(QStringLiteral("Text3")));
-         }},
+         },
+         true},
+        {"a method grid of a frame that is not the active window",
+         [](MDIautomat& w) {
+             w.m2_Click(6);
+             return static_cast<QWidget*>(w.findChild<DishGridView*>());
+         },
+         false},
     };
     for (const auto& c : cases) {
         WindowRig rig;
@@ -294,6 +316,9 @@ TEST(MainWindowShortcuts, CtrlAOpensTheAutomatConfigurationWhereverTheFocusIs) {
         ASSERT_NE(focused, nullptr) << c.where;
         focused->setFocus();
         ASSERT_TRUE(focused->hasFocus()) << c.where;
+        if (!c.frameActive) {
+            leaveNoWindowActive();
+        }
         rig.p.dialogs.closeModal();
         QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
         ASSERT_EQ(rig.p.dialogs.calls.size(), 1u) << c.where;
@@ -301,7 +326,8 @@ TEST(MainWindowShortcuts, CtrlAOpensTheAutomatConfigurationWhereverTheFocusIs) {
     }
 }
 
-// While the menus are off (a run), the item cannot act and the control keeps its key.
+// While the menus are off (a run), the item cannot act and the control keeps its key; a method
+// grid has no "select all" of its own, also where the key reaches it (no window active).
 TEST(MainWindowShortcuts, AnItemThatCannotActLeavesItsKeyToTheControl) {
     WindowRig rig;
     QApplication::setActiveWindow(rig.window.get());
@@ -316,6 +342,17 @@ TEST(MainWindowShortcuts, AnItemThatCannotActLeavesItsKeyToTheControl) {
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(rig.p.dialogs.calls.empty());
     EXPECT_EQ(box->selectedText(), QStringLiteral("120"));
+
+    rig.window->m2_Click(6);
+    auto* grid = rig.window->findChild<DishGridView*>();
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    grid->grid()->setRow(2);
+    grid->grid()->setCol(3);
+    leaveNoWindowActive();
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(rig.p.dialogs.calls.empty());
+    EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), 1);
 }
 
 TEST_F(MainWindowTest, YesEndsTheProcessAtTheQuitTimersTickWithTwoBeeps) {

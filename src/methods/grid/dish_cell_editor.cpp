@@ -217,34 +217,17 @@ void openReview(MethodWindow& window, const DishEditorRow& def, int row, int col
     }
 }
 
-// The beta row of the same dish, which takes an entry of `col` into alpha row `row` as well.
-std::optional<int> betaCopyRow(const DishGrid& grid, int row, int col) {
-    const int half = AlphaBetaHalf(grid);
-    if (row < 1 || row > half || col < kCodeCol || col > kMassCol) {
-        return std::nullopt;
-    }
-    const int betaRow = BetaRowOfDish(grid, row);
-    return betaRow < grid.rows() ? std::optional(betaRow) : std::nullopt;
-}
-
 void copyToBetaRow(DishGrid& grid, int row, int col) {
-    const std::optional<int> betaRow = betaCopyRow(grid, row, col);
+    const std::optional<int> betaRow = BetaCopyRow(grid, row, col);
     if (betaRow && grid.cell(*betaRow, col) != grid.cell(row, col)) {
         grid.setCell(*betaRow, col, grid.cell(row, col));
     }
 }
 
-// An entry into the row of the dish the run handles, or into the alpha row that copies into it,
-// is refused; the review of its counts only looks.
+// An entry over the dish the run handles is refused; the review of its counts only looks.
 bool refusedOverHandledDish(const DishGrid& grid, const DishEditorRow& def, int row, int col) {
     const char input = inputOf(def, col);
-    if (input == 'R' || input == '-') {
-        return false;
-    }
-    const std::optional<int> copy =
-        def.copiesToBetaRow ? betaCopyRow(grid, row, col) : std::nullopt;
-    return RefusedOverHandledDish(grid, row, row) ||
-           (copy && RefusedOverHandledDish(grid, *copy, *copy));
+    return input != 'R' && input != '-' && RefusedOverHandledDish(grid, {row, col, row, col});
 }
 
 }  // namespace
@@ -308,17 +291,17 @@ QString ProposeCellText(const DishGrid& grid, const DishEditorRow& def, int row,
     return general;
 }
 
-void EditDishCell(MethodWindow& window) {
+bool EditDishCell(MethodWindow& window) {
     const MethodRow* method = MethodByWindow(window.name());
     Program& p = program();
     if (method == nullptr || method->editor == nullptr || p.run.RunState == 1) {
-        return;
+        return true;
     }
     const DishEditorRow* def = method->editor;
     DishGrid& grid = window.grid();
     const int row = grid.row(), col = grid.col();
     if (refusedOverHandledDish(grid, *def, row, col)) {
-        return;
+        return false;
     }
     // A running series keeps its method and its high voltages whatever the operator edits.
     if (!p.run.RunActive) {
@@ -361,4 +344,5 @@ void EditDishCell(MethodWindow& window) {
     if (def->copiesToBetaRow) {
         copyToBetaRow(grid, row, col);
     }
+    return true;
 }

@@ -285,6 +285,12 @@ void DishGridView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // The old grid had no "select all": Ctrl+A is the main menu's automat configuration, and
+    // while that cannot act the key does nothing here.
+    if (event->matches(QKeySequence::SelectAll)) {
+        event->ignore();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -58,23 +59,41 @@ QString normalisedLineBreaks(QString text) {
     return text;
 }
 
-// A single selected cell stands for a block of the remembered size with its top-left there.
+bool singleCell(const DishGrid& grid) {
+    return grid.row() == grid.rowSel() && grid.col() == grid.colSel();
+}
+
+// The selection, a single selected cell standing for a block of the remembered size with its
+// top-left there.
+CellBlock widenedSelection(const DishGrid& grid, const CopyBlock& block) {
+    if (!singleCell(grid)) {
+        return {grid.row(), grid.col(), grid.rowSel(), grid.colSel()};
+    }
+    return {grid.row(), grid.col(), grid.row() + std::abs(block.ClipRowSel - block.ClipRow),
+            grid.col() + std::abs(block.ClipColSel - block.ClipCol)};
+}
+
 bool widenSingleCell(DishGrid& grid, const CopyBlock& block) {
-    if (grid.row() != grid.rowSel() || grid.col() != grid.colSel()) {
+    if (!singleCell(grid)) {
         return false;
     }
-    grid.setRowSel(grid.row() + std::abs(block.ClipRowSel - block.ClipRow));
-    grid.setColSel(grid.col() + std::abs(block.ClipColSel - block.ClipCol));
+    const CellBlock widened = widenedSelection(grid, block);
+    grid.setRowSel(widened.lastRow);
+    grid.setColSel(widened.lastCol);
     return true;
 }
 
-// A paste or a clear whose rows (a single cell widened to the remembered block) hold the dish
-// the run handles is refused.
-bool refusedOverBlock(const DishGrid& grid, const CopyBlock& block) {
-    const bool single = grid.row() == grid.rowSel() && grid.col() == grid.colSel();
-    const int last =
-        single ? grid.row() + std::abs(block.ClipRowSel - block.ClipRow) : grid.rowSel();
-    return RefusedOverHandledDish(grid, grid.row(), last);
+// The cells a paste writes: the widened single cell, the current column of the selected rows
+// under a one-column block, else none.
+CellBlock pastedCells(const DishGrid& grid, const CopyBlock& block) {
+    const int row = grid.row(), col = grid.col();
+    if (singleCell(grid)) {
+        return widenedSelection(grid, block);
+    }
+    if (block.ClipColSel == block.ClipCol) {
+        return {row, col, grid.rowSel(), col};
+    }
+    return {row, col, row - 1, col};
 }
 
 // The Ra-226 rows take their colour from their codes again after a paste.
@@ -179,45 +198,52 @@ void GridMenuCopy(DishGrid& grid) {
     }
 }
 
-void GridMenuPaste(DishGrid& grid) {
-    if (refusedOverBlock(grid, program().clipBlock)) {
-        return;
+bool GridMenuPaste(DishGrid& grid) {
+    if (RefusedOverHandledDish(grid, pastedCells(grid, program().clipBlock))) {
+        return false;
     }
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
         PasteGridBlock(grid, program().clipBlock, clipboard->text());
     }
     recolourRa226(grid);
+    return true;
 }
 
-void GridMenuClear(DishGrid& grid) {
-    if (refusedOverBlock(grid, program().clipBlock)) {
-        return;
+bool GridMenuClear(DishGrid& grid) {
+    const CopyBlock& block = program().clipBlock;
+    const CellBlock widened = widenedSelection(grid, block);
+    const auto [r0, r1] = std::minmax(widened.row, widened.lastRow);
+    const auto [c0, c1] = std::minmax(widened.col, widened.lastCol);
+    if (RefusedOverHandledDish(grid, {r0, c0, r1, c1})) {
+        return false;
     }
-    widenSingleCell(grid, program().clipBlock);
-    const int r0 = std::min(grid.row(), grid.rowSel()), r1 = std::max(grid.row(), grid.rowSel());
-    const int c0 = std::min(grid.col(), grid.colSel()), c1 = std::max(grid.col(), grid.colSel());
+    widenSingleCell(grid, block);
     for (int row = r0; row <= r1; ++row) {
         for (int col = c0; col <= c1; ++col) {
             grid.setCell(row, col, QString());
         }
     }
+    return true;
 }
 
 void GridKeyCommand(MethodWindow& window, qint16& keyCode, qint16 shift) {
     DishGrid& grid = window.grid();
     const GridKeyAction action = GridKeyActionOf(keyCode, shift);
+    bool refused = false;
     switch (action) {
         case GridKeyAction::Copy:
             GridMenuCopy(grid);
             break;
         case GridKeyAction::Paste:
-            GridMenuPaste(grid);
+            refused = !GridMenuPaste(grid);
             break;
         case GridKeyAction::Edit:
-            EditDishCell(window);
+            refused = !EditDishCell(window);
             break;
         case GridKeyAction::Clear:
-            if (!RefusedOverHandledDish(grid, grid.row(), grid.rowSel())) {
+            refused = RefusedOverHandledDish(
+                grid, {grid.row(), grid.col(), grid.rowSel(), grid.colSel()});
+            if (!refused) {
                 ClearGridSelection(grid);
             }
             break;
@@ -228,5 +254,9 @@ void GridKeyCommand(MethodWindow& window, qint16& keyCode, qint16 shift) {
     if (action != GridKeyAction::None) {
         keyCode = 0;
     }
-    Ask(program().requests.ShowRunEndEstimate, window);
+    // The estimate would overwrite the reason of a refused key in the window's status bar at
+    // once, and the run rewrites panel 1 every second.
+    if (!refused) {
+        Ask(program().requests.ShowRunEndEstimate, window);
+    }
 }

@@ -12,7 +12,8 @@ struct CopyBlock;
 // selection, Ctrl+V pastes, Ctrl+X is swallowed, Enter (not with Ctrl alone) opens the dish-cell
 // editor, Delete clears the selection, Ctrl+Tab is swallowed. "Ctrl" is Ctrl alone: with Shift or
 // Alt it does not count. A handled key comes back as 0 so the grid does not act on it too.
-// After every key, handled or not, the window's run-end estimate is refreshed.
+// After every key, handled or not, the window's run-end estimate is refreshed, unless the key was
+// refused over the dish the run handles: its reason then stays in the window's status bar.
 
 inline constexpr int kShiftBit = 1, kCtrlBit = 2, kAltBit = 4;
 
@@ -42,6 +43,8 @@ void ClearGridSelection(DishGrid& grid);
 // "Vložiť" pastes as the keys do (the paste recolours the Ra-226 rows, without the run-end
 // estimate); "Zrušiť" empties the selection, or, on a single cell, a block of the remembered
 // size from it.
+// A paste or a clear over the dish the run handles is refused (false): nothing changes and the
+// reason stands in the window's status bar.
 void GridMenuCopy(DishGrid& grid);
-void GridMenuPaste(DishGrid& grid);
-void GridMenuClear(DishGrid& grid);
+bool GridMenuPaste(DishGrid& grid);
+bool GridMenuClear(DishGrid& grid);

@@ -1,5 +1,9 @@
 #include "methods/toolbar/series_guard.h"
 
+#include "core/dish_grid.h"
+#include "core/method_catalogue.h"
+#include "core/method_editors.h"
+#include "core/method_layout.h"
 #include "core/method_windows.h"
 #include "core/program.h"
 
@@ -50,15 +54,29 @@ bool RefusedOverRunningFile(MethodWindow& window, const QString& path) {
                   QStringLiteral("Súbor meranej série nie je možné počas merania prepísať."));
 }
 
-bool RefusedOverHandledDish(const DishGrid& grid, int first, int last) {
+bool RefusedOverHandledDish(const DishGrid& grid, const CellBlock& cells) {
     Program& p = program();
     const QString& name = p.run.SeriesWindow;
-    const std::optional<int> row = HandledRowOf(name);
-    if (!row || !p.methodWindows.isLoaded(name)) {
+    const std::optional<int> handled = HandledRowOf(name);
+    if (!handled || !p.methodWindows.isLoaded(name)) {
         return false;
     }
     MethodWindow& window = p.methodWindows.get(name);
-    const auto [low, high] = std::minmax(first, last);
-    return &window.grid() == &grid && *row >= low && *row <= high &&
-           refuse(window, HandledDishRefusal(*row));
+    if (&window.grid() != &grid) {
+        return false;
+    }
+    const MethodRow* method = MethodByWindow(name);
+    const bool copiesToBetaRow =
+        method != nullptr && method->editor != nullptr && method->editor->copiesToBetaRow;
+    // Only the cells the grid holds can change.
+    const int lastRow = std::min(cells.lastRow, grid.rows() - 1);
+    const int lastCol = std::min(cells.lastCol, grid.cols() - 1);
+    for (int row = std::max(cells.row, 0); row <= lastRow; ++row) {
+        for (int col = std::max(cells.col, 0); col <= lastCol; ++col) {
+            if (row == *handled || (copiesToBetaRow && BetaCopyRow(grid, row, col) == handled)) {
+                return refuse(window, HandledDishRefusal(*handled));
+            }
+        }
+    }
+    return false;
 }

@@ -25,7 +25,14 @@ bool RefusedDuringRun(MethodWindow& window, SeriesKey key);
 // being measured.
 bool RefusedOverRunningFile(MethodWindow& window, const QString& path);
 
-// True (and the reason shown) when rows `first` to `last` of `grid` hold the dish the run
-// handles in it: that row is the run's until the dish is done, whatever else of the grid the
-// operator edits meanwhile.
-bool RefusedOverHandledDish(const DishGrid& grid, int first, int last);
+// The cells from (row, col) to (lastRow, lastCol), both corners included; none when an end lies
+// before its start.
+struct CellBlock {
+    int row, col, lastRow, lastCol;
+};
+
+// True (and the reason shown) when a change of `cells` of `grid` would change the dish the run
+// handles in it: a cell of its row, or of the beta-alpha alpha row whose entries the editor also
+// writes into that beta row. The dish is the run's until it is done, whatever else of the grid
+// the operator edits meanwhile. The editor, Delete, paste and the "Grid" menu all ask this.
+bool RefusedOverHandledDish(const DishGrid& grid, const CellBlock& cells);

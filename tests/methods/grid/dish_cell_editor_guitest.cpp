@@ -6,10 +6,12 @@
 #include "dialogs/vstupe.h"
 #include "dialogs/vstupt.h"
 #include "expect_warnings.h"
+#include "methods/grid/grid_keys.h"
 #include "methods/grid/install_method_windows.h"
 #include "test_program.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
@@ -601,6 +603,65 @@ TEST(DishCellEditor, DuringARunEditingLeavesMethodSlotAndVoltagesAlone) {
         EXPECT_EQ(rig.p->config.ProposedHv, 900) << window;
         EXPECT_EQ(rig.p->run.RunState, 0) << window;
         EXPECT_TRUE(rig.p.dialogs.messages().empty()) << window;
+    }
+}
+
+// While a run handles a dish, the editor (Enter), Delete and Ctrl+V refuse its row and the
+// beta-alpha alpha row whose entries go to its beta row too; the reason stays in the window's
+// status bar, where the run-end estimate would overwrite it at once. Three dishes: BETA rows
+// 1-3; BETA-ALFA alpha rows 1-3, beta rows 5-7.
+TEST(DishCellEditor, OverTheHandledDishKeysAreRefusedAndTheReasonStays) {
+    enum Key { Enter = 13, Delete = 46, Paste = 86 };
+    struct Case {
+        const char* name;
+        const char* window;
+        int handled;
+        Key key;
+        int row, col, rowSel, colSel;
+        int changedRow, changedCol;  // the cell the key would change
+    };
+    const Case cases[] = {
+        {"Enter on the handled row", "Mereni4", 2, Enter, 2, 3, 2, 3, 2, 3},
+        {"Delete of a block through it", "Mereni4", 2, Delete, 1, 3, 3, 4, 2, 4},
+        {"Enter on the alpha row of the handled beta dish", "Mereni8", 6, Enter, 2, 4, 2, 4, 2, 4},
+        {"Delete of that alpha row's code", "Mereni8", 6, Delete, 2, 1, 2, 1, 2, 1},
+        {"Ctrl+V of a block onto that alpha row", "Mereni8", 7, Paste, 3, 4, 3, 4, 3, 5},
+        {"Ctrl+V down the codes of every alpha row", "Mereni8", 6, Paste, 1, 1, 3, 1, 2, 1},
+    };
+    const QString refusal =
+        u"Miska z riadku %1 sa práve meria: jej riadok nie je možné meniť, "
+        u"kým sa jej meranie neskončí."_qs;
+    for (const Case& c : cases) {
+        EditorRig rig;
+        rig.p->config.DishCount = 3;
+        MethodWindow& window = rig.window(c.window);
+        DishGrid& grid = window.grid();
+        for (int row = 1; row < grid.rows(); ++row) {
+            for (int col = 1; col <= 5; ++col) {
+                grid.setCell(row, col, u"keep"_qs);
+            }
+        }
+        rig.p->run.RunActive = true;
+        rig.p->run.RunState = 0;  // the dish's wait
+        rig.p->run.SeriesWindow = window.name();
+        rig.p->run.HandledRow = c.handled;
+        rig.p->requests.ShowRunEndEstimate = [](MethodWindow& w) {
+            w.setStatusText(u"estimate"_qs);
+        };
+        rig.p->clipBlock = {1, 1, 4, c.key == Paste && c.rowSel == c.row ? qint16{5} : qint16{4}};
+        QApplication::clipboard()->setText(c.rowSel == c.row ? u"new\tnew"_qs : u"new"_qs);
+        rig.p.dialogs.answerText(u"new"_qs);
+        grid.setRow(c.row);
+        grid.setCol(c.col);
+        grid.setRowSel(c.rowSel);
+        grid.setColSel(c.colSel);
+
+        auto code = static_cast<qint16>(c.key);
+        GridKeyCommand(window, code, static_cast<qint16>(c.key == Paste ? kCtrlBit : 0));
+        EXPECT_EQ(grid.cell(c.changedRow, c.changedCol), u"keep"_qs) << c.name;
+        EXPECT_EQ(window.statusText(), refusal.arg(c.handled)) << c.name;
+        EXPECT_EQ(rig.p->statusBar.text(1), refusal.arg(c.handled)) << c.name;
+        EXPECT_EQ(rig.p.dialogs.scriptLeft(), 1U) << c.name << ": no dialog";
     }
 }
 

@@ -5,10 +5,13 @@
 #include "detector/windows/roi.h"
 #include "grid_cells.h"
 #include "methods/grid/dish_cell_editor.h"
+#include "methods/grid/grid_keys.h"
 #include "results/dish_mca_file.h"
 #include "run_rig.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -226,6 +229,17 @@ void clickRow(Series& s, int row) {
     s.rig.grid().setCol(3);
 }
 
+// A grid key on the cells from (row, col) to (rowSel, colSel) of the running window.
+void press(Series& s, int key, int shift, int row, int col, int rowSel, int colSel) {
+    DishGrid& g = s.rig.grid();
+    g.setRow(row);
+    g.setCol(col);
+    g.setRowSel(rowSel);
+    g.setColSel(colSel);
+    auto code = static_cast<qint16>(key);
+    GridKeyCommand(*s.rig.window, code, static_cast<qint16>(shift));
+}
+
 void edit(Series& s, int row, int col, const char* typed) {
     s.rig.grid().setRow(row);
     s.rig.grid().setCol(col);
@@ -255,6 +269,20 @@ const Action kActions[] = {
      [](Series& s) { edit(s, s.w.running, kRepetitions, "3"); }},
     {"the running dish's time edited in its alpha row",
      [](Series& s) { edit(s, s.w.alphaOfRunning, kTime, "200"); }, true},
+    {"its alpha row's code deleted",
+     [](Series& s) {
+         const int row = s.w.alphaOfRunning;
+         press(s, 46, 0, row, 1, row, 1);
+     },
+     true},
+    {"a time and repetitions pasted into its alpha row",
+     [](Series& s) {
+         s.rig.t->clipBlock = {1, 1, kTime, kRepetitions};
+         QApplication::clipboard()->setText(QStringLiteral("200\t3"));
+         const int row = s.w.alphaOfRunning;
+         press(s, 86, kCtrlBit, row, kTime, row, kTime);
+     },
+     true},
     {"a plateau read in the working-point window",
      [](Series& s) {
          s.rig.t.dialogs.answerOpenFile(s.plateauFile());
