@@ -59,9 +59,12 @@ void CheckUpsDuringRun() {
         const MethodRow* method = MethodOfRunningId(p.config.MethodId);
         if (method != nullptr && method->colouredOnBattery &&
             p.methodWindows.isLoaded(method->window.toString())) {
-            DishGrid& grid = p.methodWindows.get(method->window.toString()).grid();
+            const QString name = method->window.toString();
+            DishGrid& grid = p.methodWindows.get(name).grid();
+            // The dish's own row, wherever the operator has moved the cursor meanwhile.
+            const int row = HandledRowOf(name).value_or(grid.row());
             for (int col = 1; col < grid.cols(); ++col) {
-                grid.setCellBackColor(grid.row(), col, kOnBatteryRow);
+                grid.setCellBackColor(row, col, kOnBatteryRow);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <limits>
 
 // Mains or battery: the status panels, the UPS timer and the power-failure shutdown's state.
@@ -21,8 +22,9 @@ bool IsOnMainsPower();
 void SwitchUpsTimerByPowerSource();
 
 // The power check of a running count while UPS mode is on: on battery, once the UPS timer runs
-// and RunState is above 0, the running dish row (the current row of the grid of the window
-// MethodId names) turns RGB(255, 155, 155) from column 1 on and stays so; the current cell does
+// and RunState is above 0, the running dish row (in the grid of the window MethodId names, the
+// row its run handles, whatever row the operator has moved the cursor to; without a run the
+// current row) turns RGB(255, 155, 155) from column 1 on and stays so; the current cell does
 // not move. Then the UPS timer follows the power source.
 void CheckUpsDuringRun();
 
@@ -66,6 +68,10 @@ public:
     // Ended once the process end is asked for.
     enum class End { No, Ending, LastSteps, Ended };
     End end = End::No;
+    // Writes the series of the run that has not yet written it as it stands: set by a series
+    // run once it has begun and cleared by its end, unless the program was ending then and its
+    // writes were refused. The countdown's last steps call it once, before their STOP.
+    std::function<void()> unsavedSeries;
 
     // Label1 of Form5; the design text until the first tick.
     QString Label1() const { return label1_; }

@@ -8,8 +8,8 @@
 #include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTreeView>
 
 #include <algorithm>
@@ -149,25 +149,73 @@ QString WithShownLineBreaks(QString text) {
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-int QtOperatorDialogs::execOpen(QDialog& dialog) {
-    open_.emplace_back(&dialog);
-    const auto closed = qScopeGuard([this] { open_.pop_back(); });
-    return dialog.exec();
+namespace {
+
+// More modal windows than the program ever has open at once: a window that opens another as it
+// closes cannot keep the sweep below going for ever.
+constexpr int kMostModalWindows = 64;
+
+int parentCount(const QWidget& window) {
+    int count = 0;
+    for (const QWidget* w = window.parentWidget(); w != nullptr; w = w->parentWidget()) {
+        ++count;
+    }
+    return count;
 }
 
-void QtOperatorDialogs::dismissAll() {
-    dismissed_ = true;
-    // Innermost first; each exec returns once the events in front of it have been handled.
-    for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
-        if (QDialog* dialog = *it; dialog != nullptr && dialog->isVisible()) {
+// The innermost modal window still open, passing over those that refused to close: the one Qt
+// keeps in front, else the one with the longest line of parents (a dialog's own box is its
+// child, and each of the program's dialogs is made over the window active when it opened).
+QWidget* innermostModalWindow(const std::vector<QPointer<QWidget>>& refused) {
+    const auto open = [&refused](QWidget* window) {
+        return window != nullptr && window->isVisible() && window->isModal() &&
+               std::find(refused.begin(), refused.end(), window) == refused.end();
+    };
+    if (QWidget* front = QApplication::activeModalWidget(); open(front)) {
+        return front;
+    }
+    QWidget* innermost = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (open(window) &&
+            (innermost == nullptr || parentCount(*window) > parentCount(*innermost))) {
+            innermost = window;
+        }
+    }
+    return innermost;
+}
+
+// Every modal window, the program's and those Qt's own dialogs open inside them (a file
+// dialog's "file not found", the print dialog's printer properties), innermost first; each
+// exec returns once the events in front of it have been handled. A window that refuses every
+// close (the countdown itself) stays.
+void closeModalWindows() {
+    std::vector<QPointer<QWidget>> refused;
+    for (int closed = 0; closed < kMostModalWindows; ++closed) {
+        const QPointer<QWidget> window = innermostModalWindow(refused);
+        if (window == nullptr) {
+            return;
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(window.data())) {
             // The dialog's own cancel first (it may clear what the caller reads), then the
             // close that a dialog refusing its cancel at this moment cannot refuse.
             dialog->reject();
-            if (dialog->isVisible()) {
+            if (window != nullptr && dialog->isVisible()) {
                 dialog->done(QDialog::Rejected);
             }
+        } else {
+            window->close();
+        }
+        if (window != nullptr && window->isVisible()) {
+            refused.push_back(window);
         }
     }
+}
+
+}  // namespace
+
+void QtOperatorDialogs::dismissAll() {
+    dismissed_ = true;
+    closeModalWindows();
 }
 
 MsgAnswer QtOperatorDialogs::message(const MessageRequest& request) {
@@ -186,7 +234,7 @@ MsgAnswer QtOperatorDialogs::message(const MessageRequest& request) {
     if (defaultIndex < choices.size()) {
         box.setDefaultButton(choices[defaultIndex].qt);
     }
-    const auto clicked = static_cast<QMessageBox::StandardButton>(execOpen(box));
+    const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
     if (!dismissed_) {
         for (const auto& def : choices) {
             if (def.qt == clicked) {
@@ -208,7 +256,7 @@ QString QtOperatorDialogs::inputBox(const QString& prompt, const QString& title,
     dialog.setLabelText(prompt);
     dialog.setTextValue(preset);
     dialog.setTextEchoMode(QLineEdit::Normal);
-    const bool ok = execOpen(dialog) == QDialog::Accepted && !dismissed_;
+    const bool ok = dialog.exec() == QDialog::Accepted && !dismissed_;
     return ok ? dialog.textValue() : QString();
 }
 
@@ -221,7 +269,7 @@ std::optional<QString> QtOperatorDialogs::openFile(const FileRequest& request) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     prepareFileDialog(dialog, request);
-    if (execOpen(dialog) != QDialog::Accepted || dismissed_ || dialog.selectedFiles().isEmpty()) {
+    if (dialog.exec() != QDialog::Accepted || dismissed_ || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     return dialog.selectedFiles().front();
@@ -239,7 +287,7 @@ std::optional<QString> QtOperatorDialogs::saveFile(const FileRequest& request) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(request.defaultSuffix);
     prepareFileDialog(dialog, request);
-    if (execOpen(dialog) != QDialog::Accepted || dismissed_ || dialog.selectedFiles().isEmpty()) {
+    if (dialog.exec() != QDialog::Accepted || dismissed_ || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     return dialog.selectedFiles().front();
@@ -251,5 +299,5 @@ int QtOperatorDialogs::showModal(QDialog& dialog) {
         dialog.reject();
         return QDialog::Rejected;
     }
-    return execOpen(dialog);
+    return dialog.exec();
 }

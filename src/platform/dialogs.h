@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 class QDialog;
-class QWidget;
 
 // The operator dialogs of the program. Production shows Qt's boxes; tests answer from a script
 // and record every text and title.
@@ -50,8 +47,9 @@ public:
     // Nobody will answer any more (the program is ending): every box and dialog shown through
     // these that is still open closes with its cancelling answer (cancellingAnswer, an empty
     // input, no file, Rejected), each as its exec returns, and every later one gets that answer
-    // at once without being shown. Dialogs that answer every call at once by themselves (the
-    // drivers without an operator) have nothing to close.
+    // at once without being shown. So does every other modal window, innermost first: the boxes
+    // and dialogs the toolkit's own dialogs open inside them. Dialogs that answer every call at
+    // once by themselves (the drivers without an operator) have nothing to close.
     virtual void dismissAll() {}
 
     MsgAnswer message(const QString& text, const QString& title, MsgIcon icon = MsgIcon::None,
@@ -85,9 +83,5 @@ public:
     void dismissAll() override;
 
 private:
-    // exec() of a dialog that dismissAll can reach while it is open.
-    int execOpen(QDialog& dialog);
-
-    std::vector<QPointer<QDialog>> open_;  // innermost last
     bool dismissed_ = false;
 };

@@ -9,6 +9,8 @@
 #include "link/link_probe.h"
 #include "platform/dialogs.h"
 
+#include <utility>
+
 void InstallPowerSupervision() {
     Program& p = program();
     PowerSupervision& s = p.powerSupervision;
@@ -83,6 +85,11 @@ void Form5_Timer1_Timer() {
     }
     s.Timer1.setEnabled(false);
     s.end = End::LastSteps;
+    // What was counted stays: the series as the run left it (a box closed over a counted dish,
+    // a dish's note of its stopped count), once, and nothing after.
+    if (const auto save = std::exchange(s.unsavedSeries, nullptr)) {
+        save();
+    }
     // A count whose STOP got no answer may still run, whatever RunState says.
     if (p.run.RunState == 1 || CountMayRun(p.link.Count)) {
         StopMeasurement();

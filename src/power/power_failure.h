@@ -21,9 +21,10 @@ void UPS_Timer();
 void PowerFailureShutdown();
 
 // Form5's tick: Label1 shows the seconds left and the count goes down. Once below 0 the program
-// is ending (ProgramIsEnding): every open box is closed with its cancelling answer, so nothing
-// waits for an operator; then, as soon as no command holds the line (one that stood in a box
-// returns, the stopped run's last dish move gets its status), a count that may run is stopped,
-// the dish goes back onto the conveyor, a second passes without events and the program ends,
-// once.
+// is ending (ProgramIsEnding): every open box and dialog, those of the toolkit's own dialogs
+// included, is closed with its cancelling answer, so nothing waits for an operator; then, as soon
+// as no command holds the line (one that stood in a box returns, the stopped run's last dish move
+// gets its status), the series a run has not written is written as it stands
+// (PowerSupervision::unsavedSeries), a count that may run is stopped, the dish goes back onto the
+// conveyor, a second passes without events and the program ends, once.
 void Form5_Timer1_Timer();

@@ -130,12 +130,15 @@ TEST(CheckUpsDuringRun, MarksOnlyOnceTheTimerRunsDuringARun) {
         PowerSupply supply;
         bool armedBefore;
         qint16 runState;
-        bool marked, armedAfter;
+        int handledRow;  // the row Mereni4's run handles; 0 no run
+        int markedRow;   // 0 none
+        bool armedAfter;
     } cases[] = {
-        {"battery, armed, counting", PowerSupply::Battery, true, 1, true, true},
-        {"first battery poll arms only", PowerSupply::Battery, false, 1, false, true},
-        {"no run", PowerSupply::Battery, true, 0, false, true},
-        {"mains", PowerSupply::Mains, true, 1, false, false},
+        {"battery, armed, counting", PowerSupply::Battery, true, 1, 0, 1, true},
+        {"first battery poll arms only", PowerSupply::Battery, false, 1, 0, 0, true},
+        {"no run", PowerSupply::Battery, true, 0, 0, 0, true},
+        {"mains", PowerSupply::Mains, true, 1, 0, 0, false},
+        {"the cursor moved off the dish counted", PowerSupply::Battery, true, 1, 2, 2, true},
     };
     for (const auto& c : cases) {
         TestProgram p;
@@ -143,13 +146,22 @@ TEST(CheckUpsDuringRun, MarksOnlyOnceTheTimerRunsDuringARun) {
         p->config.UpsModeOn = -1;
         p->config.MethodId = 5;
         p->run.RunState = c.runState;
+        if (c.handledRow > 0) {
+            p->run.RunActive = true;
+            p->run.SeriesWindow = QStringLiteral("Mereni4");
+            p->run.HandledRow = c.handledRow;
+        }
         p->UPS.setEnabled(c.armedBefore);
         DishGrid& grid = p->methodWindows.get(QStringLiteral("Mereni4")).grid();
         grid.setRows(3);
         grid.setCols(3);
         grid.setRow(1);
         CheckUpsDuringRun();
-        EXPECT_EQ(grid.cellBackColor(1, 2) == QColor(255, 155, 155), c.marked) << c.name;
+        for (int row = 1; row <= 2; ++row) {
+            EXPECT_EQ(grid.cellBackColor(row, 2) == QColor(255, 155, 155), row == c.markedRow)
+                << c.name << ", row " << row;
+        }
+        EXPECT_EQ(grid.row(), 1) << c.name;
         EXPECT_EQ(p->UPS.Enabled(), c.armedAfter) << c.name;
     }
 }

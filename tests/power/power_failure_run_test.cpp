@@ -1,15 +1,27 @@
+#include "mainwindow/form5.h"
 #include "methods/evaluation/beta_series.h"
 #include "methods/runs/beta_run.h"
 #include "methods/runs/run_rig.h"
+#include "modal_driver.h"
 #include "platform/cp1250.h"
 #include "power/power_failure.h"
 #include "results/grid_file.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -56,8 +68,73 @@ struct PowerRig {
         }
     }
 
+    // At `at` seconds, the working-point window's "Načti" as the program shows it (its own
+    // dialogs in place of the scripted ones from then on): Qt's file dialog, a name that does
+    // not exist typed and Return pressed, and Qt's own box "file not found" stands inside it
+    // with nobody to answer. From then on the program's clock goes on under Qt's loops; the
+    // countdown window, once asked for, stands in front of them all and stays.
+    void openQtBoxInFileDialogAt(double at) {
+        rig.t.clock.at(at, [this] {
+            auto& t = rig.t;
+            std::swap(t->platform.dialogs, keptDialogs);
+            QTimer pump;
+            QObject::connect(&pump, &QTimer::timeout, [this, &t] {
+                t.clock.processEvents();
+                if (windowsShown > 0 && countdown == nullptr) {
+                    countdown = std::make_unique<Form5>();
+                    countdown->show();
+                }
+            });
+            bool typed = false;
+            // Should Qt show no box, the clock goes on all the same and the row fails.
+            const QDeadlineTimer noBox(ModalDriver::kLimitMilliseconds);
+            QTimer driver;
+            QObject::connect(&driver, &QTimer::timeout, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    if (toolkitBoxes.empty()) {
+                        toolkitBoxes.push_back({box->text(), false});
+                        pump.start(0);
+                    }
+                    return;
+                }
+                if (noBox.hasExpired() && !pump.isActive()) {
+                    pump.start(0);
+                }
+                auto* files = qobject_cast<QFileDialog*>(modal);
+                if (files == nullptr || typed) {
+                    return;
+                }
+                typed = true;
+                // Queued: the box stands in the file dialog's loop, and this timer goes on.
+                QMetaObject::invokeMethod(
+                    files,
+                    [files] {
+                        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                        QTest::keyClicks(name, QStringLiteral("nie_je.pla"));
+                        QTest::keyClick(name, Qt::Key_Return);
+                    },
+                    Qt::QueuedConnection);
+            });
+            driver.start(10);
+            FileRequest request;
+            request.folder = t.dataFolder();
+            request.filter = QStringLiteral("Plató (*.pla)|*.pla");
+            const bool chosen = appDialogs().openFile(request).has_value();
+            // Nothing here answers the box: closed, it was the program that closed it.
+            if (!toolkitBoxes.empty()) {
+                toolkitBoxes.back().second = !chosen;
+            }
+            EXPECT_TRUE(countdown != nullptr && countdown->isVisible());
+        });
+    }
+
     RunRig rig;
     int windowsShown = 0;
+    // The boxes Qt's own dialogs showed, each with whether the program closed it.
+    std::vector<std::pair<QString, bool>> toolkitBoxes;
+    std::unique_ptr<OperatorDialogs> keptDialogs = std::make_unique<QtOperatorDialogs>();
+    std::unique_ptr<Form5> countdown;
 };
 
 struct PowerRun : ::testing::Test, PowerRig {};
@@ -117,30 +194,45 @@ TEST_F(PowerRun, BatteryToTheEndStopsTheSeriesAndEndsTheProgramOnce) {
     EXPECT_TRUE(saved->rowCells[2].value(10).isEmpty());
 }
 
-// A box the run shows when nobody is there to answer it: the countdown closes it with its
-// cancelling answer, the command it stood in returns, and the dish goes back 11 s after the
-// countdown window appeared; nothing of the run follows, neither a command nor a write of the
-// result file.
+// A box the run shows when nobody is there to answer it, or one of Qt's own inside a dialog: the
+// countdown closes it with its cancelling answer, the command it stood in returns, the series is
+// written as it stands (what was counted, a stopped dish's note), and the dish goes back 11 s
+// after the countdown window appeared; nothing of the run follows, neither a command nor a write
+// of the result file.
 TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
+    const QString stopped = QStringLiteral("POZOR, meranie prerušené t[s]=");
     const struct {
         const char* name;
         const char* box;  // a part of the text of the box held open
         std::function<void(PowerRig&)> arrange;
+        const char* afterWindow;  // the commands sent after the countdown window appeared
+        int savedRow = 0;         // a cell of the series as the countdown's end writes it
+        int savedColumn = 0;
+        QString saved = QString();  // how it begins
     } cases[] = {
         {"the mechanics error box of the first dish move", "Nastala chyba mechaniky :",
-         [](PowerRig& r) { r.rig.line.sim.scenario().faults.mechanicsErrorBits = 0x81; }},
+         [](PowerRig& r) { r.rig.line.sim.scenario().faults.mechanicsErrorBits = 0x81; }, "9"},
         {"the box of a count the automat broke off (0E)", "Meranie bolo preušené ...,",
-         [](PowerRig& r) { r.rig.line.sim.scenario().faults.endBytes = QByteArray(1, '\x0E'); }},
+         [](PowerRig& r) { r.rig.line.sim.scenario().faults.endBytes = QByteArray(1, '\x0E'); },
+         "9", 1, 3, stopped},
         {"the high-voltage question before the first dish", "Chcete nastaviť U = ",
          [](PowerRig& r) {
              r.rig.t.dialogs.forgetScript();
              r.rig.t.dialogs.holdOpen();
-         }},
-        {"the efficiency question after the standard", "Zmeraná účinnosť pro BETA=",
+         },
+         "9"},
+        {"the efficiency question after the standard counted", "Zmeraná účinnosť pro BETA=",
          [](PowerRig& r) {
              r.rig.t->config.EfficiencyNoticeMode = -1;
              r.rig.fill({{"POZ", "10", "1"}, {"KCL", "10", "1"}, {"VZO", "10", "1"}});
-         }},
+         },
+         "9", 2, 10, QStringLiteral("5000")},
+        {"Qt's own box inside the file dialog, over a count", "nie_je.pla",
+         [](PowerRig& r) {
+             r.rig.fill({{"POZ", "600", "1"}, {"KCL", "60", "1"}, {"VZO", "60", "1"}});
+             r.openQtBoxInFileDialogAt(30);
+         },
+         "6 9", 1, 3, stopped},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,7 +248,15 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
             shownAt = t.clock.elapsed();
         };
         std::vector<double> sentAt;
-        r.rig.line.onRequest = [&](const QByteArray&) { sentAt.push_back(t.clock.elapsed()); };
+        // The result file as it stands when the first command after the window goes out.
+        std::optional<QByteArray> savedBeforeLastSteps;
+        r.rig.line.onRequest = [&](const QByteArray&) {
+            sentAt.push_back(t.clock.elapsed());
+            if (shownAt >= 0 && !savedBeforeLastSteps) {
+                QFile file(r.rig.resultFile());
+                savedBeforeLastSteps = file.open(QIODevice::ReadOnly) ? file.readAll() : "";
+            }
+        };
         double endedAt = -1;
         std::size_t sentByEnd = 0;
         t.desktop.onEndProcess = [&] {
@@ -169,19 +269,27 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
         MeasureBetaSeries(*r.rig.window);
         r.runUntil(t.clock.elapsed() + 60);
 
-        const auto boxes = t.dialogs.messages();
+        std::vector<std::pair<QString, bool>> boxes = r.toolkitBoxes;
+        for (const auto& box : t.dialogs.messages()) {
+            boxes.emplace_back(box.text, box.dismissed);
+        }
         const auto held = std::find_if(boxes.begin(), boxes.end(), [&](const auto& box) {
-            return box.text.contains(QString::fromUtf8(c.box));
+            return box.first.contains(QString::fromUtf8(c.box));
         });
         ASSERT_NE(held, boxes.end());
-        EXPECT_TRUE(held->dismissed);
+        EXPECT_TRUE(held->second);
         EXPECT_EQ(r.windowsShown, 1);
         ASSERT_EQ(t.desktop.endedWith, std::vector<int>{0});
-        // After the window only the countdown's dish back, at its eleventh tick.
+        // After the window only the countdown's own commands, at its eleventh tick.
         const auto sent = r.rig.line.decoded();
         const auto afterWindow = static_cast<std::size_t>(
             std::count_if(sentAt.begin(), sentAt.end(), [&](double at) { return at > shownAt; }));
-        EXPECT_EQ(afterWindow, 1u) << r.rig.codes().toStdString();
+        ASSERT_LE(afterWindow, sent.size());
+        QStringList codes;
+        for (std::size_t k = sent.size() - afterWindow; k < sent.size(); ++k) {
+            codes << QString::number(RunRig::codeOf(static_cast<quint8>(sent[k].code)));
+        }
+        EXPECT_EQ(codes.join(u' '), QLatin1String(c.afterWindow)) << r.rig.codes().toStdString();
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(RunRig::codeOf(static_cast<quint8>(sent.back().code)), 9);
         EXPECT_EQ(sent.back().value, 0);
@@ -189,5 +297,14 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
         EXPECT_LT(endedAt - shownAt, 16);
         EXPECT_EQ(r.rig.line.requests.size(), sentByEnd) << r.rig.codes().toStdString();
         EXPECT_FALSE(QFile::exists(r.rig.resultFile()));
+        if (c.savedRow > 0) {
+            const GridFileRead read = DecodeGridFile(savedBeforeLastSteps.value_or(""), false);
+            const auto* saved = std::get_if<GridFileImage>(&read);
+            const auto row = static_cast<std::size_t>(c.savedRow - 1);
+            const QString cell = saved != nullptr && row < saved->rowCells.size()
+                                     ? saved->rowCells[row].value(c.savedColumn)
+                                     : QStringLiteral("no series written by the countdown's STOP");
+            EXPECT_TRUE(cell.startsWith(c.saved)) << cell.toStdString();
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include "core/method_catalogue.h"
 #include "core/method_windows.h"
 #include "core/numbers.h"
+#include "core/power_status.h"
 #include "core/program.h"
 #include "core/typed_value.h"
 #include "core/window_requests.h"
@@ -103,6 +104,12 @@ void SeriesRun::run() {
     if (!entry()) {
         return;
     }
+    // Should the power-failure countdown end while the run stands in a box or unwinds out of
+    // one, its writes are refused: the countdown writes the series as the run leaves it.
+    p_.powerSupervision.unsavedSeries = [name = window_.name()] {
+        MethodWindow& window = program().methodWindows.get(name);
+        GridFileIO(window, window.resultFile(), 0);
+    };
     try {
         loop();
     } catch (const std::exception& e) {
@@ -111,6 +118,9 @@ void SeriesRun::run() {
         p_.run.RunState = 2;
     }
     end();
+    if (!ProgramIsEnding()) {
+        p_.powerSupervision.unsavedSeries = nullptr;
+    }
 }
 
 // What the run reads of a row as numbers must be one number each: the leading digits of "3 4"
