@@ -107,8 +107,12 @@ void SeriesRun::run() {
     // Should the power-failure countdown end while the run stands in a box or unwinds out of
     // one, its writes are refused: the countdown writes the series as the run leaves it.
     p_.powerSupervision.unsavedSeries = [name = window_.name()] {
-        MethodWindow& window = program().methodWindows.get(name);
-        GridFileIO(window, window.resultFile(), 0);
+        MethodWindows& windows = program().methodWindows;
+        // A window made afresh would write an empty grid over the series.
+        if (windows.isLoaded(name)) {
+            MethodWindow& window = windows.get(name);
+            GridFileIO(window, window.resultFile(), 0);
+        }
     };
     try {
         loop();
