@@ -1,6 +1,5 @@
 #include "methods/grid/method_form.h"
 
-#include "core/method_catalogue.h"
 #include "core/program.h"
 #include "core/sanitize_name.h"
 #include "methods/grid/dish_cell_editor.h"
