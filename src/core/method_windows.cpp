@@ -20,9 +20,21 @@ int ToolButtonIndexOfKey(const QString& key) {
 void MethodWindow::requestClose() {
     const QString own = name();
     const MethodLayout* layout = FindMethodLayout(own);
-    if (layout == nullptr || layout->closing == Closing::Unload) {
+    if ((layout == nullptr || layout->closing == Closing::Unload) &&
+        !SeriesWindowRefusesClose(own)) {
         program().methodWindows.unload(own);
     }
+}
+
+bool SeriesWindowRefusesClose(const QString& window) {
+    if (!IsSeriesWindow(window)) {
+        return false;
+    }
+    appDialogs().message(
+        QStringLiteral("Meranie tejto metódy prebieha. Okno nie je možné zatvoriť, kým sa meranie "
+                       "neskončí."),
+        QStringLiteral("Pozor"), MsgIcon::Exclamation);
+    return true;
 }
 
 void ToolKeys::setEnabled(int index, bool enabled) {

@@ -33,7 +33,8 @@ public:
     virtual void focusGrid() {}
     // A request to unload, as by the window's close box: the windows whose layout minimises
     // refuse and minimise themselves, the others unload (the window is destroyed: nothing of
-    // it may be used after the call). A window without widgets has no checks of its own.
+    // it may be used after the call) unless SeriesWindowRefusesClose. A window without widgets
+    // has no other checks.
     virtual void requestClose();
 
     virtual QString caption() const = 0;
@@ -66,6 +67,10 @@ private:
     QString resultFile_;
     qint16 resumeDish_ = 1;
 };
+
+// True, and the operator told why, when `window` is the one whose series or start owns the
+// automat: the run writes into its grid and saves it after every dish, so it may not unload.
+bool SeriesWindowRefusesClose(const QString& window);
 
 // The tool bar keys in button order (index 1 to 8) and the drop-down items of "novy".
 inline constexpr std::array<const char*, 8> kToolKeys{"start", "stop", "novy", "save",

@@ -33,6 +33,10 @@ bool SeriesBeingMeasured() {
     return run.RunActive || run.StartActive;
 }
 
+bool IsSeriesWindow(const QString& window) {
+    return SeriesBeingMeasured() && !window.isEmpty() && window == program().run.SeriesWindow;
+}
+
 std::optional<int> HandledRowOf(const QString& window) {
     const RunVariables& run = program().run;
     if (!run.RunActive || run.HandledRow < 1 || window != run.SeriesWindow) {

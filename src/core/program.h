@@ -234,8 +234,15 @@ public:
 
 Program& program();
 
-// Whether a start key or a run is active: its series, and what it counts with, are its own.
+// Whether a series or a start owns the automat: from a start key's first step to the end of its
+// run. Its series, its window and what it counts with are its own; the menus, the editor, the
+// review, the working-point and channel windows, the hand plateau, the service menu and a
+// window's close ask this, never RunActive alone (false while the start checks the detector and
+// initialises the mechanics) nor RunState (0 between counts).
 bool SeriesBeingMeasured();
+
+// Whether `window` is the one whose series or start owns the automat.
+bool IsSeriesWindow(const QString& window);
 
 // The row of `window` whose dish the run handles; nothing outside a run or in another window.
 std::optional<int> HandledRowOf(const QString& window);

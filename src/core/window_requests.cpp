@@ -12,8 +12,9 @@ void ShowDetectorCaption() {
 
 void SetMenuState(qint16 mode) {
     // The menus lead to what a running series counts with (the method, the channel count, the
-    // port): while a run is active they stay off, and only its end switches them on again.
-    if (mode != 0 && program().run.RunActive) {
+    // port): while a series or its start owns the automat they stay off, and only the start's
+    // end switches them on again.
+    if (mode != 0 && SeriesBeingMeasured()) {
         return;
     }
     Ask(program().requests.SetMenuState, mode);

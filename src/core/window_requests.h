@@ -110,7 +110,8 @@ void Ask(const Request& request, Args&&... args) {
 // The requests the logic makes most, by their old names.
 void CloseSplash();
 void ShowDetectorCaption();
-// While a run is active only mode 0 acts: the run's end switches the menus on.
+// While a series or a start owns the automat only mode 0 acts: the start's end switches the
+// menus on.
 void SetMenuState(qint16 mode);
 void SetServiceMenuMode(qint16 mode);
 void ShowHvSettleWait();

@@ -162,18 +162,31 @@ std::variant<qint16, QString> ReadHandPlateauTime(const QString& typed) {
     return static_cast<qint16>(std::get<double>(read));
 }
 
+bool RefusedHvDuringSeries() {
+    if (!SeriesBeingMeasured()) {
+        return false;
+    }
+    appDialogs().message(QStringLiteral("Počas merania série nie je možné meniť VN ani čas "
+                                        "merania, plato je možné len prezerať."),
+                         applicationTitle(), MsgIcon::Exclamation);
+    return true;
+}
+
 void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range, qint16 seconds) {
+    if (RefusedHvDuringSeries()) {
+        return;
+    }
     Program& p = program();
     PlateauState& plateau = p.plateau;
     PlateauView& view = plateau.view;
-    p.run.RunState = 0;
-    // A refused start measures nothing, so the plateau on screen and its range stay.
+    // A refused start measures nothing, so the plateau on screen, its range and RunState stay.
     if (range.step <= 0) {
         return refuseRange();
     }
     if (const auto outside = outsideAllowedHv(channel, range)) {
         return refuseRange(*outside);
     }
+    p.run.RunState = 0;
     // However the plateau ends, a STOP left unanswered stays in panel 1: the automat may still
     // be counting.
     const auto atEnd = qScopeGuard([mark = UnansweredStopMark()] { ShowUnansweredStop(mark); });

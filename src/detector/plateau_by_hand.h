@@ -32,14 +32,20 @@ std::variant<qint16, QString> ReadHandPlateauHv(PlateauChannel channel, HandPlat
                                                 const QString& typed);
 std::variant<qint16, QString> ReadHandPlateauTime(const QString& typed);
 
-// Measures the plateau. A step below 1, or a range outside the HV the detector may take (from
-// 0 V, within the "Hranice VN" pairs of its kind when any is usable), is refused with a
-// message: nothing goes to the automat and the plateau held, its view and its range stay.
-// Every point is counted `seconds` (1 to 16382); a point whose count the program had to stop
-// (no end byte by its time + 60 s) is marked in its counts cell and in panel 1. RunState is 2
-// on return after a measurement, a stop or an instrument failure; the HV stays at the last
-// point. A count that may still run is stopped before the first HV; a STOP that gets no answer
-// again ends it there, the plateau held kept.
+// True, and the operator told why, while a series or a start owns the automat: the HV and the
+// counting time are its own (a plateau by hand, the working-point window's "anal" and "nastav"),
+// and a plateau by hand's STOP would end its count.
+bool RefusedHvDuringSeries();
+
+// Measures the plateau; refused first, before it touches anything, while a series or a start
+// owns the automat (RefusedHvDuringSeries). A step below 1, or a range outside the HV the detector
+// may take (from 0 V, within the "Hranice VN" pairs of its kind when any is usable), is refused
+// with a message: nothing goes to the automat and the plateau held, its view, its range and
+// RunState stay. Every point is counted `seconds` (1 to 16382); a point whose count the program had
+// to stop (no end byte by its time + 60 s) is marked in its counts cell and in panel 1. RunState is
+// 2 on return after a measurement, a stop or an instrument failure; the HV stays at the last point.
+// A count that may still run is stopped before the first HV; a STOP that gets no answer again ends
+// it there, the plateau held kept.
 void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range, qint16 seconds);
 
 // The window's STOP: a count in progress is stopped on the automat; the measurement ends at

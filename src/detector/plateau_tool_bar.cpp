@@ -8,6 +8,7 @@
 #include "core/program.h"
 #include "core/service_mode.h"
 #include "detector/evaluate_plateau.h"
+#include "detector/plateau_by_hand.h"
 #include "detector/plateau_evaluation.h"
 #include "detector/plateau_file_io.h"
 #include "detector/plateau_view_ops.h"
@@ -53,6 +54,9 @@ void start() {
             QStringLiteral("Pozor"), MsgIcon::Information);
         return;
     }
+    if (RefusedHvDuringSeries()) {
+        return;
+    }
     Ask(program().requests.ShowPlateauMeasurement);
 }
 
@@ -66,8 +70,9 @@ void stop() {
 }
 
 // While a series is measured the keys that would change what it counts with are refused: the
-// HV and the counting time (analysis and the working point), and, while it measures its own
-// working-point standard, the plateau it is measuring and storing.
+// HV and the counting time (RefusedHvDuringSeries: the hand plateau, analysis and the working
+// point), and, while it measures its own working-point standard, the plateau it is measuring and
+// storing.
 bool refusedDuringSeries(const QString& text) {
     appDialogs().message(text, applicationTitle(), MsgIcon::Exclamation);
     return true;
@@ -77,12 +82,6 @@ bool refusedInSeriesStandard() {
     return SeriesBeingMeasured() && IsPlateauPhaseId(program().config.MethodId) &&
            refusedDuringSeries(QStringLiteral("Séria práve meria plato svojho etalónu, iné plato "
                                               "nie je možné načítať ani začať."));
-}
-
-bool refusedHvDuringSeries() {
-    return SeriesBeingMeasured() &&
-           refusedDuringSeries(QStringLiteral("Počas merania série nie je možné meniť VN ani čas "
-                                              "merania, plato je možné len prezerať."));
 }
 
 void clearView() {
@@ -161,7 +160,7 @@ bool askHv(const QString& which, qint16 volts) {
 }
 
 void analyse() {
-    if (refusedHvDuringSeries()) {
+    if (RefusedHvDuringSeries()) {
         return;
     }
     // The working point it finds is offered to the detectors, so the configuration has to hold
@@ -212,7 +211,7 @@ void setWorkingPoint() {
     Program& p = program();
     PlateauState& plateau = p.plateau;
     AutomatConfig& config = p.config;
-    if (refusedHvDuringSeries()) {
+    if (RefusedHvDuringSeries()) {
         return;
     }
     if (config.MethodId == 8) {

@@ -76,7 +76,9 @@ void PressStopKey(IdleStopKey idle, std::function<void()> then) {
     RequestStop([held, idle, then = std::move(then)] {
         if (stopKeySendsStop(held, idle)) {
             StopMeasurement();
-        } else if (held) {
+        } else if (held && !SeriesBeingMeasured()) {
+            // A series or a start is stopped by the press: panel 1 keeps saying so, not how a
+            // count of its (a dish's, the detector check's) ended before it.
             qCInfo(lcLink) << "held stop: the count has ended, no STOP sent";
             showHowTheCountEnded();
         }

@@ -26,8 +26,9 @@ enum class IdleStopKey {
 // sends STOP while the automat's count may still run (LinkState::Count: its start went out and
 // neither its end byte nor STOP's answer has been read), held or not, also after a STOP that got
 // no answer: the automat may be counting on. A held press sends none once the count is known to
-// have ended, and panel 1 then says how it ended. A press that was not held, while no count may
-// run, does what `idle` says. `then` runs after it in every case.
+// have ended, and panel 1 then says how it ended, unless a series or a start owns the automat
+// (panel 1 then keeps "STOP !"). A press that was not held, while no count may run, does what
+// `idle` says. `then` runs after it in every case.
 void PressStopKey(IdleStopKey idle, std::function<void()> then = {});
 
 // While stops are held: panel 1 says that they act once the automat has answered command N,

@@ -74,9 +74,9 @@ QString fieldOf(ServiceValue value) {
            prompt.mid(prompt.lastIndexOf(u'[')).toString();
 }
 
-// A series, a start key or a plateau measurement.
+// A series or a start owning the automat, or a plateau measurement.
 bool runInProgress(const Program& p) {
-    return p.run.RunActive || p.run.StartActive || p.plateau.PlateauRunActive != 0;
+    return SeriesBeingMeasured() || p.plateau.PlateauRunActive != 0;
 }
 
 void setPanel1(const QString& text) {
@@ -270,7 +270,13 @@ std::optional<ServiceOutcome> RunServiceItem(qint16 index) {
             // Also inside a running count's wait: this is the item that stops it. Inside
             // another exchange (a probe, an answer, a record, STOP's own wait) its STOP would
             // read that exchange's bytes as its answer: it is held until the answer is there.
-            PressStopKey(IdleStopKey::SendsWhileRunning);
+            // A series or a start is stopped wherever the press finds it, between its counts
+            // (RunState 0 then) and after an exchange it was held through alike.
+            PressStopKey(IdleStopKey::SendsWhileRunning, [] {
+                if (SeriesBeingMeasured()) {
+                    program().run.RunState = 2;
+                }
+            });
             return ServiceOutcome::Done;
         }
         case 30:

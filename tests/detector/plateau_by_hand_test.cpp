@@ -344,6 +344,8 @@ TEST_F(HandPlateau, ANewPlateauLeavesNoStripOrSelectorOfTheLast) {
     EXPECT_TRUE(line.requests.empty());
 }
 
+// A range refused leaves the plateau held, its view, its range, its time and RunState as they
+// were.
 TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {
     const QString limits = QStringLiteral("Sú zle zadané hranice merania VN !");
     const struct {
@@ -373,6 +375,7 @@ TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {
         held.view.setCell(1, 2, QStringLiteral("345"));
         held.view.point(1).series[0] = 345.0F;
         fresh->counts.MeasuringTime = 7;
+        fresh->run.RunState = 2;  // a stop left standing by an earlier plateau
         MeasurePlateauByHand(c.channel, HandPlateauRangeOf(c.min, c.max), 10);
         EXPECT_TRUE(freshLine.requests.empty()) << c.min << ".." << c.max;
         EXPECT_EQ(held.PlateauData.at(1, 2), 345.0F) << c.min << ".." << c.max << ": kept";
@@ -388,6 +391,7 @@ TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {
         EXPECT_EQ(messages[0].title, "Pozor");
         EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
         EXPECT_EQ(fresh->counts.MeasuringTime, 7) << "the held plateau's time stays";
+        EXPECT_EQ(fresh->run.RunState, 2) << c.min << ".." << c.max;
     }
 }
 

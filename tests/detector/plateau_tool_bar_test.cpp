@@ -58,7 +58,9 @@ TEST(PlateauFileFilter, ByMethod) {
     }
 }
 
-TEST_F(PlateauKeys, StartOutsideServiceModeOpensNothing) {
+// "start" opens the plateau measurement in service mode, and not while a series or its start
+// owns the automat: the HV and the counting time are the series' own.
+TEST_F(PlateauKeys, StartOpensNothingOutsideServiceModeNorDuringASeries) {
     ServiceCodeVariable code(QByteArray("ABCDE"));
     int opened = 0;
     t->requests.ShowPlateauMeasurement = [&] { ++opened; };
@@ -73,6 +75,14 @@ TEST_F(PlateauKeys, StartOutsideServiceModeOpensNothing) {
     t->config.ServiceCodeField = QStringLiteral("ABCDE");
     PlateauToolKey("start");
     EXPECT_EQ(opened, 1);
+
+    t->run.StartActive = true;  // the start checks the detector; no run yet
+    PlateauToolKey("start");
+    EXPECT_EQ(opened, 1);
+    ASSERT_EQ(t.dialogs.messages().size(), 2u);
+    EXPECT_EQ(t.dialogs.messages()[1].text,
+              "Počas merania série nie je možné meniť VN ani čas merania, plato je možné len "
+              "prezerať.");
 }
 
 TEST_F(PlateauKeys, StopAndMiniClearThePlateauRun) {

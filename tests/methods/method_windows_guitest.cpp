@@ -259,30 +259,38 @@ TEST_F(MethodWindowsTest, TheOthersUnloadAndComeBackFresh) {
 }
 
 // A run is busy from its entry to its end, also between two counts (RunState 0 then), and a
-// start key from its first step on.
+// start key from its first step on: the series' own window refuses to close, whatever MethodId
+// an editor or a menu set meanwhile; another window closes.
 TEST_F(MethodWindowsTest, AWindowWhoseRunIsActiveRefusesToClose) {
     struct Case {
         const char* window;
         int methodId;
+        const char* series;  // the window whose run or start is active
         bool runActive, startActive;
         bool closes;
     };
     const Case cases[] = {
-        {"Mereni8", 8, true, false, false},   {"Mereni8", 18, true, false, false},
-        {"trasa01", 2, true, false, false},   {"Mereni11", 12, true, false, false},
-        {"Mereni10", 10, false, true, false}, {"Mereni9", 5, true, false, true},
-        {"Mereni10", 10, false, false, true},
+        {"Mereni8", 8, "Mereni8", true, false, false},
+        {"Mereni8", 18, "Mereni8", true, false, false},
+        {"trasa01", 2, "trasa01", true, false, false},
+        {"Mereni11", 12, "Mereni11", true, false, false},
+        {"Mereni10", 10, "Mereni10", false, true, false},
+        {"Mereni8", 5, "Mereni8", false, true, false},  // a BETA row edited during the start
+        {"Mereni9", 5, "Mereni4", true, false, true},
+        {"Mereni9", 9, "Mereni4", false, true, true},
+        {"Mereni10", 10, "", false, false, true},
     };
     for (const Case& c : cases) {
         t->config.MethodId = static_cast<qint16>(c.methodId);
         t->run.RunState = 0;
         t->run.RunActive = c.runActive;
         t->run.StartActive = c.startActive;
+        t->run.SeriesWindow = QLatin1String(c.series);
         const std::size_t before = t.dialogs.calls.size();
         const bool closed = form(c.window).widget()->close();
         const std::string what = std::string(c.window) + " MethodId " + std::to_string(c.methodId) +
-                                 " run " + std::to_string(c.runActive) + " start " +
-                                 std::to_string(c.startActive);
+                                 " series of " + c.series + " run " + std::to_string(c.runActive) +
+                                 " start " + std::to_string(c.startActive);
         EXPECT_EQ(closed, c.closes) << what;
         EXPECT_EQ(loaded(c.window), !c.closes) << what;
         EXPECT_EQ(t.dialogs.calls.size() - before, c.closes ? 0u : 1u) << what;

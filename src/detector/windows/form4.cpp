@@ -123,7 +123,8 @@ void Form4::selectDetector(int index) {
 }
 
 void Form4::start() {
-    if (measuring_) {
+    // Before the boxes are read: their refusals would come first otherwise.
+    if (measuring_ || RefusedHvDuringSeries()) {
         return;
     }
     const bool main = SSOption1[0]->isChecked();

@@ -214,7 +214,8 @@ void napeti::followKeyStates() {
     for (QAction* key : Keys) {
         bool enabled = !plateauRun;
         if (key->objectName() == QLatin1String("start")) {
-            enabled = enabled && p.napeti.startKeyEnabled;
+            // However the window was shown: a series or a start owns the automat.
+            enabled = enabled && p.napeti.startKeyEnabled && !SeriesBeingMeasured();
         } else if (key->objectName() == QLatin1String("stop")) {
             enabled = p.napeti.stopKeyEnabled;
         }
@@ -226,8 +227,7 @@ void napeti::followKeyStates() {
 // plateau measurement does not count as a run, or the key would stay dead after every one.
 void napeti::activated() {
     Program& p = program();
-    p.napeti.startKeyEnabled =
-        IsServiceMode() && p.run.RunState != 1 && !p.run.RunActive && !p.run.StartActive;
+    p.napeti.startKeyEnabled = IsServiceMode() && p.run.RunState != 1 && !SeriesBeingMeasured();
     followKeyStates();
 }
 

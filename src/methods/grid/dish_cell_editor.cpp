@@ -303,8 +303,9 @@ bool EditDishCell(MethodWindow& window) {
     if (refusedOverHandledDish(grid, *def, row, col)) {
         return false;
     }
-    // A running series keeps its method and its high voltages whatever the operator edits.
-    if (!p.run.RunActive) {
+    // A series keeps its method and its high voltages whatever the operator edits, from its
+    // start on.
+    if (!SeriesBeingMeasured()) {
         p.config.MethodId = method->id;
         if (def->selectsStandard) {
             SelectStandardForMethod();

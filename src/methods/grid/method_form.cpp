@@ -1,6 +1,5 @@
 #include "methods/grid/method_form.h"
 
-#include "core/method_catalogue.h"
 #include "core/program.h"
 #include "core/sanitize_name.h"
 #include "methods/grid/dish_cell_editor.h"
@@ -165,17 +164,9 @@ void MethodForm::requestClose() {
 }
 
 bool MethodForm::mayUnload() const {
-    const Program& p = program();
-    const int active = p.config.MethodId;
-    const MethodRow* method = MethodByWindow(layout_.name);
-    const int id = method != nullptr ? method->id : 0;
-    const bool ownMethod = active == id || active == id + kPlateauPhaseOffset;
-    if ((p.run.RunActive || p.run.StartActive) && ownMethod) {
-        // The run keeps writing into this grid and saving it after every dish.
-        appDialogs().message(
-            QStringLiteral("Meranie tejto metódy prebieha. Okno nie je možné zatvoriť, kým sa "
-                           "meranie neskončí."),
-            QStringLiteral("Pozor"), MsgIcon::Exclamation);
+    // The series' own window, not the one MethodId names: an editor or a menu may have set
+    // another id meanwhile.
+    if (SeriesWindowRefusesClose(name())) {
         return false;
     }
     if (grid_.modified() && grid_.hasData()) {

@@ -37,6 +37,9 @@ bool RefusedDuringRun(MethodWindow& window, SeriesKey key) {
     if (!SeriesBeingMeasured()) {
         return false;
     }
+    if (key == SeriesKey::Start) {
+        return refuse(window, QStringLiteral("Meranie už prebieha, ďalší štart nie je možný."));
+    }
     const bool ownRun = window.name() == program().run.SeriesWindow;
     const bool refused = key == SeriesKey::NewSeries || key == SeriesKey::Clearing ||
                          key == SeriesKey::Load || ownRun;

@@ -5,7 +5,7 @@
 class DishGrid;
 class MethodWindow;
 
-// While a start key or a run is active (RunActive, StartActive) its series and its result file
+// While a series or a start owns the automat (SeriesBeingMeasured) its series and its result file
 // belong to it alone: nothing else may reshape, reload, evaluate or overwrite them. Per key:
 // - "novy", "nov", "opa" and "load" are refused in every window: they replace a series and the
 //   program-wide values the run reads or writes (ResultFilePath names its communication log; a
@@ -13,10 +13,11 @@ class MethodWindow;
 // - "anal" and "save" are refused in the running window itself (its keys come back on "stop"
 //   before the run has ended); in any other window "anal" works on that window's own series, and
 //   "save" writes any file but the running series' own;
-// - "start" refuses a second start itself; "stop", "tisk" and "exel" stay usable.
+// - "start" is refused in every window: one series or start at a time in the program (the
+//   running window's own key is off meanwhile); "stop", "tisk" and "exel" stay usable.
 // A refused key changes nothing and says why in panel 1 and in the window's own status bar (the
 // run rewrites panel 1 every second; the window's bar keeps the reason until its next estimate).
-enum class SeriesKey { NewSeries, Clearing, Load, Save, Evaluate };
+enum class SeriesKey { Start, NewSeries, Clearing, Load, Save, Evaluate };
 
 // True (and the reason shown) when `key` of `window` may not act while a series is measured.
 bool RefusedDuringRun(MethodWindow& window, SeriesKey key);

@@ -20,6 +20,7 @@
 #include "methods/runs/ra226_run.h"
 #include "methods/runs/run_end_estimate.h"
 #include "methods/toolbar/file_keys.h"
+#include "methods/toolbar/series_guard.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,32 +144,50 @@ QString askResultPath(MethodWindow& window, const MethodRow& method) {
     }
 }
 
-// Clears the start's mark on every way out.
+// The start's mark, cleared on every way out. Once the start has its file name it owns the
+// automat as its run will: the menus and its window's start key are off through the detector
+// check and the mechanics, and its end, however it comes, gives both back (the run's own end
+// cannot: the start still owns the automat then).
 class StartGuard {
 public:
-    explicit StartGuard(const MethodWindow& window) {
+    explicit StartGuard(const MethodWindow& window) : window_(window.name()) {
         RunVariables& run = program().run;
         run.StartActive = true;
-        run.SeriesWindow = window.name();
+        run.SeriesWindow = window_;
     }
     ~StartGuard() {
-        RunVariables& run = program().run;
-        run.StartActive = false;
-        run.SeriesWindow.clear();
+        Program& p = program();
+        p.run.StartActive = false;
+        p.run.SeriesWindow.clear();
+        if (!ownsAutomat_) {
+            return;
+        }
+        if (p.methodWindows.isLoaded(window_)) {
+            p.methodWindows.get(window_).setToolButtonEnabled(1, true);
+        }
+        SetMenuState(p.config.DetectorType != 0 ? 1 : 3);
+    }
+    void takeAutomat(MethodWindow& window) {
+        ownsAutomat_ = true;
+        SetMenuState(0);
+        window.setToolButtonEnabled(1, false);
     }
     StartGuard(const StartGuard&) = delete;
     StartGuard& operator=(const StartGuard&) = delete;
+
+private:
+    QString window_;
+    bool ownsAutomat_ = false;
 };
 
 void startKey(MethodWindow& window, const MethodRow& method) {
     const StartStopRule& rule = *method.startStop;
     Program& p = program();
     RunVariables& run = p.run;
-    if (run.StartActive || run.RunActive) {
-        p.statusBar.setText(1, QStringLiteral("Meranie už prebieha, ďalší štart nie je možný."));
+    if (RefusedDuringRun(window, SeriesKey::Start)) {
         return;
     }
-    const StartGuard guard(window);
+    StartGuard guard(window);
     p.config.MethodId = method.id;
     run.FirstEntryFlag = 0;
     ShowRunEndEstimate(window);
@@ -176,6 +195,7 @@ void startKey(MethodWindow& window, const MethodRow& method) {
     if (path.isEmpty()) {
         return;
     }
+    guard.takeAutomat(window);
     // The caption names the file once the run has written it (with the date word); a start
     // that writes nothing leaves the window its caption and its file.
     const QString earlierFile = window.resultFile();

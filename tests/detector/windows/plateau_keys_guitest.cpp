@@ -74,6 +74,16 @@ TEST_F(PlateauWindowKeys, KeysFollowTheLinkAndThePlateauRun) {
     EXPECT_FALSE(key(w, "start")->isEnabled());
     EXPECT_FALSE(key(w, "nacti")->isEnabled());
     EXPECT_TRUE(key(w, "stop")->isEnabled());
+
+    // A start checking the detector owns the automat however the window came up.
+    t->plateau.PlateauRunActive = 0;
+    t->run.StartActive = true;
+    w.followKeyStates();
+    EXPECT_FALSE(key(w, "start")->isEnabled());
+    EXPECT_TRUE(key(w, "nacti")->isEnabled());
+    t->run.StartActive = false;
+    w.followKeyStates();
+    EXPECT_TRUE(key(w, "start")->isEnabled());
 }
 
 TEST_F(PlateauWindowKeys, APrintThatFailsIsToldInPanel1) {

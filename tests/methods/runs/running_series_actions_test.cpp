@@ -1,4 +1,5 @@
 #include "core/dish_grid.h"
+#include "detector/plateau_by_hand.h"
 #include "detector/plateau_file_io.h"
 #include "detector/plateau_tool_bar.h"
 #include "detector/repetition_review.h"
@@ -8,6 +9,7 @@
 #include "methods/grid/grid_keys.h"
 #include "results/dish_mca_file.h"
 #include "run_rig.h"
+#include "service/service_menu.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QtEndian>
 
 #include <functional>
 #include <optional>
@@ -26,10 +29,12 @@
 // While a series is measured, the run alone writes what it counts with: whatever the operator
 // does meanwhile in the running window, in another method window, in the working-point window
 // or in the service menu, at any moment of a dish (its move, the wait for its conditions, its
-// count, its record's transfer), the running dish is moved, counted, marked, stored and
-// evaluated as it is without the action. Each series is started by its window's start key on
-// the simulated automat; the dish handled at the moment counts two repetitions, a dish before it
-// was counted, one was out of position ("Er").
+// count, its record's transfer) and of the start before it (the detector check's count and
+// record, the mechanics' initialisation), the running dish is moved, counted, marked, stored and
+// evaluated as it is without the action, and the menus are off. Each series is started by its
+// window's start key on the simulated automat; the dish handled at the moment counts two
+// repetitions, a dish before it was counted, one was out of position ("Er"). A stop from the
+// service menu ends the series there, wherever it finds it.
 
 namespace {
 
@@ -45,51 +50,84 @@ struct WindowCase {
     int alphaOfRunning = 0;         // BETA-ALFA: the alpha row of the running dish
     int starts = 1;                 // the settling windows of the HV set-up
     const char* spectrum = ".SPK";  // of the running dish
+    bool failureMark = true;        // the link's failure exit marks the running row
 };
 
 // BETA and ALFA par. 5: background, a dish out of position, the dish of the moment, a last one.
 // BETA-ALFA: three dishes, alpha rows 1-3, beta rows 5-7; the moment is the beta pass's dish 3,
 // whose alpha row is row 3. The counted row's time and repetitions, and the plateau's points
-// (10 s), are not the running dish's: taken over by the run they would show.
+// (10 s), are not the running dish's: taken over by the run they would show. The running row's
+// description is its own: a mark in front of it keeps it.
 const WindowCase kWindows[] = {
-    {"Mereni4", {"1=POZ|4=5|5=3", "1=VZO|4=5|5=1", "1=VZO|4=20|5=2", "1=VZO|4=5|5=1"}, 3, 1, 2, 2},
-    {"Mereni3", {"1=POZ|4=5|5=3", "1=VZO|4=5|5=1", "1=VZO|4=20|5=2", "1=VZO|4=5|5=1"}, 3, 1, 2, 2},
+    {"Mereni4",
+     {"1=POZ|4=5|5=3", "1=VZO|4=5|5=1", "1=VZO|3=vzorka|4=20|5=2", "1=VZO|4=5|5=1"},
+     3,
+     1,
+     2,
+     2},
+    {"Mereni3",
+     {"1=POZ|4=5|5=3", "1=VZO|4=5|5=1", "1=VZO|3=vzorka|4=20|5=2", "1=VZO|4=5|5=1"},
+     3,
+     1,
+     2,
+     2},
     {"Mereni8",
      {"0=1 alfa|1=POZ|4=5|5=3", "0=2 alfa|1=VZO|4=5|5=1", "0=3 alfa|1=VZO|4=5|5=1", "",
-      "0=1 beta|1=POZ|4=5|5=1", "0=2 beta|1=VZO|4=5|5=1", "0=3 beta|1=VZO|4=20|5=2"},
+      "0=1 beta|1=POZ|4=5|5=1", "0=2 beta|1=VZO|4=5|5=1", "0=3 beta|1=VZO|3=vzorka|4=20|5=2"},
      7,
      1,
      6,
      2,
      3,
      2,
-     ".SPB"},
+     ".SPB",
+     false},
+};
+
+// How the automat serves the series: as asked, with the running dish out of position, or with
+// the counting time of the running dish's last repetition refused (a wrong echo to every send):
+// the link's failure exit marks the dish's row.
+enum class Automat { AsAsked, OutOfPosition, TimeRefused };
+
+// Which moments an action is tried at (a bit each).
+enum When : unsigned {
+    kStart = 1,  // the start's: the running dish's row is not yet the run's
+    kDish = 2,   // every moment of the running dish
+    kCount = 4,  // the running dish's last count only
+    kRefusedTime = 8,
 };
 
 // The moments of the running dish, by the command that goes out for it, of which repetition, and
-// the time after it. The last repetition's count and transfer: the dish's spectrum file is the
-// one written after it.
+// the time after it; the start's moments by the command of the start, the first one. The last
+// repetition's count and transfer: the dish's spectrum file is the one written after it.
 struct Moment {
     const char* name;
     int code;
-    int repetition;
-    double after;        // [s]
-    bool outOfPosition;  // the running dish cannot be moved either: the link marks it
-    int command;         // the command waiting for its answer at the moment; 0 none
+    int repetition;  // 0: the start's
+    double after;    // [s]
+    Automat automat;
+    int command;        // the command waiting for its answer at the moment; 0 none
+    int stopsSentHere;  // STOPs a service stop sends here: while a count may run, or RunState 1
+                        // and nothing waits
+    unsigned when;      // the bits of the actions tried here
 };
 const Moment kMoments[] = {
-    {"its move", 9, 1, 0.05, false, 9},
-    {"its move, out of position", 9, 1, 0.05, true, 9},
-    {"the wait for its conditions", 9, 1, 2.0, false, 0},
-    {"its last count", 5, 2, 3.0, false, 5},
-    {"its last record's transfer", 7, 2, 0.02, false, 7},
+    {"the detector check's count", 5, 0, 0.5, Automat::AsAsked, 55, 1, kStart},
+    {"the detector check's record", 7, 0, 0.02, Automat::AsAsked, 7, 0, kStart},
+    {"the mechanics' initialisation", 8, 0, 0.5, Automat::AsAsked, 8, 0, kStart},
+    {"its move", 9, 1, 0.05, Automat::AsAsked, 9, 0, kDish},
+    {"its move, out of position", 9, 1, 0.05, Automat::OutOfPosition, 9, 0, kDish},
+    {"the wait for its conditions", 9, 1, 2.0, Automat::AsAsked, 0, 0, kDish},
+    {"its last count", 5, 2, 3.0, Automat::AsAsked, 5, 1, kDish | kCount},
+    {"its last record's transfer", 7, 2, 0.02, Automat::AsAsked, 7, 0, kDish},
+    {"its last counting time, refused", 3, 2, 0.001, Automat::TimeRefused, 3, 0, kRefusedTime},
 };
 
 struct Action;
 
 // One series of a window, with or without an action at a moment.
 struct Series {
-    Series(const WindowCase& w, bool outOfPosition) : w(w) {
+    Series(const WindowCase& w, Automat automat) : w(w), automat(automat) {
         auto& c = rig.t->config;
         c.MeasureInterval = 3;
         c.SaveSpectraFlag = 1;
@@ -101,7 +139,7 @@ struct Series {
             c.StandardRefDate[s] = QStringLiteral("12/12/2026");
         }
         rig.line.sim.scenario().moveStatus[w.outOfPosition] = 0x40;
-        if (outOfPosition) {
+        if (automat == Automat::OutOfPosition) {
             rig.line.sim.scenario().moveStatus[dishOf(w.running)] = 0x40;
         }
         rig.line.sim.scenario().mainRate = {{0, 1.0}, {dishOf(w.running), 3.0}};
@@ -121,9 +159,53 @@ struct Series {
         }
         preparePlateau();
         preparePb210();
+        rig.line.onRequest = [this, times = 0](const QByteArray& bytes) mutable {
+            if (this->automat == Automat::TimeRefused && isOfRunningDish(bytes, 3) &&
+                ++times == lastRepetition()) {
+                rig.line.sim.scenario().faults.line = {
+                    {automatsim::LineFaultKind::WrongEcho, quint8{0x03}, -1}};
+            }
+            if (onRequest) {
+                onRequest(bytes);
+            }
+        };
+        recordWhatTheWindowsAreAsked();
     }
 
     int dishOf(int row) const { return w.alphaOfRunning > 0 && row > 4 ? row - 4 : row; }
+
+    // A command `code` for the running dish (in BETA-ALFA, of its beta pass too).
+    bool isOfRunningDish(const QByteArray& bytes, int code) {
+        return RunRig::codeOf(static_cast<quint8>(bytes[0])) == code &&
+               rig.t->run.CurrentDishNo == dishOf(w.running) && rig.t->run.RunActive;
+    }
+    // The running dish's second repetition; in BETA-ALFA, after its alpha row's.
+    int lastRepetition() const { return (w.alphaOfRunning > 0 ? 1 : 0) + 2; }
+
+    // The reviews and spectrum drawings asked for, and panel 1's texts, as the windows get them.
+    struct Review {
+        int row;
+        qint16 ticked;
+    };
+    struct Drawing {
+        QString caption;
+        std::vector<std::array<qint32, CountResults::kChannels>> curves;
+    };
+    void recordWhatTheWindowsAreAsked() {
+        auto& requests = rig.t->requests;
+        requests.ShowRepetitionReview = [this](const WindowRequests::RepetitionReview& r) {
+            reviews.push_back({r.window->grid().row(), r.repetitions});
+        };
+        requests.DrawSpectrum = [this](const SpectrumCopy& spectrum,
+                                       const WindowRequests::SpectrumLabels& labels) {
+            drawings.push_back({labels.caption, spectrum.curves});
+        };
+        QObject::connect(&rig.t->statusBar, &StatusBarModel::changed, [this](int panel) {
+            if (panel == 1) {
+                panel1 << rig.t->statusBar.text(1);
+            }
+        });
+    }
 
     // A plateau file of 10-s points, read before the start: row 11 (620 V) is selected.
     void preparePlateau() {
@@ -153,23 +235,32 @@ struct Series {
 
     void start() {
         rig.t.dialogs.answerText(QStringLiteral("serie"));
+        answerTheRun();
+        rig.window->clickToolKey(QStringLiteral("start"));
+        rig.t.dialogs.forgetScript();
+    }
+    // The run's HV set-up: the configured HV, and its settling windows.
+    void answerTheRun() {
         rig.t.dialogs.answer(MsgAnswer::Yes);
         for (int k = 0; k < w.starts; ++k) {
             rig.t.dialogs.closeModal();
         }
-        rig.window->clickToolKey(QStringLiteral("start"));
-        rig.t.dialogs.forgetScript();
     }
 
     // `action` `moment.after` seconds after the running dish's command `moment.code` of its
-    // repetition `moment.repetition` (in BETA-ALFA, of its beta pass: its alpha row counts once).
+    // repetition `moment.repetition` (in BETA-ALFA, of its beta pass: its alpha row counts once),
+    // or after the start's first command `moment.code`.
     void at(const Moment& moment, std::function<void()> action) {
-        const int nth = (w.alphaOfRunning > 0 ? 1 : 0) + moment.repetition;
-        rig.line.onRequest = [this, &moment, action, nth,
-                              seen = 0](const QByteArray& bytes) mutable {
-            if (RunRig::codeOf(static_cast<quint8>(bytes[0])) != moment.code ||
-                rig.t->run.CurrentDishNo != dishOf(w.running) || !rig.t->run.RunActive ||
-                ++seen != nth) {
+        const int nth =
+            moment.repetition == 0 ? 1 : (w.alphaOfRunning > 0 ? 1 : 0) + moment.repetition;
+        onRequest = [this, &moment, action, nth, seen = 0](const QByteArray& bytes) mutable {
+            const RunVariables& run = rig.t->run;
+            const bool ofMoment =
+                moment.repetition == 0
+                    ? RunRig::codeOf(static_cast<quint8>(bytes[0])) == moment.code &&
+                          run.StartActive && !run.RunActive
+                    : isOfRunningDish(bytes, moment.code);
+            if (!ofMoment || ++seen != nth) {
                 return;
             }
             rig.t.clock.at(rig.t.clock.elapsed() + moment.after, [this, &moment, action] {
@@ -177,10 +268,23 @@ struct Series {
                 const LinkState& link = rig.t->link;
                 EXPECT_EQ(link.CommandInProgress ? link.ActiveCommand : 0, moment.command)
                     << moment.name;
+                // The menus lead to the port, the automat's configuration and the methods.
+                EXPECT_EQ(rig.menuStates.empty() ? -1 : rig.menuStates.back(), 0)
+                    << "the menus at " << moment.name;
                 acted = true;
+                // The start's moments come before the run's questions: the action's own
+                // answers go first.
+                if (moment.repetition == 0) {
+                    rig.t.dialogs.forgetScript();
+                }
+                requestsBefore = rig.line.requests.size();
+                panel1Before = panel1.size();
                 action();
-                // A refused action leaves its answers unasked.
+                // A refused action leaves its answers unasked; the run's are still to come.
                 rig.t.dialogs.forgetScript();
+                if (moment.repetition == 0) {
+                    answerTheRun();
+                }
             });
         };
     }
@@ -213,14 +317,33 @@ struct Series {
         return o;
     }
 
+    // The requests written and panel 1's texts from the action on.
+    std::vector<QByteArray> requestsAfter() const {
+        return {rig.line.requests.begin() + static_cast<std::ptrdiff_t>(requestsBefore),
+                rig.line.requests.end()};
+    }
+    QStringList panel1After() const { return panel1.mid(static_cast<qsizetype>(panel1Before)); }
+
     const WindowCase& w;
+    const Automat automat;
     RunRig rig;
+    std::function<void(const QByteArray&)> onRequest;
+    std::vector<Review> reviews;
+    std::vector<Drawing> drawings;
+    QStringList panel1;
     bool acted = false;
+    std::size_t requestsBefore = 0;
+    qsizetype panel1Before = 0;
 };
+
+// What an action does to the series: nothing, or it stops it.
+enum class Effect { None, Stops };
 
 struct Action {
     const char* name;
     std::function<void(Series&)> act;
+    unsigned when = kDish;
+    Effect effect = Effect::None;
     bool alphaRowOnly = false;  // only where the running dish has an alpha row
 };
 
@@ -247,34 +370,94 @@ void edit(Series& s, int row, int col, const char* typed) {
     EditDishCell(*s.rig.window);
 }
 
+// The review of `row` opens with the row's own "N [o]" ticked, `repetitions`; while a count runs
+// the editor ignores the double click.
+void review(Series& s, int row, qint16 repetitions) {
+    const bool counting = s.rig.t->run.RunState == 1;
+    s.rig.grid().setRow(row);
+    s.rig.grid().setCol(kSum);
+    EditDishCell(*s.rig.window);
+    if (counting) {
+        EXPECT_TRUE(s.reviews.empty());
+        return;
+    }
+    ASSERT_EQ(s.reviews.size(), 1u) << "the review of row " << row;
+    EXPECT_EQ(s.reviews[0].row, row);
+    EXPECT_EQ(s.reviews[0].ticked, repetitions) << "the boxes ticked in the review of row " << row;
+}
+
+// The first 256 channels (the short record) of five curves.
+using Curves = std::vector<std::vector<qint32>>;
+Curves firstChannels(const std::vector<std::array<qint32, CountResults::kChannels>>& curves) {
+    Curves out;
+    for (const auto& curve : curves) {
+        out.emplace_back(curve.begin(), curve.begin() + 256);
+    }
+    return out;
+}
+
+// The five repetitions of a spectrum file: repetition r, channel c at 2 + 4 (5 (c - 1) + r - 1).
+Curves repetitionsInFile(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QByteArray bytes = file.readAll();
+    Curves out(5, std::vector<qint32>(256));
+    for (int r = 1; r <= 5; ++r) {
+        for (int c = 1; c <= 256; ++c) {
+            const qsizetype at = 2 + 4 * (5 * (c - 1) + (r - 1));
+            out[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] =
+                at + 4 <= bytes.size() ? qFromLittleEndian<qint32>(bytes.constData() + at) : -1;
+        }
+    }
+    return out;
+}
+
+// The counted row (row 1 in every window) was set to three repetitions, the running dish to two.
+constexpr qint16 kCountedRepetitions = 3, kRunningRepetitions = 2;
+
+const QString kStartRefused = QStringLiteral("Meranie už prebieha, ďalší štart nie je možný.");
+
 const Action kActions[] = {
-    {"a click on the counted row", [](Series& s) { clickRow(s, s.w.counted); }},
-    {"a click on the row marked Er", [](Series& s) { clickRow(s, s.w.marked); }},
+    {"a click on the counted row", [](Series& s) { clickRow(s, s.w.counted); },
+     kStart | kDish | kRefusedTime},
+    {"a click on the row marked Er", [](Series& s) { clickRow(s, s.w.marked); },
+     kStart | kDish | kRefusedTime},
     {"the counted row's review opened",
-     [](Series& s) {
-         s.rig.grid().setRow(s.w.counted);
-         s.rig.grid().setCol(kSum);
-         EditDishCell(*s.rig.window);
-     }},
+     [](Series& s) { review(s, s.w.counted, kCountedRepetitions); }, kStart | kDish},
+    {"the running dish's review opened",
+     [](Series& s) { review(s, s.w.running, kRunningRepetitions); }},
     {"the counted row's spectra shown",
      [](Series& s) {
-         ShowDishSpectra({s.rig.window->name(), s.w.counted});
+         const ReviewedDish dish{s.rig.window->name(), s.w.counted};
+         ASSERT_TRUE(ShowDishSpectra(dish));
+         const QString path = DishSpectrumFileOf(dish).value_or(QString());
+         ASSERT_EQ(s.drawings.size(), 1u);
+         EXPECT_EQ(s.drawings[0].caption, QStringLiteral("Spektra : ") + path);
+         EXPECT_TRUE(firstChannels(s.drawings[0].curves) == repetitionsInFile(path))
+             << "the counted row's repetitions are drawn, not the running dish's";
      }},
     {"the running dish's selection",
      [](Series& s) {
-         WriteSelection({s.rig.window->name(), s.w.running}, {999, 1});
+         EXPECT_EQ(WriteSelection({s.rig.window->name(), s.w.running}, {999, 1}),
+                   SelectionWrite::Refused);
+     }},
+    {"the running dish's selection, the cursor on the counted row",
+     [](Series& s) {
+         clickRow(s, s.w.counted);
+         EXPECT_EQ(WriteSelection({s.rig.window->name(), s.w.running}, {999, 1}),
+                   SelectionWrite::Refused);
      }},
     {"the running dish's time edited", [](Series& s) { edit(s, s.w.running, kTime, "200"); }},
     {"the running dish's repetitions edited",
      [](Series& s) { edit(s, s.w.running, kRepetitions, "3"); }},
     {"the running dish's time edited in its alpha row",
-     [](Series& s) { edit(s, s.w.alphaOfRunning, kTime, "200"); }, true},
+     [](Series& s) { edit(s, s.w.alphaOfRunning, kTime, "200"); }, kDish, Effect::None, true},
     {"its alpha row's code deleted",
      [](Series& s) {
          const int row = s.w.alphaOfRunning;
          press(s, 46, 0, row, 1, row, 1);
      },
-     true},
+     kDish, Effect::None, true},
     {"a time and repetitions pasted into its alpha row",
      [](Series& s) {
          s.rig.t->clipBlock = {1, 1, kTime, kRepetitions};
@@ -282,27 +465,35 @@ const Action kActions[] = {
          const int row = s.w.alphaOfRunning;
          press(s, 86, kCtrlBit, row, kTime, row, kTime);
      },
-     true},
+     kDish, Effect::None, true},
+    {"Delete over the running dish's time",
+     [](Series& s) { press(s, 46, 0, s.w.running, kTime, s.w.running, kTime); }},
     {"a plateau read in the working-point window",
      [](Series& s) {
          s.rig.t.dialogs.answerOpenFile(s.plateauFile());
          PlateauToolKey(QStringLiteral("nacti"));
-     }},
+     },
+     kStart | kDish},
     {"the working point set there, Yes",
      [](Series& s) {
          s.rig.t.dialogs.answer(MsgAnswer::Yes);
          PlateauToolKey(QStringLiteral("nastav"));
-     }},
+     },
+     kStart | kDish},
     {"the plateau analysed there",
      [](Series& s) {
          s.rig.t.dialogs.answer(MsgAnswer::No).answer(MsgAnswer::No);
          PlateauToolKey(QStringLiteral("anal"));
      }},
+    {"a plateau measured by hand",
+     [](Series&) { MeasurePlateauByHand(PlateauChannel::Main, HandPlateauRangeOf(500, 1700), 10); },
+     kStart | kCount},
     {"another window evaluated, its efficiency declined",
      [](Series& s) {
          s.rig.t.dialogs.answer(MsgAnswer::No);
          s.rig.t->methodWindows.get(QStringLiteral("Mereni7")).clickToolKey(u"anal"_qs);
-     }},
+     },
+     kStart | kDish},
     {"new channel windows",
      [](Series& s) {
          s.rig.t.dialogs.answerModal([](QDialog& d) {
@@ -312,7 +503,26 @@ const Action kActions[] = {
              d.findChild<QAbstractButton*>(QStringLiteral("MyButton1"))->click();
          });
          ShowRoiDialog();
-     }},
+     },
+     kStart | kDish},
+    {"the running window closed",
+     [](Series& s) {
+         const QString name = s.rig.window->name();
+         s.rig.window->requestClose();
+         ASSERT_TRUE(s.rig.t->methodWindows.isLoaded(name)) << "the series' own window";
+     },
+     kStart | kCount},
+    {"the start key pressed again, there and in another window",
+     [](Series& s) {
+         EXPECT_FALSE(s.rig.window->toolButtonEnabled(1)) << "the running window's start key";
+         s.rig.window->clickToolKey(QStringLiteral("start"));
+         MethodWindow& other = s.rig.t->methodWindows.get(QStringLiteral("Mereni1"));
+         other.clickToolKey(QStringLiteral("start"));
+         EXPECT_EQ(other.statusText(), kStartRefused) << "in the window's own status bar";
+         EXPECT_EQ(s.rig.t->statusBar.text(1), kStartRefused);
+     },
+     kStart | kCount},
+    {"the service menu's stop", [](Series&) { RunServiceItem(7); }, kStart | kDish, Effect::Stops},
 };
 
 class RunningSeriesActions : public testing::TestWithParam<WindowCase> {};
@@ -327,29 +537,61 @@ INSTANTIATE_TEST_SUITE_P(Windows, RunningSeriesActions, testing::ValuesIn(kWindo
 
 TEST_P(RunningSeriesActions, LeaveTheRunningDishAsItIsWithoutThem) {
     const WindowCase& w = GetParam();
-    for (const bool outOfPosition : {false, true}) {
+    for (const Automat automat : {Automat::AsAsked, Automat::OutOfPosition, Automat::TimeRefused}) {
+        if (automat == Automat::TimeRefused && !w.failureMark) {
+            continue;
+        }
         // One Program at a time: the series without an action ends before the others begin.
-        const Series::Outcome expected = [&w, outOfPosition] {
-            Series plain(w, outOfPosition);
+        const Series::Outcome expected = [&w, automat] {
+            Series plain(w, automat);
             plain.start();
             return plain.outcome();
         }();
         ASSERT_FALSE(expected.file.isEmpty());
-        ASSERT_EQ(expected.row.value(1), outOfPosition ? u"Er"_qs : u"VZO"_qs);
-        ASSERT_EQ(expected.row.value(kRepetitions), u"2"_qs);
+        ASSERT_EQ(expected.row.value(1), automat == Automat::OutOfPosition ? u"Er"_qs : u"VZO"_qs);
+        if (automat != Automat::OutOfPosition) {
+            ASSERT_EQ(
+                expected.row.value(3),
+                automat == Automat::TimeRefused
+                    ? u"POZOR, meranie prerušené t[s]=0 PC-QRV 3 (komunikácia - príkaz č.:3) vzorka"_qs
+                    : u"vzorka"_qs);
+        }
+        ASSERT_EQ(expected.row.value(kRepetitions),
+                  automat == Automat::TimeRefused ? u"1"_qs : u"2"_qs);
         for (const Moment& moment : kMoments) {
-            if (moment.outOfPosition != outOfPosition) {
+            if (moment.automat != automat) {
                 continue;
             }
             for (const Action& action : kActions) {
-                if (action.alphaRowOnly && w.alphaOfRunning == 0) {
+                if ((action.when & moment.when) == 0 ||
+                    (action.alphaRowOnly && w.alphaOfRunning == 0)) {
                     continue;
                 }
                 SCOPED_TRACE(std::string(action.name) + " during " + moment.name);
-                Series s(w, outOfPosition);
+                Series s(w, automat);
                 s.at(moment, [&s, &action] { action.act(s); });
                 s.start();
                 ASSERT_TRUE(s.acted);
+                if (action.effect == Effect::Stops) {
+                    // The series ends where the stop found it: no count after it, a STOP only
+                    // where one may run, and the menus and the start key back.
+                    const auto after = s.requestsAfter();
+                    EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                                            [](const QByteArray& r) {
+                                                return RunRig::codeOf(static_cast<quint8>(r[0])) ==
+                                                       5;
+                                            }),
+                              0)
+                        << "a count after the stop";
+                    EXPECT_EQ(std::count(after.begin(), after.end(), QByteArray(1, '\x06')),
+                              moment.stopsSentHere);
+                    EXPECT_FALSE(s.panel1After().contains(u"Meranie bolo úspěšne ukončené..."_qs))
+                        << "a count of the series' own told as its end";
+                    EXPECT_FALSE(s.rig.t->run.StartActive || s.rig.t->run.RunActive);
+                    EXPECT_EQ(s.rig.menuStates.back(), 1);
+                    EXPECT_TRUE(s.rig.window->toolButtonEnabled(1));
+                    continue;
+                }
                 const Series::Outcome got = s.outcome();
                 EXPECT_EQ(got.row, expected.row);
                 EXPECT_EQ(got.file, expected.file) << "the result file";

@@ -271,26 +271,36 @@ TEST_F(StartStop, AStopDuringTheDetectorCheckEndsTheStart) {
     EXPECT_EQ(rig.t->run.RunState, 2);
 }
 
-TEST_F(StartStop, OneStartAtATimeInTheWholeProgram) {
-    rig.fill({{"VZO", "20", "1"}});
-    bool pressed = false;
-    rig.line.onRequest = [&](const QByteArray& bytes) {
-        if (!pressed && RunRig::codeOf(static_cast<quint8>(bytes[0])) == 9) {
-            pressed = true;
-            rig.t.clock.at(rig.t.clock.elapsed() + 0.5, [this] {
-                window("Mereni3").clickToolKey(QStringLiteral("start"));
-                rig.window->clickToolKey(QStringLiteral("start"));
-                EXPECT_EQ(rig.t->statusBar.text(1),
-                          QStringLiteral("Meranie už prebieha, ďalší štart nie je možný."));
-            });
-        }
-    };
-    rig.t.dialogs.answerText(QStringLiteral("a"));
-    answerConfiguredHv();
-    rig.window->clickToolKey(QStringLiteral("start"));
-    EXPECT_TRUE(pressed);
-    EXPECT_EQ(rig.t.dialogs.scriptLeft(), 0u);
-    EXPECT_EQ(rig.codes().count(QLatin1Char('8')), 1);
+// During the start (the mechanics' initialisation) as during the run (a dish's move) the running
+// window's start key is off, and a start key pressed in another window is refused where the
+// operator can read it, in that window's own status bar: panel 1 is the link's.
+TEST(StartKeys, OneStartAtATimeInTheWholeProgram) {
+    const QString refused = QStringLiteral("Meranie už prebieha, ďalší štart nie je možný.");
+    for (const int code : {8, 9}) {
+        SCOPED_TRACE(code);
+        RunRig rig;
+        rig.fill({{"VZO", "20", "1"}});
+        MethodWindow& other = rig.t->methodWindows.get(QStringLiteral("Mereni3"));
+        bool pressed = false;
+        rig.line.onRequest = [&](const QByteArray& bytes) {
+            if (!pressed && RunRig::codeOf(static_cast<quint8>(bytes[0])) == code) {
+                pressed = true;
+                rig.t.clock.at(rig.t.clock.elapsed() + 0.5, [&] {
+                    EXPECT_FALSE(rig.window->toolButtonEnabled(1));
+                    other.clickToolKey(QStringLiteral("start"));
+                    EXPECT_EQ(other.statusText(), refused);
+                    EXPECT_EQ(rig.t->statusBar.text(1), refused);
+                });
+            }
+        };
+        rig.t.dialogs.answerText(QStringLiteral("a"));
+        rig.t.dialogs.answer(MsgAnswer::Yes).closeModal();
+        rig.window->clickToolKey(QStringLiteral("start"));
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(rig.t.dialogs.scriptLeft(), 0u);
+        EXPECT_EQ(rig.codes().count(QLatin1Char('8')), 1);
+        EXPECT_TRUE(rig.window->toolButtonEnabled(1)) << "back after the series";
+    }
 }
 
 // The start key of each window runs its series: after the detector check and the mechanics the
