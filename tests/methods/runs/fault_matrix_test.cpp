@@ -174,8 +174,9 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
         if (row.when == When::AtStart) {
             row.arm(rig);
         } else {
-            const auto [code, nth] =
-                row.when == When::AtDishTwo ? std::pair{9, 2} : std::pair{7, 4};
+            const bool dishTwo = row.when == When::AtDishTwo;
+            const int code = dishTwo ? 9 : 7;
+            const int nth = dishTwo ? 2 : 4;
             rig.line.onRequest = [&rig, &row, code, nth,
                                   seen = 0](const QByteArray& bytes) mutable {
                 if (RunRig::codeOf(static_cast<quint8>(bytes[0])) == code && ++seen == nth) {
