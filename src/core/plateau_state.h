@@ -80,6 +80,14 @@ struct PlateauState {
     // plateau replaces it (every view reset).
     std::optional<LookedAtPlateau> LookedAt;
 
+    // HvStart, HvEnd and HvStep together.
+    PlateauRange range() const { return {HvStart, HvEnd, HvStep}; }
+    void setRange(const PlateauRange& r) {
+        HvStart = r.start;
+        HvEnd = r.end;
+        HvStep = r.step;
+    }
+
     // What the working-point window shows; the procedures write here, the window draws it.
     PlateauView view;
 };

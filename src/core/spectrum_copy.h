@@ -5,11 +5,11 @@
 #include <array>
 #include <vector>
 
-// The spectra the spectrum window shows, its own copy as its loader drew them (a dish's spectrum
-// file, the transfer, the last measured dish): the five curves, the channel count and the values
-// beside them. Everything the window does later (a redraw, the cursor's caption, "Posl. kanál",
-// "Integrál", "Export", "Tlač") reads this copy, never the program's arrays, which the next
-// record of a running series overwrites.
+// What the spectrum window shows, copied when it was drawn (from a dish's spectrum file, the
+// transfer or the last measured dish): the five curves, the channel count and the values beside
+// them. Whatever the window does afterwards (redraw, cursor caption, last channel, integral,
+// export, print) reads this copy, not the program's arrays, which the next record of a running
+// series overwrites.
 struct SpectrumCopy {
     static constexpr int kCurves = 5;
     static constexpr int kChannels = 1024;

@@ -64,7 +64,7 @@ bool writeFile(const QString& path) {
 // range keeps the program's.
 PlateauRange loadedRange(const Program& p) {
     const auto& limits = p.config.HvLimits;
-    PlateauRange range{p.plateau.HvStart, p.plateau.HvEnd, p.plateau.HvStep};
+    PlateauRange range = p.plateau.range();
     switch (p.config.DetectorType) {
         case 0:
             return {1, 1024, 1};
@@ -206,9 +206,7 @@ bool readFile(const QString& path, PlateauSettings settings) {
     // standard steps over the program's.
     const PlateauRange range = loadedRange(p);
     if (settings == PlateauSettings::TakeOver) {
-        p.plateau.HvStart = range.start;
-        p.plateau.HvEnd = range.end;
-        p.plateau.HvStep = range.step;
+        p.plateau.setRange(range);
     }
     ResetPlateauView(range);
     takeOver(p, *content, settings, range);

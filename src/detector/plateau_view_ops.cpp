@@ -16,8 +16,7 @@ qint16 hundredthStep(int start, int end) {
 }  // namespace
 
 void ResetPlateauView() {
-    const PlateauState& plateau = program().plateau;
-    ResetPlateauView({plateau.HvStart, plateau.HvEnd, plateau.HvStep});
+    ResetPlateauView(program().plateau.range());
 }
 
 void ResetPlateauView(const PlateauRange& labels) {
@@ -94,9 +93,7 @@ void TakeOverLookedAtPlateau() {
     p.plateau.LookedAt.reset();
     p.config.ProposedHv = looked.proposedHv;
     p.config.SecondaryHv = looked.secondaryHv;
-    p.plateau.HvStart = looked.range.start;
-    p.plateau.HvEnd = looked.range.end;
-    p.plateau.HvStep = looked.range.step;
+    p.plateau.setRange(looked.range);
 }
 
 void SelectPlateauPoint(int row) {

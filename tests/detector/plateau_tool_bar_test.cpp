@@ -40,6 +40,21 @@ protected:
     QString path(const char* name) const { return QDir(t.dataFolder()).filePath(name); }
 };
 
+// A par. 5 plateau of a proportional detector in `slot`, points of `countTime` [s] every 40 V
+// from 500 V, counting `firstCounts` and `countStep` more at each point.
+PlateauFileContent alphaPar5Plateau(qint16 slot, qint16 countTime, int firstCounts, int countStep) {
+    PlateauFileContent c;
+    c.detectorType = 2;
+    c.slot = slot;
+    c.methodId = 3;
+    c.countTime = countTime;
+    for (int i = 0; i < plateau_file::kRows; ++i) {
+        c.mainHv[i] = static_cast<float>(500 + 40 * i);
+        c.mainCounts[i] = static_cast<float>(firstCounts + countStep * i);
+    }
+    return c;
+}
+
 }  // namespace
 
 TEST(PlateauFileFilter, ByMethod) {
@@ -133,15 +148,7 @@ TEST_F(PlateauKeys, SaveAsksBeforeOverwritingAndCancelWritesNothing) {
 }
 
 TEST_F(PlateauKeys, LoadShowsThePlateauAndNamesTheFileInTheCaption) {
-    PlateauFileContent c;
-    c.detectorType = 2;
-    c.slot = 2;
-    c.methodId = 3;
-    c.countTime = 20;
-    for (int i = 0; i < plateau_file::kRows; ++i) {
-        c.mainHv[i] = static_cast<float>(500 + 40 * i);
-        c.mainCounts[i] = static_cast<float>(100 + i);
-    }
+    const PlateauFileContent c = alphaPar5Plateau(2, 20, 100, 1);
     const QString file = path("good.pla");
     writeBytes(file, EncodePlateauFile(c));
     int captions = 0;
@@ -301,17 +308,9 @@ TEST_F(PlateauKeys, AnalWithoutAWorkingPointOffersNoHvOfEarlierWork) {
 // stores 620 V / 777 V, read again row 4 is selected, and "Analýza" takes it over and slides its
 // window of 250 V / 40 V = 6 rows (first centre row 4), not 250 V / 11 V = 22 rows (row 12).
 TEST_F(PlateauKeys, APlateauLookedAtDuringASeriesKeepsItsOwnVoltagesAndRange) {
-    PlateauFileContent c;
-    c.detectorType = 2;
-    c.slot = 1;
-    c.methodId = 3;
-    c.countTime = 10;
+    PlateauFileContent c = alphaPar5Plateau(1, 10, 1000, 10);
     c.proposedHv = 620;
     c.secondaryHvValue = 777;
-    for (int i = 0; i < plateau_file::kRows; ++i) {
-        c.mainHv[i] = static_cast<float>(500 + 40 * i);
-        c.mainCounts[i] = static_cast<float>(1000 + 10 * i);
-    }
     const QString looked = path("looked.pla");
     writeBytes(looked, EncodePlateauFile(c));
     auto& config = t->config;
