@@ -73,7 +73,8 @@ enum class StopOf {
 };
 
 // The bytes STOP's exchange reads. Ahead of its answer they are judged as every end read of a
-// count: the first end byte (0F, 0E) is the count's end; the automat's answer to STOP is its own
+// count: the first end byte (0F, 0E) is the count's end (of a count left running, the first that
+// can be its end, `of`); the automat's answer to STOP is its own
 // 06. A STOP sent again owes one 06 per send: an answer held up past its send's 3 s comes beside
 // the next send's, and each further 06 is STOP's too, never the next exchange's. Once every send
 // has its 06, what follows is judged by no one, in the same read as in a later one: STOP has
@@ -265,34 +266,6 @@ bool countEndWaiting() {
     return true;
 }
 
-StopOutcome stopMeasurement(StopOf of) {
-    Program& p = program();
-    if (ProgramIsEnding()) {
-        // The power-failure countdown sends its own STOP while the count may still run.
-        p.run.RunState = 2;
-        return {};
-    }
-    if (p.config.CommPortNumber <= 0) {
-        p.run.RunState = 2;
-        setMenuState(1);
-        return {};
-    }
-    if (p.link.CountingWaitTakesStop) {
-        // A stop inside a count's wait: the wait sends STOP at its next poll, so that the end
-        // byte STOP's exchange may read ends the count there.
-        qCDebug(lcLink) << "STOP left to the count's wait";
-        p.run.RunState = 2;
-        return {};
-    }
-    StopOutcome outcome;
-    {
-        const auto busy = lineBusyScope();
-        outcome = sendStop(of);
-    }
-    ActOnHeldStops();
-    return outcome;
-}
-
 }  // namespace
 
 bool ProbeAutomatLink() {
@@ -396,6 +369,38 @@ bool CheckAutomatLink() {
     ActOnHeldStops();
     return answered;
 }
+
+namespace {
+
+StopOutcome stopMeasurement(StopOf of) {
+    Program& p = program();
+    if (ProgramIsEnding()) {
+        // The power-failure countdown sends its own STOP while the count may still run.
+        p.run.RunState = 2;
+        return {};
+    }
+    if (p.config.CommPortNumber <= 0) {
+        p.run.RunState = 2;
+        setMenuState(1);
+        return {};
+    }
+    if (p.link.CountingWaitTakesStop) {
+        // A stop inside a count's wait: the wait sends STOP at its next poll, so that the end
+        // byte STOP's exchange may read ends the count there.
+        qCDebug(lcLink) << "STOP left to the count's wait";
+        p.run.RunState = 2;
+        return {};
+    }
+    StopOutcome outcome;
+    {
+        const auto busy = lineBusyScope();
+        outcome = sendStop(of);
+    }
+    ActOnHeldStops();
+    return outcome;
+}
+
+}  // namespace
 
 StopOutcome StopMeasurement() {
     return stopMeasurement(StopOf::Count);
