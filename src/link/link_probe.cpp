@@ -74,12 +74,12 @@ enum class StopOf {
 
 // The bytes STOP's exchange reads. Ahead of its answer they are judged as every end read of a
 // count: the first end byte (0F, 0E) is the count's end (of a count left running, the first that
-// can be its end: `of`); the automat's answer to STOP is its own 06. A STOP sent again owes one
-// 06 per send: an answer held up past its send's 3 s comes beside the next send's, and each further 06 is STOP's too, never the next exchange's. Once every send
-// has its 06, what follows is judged by no one, in the same read as in a later one: STOP has
-// stopped the count, and however the line splits the bytes, the count ends the same way. Bytes
-// that were waiting before STOP went out are no answer to it, whatever they are. Everything else
-// belongs to no exchange and goes.
+// can be its end: `of`); the automat's answer to STOP is its own 06. A STOP sent again owes one 06
+// per send: an answer held up past its send's 3 s comes beside the next send's, and each further 06
+// is STOP's too, never the next exchange's. Once every send has its 06, what follows is judged by
+// no one, in the same read as in a later one: STOP has stopped the count, and however the line
+// splits the bytes, the count ends the same way. Bytes that were waiting before STOP went out are
+// no answer to it, whatever they are. Everything else belongs to no exchange and goes.
 struct StopBytes {
     StopOf of = StopOf::Count;
     QByteArray countEnd;  // the count's end byte, or empty
