@@ -145,7 +145,8 @@ StopOutcome sendStop(StopOf of) {
         qCDebug(lcLink) << "STOP: port not open:" << line.errorString();
     }
     StopOutcome outcome;
-    StopBytes came{of};
+    StopBytes came;
+    came.of = of;
     std::optional<double> endByteAt;  // [s] when the count's end byte was read
     std::vector<double> sentAt;       // [s] each send
     const auto take = [&came, &endByteAt, &clock](QByteArrayView bytes, bool beforeStop) {
