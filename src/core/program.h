@@ -155,6 +155,9 @@ struct LinkState {
     // The operator's stops that have acted so far (RequestStop, at once or held).
     int OperatorStops = 0;
     AutomatCount Count = AutomatCount::None;
+    // [s, monotonic clock] when the first send of the last start went out: with CountSetTime,
+    // the earliest moment that count's own end byte 0F can come.
+    double CountStartedAt = 0;
     // The STOPs whose last send got no answer, so far (link/link_probe).
     int UnansweredStops = 0;
     // Panel 1's text for the link failure that ended the last command with RunState 2 (no echo,

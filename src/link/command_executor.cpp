@@ -362,6 +362,7 @@ CommandEnd runCommand(CommandCall& call) {
     }
     const bool isStop = call.code == 6;
     for (;;) {
+        const qint16 runStateBeforeProbe = p.run.RunState;
         if (!isStop && !ProbeAutomatLink()) {
             if (line.isLost()) {
                 LostLineExit(call);
@@ -376,6 +377,12 @@ CommandEnd runCommand(CommandCall& call) {
             p.run.RunState = 2;
             return CommandEnd::ProbeFailed;
         }
+        // The probe's retry marks a count as running, as the old program's did. No count runs for
+        // it: left standing after a call that starts none, the editor, the working-point window,
+        // the exit's STOP and the battery check would read it as one. A start sets its own 1.
+        if (p.run.RunState == 1 && runStateBeforeProbe != 1) {
+            p.run.RunState = runStateBeforeProbe;
+        }
         SetLinkUp(true);
         if (!buildCommand(call)) {
             return CommandEnd::FailureExit;
@@ -389,8 +396,12 @@ CommandEnd runCommand(CommandCall& call) {
         qCDebug(lcLink).noquote() << "command" << call.code << "attempt" << link.AttemptCount
                                   << "out:" << link.LastCommandText.toHex(' ');
         if (call.row != nullptr && call.row->rule == AnswerRule::StartAnswer) {
-            // From here on the automat may be counting, whatever becomes of the answer.
+            // From here on the automat may be counting, whatever becomes of the answer. Its count
+            // can have begun with the call's first send.
             link.Count = AutomatCount::MayRun;
+            if (link.AttemptCount == 1) {
+                link.CountStartedAt = appClock().monotonicSeconds();
+            }
         }
         const double sentAt = appClock().monotonicSeconds();
         if (!line.write(link.LastCommandText)) {

@@ -47,6 +47,7 @@ enum class CommandEnd {
 //
 // While RunState is 2 a command does not go out when a port is configured (the probe ends at
 // its first poll); a caller that must send after a stop sets RunState to another value first.
+// The 1 that a probe's retry leaves marks no count: the call goes on with RunState as it was.
 // A time or a start (3, 5, 55) first stops a count that may still run (StopCountThatMayRun):
 // it goes out only once the automat has stopped, with RunState as the caller left it; a stop
 // that came meanwhile ends the call as Stopped.

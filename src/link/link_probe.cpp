@@ -10,6 +10,7 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -44,15 +45,43 @@ auto lineBusyScope() {
     return qScopeGuard([&link, before] { link.CommandInProgress = before; });
 }
 
+// The first byte among `bytes` that can be the end of the count left running: 0E whenever it
+// comes, since the automat breaks a count off at any moment; 0F only once the count's set time
+// can have run since its start went out. A 0F before that is no end of that count (a stray byte,
+// a mechanics status of 0x0F): the count runs on.
+std::optional<char> leftCountEndByte(QByteArrayView bytes) {
+    const Program& p = program();
+    const bool setTimeRun =
+        appClock().monotonicSeconds() - p.link.CountStartedAt >= p.counts.CountSetTime;
+    const auto end = std::ranges::find_if(bytes, [setTimeRun](char byte) {
+        return byte == kCountEndInterrupted || (byte == kCountEndCompleted && setTimeRun);
+    });
+    if (end == bytes.end()) {
+        return std::nullopt;
+    }
+    return *end;
+}
+
+// Whose end byte a STOP may read ahead of its answer.
+enum class StopOf {
+    // The count's wait or any stop of the operator's: the first end byte, as every end read of a
+    // count is judged.
+    Count,
+    // The count left running, which a time or a start stops first: only a byte that can be its
+    // end (leftCountEndByte).
+    LeftCount,
+};
+
 // The bytes STOP's exchange reads. Ahead of its answer they are judged as every end read of a
-// count: the first end byte (0F, 0E) is the count's end; the automat's answer to STOP is its own
-// 06. A STOP sent again owes one 06 per send: an answer held up past its send's 3 s comes beside
-// the next send's, and each further 06 is STOP's too, never the next exchange's. Once every send
-// has its 06, what follows is judged by no one, in the same read as in a later one: STOP has
-// stopped the count, and however the line splits the bytes, the count ends the same way. Bytes
-// that were waiting before STOP went out are no answer to it, whatever they are. Everything else
-// belongs to no exchange and goes.
+// count: the first end byte (0F, 0E) is the count's end (of a count left running, the first that
+// can be its end: `of`); the automat's answer to STOP is its own 06. A STOP sent again owes one 06
+// per send: an answer held up past its send's 3 s comes beside the next send's, and each further 06
+// is STOP's too, never the next exchange's. Once every send has its 06, what follows is judged by
+// no one, in the same read as in a later one: STOP has stopped the count, and however the line
+// splits the bytes, the count ends the same way. Bytes that were waiting before STOP went out are
+// no answer to it, whatever they are. Everything else belongs to no exchange and goes.
 struct StopBytes {
+    StopOf of = StopOf::Count;
     QByteArray countEnd;  // the count's end byte, or empty
     int sent = 0;         // STOPs gone out
     int answers = 0;      // their 06s read, one per send at most
@@ -88,7 +117,9 @@ struct StopBytes {
 private:
     void noteCountEnd(QByteArrayView bytes) {
         if (countEnd.isEmpty()) {
-            if (const std::optional<char> end = firstCountEndByte(bytes)) {
+            const std::optional<char> end =
+                of == StopOf::LeftCount ? leftCountEndByte(bytes) : firstCountEndByte(bytes);
+            if (end) {
                 countEnd = QByteArray(1, *end);
             }
         }
@@ -105,7 +136,7 @@ QString stopText(int send) {
 // exchange: that byte is the count's end (logged as the automat's), and STOP waits on for its
 // own answer. While the count may still run, a STOP lost on the line is sent again: the automat
 // would count on, and its end byte would come in the middle of the next exchange.
-StopOutcome sendStop() {
+StopOutcome sendStop(StopOf of) {
     Program& p = program();
     LinkState& link = p.link;
     SerialLine& line = appSerial();
@@ -115,6 +146,7 @@ StopOutcome sendStop() {
     }
     StopOutcome outcome;
     StopBytes came;
+    came.of = of;
     std::optional<double> endByteAt;  // [s] when the count's end byte was read
     std::vector<double> sentAt;       // [s] each send
     const auto take = [&came, &endByteAt, &clock](QByteArrayView bytes, bool beforeStop) {
@@ -209,16 +241,19 @@ StopOutcome sendStop() {
     return outcome;
 }
 
-// The bytes waiting before a STOP for a count left running: an end byte among them has ended
-// that count, and a STOP now would be answered after it, into the next command's answer wait.
-// That end byte is logged as the automat's; bytes without one are discarded, as STOP would.
+// The bytes waiting before a STOP for a count left running, on the open line or on the line
+// parked between commands, whose next open would discard them: an end byte of that count among
+// them has ended it, and a STOP now would be answered after it, into the next command's answer
+// wait. That end byte is logged as the automat's; the other bytes are discarded, as STOP would.
 bool countEndWaiting() {
     SerialLine& line = appSerial();
-    if (!line.isOpen() || line.bytesWaiting() == 0) {
+    const QByteArray waiting = !line.isOpen()            ? line.readParked()
+                               : line.bytesWaiting() > 0 ? line.readAll()
+                                                         : QByteArray();
+    if (waiting.isEmpty()) {
         return false;
     }
-    const QByteArray waiting = line.readAll();
-    const std::optional<char> end = firstCountEndByte(waiting);
+    const std::optional<char> end = leftCountEndByte(waiting);
     qCDebug(lcLink).noquote() << "count left running, waiting:" << waiting.toHex(' ');
     if (!end) {
         return false;
@@ -335,7 +370,9 @@ bool CheckAutomatLink() {
     return answered;
 }
 
-StopOutcome StopMeasurement() {
+namespace {
+
+StopOutcome stopMeasurement(StopOf of) {
     Program& p = program();
     if (ProgramIsEnding()) {
         // The power-failure countdown sends its own STOP while the count may still run.
@@ -357,10 +394,16 @@ StopOutcome StopMeasurement() {
     StopOutcome outcome;
     {
         const auto busy = lineBusyScope();
-        outcome = sendStop();
+        outcome = sendStop(of);
     }
     ActOnHeldStops();
     return outcome;
+}
+
+}  // namespace
+
+StopOutcome StopMeasurement() {
+    return stopMeasurement(StopOf::Count);
 }
 
 bool StopCountThatMayRun() {
@@ -371,7 +414,7 @@ bool StopCountThatMayRun() {
     }
     const qint16 runState = p.run.RunState;
     const int operatorStops = link.OperatorStops;
-    const StopOutcome stop = StopMeasurement();
+    const StopOutcome stop = stopMeasurement(StopOf::LeftCount);
     // A stop asked for while STOP waited (a held stop key, the exit, a power failure) is a stop
     // of the caller's, not of the count left running.
     if (CountMayRun(link.Count) || link.OperatorStops != operatorStops ||

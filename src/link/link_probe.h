@@ -57,8 +57,11 @@ StopOutcome StopMeasurement();
 // Before a time or a start goes out (SendAutomatCommand does it for 3, 5 and 55), and before the
 // first command of a path that goes on to count: while a count may still run (a STOP got no
 // answer, or a start's end never came), STOP goes first, so that nothing is taken for the running
-// count's and its end byte for an answer. The count's end byte among the bytes waiting has ended
-// it already: no STOP, whose answer would come into the next command's wait. True when no count
+// count's and its end byte for an answer. The count's end byte among the bytes waiting, on the
+// open line or on the line parked since the last command, has ended it already: no STOP, whose
+// answer would come into the next command's wait. Its end is 0E whenever it comes, 0F only once
+// the count's set time can have run since its start went out; the same holds for what STOP reads
+// ahead of its answer. True when no count
 // may run then, RunState as it was; false, RunState 2, when STOP got no answer again or a stop
 // came while it waited (the operator's, held till STOP had its answer, the exit, a power
 // failure). Without a port nothing is sent.

@@ -155,6 +155,19 @@ void QtSerialLine::park() {
     parked_ = true;
 }
 
+QByteArray QtSerialLine::readParked() {
+    if (!parked_ || !port_.isOpen()) {
+        return {};
+    }
+    port_.waitForReadyRead(0);
+    port_.clearError();
+    const QByteArray bytes = port_.readAll();
+    if (!bytes.isEmpty()) {
+        qCDebug(lcSerial) << "in while parked" << bytes.toHex(' ');
+    }
+    return bytes;
+}
+
 bool QtSerialLine::isOpen() const {
     return port_.isOpen() && !parked_;
 }

@@ -43,6 +43,9 @@ public:
     // device open, so that the next open() costs no system open, lock file or settings; close()
     // really closes it. By default the same as close().
     virtual void park() { close(); }
+    // While parked: what has arrived since park(), which the next open() would discard, read now
+    // (a count's end byte may be among it). Empty on a line that is open or closed.
+    virtual QByteArray readParked() { return {}; }
     virtual bool isOpen() const = 0;
     // False with errorString() set when the bytes could not all be handed to the port.
     virtual bool write(const QByteArray& bytes) = 0;
@@ -74,6 +77,7 @@ public:
     bool open() override;
     void close() override;
     void park() override;
+    QByteArray readParked() override;
     bool isOpen() const override;
     bool write(const QByteArray& bytes) override;
     int bytesWaiting() override;

@@ -93,6 +93,7 @@ enum class Meanwhile {
     KeyWithStop,  // a stop key that sends STOP itself (par. 4's)
     Exit,         // the exit, answered "Yes"
     ExitAtStart,  // the exit, answered "Yes", while the start waits for its answer
+    StrayByte,    // a 0F comes 1 ms after the first STOP
 };
 
 // `action` runs 1 ms after the `nth` write that begins with `code`, while it waits for its
@@ -165,7 +166,9 @@ bool runPath(StartPath path, IdentifyRig& r) {
 // STOP waits is the path's stop: nothing more goes out, and a key that sends STOP itself sends
 // none of its own inside the exchange, nor after it once the count has stopped. The count's end
 // byte waiting on the line has ended it already: no STOP, whose answer would come into the next
-// command's wait. A start whose answer the exit leaves unread may have begun a count: STOP.
+// command's wait, also when it came while the line was parked between commands; a 0F before the
+// count's set time has run since its start is not its end (a stray byte, a mechanics status of
+// 0x0F). A start whose answer the exit leaves unread may have begun a count: STOP.
 TEST(StartPaths, ACountThatMayStillRunIsStoppedFirst) {
     using P = StartPath;
     using M = Meanwhile;
@@ -180,6 +183,8 @@ TEST(StartPaths, ACountThatMayStillRunIsStoppedFirst) {
         std::vector<char> sent;
         bool wentOn;
         const char* waiting = "";  // on the open line before the path begins
+        double sinceStart = 0;     // [s] since the count of 20 s left running went out, if known
+        bool parked = false;       // the line parked when those bytes came
     } cases[] = {
         {"no count", P::Identify, AutomatCount::None, answered, M::None, {3, 5, 7}, true},
         {"a count stopped", P::Identify, AutomatCount::Stopped, answered, M::None, {3, 5, 7}, true},
@@ -216,6 +221,62 @@ TEST(StartPaths, ACountThatMayStillRunIsStoppedFirst) {
          {6, 5},
          true,
          "41"},
+        {"a stray 0F 1 s into the count's 20 s",
+         P::ServiceStart,
+         left,
+         answered,
+         M::None,
+         {6, 5},
+         true,
+         "0f",
+         1},
+        {"a stray 0F 1 s into the count's 20 s",
+         P::HandPlateau,
+         left,
+         answered,
+         M::None,
+         {6, 1, 3, 5, 7, 1},
+         true,
+         "0f",
+         1},
+        {"a stray 0F 1 s into the count's 20 s",
+         P::RunCheck,
+         left,
+         lost,
+         M::None,
+         {6, 6, 6},
+         false,
+         "0f",
+         1},
+        {"a stray 0F inside the first STOP's wait",
+         P::Identify,
+         left,
+         lost,
+         M::StrayByte,
+         {6, 6, 6},
+         false,
+         "",
+         1},
+        {"the count's 0F, come while the line was parked",
+         P::Identify,
+         left,
+         answered,
+         M::None,
+         {3, 5, 7},
+         true,
+         "0f",
+         25,
+         true},
+        {"the count's 0F, come while the line was parked",
+         P::ServiceStart,
+         left,
+         answered,
+         M::None,
+         {5},
+         true,
+         "0f",
+         21,
+         true},
         {"the exit in the start's answer wait",
          P::DishCount,
          AutomatCount::None,
@@ -251,9 +312,20 @@ TEST(StartPaths, ACountThatMayStillRunIsStoppedFirst) {
                 r.p.dialogs.answer(MsgAnswer::Yes);
                 atWrite(r, 5, 1, [&exit] { exit.ConfirmExit(); });
                 break;
+            case Meanwhile::StrayByte:
+                atWrite(r, 6, 1, [&r] { r.p.serial.deliver(QByteArray::fromHex("0f")); });
+                break;
+        }
+        if (c.sinceStart > 0) {
+            r.p->counts.CountSetTime = 20;
+            r.p->link.CountStartedAt = 0;
+            r.p.clock.advance(c.sinceStart);
         }
         if (*c.waiting != '\0') {
             r.p.serial.open();
+            if (c.parked) {
+                r.p.serial.park();
+            }
             r.p.serial.deliver(QByteArray::fromHex(c.waiting));
         }
         EXPECT_EQ(runPath(c.path, r), c.wentOn);

@@ -456,12 +456,34 @@ TEST(CommandExecutor, AProbeThatFailsFourTimesEndsTheSequenceWithRunState2) {
     }
 }
 
+// The probe's retry marks a count as running (RunState 1), which no count does for a call that
+// starts none: that call leaves RunState as it found it; a start's count leaves it as it ended.
 TEST(CommandExecutor, AProbeAnsweredOnALaterSendGoesOn) {
-    Rig r;
-    r.probeAnswers({std::nullopt, QByteArray("U")});
-    r.answers({bytes(hex("03"))});
-    EXPECT_EQ(SendAutomatCommand(3, 0, 60), CommandEnd::Success);
-    EXPECT_EQ(r.p->run.RunState, 1) << "a probe retry leaves RunState 1";
+    const struct {
+        qint16 code;
+        qint16 before;
+        qint16 after;
+    } cases[] = {
+        {3, 0, 0},
+        {3, 4, 4},
+        {8, 0, 0},
+        {9, 0, 0},
+        {7, 0, 0},
+        // A count marked running (the service menu's start) stays marked.
+        {9, 1, 1},
+        // The count ended by its 0F.
+        {5, 4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("code " + std::to_string(c.code) + ", RunState " + std::to_string(c.before));
+        Rig r;
+        r.p->run.RunState = c.before;
+        r.probeAnswers({std::nullopt, QByteArray("U")});
+        r.answers({rightAnswerOf(c.code)});
+        EXPECT_EQ(SendAutomatCommand(c.code, 0, 0), CommandEnd::Success);
+        EXPECT_EQ(r.probeWrites(), 2);
+        EXPECT_EQ(r.p->run.RunState, c.after);
+    }
 }
 
 // Not even the probe: its echo would come after the call had ended and be read by the next

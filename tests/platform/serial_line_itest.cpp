@@ -79,6 +79,15 @@ TEST_F(QtSerialLineOnPty, AParkedPortIsClosedToItsCallersAndTakenUpAgainEmpty) {
     serve(100, [] { return false; });
     EXPECT_EQ(line.bytesWaiting(), 0) << "the echo that came while parked is gone";
 
+    // Read while still parked, what came is there, once.
+    ASSERT_TRUE(line.write("U"));
+    line.park();
+    serve(300, [] { return false; });
+    EXPECT_EQ(line.readParked(), QByteArray("U"));
+    EXPECT_TRUE(line.readParked().isEmpty());
+    ASSERT_TRUE(line.open());
+    EXPECT_TRUE(line.readParked().isEmpty()) << "an open port has nothing parked";
+
     ASSERT_TRUE(line.write("U"));
     serve(2000, [this] { return line.bytesWaiting() > 0; });
     EXPECT_EQ(line.readAll(), QByteArray("U"));

@@ -85,6 +85,7 @@ TEST(ServiceValueEntry, TheAnswerIsStoredAndSentAsTwoBytes) {
         const char* prompt;
         const char* sent;
         int stored;
+        int probesLost = 0;  // before the command
     } cases[] = {
         {3, "1200,5", "700", "VN hlavného SCINT. detektora", "Vysoké napätie [V]", "0404b0", 1200},
         {3, " 1000 ", "700", "VN hlavného SCINT. detektora", "Vysoké napätie [V]", "0403e8", 1000},
@@ -96,11 +97,14 @@ TEST(ServiceValueEntry, TheAnswerIsStoredAndSentAsTwoBytes) {
         {5, "12.5", "100", "Čas měření", "čas merania [s]", "03000c", 12},
         {5, " 12 ", "100", "Čas měření", "čas merania [s]", "03000c", 12},
         {5, "1,5", "100", "Čas měření", "čas merania [s]", "030002", 2},
+        {5, "20", "100", "Čas měření", "čas merania [s]", "030014", 20, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         ServiceRig r;
         Program& p = *r.t;
+        r.line.sim.scenario().faults.line = {
+            {automatsim::LineFaultKind::Silence, automatsim::ProbeByte, c.probesLost}};
         p.config.SlotHvScintillation = 700;
         p.config.SlotHvProportional = 1750;
         p.plateau.AcoHv = 620;
@@ -135,6 +139,9 @@ TEST(ServiceValueEntry, TheAnswerIsStoredAndSentAsTwoBytes) {
                 break;
         }
         EXPECT_TRUE(r.t.dialogs.messages().empty());
+        // A probe's retry marks no count running: the editor, the working-point window and the
+        // exit would take it for one.
+        EXPECT_EQ(p.run.RunState, 0);
     }
 }
 
@@ -522,10 +529,13 @@ TEST(ServiceCommands, TheDishMoveSendsTheChosenDish) {
     const struct {
         int dish;
         const char* sent;
-    } cases[] = {{5, "710500"}, {16, "711000"}, {0, "710000"}};
+        int probesLost = 0;  // before the move
+    } cases[] = {{5, "710500"}, {16, "711000"}, {0, "710000"}, {3, "710300", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dish);
         ServiceRig r;
+        r.line.sim.scenario().faults.line = {
+            {automatsim::LineFaultKind::Silence, automatsim::ProbeByte, c.probesLost}};
         r.t.desktop.setWaitPointer(true);
         EXPECT_EQ(MoveDishFromService(c.dish), ServiceOutcome::Done);
         ASSERT_EQ(r.line.requests.size(), 1u);
@@ -533,6 +543,7 @@ TEST(ServiceCommands, TheDishMoveSendsTheChosenDish) {
         EXPECT_EQ(r.t->run.CurrentDishNo, c.dish);
         EXPECT_EQ(r.line.sim.state().dishInPosition, c.dish);
         EXPECT_FALSE(r.t.desktop.waitPointer());
+        EXPECT_EQ(r.t->run.RunState, 0) << "no count runs for a probe's retry";
     }
     ServiceRig r;
     EXPECT_EQ(MoveDishFromService(17), ServiceOutcome::Refused) << "no 17th dish in 16";

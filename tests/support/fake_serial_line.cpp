@@ -137,6 +137,17 @@ QByteArray FakeSerialLine::readAll() {
     if (!open_) {
         return {};
     }
+    return takeArrived();
+}
+
+QByteArray FakeSerialLine::readParked() {
+    if (!parked_) {
+        return {};
+    }
+    return takeArrived();
+}
+
+QByteArray FakeSerialLine::takeArrived() {
     const double now = clock_.monotonicSeconds();
     std::stable_sort(pending_.begin(), pending_.end(),
                      [](const Pending& a, const Pending& b) { return a.at < b.at; });

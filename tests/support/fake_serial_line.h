@@ -54,6 +54,7 @@ public:
     void close() override;
     // Keeps the device open; the next open() takes it up again with what has arrived dropped.
     void park() override;
+    QByteArray readParked() override;
     bool isOpen() const override { return open_; }
     bool write(const QByteArray& bytes) override;
     int bytesWaiting() override;
@@ -71,6 +72,7 @@ private:
     const Clock& clock_;
     void shut(bool park);
     void dropArrived();
+    QByteArray takeArrived();
 
     bool open_ = false;
     bool parked_ = false;

@@ -568,10 +568,12 @@ void SeriesRun::end() {
         saveSeries();
     }
     if (!isErrorMarker(lastCode_)) {
-        SendAutomatCommand(Command::MoveDish);
-        // A probe that needed a retry leaves 1 behind, which the editor, the review, the exit's
-        // STOP and the battery check would read as a count still running.
-        if (run.RunState == 1) {
+        const int stops = p_.link.OperatorStops;
+        // A stop held through the dish's way back acts once it is answered, and finds the series
+        // ended: it leaves no stop standing, which the next command's probe would refuse to go
+        // out under. A failed move's 2 stays.
+        if (SendAutomatCommand(Command::MoveDish) == CommandEnd::Success &&
+            p_.link.OperatorStops != stops) {
             run.RunState = 0;
         }
     }

@@ -7,6 +7,7 @@
 #include "power/power_failure.h"
 #include "run_rig.h"
 #include "saved_series.h"
+#include "service/service_menu.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,9 +29,9 @@ const QString kEvaluated = QStringLiteral("Výsledky sú vyhodnotené");
 const char* const kSums[] = {"100", "5000", "300"};  // the dishes' counts, one repetition each
 
 // When the fault comes: before the start key, as the automat is asked to take dish 2 in (dish 1
-// counted and saved by then), or as dish 3's record is asked for (the fourth: the detector check
-// counts first), before the series' last move.
-enum class When { AtStart, AtDishTwo, AtLastRecord };
+// counted and saved by then), as dish 3's record is asked for (the fourth: the detector check
+// counts first), before the series' last move, or as that move (the fourth) is asked for.
+enum class When { AtStart, AtDishTwo, AtLastRecord, AtLastMove };
 
 struct Row {
     const char* fault;
@@ -158,6 +159,10 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
                  LineFault{LineFaultKind::Silence, automatsim::ProbeByte, 1}};
          },
          evaluated, "", 0, 1650, 3},
+        // Held till the move is answered, the stop finds the series ended: it stops nothing.
+        {"the service stop during the last move", When::AtLastMove,
+         [](RunRig& r) { r.t.clock.at(r.t.clock.elapsed() + 0.05, [] { RunServiceItem(7); }); },
+         evaluated, "", 0, 1650, 3},
         // On battery from dish 2 on, 15 s allowed: the shutdown stops dish 3's count.
         {"a power failure in UPS mode", When::AtDishTwo, upsModeWithBatteryFromNowOn, nullptr, "",
          0, 1650, 2, 0, true},
@@ -174,9 +179,9 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
         if (row.when == When::AtStart) {
             row.arm(rig);
         } else {
-            const bool dishTwo = row.when == When::AtDishTwo;
-            const int code = dishTwo ? 9 : 7;
-            const int nth = dishTwo ? 2 : 4;
+            const bool move = row.when != When::AtLastRecord;
+            const int code = move ? 9 : 7;
+            const int nth = row.when == When::AtDishTwo ? 2 : 4;
             rig.line.onRequest = [&rig, &row, code, nth,
                                   seen = 0](const QByteArray& bytes) mutable {
                 if (RunRig::codeOf(static_cast<quint8>(bytes[0])) == code && ++seen == nth) {
@@ -202,8 +207,12 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
         EXPECT_EQ(automat.dishInPosition, row.dishLeft);
         EXPECT_EQ(automat.mainHv, row.mainHv);
         EXPECT_FALSE(t->run.RunActive);
-        // The editor, the review and the exit's STOP read 1 as a count that runs.
+        // The editor, the review and the exit's STOP read 1 as a count that runs; a series that
+        // counted every dish leaves no stop standing either, which the probe would not send under.
         EXPECT_NE(t->run.RunState, 1);
+        if (row.dishesSaved == 3) {
+            EXPECT_EQ(t->run.RunState, 0);
+        }
         EXPECT_EQ(t.desktop.endedWith, row.programEnds ? std::vector<int>{0} : std::vector<int>{});
         const auto saved = savedSeries(t->run.ResultFilePath);
         ASSERT_EQ(saved.has_value(), row.dishesSaved >= 0);
