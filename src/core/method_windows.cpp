@@ -21,19 +21,23 @@ void MethodWindow::requestClose() {
     const QString own = name();
     const MethodLayout* layout = FindMethodLayout(own);
     if ((layout == nullptr || layout->closing == Closing::Unload) &&
-        !SeriesWindowRefusesClose(own)) {
+        !SeriesWindowRefusesClose(*this)) {
         program().methodWindows.unload(own);
     }
 }
 
-bool SeriesWindowRefusesClose(const QString& window) {
-    if (!IsSeriesWindow(window)) {
+void ShowRefusal(MethodWindow& window, const QString& reason) {
+    program().statusBar.setText(1, reason);
+    window.setStatusText(reason);
+}
+
+bool SeriesWindowRefusesClose(MethodWindow& window) {
+    if (!IsSeriesWindow(window.name())) {
         return false;
     }
-    appDialogs().message(
-        QStringLiteral("Meranie tejto metódy prebieha. Okno nie je možné zatvoriť, kým sa meranie "
-                       "neskončí."),
-        QStringLiteral("Pozor"), MsgIcon::Exclamation);
+    ShowRefusal(window,
+                QStringLiteral("Meranie tejto metódy prebieha. Okno nie je možné zatvoriť, kým sa "
+                               "meranie neskončí."));
     return true;
 }
 

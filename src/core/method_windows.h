@@ -68,9 +68,15 @@ private:
     qint16 resumeDish_ = 1;
 };
 
-// True, and the operator told why, when `window` is the one whose series or start owns the
-// automat: the run writes into its grid and saves it after every dish, so it may not unload.
-bool SeriesWindowRefusesClose(const QString& window);
+// A refusal while a series runs: the reason in panel 1 and in the window's own status bar, where
+// it stays until the window's next run-end estimate (the run rewrites panel 1 every second). Never
+// a box: the run waits underneath whatever the operator's click opened, until it is closed.
+void ShowRefusal(MethodWindow& window, const QString& reason);
+
+// True, and the operator told why (ShowRefusal), when `window` is the one whose series or start
+// owns the automat: the run writes into its grid and saves it after every dish, so it may not
+// unload.
+bool SeriesWindowRefusesClose(MethodWindow& window);
 
 // The tool bar keys in button order (index 1 to 8) and the drop-down items of "novy".
 inline constexpr std::array<const char*, 8> kToolKeys{"start", "stop", "novy", "save",

@@ -46,10 +46,20 @@ std::optional<int> HandledRowOf(const QString& window) {
 }
 
 QString HandledDishRefusal(int row) {
+    // The row as the series' grid labels it: in the BETA-ALFA window row 7 of three dishes is
+    // "3 beta".
+    Program& p = program();
+    QString label;
+    if (p.methodWindows.isLoaded(p.run.SeriesWindow)) {
+        label = p.methodWindows.get(p.run.SeriesWindow).grid().cell(row, 0);
+    }
+    if (label.isEmpty()) {
+        label = QString::number(row);
+    }
     return QStringLiteral(
                "Miska z riadku %1 sa práve meria: jej riadok nie je možné meniť, kým "
                "sa jej meranie neskončí.")
-        .arg(row);
+        .arg(label);
 }
 
 QString resolveDataFolder(const QStringList& arguments) {

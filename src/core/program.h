@@ -250,7 +250,8 @@ bool IsSeriesWindow(const QString& window);
 // The row of `window` whose dish the run handles; nothing outside a run or in another window.
 std::optional<int> HandledRowOf(const QString& window);
 
-// Why the row of the dish the run handles may not be changed meanwhile.
+// Why the row of the dish the run handles (`row` of its series' grid) may not be changed
+// meanwhile; the row named by its label in that grid.
 QString HandledDishRefusal(int row);
 
 inline Clock& appClock() {

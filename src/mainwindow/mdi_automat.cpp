@@ -730,8 +730,11 @@ ServiceOutcome MDIautomat::showServiceDialog() {
 }
 
 void MDIautomat::closeServiceItem(qint16 index, ServiceOutcome outcome) {
-    // After a power failure the program is ending: no menu opens over the countdown.
-    if (program().powerSupervision.shutdownStarted) {
+    Program& p = program();
+    // After a power failure the program is ending: no menu opens over the countdown. A stop held
+    // until the command in flight has its answer keeps its notice in panel 1, and no menu stands
+    // over it: the operator is to read that the stop was taken.
+    if (p.powerSupervision.shutdownStarted || !p.link.HeldStops.empty()) {
         return;
     }
     if (index != kServiceWorkingPoint && index != kServiceTransfer) {
@@ -743,7 +746,7 @@ void MDIautomat::closeServiceItem(qint16 index, ServiceOutcome outcome) {
         SendKeysToActive(QStringLiteral("%e"), 0);
     }
     if (outcome == ServiceOutcome::Done) {
-        program().statusBar.setText(1, QStringLiteral("SERVIS"));
+        p.statusBar.setText(1, QStringLiteral("SERVIS"));
     }
 }
 

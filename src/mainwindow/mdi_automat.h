@@ -106,7 +106,8 @@ public:
     // here: 21 intervals, 23 method constants, 32 statistics, 34 HV limits, 35 UPS), then the
     // common close: the menu opened again (not after 0 and 4) and "SERVIS" in panel 1, unless the
     // item left the reason it did not run through there. Once a power failure's shutdown has
-    // begun (during the item), the common close is left out.
+    // begun (during the item), and while an operator's stop is held until the command in flight
+    // has its answer ("&7-Stop" during a dish move or a record), the common close is left out.
     void m21_Click(qint16 index);
     // The check marks of the method switches (37 to 43) and the enabled state of their method
     // items, from the configuration's flags; a flag other than -1 and 0 leaves both.

@@ -101,6 +101,15 @@ TEST(ServiceMenu, EveryItemEndsWithTheMenuOpenedAgainAndServisInPanel1) {
         {1, [](TestProgram& p) { p->config.CommPortNumber = 1; }, true, "Neprišla odpoveď !"},
         // Once a power failure's shutdown has begun, no menu opens over its countdown.
         {7, [](TestProgram& p) { p->powerSupervision.shutdownStarted = true; }, false, "Stav QRV3"},
+        // "&7-Stop" while a record comes: the stop is held until it is whole, and nothing stands
+        // over its notice meanwhile.
+        {7,
+         [](TestProgram& p) {
+             p->config.CommPortNumber = 1;
+             p->link.CommandInProgress = true;
+             p->link.ActiveCommand = 7;
+         },
+         false, "STOP sa vykoná po odpovedi automatu na príkaz č.:7."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);

@@ -260,7 +260,8 @@ TEST_F(MethodWindowsTest, TheOthersUnloadAndComeBackFresh) {
 
 // A run is busy from its entry to its end, also between two counts (RunState 0 then), and a
 // start key from its first step on: the series' own window refuses to close, whatever MethodId
-// an editor or a menu set meanwhile; another window closes.
+// an editor or a menu set meanwhile; another window closes. The refusal stands in the status
+// bars: a box would hold the run waiting underneath it until the operator closed it.
 TEST_F(MethodWindowsTest, AWindowWhoseRunIsActiveRefusesToClose) {
     struct Case {
         const char* window;
@@ -286,6 +287,8 @@ TEST_F(MethodWindowsTest, AWindowWhoseRunIsActiveRefusesToClose) {
         t->run.RunActive = c.runActive;
         t->run.StartActive = c.startActive;
         t->run.SeriesWindow = QLatin1String(c.series);
+        form(c.window).setStatusText(QString());
+        t->statusBar.setText(1, QString());
         const std::size_t before = t.dialogs.calls.size();
         const bool closed = form(c.window).widget()->close();
         const std::string what = std::string(c.window) + " MethodId " + std::to_string(c.methodId) +
@@ -293,10 +296,15 @@ TEST_F(MethodWindowsTest, AWindowWhoseRunIsActiveRefusesToClose) {
                                  " start " + std::to_string(c.startActive);
         EXPECT_EQ(closed, c.closes) << what;
         EXPECT_EQ(loaded(c.window), !c.closes) << what;
-        EXPECT_EQ(t.dialogs.calls.size() - before, c.closes ? 0u : 1u) << what;
+        EXPECT_EQ(t.dialogs.calls.size(), before) << what << ": no box";
         if (!c.closes) {
-            EXPECT_EQ(t.dialogs.calls.back().title, QStringLiteral("Pozor")) << what;
-            EXPECT_EQ(t.dialogs.calls.back().buttons, MsgButtons::Ok) << what;
+            const QString reason = QStringLiteral(
+                "Meranie tejto metódy prebieha. Okno nie je možné zatvoriť, kým sa meranie "
+                "neskončí.");
+            MethodForm& f = form(c.window);
+            EXPECT_EQ(f.frame()->statusPanel()->text(), reason)
+                << what << ": in the window's own status bar";
+            EXPECT_EQ(t->statusBar.text(1), reason) << what;
         }
     }
 }

@@ -294,14 +294,19 @@ QString ProposeCellText(const DishGrid& grid, const DishEditorRow& def, int row,
 bool EditDishCell(MethodWindow& window) {
     const MethodRow* method = MethodByWindow(window.name());
     Program& p = program();
-    if (method == nullptr || method->editor == nullptr || p.run.RunState == 1) {
+    if (method == nullptr || method->editor == nullptr) {
         return true;
     }
     const DishEditorRow* def = method->editor;
     DishGrid& grid = window.grid();
     const int row = grid.row(), col = grid.col();
+    // Over the handled dish the reason is shown as after Delete, also while its count runs,
+    // which otherwise ends the editor without a word.
     if (refusedOverHandledDish(grid, *def, row, col)) {
         return false;
+    }
+    if (p.run.RunState == 1) {
+        return true;
     }
     // A series keeps its method and its high voltages whatever the operator edits, from its
     // start on.

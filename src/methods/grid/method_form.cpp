@@ -163,10 +163,10 @@ void MethodForm::requestClose() {
     handleClose();
 }
 
-bool MethodForm::mayUnload() const {
+bool MethodForm::mayUnload() {
     // The series' own window, not the one MethodId names: an editor or a menu may have set
     // another id meanwhile.
-    if (SeriesWindowRefusesClose(name())) {
+    if (SeriesWindowRefusesClose(*this)) {
         return false;
     }
     if (grid_.modified() && grid_.hasData()) {

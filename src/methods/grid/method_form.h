@@ -20,7 +20,7 @@ class QToolBar;
 // A close request: Mereni1, 3, 4, 6 and 7 minimise and stay loaded with their series. The others
 // unload (program().methodWindows forgets them, so the next reference builds them afresh),
 // unless their own start key or run is busy (with this window's method, also between two
-// counts), which is refused with a message, or the series holds data changed since it was last
+// counts), which is refused in the status bars, or the series holds data changed since it was last
 // stored, which the operator confirms first.
 class MethodForm final : public MethodWindow {
 public:
@@ -60,7 +60,7 @@ private:
     bool handleClose();
     // Double click and Enter open the dish-cell editor; the grid keys copy, paste and clear.
     void connectGridEditing();
-    bool mayUnload() const;
+    bool mayUnload();
     void placeAsDesigned();
 
     const MethodLayout& layout_;

@@ -26,8 +26,7 @@ bool sameFile(const QString& a, const QString& b) {
 }
 
 bool refuse(MethodWindow& window, const QString& reason) {
-    program().statusBar.setText(1, reason);
-    window.setStatusText(reason);
+    ShowRefusal(window, reason);
     return true;
 }
 

@@ -606,12 +606,13 @@ TEST(DishCellEditor, DuringARunEditingLeavesMethodSlotAndVoltagesAlone) {
     }
 }
 
-// While a run handles a dish, the editor (Enter), Delete and Ctrl+V refuse its row and the
-// beta-alpha alpha row whose entries go to its beta row too; the reason stays in the window's
-// status bar, where the run-end estimate would overwrite it at once. Three dishes: BETA rows
-// 1-3; BETA-ALFA alpha rows 1-3, beta rows 5-7.
+// While a run handles a dish, the editor (Enter), Delete, Ctrl+V and the "Grid" menu's "Zrušiť"
+// refuse its row and the beta-alpha alpha row whose entries go to its beta row too, in the dish's
+// wait and in its count alike; the reason, naming the row as the grid labels it, stays in the
+// window's status bar, where the run-end estimate would overwrite it at once. Three dishes: BETA
+// and Ra-226 rows 1-3; BETA-ALFA alpha rows 1-3 ("1 alfa" …), beta rows 5-7 ("1 beta" …).
 TEST(DishCellEditor, OverTheHandledDishKeysAreRefusedAndTheReasonStays) {
-    enum Key { Enter = 13, Delete = 46, Paste = 86 };
+    enum Key { Enter = 13, Delete = 46, Paste = 86, MenuClear = 0 };
     struct Case {
         const char* name;
         const char* window;
@@ -619,14 +620,25 @@ TEST(DishCellEditor, OverTheHandledDishKeysAreRefusedAndTheReasonStays) {
         Key key;
         int row, col, rowSel, colSel;
         int changedRow, changedCol;  // the cell the key would change
+        const char* label;           // the handled row's, in the reason
+        qint16 runState = 0;         // 0 the dish's wait, 1 its count
     };
     const Case cases[] = {
-        {"Enter on the handled row", "Mereni4", 2, Enter, 2, 3, 2, 3, 2, 3},
-        {"Delete of a block through it", "Mereni4", 2, Delete, 1, 3, 3, 4, 2, 4},
-        {"Enter on the alpha row of the handled beta dish", "Mereni8", 6, Enter, 2, 4, 2, 4, 2, 4},
-        {"Delete of that alpha row's code", "Mereni8", 6, Delete, 2, 1, 2, 1, 2, 1},
-        {"Ctrl+V of a block onto that alpha row", "Mereni8", 7, Paste, 3, 4, 3, 4, 3, 5},
-        {"Ctrl+V down the codes of every alpha row", "Mereni8", 6, Paste, 1, 1, 3, 1, 2, 1},
+        {"Enter on the handled row", "Mereni4", 2, Enter, 2, 3, 2, 3, 2, 3, "2"},
+        {"Enter on the handled row during its count", "Mereni4", 2, Enter, 2, 3, 2, 3, 2, 3, "2",
+         1},
+        {"Delete of a block through it", "Mereni4", 2, Delete, 1, 3, 3, 4, 2, 4, "2"},
+        {"Enter on the alpha row of the handled beta dish", "Mereni8", 6, Enter, 2, 4, 2, 4, 2, 4,
+         "2 beta"},
+        {"Enter on that alpha row during the beta count", "Mereni8", 6, Enter, 2, 4, 2, 4, 2, 4,
+         "2 beta", 1},
+        {"Enter on that alpha row's m2, the last column copied", "Mereni8", 6, Enter, 2, 8, 2, 8, 2,
+         8, "2 beta"},
+        {"Delete of that alpha row's code", "Mereni8", 6, Delete, 2, 1, 2, 1, 2, 1, "2 beta"},
+        {"Ctrl+V of a block onto that alpha row", "Mereni8", 7, Paste, 3, 4, 3, 4, 3, 5, "3 beta"},
+        {"Ctrl+V down the codes of every alpha row", "Mereni8", 6, Paste, 1, 1, 3, 1, 2, 1,
+         "2 beta"},
+        {"\"Zrušiť\" of a block through it", "trasa01", 2, MenuClear, 1, 3, 3, 4, 2, 4, "2"},
     };
     const QString refusal =
         u"Miska z riadku %1 sa práve meria: jej riadok nie je možné meniť, "
@@ -637,12 +649,12 @@ TEST(DishCellEditor, OverTheHandledDishKeysAreRefusedAndTheReasonStays) {
         MethodWindow& window = rig.window(c.window);
         DishGrid& grid = window.grid();
         for (int row = 1; row < grid.rows(); ++row) {
-            for (int col = 1; col <= 5; ++col) {
+            for (int col = 1; col <= 8; ++col) {
                 grid.setCell(row, col, u"keep"_qs);
             }
         }
         rig.p->run.RunActive = true;
-        rig.p->run.RunState = 0;  // the dish's wait
+        rig.p->run.RunState = c.runState;
         rig.p->run.SeriesWindow = window.name();
         rig.p->run.HandledRow = c.handled;
         rig.p->requests.ShowRunEndEstimate = [](MethodWindow& w) {
@@ -656,11 +668,16 @@ TEST(DishCellEditor, OverTheHandledDishKeysAreRefusedAndTheReasonStays) {
         grid.setRowSel(c.rowSel);
         grid.setColSel(c.colSel);
 
-        auto code = static_cast<qint16>(c.key);
-        GridKeyCommand(window, code, static_cast<qint16>(c.key == Paste ? kCtrlBit : 0));
+        if (c.key == MenuClear) {
+            EXPECT_FALSE(GridMenuClear(grid)) << c.name;
+        } else {
+            auto code = static_cast<qint16>(c.key);
+            GridKeyCommand(window, code, static_cast<qint16>(c.key == Paste ? kCtrlBit : 0));
+        }
         EXPECT_EQ(grid.cell(c.changedRow, c.changedCol), u"keep"_qs) << c.name;
-        EXPECT_EQ(window.statusText(), refusal.arg(c.handled)) << c.name;
-        EXPECT_EQ(rig.p->statusBar.text(1), refusal.arg(c.handled)) << c.name;
+        const QString reason = refusal.arg(QString::fromUtf8(c.label));
+        EXPECT_EQ(window.statusText(), reason) << c.name;
+        EXPECT_EQ(rig.p->statusBar.text(1), reason) << c.name;
         EXPECT_EQ(rig.p.dialogs.scriptLeft(), 1U) << c.name << ": no dialog";
     }
 }

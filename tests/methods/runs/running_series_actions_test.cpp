@@ -51,6 +51,7 @@ struct WindowCase {
     int starts = 1;                 // the settling windows of the HV set-up
     const char* spectrum = ".SPK";  // of the running dish
     bool failureMark = true;        // the link's failure exit marks the running row
+    bool closeUnloads = false;      // its close box unloads it; the others minimise
 };
 
 // BETA and ALFA par. 5: background, a dish out of position, the dish of the moment, a last one.
@@ -81,7 +82,8 @@ const WindowCase kWindows[] = {
      3,
      2,
      ".SPB",
-     false},
+     false,
+     true},
 };
 
 // How the automat serves the series: as asked, with the running dish out of position, or with
@@ -505,11 +507,28 @@ const Action kActions[] = {
          ShowRoiDialog();
      },
      kStart | kDish},
+    {"another window's efficiency declined, then a row edited in the count",
+     [](Series& s) {
+         s.rig.t.dialogs.answer(MsgAnswer::No);
+         s.rig.t->methodWindows.get(QStringLiteral("Mereni7")).clickToolKey(u"anal"_qs);
+         edit(s, s.w.counted, kTime, "200");
+         EXPECT_EQ(s.rig.grid().cell(s.w.counted, kTime), u"5"_qs)
+             << "the editor opened while the dish counts";
+     },
+     kCount},
     {"the running window closed",
      [](Series& s) {
          const QString name = s.rig.window->name();
+         const std::size_t boxes = s.rig.t.dialogs.messages().size();
          s.rig.window->requestClose();
          ASSERT_TRUE(s.rig.t->methodWindows.isLoaded(name)) << "the series' own window";
+         // A box would hold the run underneath it until the operator closed it.
+         EXPECT_EQ(s.rig.t.dialogs.messages().size(), boxes);
+         if (s.w.closeUnloads) {
+             EXPECT_EQ(s.rig.window->statusText(),
+                       u"Meranie tejto metódy prebieha. Okno nie je možné zatvoriť, kým sa "
+                       u"meranie neskončí."_qs);
+         }
      },
      kStart | kCount},
     {"the start key pressed again, there and in another window",
