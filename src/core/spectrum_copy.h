@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 // What the spectrum window shows, copied when it was drawn (from a dish's spectrum file, the
@@ -19,9 +20,16 @@ struct SpectrumCopy {
     std::vector<qint32> longRecord;  // the 4096-channel record, shown with a ChannelCount of 4096
     qint16 channelCount = 0;         // ChannelCount when drawn
     qint16 measuringTime = 0;        // [s] of the curves
-    qint16 mainHv = 0;               // [V]
-    qint16 secondaryHv = 0;          // [V]
-    qint32 impAco = 0;
-    qint32 impHlav = 0;
-    qint32 impVedl = 0;
+
+    // The HVs and count sums of the dish the curves are.
+    struct Beside {
+        qint16 mainHv = 0;       // [V]
+        qint16 secondaryHv = 0;  // [V]
+        qint32 impAco = 0;
+        qint32 impHlav = 0;
+        qint32 impVedl = 0;
+    };
+    // None for curves drawn from a dish's spectrum file, which holds only their counting time:
+    // the program's values then are another dish's.
+    std::optional<Beside> beside;
 };

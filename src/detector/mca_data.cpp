@@ -23,11 +23,8 @@ SpectrumCopy SpectrumCopyOf(const Program& p) {
     copy.longRecord = p.counts.Spectrum4096;
     copy.channelCount = p.config.ChannelCount;
     copy.measuringTime = p.counts.MeasuringTime;
-    copy.mainHv = p.config.ProposedHv;
-    copy.secondaryHv = p.config.SecondaryHv;
-    copy.impAco = p.counts.Imp_ACO;
-    copy.impHlav = p.counts.Imp_HLAV;
-    copy.impVedl = p.counts.Imp_VEDL;
+    copy.beside = SpectrumCopy::Beside{p.config.ProposedHv, p.config.SecondaryHv, p.counts.Imp_ACO,
+                                       p.counts.Imp_HLAV, p.counts.Imp_VEDL};
     return copy;
 }
 
@@ -50,9 +47,15 @@ SpectrumCopy RepetitionsSpectrum(
 WindowRequests::SpectrumLabels SpectrumLabelTexts(const SpectrumCopy& spectrum) {
     const int last = SpectrumChannelsHeld(spectrum.channelCount);
     const qint32 lastCount = last > 0 ? spectrum.curves[0][last - 1] : 0;
-    return {QString::number(lastCount),
-            {QString::number(spectrum.measuringTime), QString::number(spectrum.mainHv),
-             QString::number(spectrum.secondaryHv), QString::number(spectrum.impAco),
-             QString::number(spectrum.impHlav), QString::number(spectrum.impVedl)},
-            QString()};
+    WindowRequests::SpectrumLabels labels;
+    labels.lastChannel = QString::number(lastCount);
+    labels.values[0] = QString::number(spectrum.measuringTime);
+    if (const auto& b = spectrum.beside) {
+        labels.values[1] = QString::number(b->mainHv);
+        labels.values[2] = QString::number(b->secondaryHv);
+        labels.values[3] = QString::number(b->impAco);
+        labels.values[4] = QString::number(b->impHlav);
+        labels.values[5] = QString::number(b->impVedl);
+    }
+    return labels;
 }

@@ -27,5 +27,6 @@ SpectrumCopy RepetitionsSpectrum(
     qint16 measuringTime);
 
 // The labels of a copy: the count at the last channel of curve 1, the counting time [s], the
-// main and secondary HV [V] and the three count sums, as plain integers.
+// main and secondary HV [V] and the three count sums, as plain integers; the HVs and sums empty
+// when the copy has none.
 WindowRequests::SpectrumLabels SpectrumLabelTexts(const SpectrumCopy& spectrum);

@@ -76,14 +76,19 @@ std::array<QString, 5> SpectrumIntegrals(const SpectrumPlot& plot, IntegralChann
 
 QByteArray SpectrumExportBytes(const SpectrumCopy& spectrum, const QString& path) {
     const auto n = [](double value) { return PrintNumberText(value); };
+    // A value the copy does not have leaves its line without a number, as its label is empty.
+    const auto& beside = spectrum.beside;
+    const auto b = [&](auto SpectrumCopy::Beside::*value) {
+        return beside ? n((*beside).*value) : QString();
+    };
     const QString crlf = QStringLiteral("\r\n");
     QString text = path + crlf;
     text += QStringLiteral("Cas mereni:") + n(spectrum.measuringTime) + crlf;
-    text += QStringLiteral("VN hlavni [V]:") + n(spectrum.mainHv) + crlf;
-    text += QStringLiteral("VN vedlejsi [V]:") + n(spectrum.secondaryHv) + crlf;
-    text += QStringLiteral("Imp ACO:") + n(spectrum.impAco) + crlf;
-    text += QStringLiteral("Imp PRO:") + n(spectrum.impHlav) + crlf;
-    text += QStringLiteral("Imp BEN:") + n(spectrum.impVedl) + crlf;
+    text += QStringLiteral("VN hlavni [V]:") + b(&SpectrumCopy::Beside::mainHv) + crlf;
+    text += QStringLiteral("VN vedlejsi [V]:") + b(&SpectrumCopy::Beside::secondaryHv) + crlf;
+    text += QStringLiteral("Imp ACO:") + b(&SpectrumCopy::Beside::impAco) + crlf;
+    text += QStringLiteral("Imp PRO:") + b(&SpectrumCopy::Beside::impHlav) + crlf;
+    text += QStringLiteral("Imp BEN:") + b(&SpectrumCopy::Beside::impVedl) + crlf;
     const SpectrumPlot plot = SpectrumPlotOf(spectrum, SpectrumViewState{});
     for (int c = 1; c <= plot.channels; ++c) {
         text += n(c);

@@ -38,8 +38,8 @@ IntegralChannels IntegralRange(QStringView from, QStringView to, int channels);
 std::array<QString, 5> SpectrumIntegrals(const SpectrumPlot& plot, IntegralChannels range);
 
 // The export file's bytes (Windows-1250, CR LF): its own path, the counting time, both HVs and
-// the three counts of the copy shown, then one line per held channel with the five curves'
-// counts.
+// the three counts of the copy shown (without a number where the copy has none), then one line
+// per held channel with the five curves' counts.
 QByteArray SpectrumExportBytes(const SpectrumCopy& spectrum, const QString& path);
 
 // "Export" of the copy shown: asks for a name (kept inside the program folder), confirms

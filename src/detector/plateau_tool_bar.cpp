@@ -284,6 +284,9 @@ void setWorkingPoint() {
     if (answer != MsgAnswer::Yes) {
         return;
     }
+    // The working point is this plateau's: AUTOMAT.CFG gets its secondary HV and the program its
+    // range, not those of the series it was looked at during.
+    TakeOverLookedAtPlateau();
     // AUTOMAT.CFG's main HV is the one sent, as after a working point of the selector.
     config.ProposedHv = hv;
     config.MainHvTable[slot - 1] = hv;

@@ -30,8 +30,8 @@ qint16 ShownSecondaryHv(const Program& p);
 qint16 ShownHvStep(const Program& p);
 
 // A plateau looked at during a series becomes the program's own once it is analysed outside
-// one: its proposal and secondary HV go into the configuration and its range into the program's,
-// as a read outside a series takes them. Nothing for any other plateau.
+// one, or its working point set: its proposal and secondary HV go into the configuration and its
+// range into the program's, as a read outside a series takes them. Nothing for any other plateau.
 void TakeOverLookedAtPlateau();
 
 // The point selector moved to `row`: the marker moves to that row's counts, the footnote and

@@ -167,13 +167,13 @@ bool ShowDishSpectra(const ReviewedDish& dish) {
     }
     // The window keeps the file's curves and time as its own: the running dish's next record
     // neither redraws nor integrates nor exports into them.
-    const SpectrumCopy shown = RepetitionsSpectrum(spectrum->received, spectrum->measuringTime);
+    SpectrumCopy shown = RepetitionsSpectrum(spectrum->received, spectrum->measuringTime);
+    // The file holds the dish's counting time alone: the HVs and the sums are those of the last
+    // transfer, another dish's, and are neither shown nor exported beside this one's curves.
+    shown.beside.reset();
     Ask(p.requests.ShowSpectrumWindow);
     p.spectrum.SpectrumVisible.fill(1);
     WindowRequests::SpectrumLabels labels = SpectrumLabelTexts(shown);
-    // The file holds the dish's counting time alone: the HVs and the sums are those of the last
-    // transfer, another dish's, and are not shown beside this one's curves.
-    std::fill(labels.values.begin() + 1, labels.values.end(), QString());
     labels.caption = QStringLiteral("Spektra : ") + *path;
     Ask(p.requests.DrawSpectrum, shown, labels);
     return true;

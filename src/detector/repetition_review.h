@@ -58,6 +58,7 @@ std::optional<QString> DishSpectrumFileOf(const ReviewedDish& dish);
 // "&Spektrá": the dish's spectrum file into MeasuringTime, ReceivedMatrix and CountsMatrix's five
 // curves (not while a series is measured: its run counts with them), all five visible, and the
 // spectrum window closed and shown afresh with the file's curves and counting time as its own
-// copy, under the caption "Spektra : " and the file's path. A file that is missing, unreadable or
+// copy (no HVs or count sums: the file has none), under the caption "Spektra : " and the file's
+// path. A file that is missing, unreadable or
 // short is reported with its name and changes nothing; false then.
 bool ShowDishSpectra(const ReviewedDish& dish);

@@ -1,5 +1,6 @@
 #include "detector/plateau_tool_bar.h"
 
+#include "core/config_file.h"
 #include "core/program.h"
 #include "detector/plateau_file.h"
 #include "service_code_variable.h"
@@ -359,6 +360,76 @@ TEST_F(PlateauKeys, APlateauLookedAtDuringASeriesKeepsItsOwnVoltagesAndRange) {
     EXPECT_EQ(t->plateau.PlateauSelectedRow, 4);
     EXPECT_EQ(config.ProposedHv, 620);
     EXPECT_EQ(config.SecondaryHv, 777);
+
+    // Read while the start checks the detector (RunActive not yet set) it is looked at as well.
+    // After the series, "Nastav" answered Yes sets row 4 (620 V, 1030 counts in 10 s: 0.0103
+    // over 10 kBq) with the plateau's own 777 V into AUTOMAT.CFG, as a read outside a series
+    // would; "Nový" and the read of another plateau (700 V on row 6, 555 V) end the look, so
+    // "Ulož" then stores the program's voltages or that file's.
+    PlateauFileContent another = alphaPar5Plateau(1, 10, 1000, 10);
+    another.proposedHv = 700;
+    another.secondaryHvValue = 555;
+    const QString other = path("other.pla");
+    writeBytes(other, EncodePlateauFile(another));
+    config.StandardActivity[0] = 10;
+    config.StandardRefDate[0] = QStringLiteral("12.12.2026");
+    const QString cfg = path("AUTOMAT.CFG");
+    const struct {
+        bool duringStart;  // read while the start owns the automat, else while the run does
+        const char* then;  // the key once the series has ended; none: "Ulož" alone
+        qint16 proposedHv, secondaryHv;              // [V] the configuration's afterwards
+        qint16 storedProposedHv, storedSecondaryHv;  // [V] what "Ulož" stores then
+        qint16 hvStep;                               // [V] the program's afterwards
+        bool looking;
+    } cases[] = {
+        {true, nullptr, 1530, 830, 620, 777, 11, true},
+        {false, "nastav", 620, 777, 620, 777, 40, false},
+        {false, "novy", 1530, 830, 1530, 830, 11, false},
+        {false, "nacti", 700, 555, 700, 555, 40, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.then != nullptr ? row.then : "read during the start");
+        config.ProposedHv = 1530;
+        config.SecondaryHv = 830;
+        t->counts.MeasuringTime = 20;
+        t->plateau.setRange({700, 1800, 11});
+        QFile::remove(cfg);
+        QFile::remove(kept);
+        (row.duringStart ? t->run.StartActive : t->run.RunActive) = true;
+        t.dialogs.answerOpenFile(looked);
+        PlateauToolKey("nacti");
+        ASSERT_EQ(t->plateau.PlateauSelectedRow, 4);
+        t->run.StartActive = false;
+        t->run.RunActive = false;
+
+        if (row.then == QStringLiteral("nastav")) {
+            t.dialogs.answer(MsgAnswer::Yes);
+        } else if (row.then == QStringLiteral("nacti")) {
+            t.dialogs.answerOpenFile(other);
+        }
+        if (row.then != nullptr) {
+            PlateauToolKey(QString::fromLatin1(row.then));
+        }
+        EXPECT_EQ(config.ProposedHv, row.proposedHv);
+        EXPECT_EQ(config.SecondaryHv, row.secondaryHv);
+        EXPECT_EQ(t->plateau.HvStep, row.hvStep);
+        EXPECT_EQ(t->plateau.LookedAt.has_value(), row.looking);
+        if (row.then == QStringLiteral("nastav")) {
+            const AutomatConfig written = decodeConfig(readBytes(cfg));
+            EXPECT_EQ(written.SecondaryHv, 777);
+            EXPECT_EQ(written.ProposedHv, 620);
+            EXPECT_EQ(written.MainHvTable[0], 620);
+            EXPECT_FLOAT_EQ(written.EfficiencyTable[0], 0.0103F);
+            EXPECT_EQ(t->plateau.AcoHv, 777) << "the secondary HV of the plateau shown";
+        }
+        t.dialogs.answerSaveFile(kept);
+        PlateauToolKey("uloz");
+        const auto stored = DecodePlateauFile(readBytes(kept));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->proposedHv, row.storedProposedHv);
+        EXPECT_EQ(stored->secondaryHvValue, row.storedSecondaryHv);
+        EXPECT_EQ(t.dialogs.scriptLeft(), 0u);
+    }
 }
 
 // During a series only a run's plateau phase (the method id plus 10) is its standard's plateau:

@@ -5,6 +5,7 @@
 #include "core/dish_grid.h"
 #include "core/method_windows.h"
 #include "core/program.h"
+#include "detector/mca_window_ops.h"
 #include "methods/grid/install_method_windows.h"
 #include "platform/whole_file.h"
 #include "test_program.h"
@@ -166,7 +167,9 @@ TEST(RepetitionReview, TheSpectrumFileLiesBesideTheWindowsOwnResultFile) {
 
 // The dish's 120-s spectra go to the spectrum window as its own copy. Outside a series they are
 // the program's last spectra too; during one the run counts with those (its record: 60 counts,
-// 20 s), and the window's copy still holds the file's curves and time.
+// 20 s), and the window's copy still holds the file's curves and time. The file holds no HV nor
+// count sums: the copy carries none of the last transfer's (another dish's 1800 counts, or the
+// running dish's 0), so the look exports the same header whenever it is exported.
 TEST(RepetitionReview, SpectraOfADishGoToTheSpectrumWindow) {
     for (const bool series : {false, true}) {
         SCOPED_TRACE(series ? "during a series" : "outside a series");
@@ -181,6 +184,8 @@ TEST(RepetitionReview, SpectraOfADishGoToTheSpectrumWindow) {
         rig.p->run.RunActive = series;
         rig.p->counts.MeasuringTime = 20;
         rig.p->counts.CountsMatrix[1][0] = 60;
+        rig.p->counts.Imp_ACO = series ? 0 : 1800;
+        rig.p->config.ProposedHv = 1700;
 
         std::vector<QString> calls;
         std::vector<WindowRequests::SpectrumLabels> drawn;
@@ -202,6 +207,10 @@ TEST(RepetitionReview, SpectraOfADishGoToTheSpectrumWindow) {
         EXPECT_EQ(copies[0].measuringTime, 120);
         EXPECT_EQ(copies[0].curves[1][0], 5);
         EXPECT_EQ(copies[0].curves[4][1023], 9);
+        EXPECT_TRUE(SpectrumExportBytes(copies[0], u"/d/S.DAT"_qs)
+                        .startsWith("/d/S.DAT\r\nCas mereni: 120 \r\nVN hlavni [V]:\r\n"
+                                    "VN vedlejsi [V]:\r\nImp ACO:\r\nImp PRO:\r\nImp BEN:\r\n"
+                                    " 1 \t 0 \t 5 \t 0 \t 0 \t 0 \r\n"));
         EXPECT_EQ(rig.p->counts.MeasuringTime, series ? 20 : 120);
         EXPECT_EQ(rig.p->run.ReceivedMatrix[1][0], series ? 0 : 5);
         EXPECT_EQ(rig.p->counts.CountsMatrix[1][0], series ? 60 : 5);

@@ -344,10 +344,23 @@ void mca01::DrawSpectrum() {
 }
 
 void mca01::ShowSpectrumCursor() {
-    const Program& p = program();
-    graf_sp->setCursorChannel(p.spectrum.CursorChannel);
-    if (const auto caption = SpectrumCursorCaption(spectrum_, p.spectrum.CursorChannel)) {
+    const qint16 cursor = program().spectrum.CursorChannel;
+    graf_sp->setCursorChannel(cursor);
+    // The window manager's resize of a window just shown comes after its loader's caption.
+    if (!heldCaption_.isEmpty() && cursor == heldAt_) {
+        return;
+    }
+    heldCaption_.clear();
+    if (const auto caption = SpectrumCursorCaption(spectrum_, cursor)) {
         setWindowTitle(*caption);
+    }
+}
+
+void mca01::holdCaption(const QString& caption) {
+    heldCaption_ = caption;
+    heldAt_ = program().spectrum.CursorChannel;
+    if (!caption.isEmpty()) {
+        setWindowTitle(caption);
     }
 }
 
@@ -454,11 +467,8 @@ void InstallSpectrumWindow(QMdiArea& area) {
         window->setSpectrum(spectrum);
         window->showLabels(labels);
         window->DrawSpectrum();
+        window->holdCaption(labels.caption);
         window->ShowSpectrumCursor();
-        // A loader's caption (the review names the dish's file) stands until the cursor moves.
-        if (!labels.caption.isEmpty()) {
-            window->setWindowTitle(labels.caption);
-        }
     };
 }
 

@@ -80,6 +80,9 @@ public:
     // DrawSpectrum and ShowSpectrumCursor on this window.
     void DrawSpectrum();
     void ShowSpectrumCursor();
+    // A loader's caption (the review names the dish's file): it stands over the cursor's caption,
+    // also through a resize, until the cursor moves. Empty: the cursor's caption.
+    void holdCaption(const QString& caption);
     void showLabels(const WindowRequests::SpectrumLabels& labels);
 
     // Prints the window's image on one landscape page; false when the page cannot be drawn.
@@ -104,6 +107,8 @@ private:
     SpectrumPlot plot() const;
 
     SpectrumCopy spectrum_;
+    QString heldCaption_;
+    qint16 heldAt_ = 0;  // the cursor's channel when the caption was set
 };
 
 // Makes the spectrum window the answer to requests.ShowSpectrumWindow (shown maximised in

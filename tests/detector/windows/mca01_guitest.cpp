@@ -123,11 +123,18 @@ TEST_F(Mca01Test, TheRequestsShowTheWindowMaximisedWithTheCurvesAndLabels) {
     EXPECT_EQ(w.Label_x[5]->text(), QStringLiteral("255"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Spektrum    1 / 1: 0 / 2: 0 / 3: 0 / 4: 0 / 5: 0"));
 
-    // Drawn again, the same window answers; a loader's caption stands over the cursor's.
+    // Drawn again, the same window answers; a loader's caption stands over the cursor's, also
+    // through the resize a window manager sends after the window was shown, until the cursor
+    // moves.
     Ask(t->requests.DrawSpectrum, SpectrumCopyOf(*t),
         WindowRequests::SpectrumLabels{{}, {}, QStringLiteral("Spektra : /d/BETA/s_01.SPK")});
     EXPECT_EQ(area->subWindowList().size(), 1);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Spektra : /d/BETA/s_01.SPK"));
+    frame()->showNormal();
+    frame()->resize(820, 520);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Spektra : /d/BETA/s_01.SPK"));
+    key(w.Text3, Qt::Key_Right);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Spektrum    2 / 1: 0 / 2: 0 / 3: 0 / 4: 0 / 5: 0"));
 }
 
 // The service items show the window maximised; restored, it stands at the area's top left,
@@ -357,9 +364,13 @@ TEST_F(Mca01Test, WhatItDrewStaysWhenTheNextRecordComes) {
     EXPECT_EQ(w.windowTitle(),
               QStringLiteral("Spektrum    100 / 1: 1200 / 2: 0 / 3: 0 / 4: 0 / 5: 0"));
     EXPECT_EQ(w.HScroll1->maximum(), 257);
+    w.HScroll1->setValue(256);
+    key(w.Command2, Qt::Key_Right);
+    EXPECT_EQ(t->spectrum.CursorChannel, 1) << "past the last of the 256 channels it drew";
     frame()->showNormal();
     frame()->resize(800, 500);
     EXPECT_EQ(w.Label7->text(), QStringLiteral("0")) << "channel 256 of what it drew";
+    EXPECT_EQ(w.Label_x[5]->text(), QStringLiteral("255"));
 
     t.dialogs.answerInput(QStringLiteral("look"));
     w.Command3->click();
