@@ -302,8 +302,12 @@ TEST(CommandExecutor, AWrongEchoThenSilenceGivesUpOnTheThirdSend) {
 
 // A stop (the exit's, not held) ends the answer wait at its next poll. A start may have begun a
 // count by then: its STOP goes out (answered at once here), as at a stop in the counting wait.
+// A record is not cut (below).
 TEST(CommandExecutor, AStopDuringTheAnswerWaitEndsTheCall) {
     for (const CodeCase& c : allCodes()) {
+        if (c.code == 7) {
+            continue;
+        }
         Rig r;
         const bool start = c.code == 5 || c.code == 55;
         r.p.desktop.setWaitPointer(true);
@@ -328,6 +332,51 @@ TEST(CommandExecutor, AStopDuringTheAnswerWaitEndsTheCall) {
         EXPECT_FALSE(r.p->progressBar.isVisible()) << name << ": panel 1 is not left covered";
         EXPECT_LT(r.p.clock.elapsed(), 1.05) << name << ": ends at the next poll";
         EXPECT_TRUE(r.p.dialogs.messages().empty()) << name;
+    }
+}
+
+// A stop that is not held (the exit, a power failure) during a record lets it come: whole, it is
+// the answer (a completed count keeps it) and the stop still stands; one that falls silent ends
+// the call at its 3 s of silence and is not asked for again; either way nothing of it is left
+// coming for the next exchange.
+TEST(CommandExecutor, AStopDuringARecordLetsItComeWholeOrFallSilent) {
+    const QByteArray record(1036, '\x07');
+    const QByteArray longRecord(16396, '\x07');
+    const struct {
+        const char* name;
+        Answer answer;  // the stop comes at 1 s
+        CommandEnd end;
+        qsizetype collected;
+        double endsAt;  // [s]
+        int answerLogged;
+    } cases[] = {
+        {"whole at 2 s",
+         {{record.left(300), 0.1}, {record.mid(300), 2.0}},
+         CommandEnd::Success,
+         1036,
+         2.01,
+         1},
+        {"silent after 500 bytes", {{record.left(500), 0.1}}, CommandEnd::Stopped, 500, 3.11, 0},
+        {"of another channel count, whole at 2 s",
+         {{longRecord.left(300), 0.1}, {longRecord.mid(300), 2.0}},
+         CommandEnd::Stopped,
+         16396,
+         2.01,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        r.answers({c.answer, bytes(record)});
+        r.p.clock.at(1.0, [&r] { r.p->run.RunState = 2; });
+        EXPECT_EQ(SendAutomatCommand(7), c.end);
+        EXPECT_EQ(r.p->link.AnswerBuffer.size(), c.collected);
+        EXPECT_NEAR(r.p.clock.elapsed(), c.endsAt, 0.02);
+        EXPECT_EQ(r.commandSends, 1);
+        EXPECT_EQ(r.p->run.RunState, 2) << "the stop stands for the caller";
+        EXPECT_EQ(r.logLinesStarting("AUTOMAT -> PC :"), c.answerLogged);
+        EXPECT_FALSE(r.p->progressBar.isVisible()) << "panel 1 is not left covered";
+        EXPECT_TRUE(r.p.dialogs.messages().empty());
     }
 }
 
