@@ -340,38 +340,37 @@ TEST(CommandExecutor, AStopDuringTheAnswerWaitEndsTheCall) {
 // the call at its 3 s of silence and is not asked for again; either way nothing of it is left
 // coming for the next exchange.
 TEST(CommandExecutor, AStopDuringARecordLetsItComeWholeOrFallSilent) {
+    // From 0.05 s after the send on, in the 64-byte pieces of a USB adapter at 9600 baud.
+    const auto paced = [](const QByteArray& sent) {
+        Answer pieces;
+        for (qsizetype from = 0; from < sent.size(); from += 64) {
+            const QByteArray piece = sent.mid(from, 64);
+            pieces.push_back({piece, 0.05 + double(from + piece.size()) * 11 / 9600});
+        }
+        return pieces;
+    };
     const QByteArray record(1036, '\x07');
-    const QByteArray longRecord(16396, '\x07');
     const struct {
         const char* name;
-        Answer answer;  // the stop comes at 1 s
+        QByteArray sent;  // the stop comes at 1 s
         CommandEnd end;
-        qsizetype collected;
-        double endsAt;  // [s]
+        double endsAt;  // [s]: 0.1 s quiet after the last byte (1036 bytes may begin a longer
+                        // record), 3 s of silence, the longer record's last byte
         int answerLogged;
     } cases[] = {
-        {"whole at 2 s",
-         {{record.left(300), 0.1}, {record.mid(300), 2.0}},
-         CommandEnd::Success,
-         1036,
-         2.01,
-         1},
-        {"silent after 500 bytes", {{record.left(500), 0.1}}, CommandEnd::Stopped, 500, 3.11, 0},
-        {"of another channel count, whole at 2 s",
-         {{longRecord.left(300), 0.1}, {longRecord.mid(300), 2.0}},
-         CommandEnd::Stopped,
-         16396,
-         2.01,
-         0},
+        {"whole at 1.25 s", record, CommandEnd::Success, 1.39, 1},
+        {"silent after 512 bytes at 0.65 s", record.left(512), CommandEnd::Stopped, 3.66, 0},
+        {"of another channel count, whole at 18.85 s", QByteArray(16396, '\x07'),
+         CommandEnd::Stopped, 18.85, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Rig r;
-        r.answers({c.answer, bytes(record)});
+        r.answers({paced(c.sent), bytes(record)});
         r.p.clock.at(1.0, [&r] { r.p->run.RunState = 2; });
         EXPECT_EQ(SendAutomatCommand(7), c.end);
-        EXPECT_EQ(r.p->link.AnswerBuffer.size(), c.collected);
-        EXPECT_NEAR(r.p.clock.elapsed(), c.endsAt, 0.02);
+        EXPECT_EQ(r.p->link.AnswerBuffer, c.sent);
+        EXPECT_NEAR(r.p.clock.elapsed(), c.endsAt, 0.03);
         EXPECT_EQ(r.commandSends, 1);
         EXPECT_EQ(r.p->run.RunState, 2) << "the stop stands for the caller";
         EXPECT_EQ(r.logLinesStarting("AUTOMAT -> PC :"), c.answerLogged);
