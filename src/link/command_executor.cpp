@@ -49,10 +49,15 @@ void setPanel1(const QString& text) {
     P().statusBar.setText(1, text);
 }
 
-double quietGapSeconds() {
+// [s] one character on the line at its settings.
+double characterSeconds() {
     const SerialSettings s = parseSerialSettings(appSerial().settings()).value_or(SerialSettings{});
     const double bitsPerCharacter = 1 + s.dataBits + (s.parity == 'N' ? 0 : 1) + s.stopBits;
-    return kQuietCharacters * bitsPerCharacter / s.baud + kQuietMargin;
+    return bitsPerCharacter / s.baud;
+}
+
+double quietGapSeconds() {
+    return kQuietCharacters * characterSeconds() + kQuietMargin;
 }
 
 // Step 3: LastCommandText, ExpectedAnswerLength, panel 1 and the row's side effects. A code
@@ -164,6 +169,29 @@ void CollectUntilQuiet(double deadline, const std::function<bool(QByteArrayView)
     }
 }
 
+double LongestRecordLineSeconds() {
+    return static_cast<double>(measuredRecordLength(4096)) * characterSeconds();
+}
+
+QByteArray DrainUntilQuiet(double quiet, double deadline) {
+    Program& p = P();
+    SerialLine& line = appSerial();
+    Clock& clock = appClock();
+    QByteArray drained = line.readAll();
+    double lastByte = clock.monotonicSeconds();
+    for (;;) {
+        const double now = clock.monotonicSeconds();
+        if (p.run.RunState == 2 || line.isLost() || now - lastByte >= quiet || now >= deadline) {
+            return drained;
+        }
+        WaitForEventsUntil(std::min(lastByte + quiet, deadline));
+        if (line.bytesWaiting() > 0) {
+            drained += line.readAll();
+            lastByte = clock.monotonicSeconds();
+        }
+    }
+}
+
 namespace {
 
 // A record of the configured length may still be the first part of the other channel count's
@@ -256,8 +284,11 @@ void answerWait(const CommandCall& call) {
         PollPowerWhenDue(power);
         waiting = line.bytesWaiting();
         // Bytes of a record that wait on the line are collected by the next pass, not left there.
-        const bool goOn = (record ? !whole : waiting < expected) && link.AnswerTimedOut != 1 &&
-                          p.run.RunState != 2 && !line.isLost();
+        // A stop does not cut a record (the exit, a power failure): the rest would come into the
+        // next exchange's wait, and the count it holds may be complete. It comes whole or falls
+        // silent, and the line is quiet after it either way.
+        const bool goOn = (record ? !whole : waiting < expected && p.run.RunState != 2) &&
+                          link.AnswerTimedOut != 1 && !line.isLost();
         if (!goOn) {
             break;
         }
@@ -424,11 +455,16 @@ CommandEnd runCommand(CommandCall& call) {
         }
 
         const bool record = call.row != nullptr && call.row->rule == AnswerRule::WholeRecord;
-        if (record && p.run.RunState != 2 &&
+        const bool stopped = p.run.RunState == 2;
+        if (record && !stopped &&
             isRecordOfOtherChannelCount(link.AnswerBuffer.size(), link.ExpectedAnswerLength)) {
             return otherChannelCountEnd(call);
         }
-        if (link.AnswerTimedOut == 1) {
+        // A record that came whole during a stop is judged as any: a completed count keeps it.
+        const bool wholeRecord = record && link.AnswerTimedOut != 1 &&
+                                 link.AnswerBuffer.size() == link.ExpectedAnswerLength;
+        // One that fell silent during a stop is not asked for again.
+        if (link.AnswerTimedOut == 1 && !(record && stopped)) {
             qCDebug(lcLink) << "command" << call.code << "attempt" << link.AttemptCount
                             << "unanswered, collected" << link.AnswerBuffer.size() << "bytes";
             setPanel1(kNoAnswer);
@@ -445,7 +481,7 @@ CommandEnd runCommand(CommandCall& call) {
         }
 
         ShowLinkPictures(true);
-        if (p.run.RunState == 2) {
+        if (stopped && !wholeRecord) {
             setPanel1(QStringLiteral("STOP !"));
             if (call.row != nullptr && call.row->rule == AnswerRule::StartAnswer) {
                 // The start may have begun a count, which must not run on under the next command.

@@ -281,16 +281,23 @@ bool ProbeAutomatLink() {
         qCDebug(lcLink) << "probe not sent: a stop stands";
         return false;
     }
+    // A line that never falls quiet is drained for no longer than a whole record would take.
+    const double drainDeadline = clock.monotonicSeconds() + LongestRecordLineSeconds();
+    // What came after its own wait had ended is nobody's answer now, least of all this probe's
+    // echo; and it may be the head of something still coming (the tail of a record), which a
+    // close and an open would not clear: the line is drained until it is quiet.
+    const auto drain = [&](int send) {
+        const QByteArray late = DrainUntilQuiet(kProbeWait, drainDeadline);
+        qCDebug(lcLink).noquote() << "probe" << send << "discards late bytes:" << late.toHex(' ');
+        return p.run.RunState != 2;
+    };
     for (int send = 1;; ++send) {
         if (!line.isOpen() && !line.open()) {
             qCDebug(lcLink) << "probe" << send << "port not open:" << line.errorString();
         }
-        if (line.bytesWaiting() > 0) {
-            // What came after its own wait had ended is nobody's answer now, least of all this
-            // probe's echo.
-            const QByteArray late = line.readAll();
-            qCDebug(lcLink).noquote()
-                << "probe" << send << "discards late bytes:" << late.toHex(' ');
+        if (line.bytesWaiting() > 0 && !drain(send)) {
+            qCDebug(lcLink) << "probe" << send << "ended by a stop";
+            return false;
         }
         line.write(link.LastCommandText);  // a failed send is passed over: no echo follows
         bool timedOut = false;
@@ -333,6 +340,10 @@ bool ProbeAutomatLink() {
             setPanel1(QStringLiteral("Neprišla odpoveď !"));
             link.LinkUp = 0;
             p.run.RunState = 0;
+            return false;
+        }
+        if (!link.AnswerBuffer.isEmpty() && !drain(send)) {
+            qCDebug(lcLink) << "probe" << send << "ended by a stop";
             return false;
         }
         setPanel1(probeText(send + 1));

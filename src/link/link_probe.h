@@ -12,9 +12,11 @@
 // automat echoed exactly "U". Panel 1 shows "Kontrola komunikácie (n)", then "Prišla odpoveď."
 // or, after four sends without an echo, "Neprišla odpoveď !" (LinkUp 0, RunState 0). A retry
 // sets RunState 1. A stop (RunState 2) ends it at once with false, everything else as it was.
-// The port is left open. Refused (false, nothing sent) while a command waits for its answer
-// and while the program is ending (ProgramIsEnding). A line lost meanwhile ends it at once as after
-// four sends, and the port is closed.
+// Bytes waiting before a send, or an answer that is not the echo, may be the head of something
+// still coming: the line is drained until it has been quiet for a second, for no longer in all
+// than the longest record takes on it. The port is left open. Refused (false, nothing sent) while a
+// command waits for its answer and while the program is ending (ProgramIsEnding). A line lost
+// meanwhile ends it at once as after four sends, and the port is closed.
 bool CheckAutomatLink();
 
 // What STOP's exchange found out about the count.

@@ -308,6 +308,41 @@ TEST_F(ExitSequenceTest, AnExitDuringACountStopsItBeforeTheSupplies) {
     EXPECT_EQ(p->QuitFlag, -1);
 }
 
+// The close box pressed while a data record still comes (at 9600 baud 1036 bytes take 1.2 s,
+// 16396 bytes 19 s): the record comes whole, the count it holds is kept, and only then do the
+// exit's probe and its 10 V go out, each answered, on a line that is quiet.
+TEST(ExitSequence, AnExitDuringARecordLetsItComeWholeBeforeTheSupplies) {
+    for (const qint16 channels : {256, 4096}) {
+        SCOPED_TRACE(channels);
+        ExitRig r;
+        r.p->config.ChannelCount = channels;
+        const QByteArray record(measuredRecordLength(channels), '\x01');
+        const auto answer = r.p.serial.responder;
+        r.p.serial.responder = [answer, record](const QByteArray& w) {
+            if (w.at(0) != 7) {
+                return answer(w);
+            }
+            // In the pieces of a USB adapter, one after the other at 11 bits a byte.
+            std::vector<FakeSerialLine::Reply> pieces;
+            for (qsizetype from = 0; from < record.size(); from += 64) {
+                pieces.push_back({record.mid(from, 64), 0.01 + double(from + 64) * 11 / 9600});
+            }
+            return pieces;
+        };
+        r.p.dialogs.answer(MsgAnswer::Yes);
+        r.p.clock.at(0.5, [&r] { r.exit.ConfirmExit(); });
+        EXPECT_EQ(SendAutomatCommand(7), CommandEnd::Success);
+        EXPECT_EQ(r.p->link.AnswerBuffer, record);
+        EXPECT_EQ(r.p->run.RunState, 2) << "the exit's stop stands for the run";
+        EXPECT_TRUE(r.exit.pending());
+
+        r.exit.continuePending();
+        EXPECT_EQ(r.automat.commands(), codes({7, 2, 4}));
+        EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("VN nastavené."));
+        EXPECT_EQ(r.p->QuitFlag, -1);
+    }
+}
+
 TEST(ExitSequence, UpdateLinkStatusShowsTheProbesOutcome) {
     const struct {
         const char* name;

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -58,6 +59,10 @@ public:
 
     // Runs before the simulator hears a request: the place to make counts follow the HV.
     std::function<void(const QByteArray&)> onRequest;
+    // The answers carried at this speed [baud, 11 bits a byte as at 9600,O,8,1], one after the
+    // other, in pieces of 64 bytes as a USB adapter hands them over: a 4096-channel record takes
+    // about 19 s at 9600 baud. 0: every answer arrives whole at its time.
+    int pacedBaud = 0;
     // What the line reports when the scenario's dropLineInCount pulls its cable out.
     static inline const QString kDroppedLineReason = QStringLiteral("zariadenie zmizlo zo systému");
     std::vector<QByteArray> requests;  // commands only, not the probe's "U"
@@ -80,9 +85,27 @@ private:
                     t_.serial.vanish(kDroppedLineReason);
                     return;
                 }
-                t_.serial.deliver(e.bytes);
+                deliver(e.bytes);
             }
             scheduleDue();
         });
     }
+
+    void deliver(const QByteArray& bytes) {
+        if (pacedBaud <= 0) {
+            t_.serial.deliver(bytes);
+            return;
+        }
+        constexpr qsizetype kPiece = 64;
+        const double byteSeconds = 11.0 / pacedBaud;
+        const double now = t_.clock.elapsed();
+        lineFree_ = std::max(lineFree_, now);
+        for (qsizetype from = 0; from < bytes.size(); from += kPiece) {
+            const QByteArray piece = bytes.mid(from, kPiece);
+            lineFree_ += static_cast<double>(piece.size()) * byteSeconds;
+            t_.serial.deliver(piece, lineFree_ - now);
+        }
+    }
+
+    double lineFree_ = 0;  // [s] when the last answer handed to the line has left it
 };

@@ -302,8 +302,12 @@ TEST(CommandExecutor, AWrongEchoThenSilenceGivesUpOnTheThirdSend) {
 
 // A stop (the exit's, not held) ends the answer wait at its next poll. A start may have begun a
 // count by then: its STOP goes out (answered at once here), as at a stop in the counting wait.
+// A record is not cut (below).
 TEST(CommandExecutor, AStopDuringTheAnswerWaitEndsTheCall) {
     for (const CodeCase& c : allCodes()) {
+        if (c.code == 7) {
+            continue;
+        }
         Rig r;
         const bool start = c.code == 5 || c.code == 55;
         r.p.desktop.setWaitPointer(true);
@@ -328,6 +332,50 @@ TEST(CommandExecutor, AStopDuringTheAnswerWaitEndsTheCall) {
         EXPECT_FALSE(r.p->progressBar.isVisible()) << name << ": panel 1 is not left covered";
         EXPECT_LT(r.p.clock.elapsed(), 1.05) << name << ": ends at the next poll";
         EXPECT_TRUE(r.p.dialogs.messages().empty()) << name;
+    }
+}
+
+// A stop that is not held (the exit, a power failure) during a record lets it come: whole, it is
+// the answer (a completed count keeps it) and the stop still stands; one that falls silent ends
+// the call at its 3 s of silence and is not asked for again; either way nothing of it is left
+// coming for the next exchange.
+TEST(CommandExecutor, AStopDuringARecordLetsItComeWholeOrFallSilent) {
+    // From 0.05 s after the send on, in the 64-byte pieces of a USB adapter at 9600 baud.
+    const auto paced = [](const QByteArray& sent) {
+        Answer pieces;
+        for (qsizetype from = 0; from < sent.size(); from += 64) {
+            const QByteArray piece = sent.mid(from, 64);
+            pieces.push_back({piece, 0.05 + double(from + piece.size()) * 11 / 9600});
+        }
+        return pieces;
+    };
+    const QByteArray record(1036, '\x07');
+    const struct {
+        const char* name;
+        QByteArray sent;  // the stop comes at 1 s
+        CommandEnd end;
+        double endsAt;  // [s]: 0.1 s quiet after the last byte (1036 bytes may begin a longer
+                        // record), 3 s of silence, the longer record's last byte
+        int answerLogged;
+    } cases[] = {
+        {"whole at 1.25 s", record, CommandEnd::Success, 1.39, 1},
+        {"silent after 512 bytes at 0.65 s", record.left(512), CommandEnd::Stopped, 3.66, 0},
+        {"of another channel count, whole at 18.85 s", QByteArray(16396, '\x07'),
+         CommandEnd::Stopped, 18.85, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        r.answers({paced(c.sent), bytes(record)});
+        r.p.clock.at(1.0, [&r] { r.p->run.RunState = 2; });
+        EXPECT_EQ(SendAutomatCommand(7), c.end);
+        EXPECT_EQ(r.p->link.AnswerBuffer, c.sent);
+        EXPECT_NEAR(r.p.clock.elapsed(), c.endsAt, 0.03);
+        EXPECT_EQ(r.commandSends, 1);
+        EXPECT_EQ(r.p->run.RunState, 2) << "the stop stands for the caller";
+        EXPECT_EQ(r.logLinesStarting("AUTOMAT -> PC :"), c.answerLogged);
+        EXPECT_FALSE(r.p->progressBar.isVisible()) << "panel 1 is not left covered";
+        EXPECT_TRUE(r.p.dialogs.messages().empty());
     }
 }
 

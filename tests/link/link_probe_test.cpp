@@ -85,6 +85,28 @@ TEST_F(LinkProbeTest, LateBytesOfAnEarlierExchangeAreNotTheEcho) {
     EXPECT_EQ(probeWrites(), 2);
 }
 
+// The tail of a record still coming (2.9 s of it, in the pieces of a USB adapter) when the probe
+// begins, or just after its "U": what came is discarded until the line has been quiet for a
+// second, and only then is "U" sent (again); a close and an open would clear only what has come.
+TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
+    const struct {
+        double tailFrom;  // [s]
+        int sends;
+    } cases[] = {{0.0, 1}, {0.005, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tailFrom);
+        LinkRig r;
+        r.p.serial.open();
+        for (int k = 0; k < 40; ++k) {
+            r.p.serial.deliver(QByteArray(64, '\x01'), c.tailFrom + k * 0.073);
+        }
+        EXPECT_TRUE(CheckAutomatLink());
+        EXPECT_EQ(r.probeWrites(), c.sends);
+        EXPECT_GT(r.p.clock.elapsed(), c.tailFrom + 39 * 0.073 + 1.0);
+        EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
+    }
+}
+
 TEST_F(LinkProbeTest, AStopDuringTheWaitEndsItWithEverythingAsItWas) {
     probeAnswers({std::nullopt, std::nullopt});
     p->link.LinkUp = 1;

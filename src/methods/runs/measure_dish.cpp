@@ -84,12 +84,15 @@ CountEnd oneCount() {
         return CountEnd::Stopped;
     }
     WaitSeconds(0.25f);
-    SendAutomatCommand(Command::TransferData);
-    if (p.run.RunState == 2) {
+    // The count has ended and is the dish's once its record has come whole, whatever stop came
+    // during the transfer (a held stop key, the exit, a power failure): the stop ends the series
+    // before the next count.
+    const bool wholeRecord = SendAutomatCommand(Command::TransferData) == CommandEnd::Success;
+    if (p.run.RunState == 2 && !wholeRecord) {
         restoreMenusAfterStop();
         return CountEnd::Stopped;
     }
-    if (DecodeMeasuredData() == MeasuredDataEnd::Failed || p.run.RunState == 2) {
+    if (DecodeMeasuredData() == MeasuredDataEnd::Failed) {
         restoreMenusAfterStop();
         return CountEnd::Stopped;
     }

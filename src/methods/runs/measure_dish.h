@@ -18,7 +18,8 @@
 // The caller has made the dish's row current in its window's grid, set CurrentDishNo,
 // RowMeasuringTime and MethodId, and cleared ReceivedMatrix before repetition 1.
 enum class DishOutcome {
-    Counted,  // the repetition was counted
+    Counted,  // the repetition was counted; also when a stop came while its record came whole
+              // (RunState 2 then ends the series before the next count)
     Overran,  // counted, but a count had no end byte by its time + 60 s and was stopped by the
               // program: it counted longer (MeasuringTime holds that count's seconds, also
               // when a later part of a long count ended normally)

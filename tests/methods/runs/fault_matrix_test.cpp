@@ -1,10 +1,13 @@
 // The fault matrix: a whole BETA series from its start key on the simulated automat and the
-// virtual clock, one fault of the line, the instrument or the power in each row. Each row checks
-// what the operator is told, where the automat is left, that the result file holds every dish
-// finished before the fault, and that a new series then starts and finishes.
+// virtual clock, its answers carried at 9600 baud, one fault of the line, the instrument or the
+// power, or a way out, in each row. Each row checks what the operator is told, where the automat
+// is left, that the result file holds every dish finished before the fault with its spectrum
+// file, and that a new series then starts and finishes.
+#include "app/exit_sequence.h"
 #include "methods/evaluation/beta_series.h"
 #include "methods/toolbar/new_series.h"
 #include "power/power_failure.h"
+#include "results/dish_mca_file.h"
 #include "run_rig.h"
 #include "saved_series.h"
 #include "service/service_menu.h"
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -29,9 +33,10 @@ const QString kEvaluated = QStringLiteral("Výsledky sú vyhodnotené");
 const char* const kSums[] = {"100", "5000", "300"};  // the dishes' counts, one repetition each
 
 // When the fault comes: before the start key, as the automat is asked to take dish 2 in (dish 1
-// counted and saved by then), as dish 3's record is asked for (the fourth: the detector check
-// counts first), before the series' last move, or as that move (the fourth) is asked for.
-enum class When { AtStart, AtDishTwo, AtLastRecord, AtLastMove };
+// counted and saved by then), as dish 2's record is asked for (the third: the detector check
+// counts first), as dish 3's record is asked for, before the series' last move, or as that move
+// (the fourth) is asked for.
+enum class When { AtStart, AtDishTwo, AtDishTwosRecord, AtLastRecord, AtLastMove };
 
 struct Row {
     const char* fault;
@@ -43,8 +48,11 @@ struct Row {
     int mainHv;                  // [V] the automat's main HV afterwards
     int dishesSaved;             // dishes 1.. whose counts the result file holds; -1: no file
     std::size_t unanswered = 0;  // the start's answers never asked for (name, HV, settling)
-    bool programEnds = false;    // the power-failure shutdown ends the process
+    bool programEnds = false;    // the power-failure shutdown or the exit ends the process
+    int channels = 256;          // the automat's and the configuration's
 };
+
+constexpr int kSafeHv = 10;  // [V] the exit leaves both supplies at
 
 void silence(RunRig& rig, quint8 request) {
     rig.line.sim.scenario().faults.line = {LineFault{LineFaultKind::Silence, request, -1}};
@@ -61,6 +69,41 @@ void upsModeWithBatteryFromNowOn(RunRig& rig) {
     t->powerSupervision.ShutdownCountdown = 10;
     InstallPowerSupervision();
     t.power.state = PowerSupply::Battery;
+}
+
+// The main window's close `after` seconds from now, "Áno" to the exit question, and the main
+// window's quit timer: every 0.5 s it finishes a pending exit, and once the exit is through
+// (QuitFlag -1) the program ends.
+void exitAfter(RunRig& rig, double after) {
+    auto& t = rig.t;
+    const auto exit = std::make_shared<ExitSequence>();
+    const double at = t.clock.elapsed() + after;
+    t.clock.at(at, [&t, exit] {
+        t.dialogs.answer(MsgAnswer::Yes);
+        exit->ConfirmExit();
+    });
+    for (int tick = 1; tick <= 180; ++tick) {
+        t.clock.at(at + 0.5 * tick, [&t, exit] {
+            if (!t.desktop.endedWith.empty()) {
+                return;
+            }
+            exit->continuePending();
+            if (t->QuitFlag == -1) {
+                t->run.RunState = 2;
+                appDesktop().endProcess(0);
+            }
+        });
+    }
+}
+
+void powerFailsAfter(RunRig& rig, double after) {
+    rig.t->powerSupervision.ShutdownCountdown = 10;
+    rig.t.clock.at(rig.t.clock.elapsed() + after, [] { PowerFailureShutdown(); });
+}
+
+// Servis, "&7-Stop".
+void serviceStopAfter(RunRig& rig, double after) {
+    rig.t.clock.at(rig.t.clock.elapsed() + after, [] { RunServiceItem(7); });
 }
 
 // Three dishes of 10 s: background, the KCl standard, a sample; started from the start key
@@ -166,6 +209,19 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
         // On battery from dish 2 on, 15 s allowed: the shutdown stops dish 3's count.
         {"a power failure in UPS mode", When::AtDishTwo, upsModeWithBatteryFromNowOn, nullptr, "",
          0, 1650, 2, 0, true},
+        // A way out during a record (1.2 s for 256 channels, 19 s for 4096) lets it come whole:
+        // the count had completed, and the dish keeps it. The series ends before the next dish,
+        // the dish goes back, and the line is quiet for the exit's probe and its 10 V.
+        {"the exit 0.5 s into dish 2's record", When::AtDishTwosRecord,
+         [](RunRig& r) { exitAfter(r, 0.5); }, "VN nastavené.", "", 0, kSafeHv, 2, 0, true},
+        {"the exit 2 s into dish 2's record of 4096 channels", When::AtDishTwosRecord,
+         [](RunRig& r) { exitAfter(r, 2.0); }, "VN nastavené.", "", 0, kSafeHv, 2, 0, true, 4096},
+        // The countdown ends while the record still comes: its dish move waits for it.
+        {"a power failure 1.9 s into dish 2's record of 4096 channels", When::AtDishTwosRecord,
+         [](RunRig& r) { powerFailsAfter(r, 1.9); }, nullptr, "", 0, 1650, 2, 0, true, 4096},
+        // Held until the record has come; the window's own stop key is grey meanwhile.
+        {"the service stop 0.5 s into dish 2's record", When::AtDishTwosRecord,
+         [](RunRig& r) { serviceStopAfter(r, 0.5); }, ended, "", 0, 1650, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fault);
@@ -175,13 +231,19 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
         t->config.MainHvTable[2] = 1650;
         t->config.SecondaryHvTable[2] = 800;
         t->config.MeasureInterval = 0;
+        t->config.SaveSpectraFlag = 1;
+        t->config.ChannelCount = static_cast<qint16>(row.channels);
+        rig.line.sim.scenario().channelCount = row.channels;
+        rig.line.pacedBaud = 9600;
         rig.line.sim.scenario().mainCounts = {{1, 100}, {2, 5000}, {3, 300}};
         if (row.when == When::AtStart) {
             row.arm(rig);
         } else {
-            const bool move = row.when != When::AtLastRecord;
+            const bool move = row.when == When::AtDishTwo || row.when == When::AtLastMove;
             const int code = move ? 9 : 7;
-            const int nth = row.when == When::AtDishTwo ? 2 : 4;
+            const int nth = row.when == When::AtDishTwo          ? 2
+                            : row.when == When::AtDishTwosRecord ? 3
+                                                                 : 4;
             rig.line.onRequest = [&rig, &row, code, nth,
                                   seen = 0](const QByteArray& bytes) mutable {
                 if (RunRig::codeOf(static_cast<quint8>(bytes[0])) == code && ++seen == nth) {
@@ -206,6 +268,9 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
             << box.toStdString();
         EXPECT_EQ(automat.dishInPosition, row.dishLeft);
         EXPECT_EQ(automat.mainHv, row.mainHv);
+        if (row.mainHv == kSafeHv) {
+            EXPECT_EQ(automat.acoHv, kSafeHv) << "the secondary supply before the main one";
+        }
         EXPECT_FALSE(t->run.RunActive);
         // The editor, the review and the exit's STOP read 1 as a count that runs; a series that
         // counted every dish leaves no stop standing either, which the probe would not send under.
@@ -218,12 +283,16 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
         ASSERT_EQ(saved.has_value(), row.dishesSaved >= 0);
         for (int d = 1; saved && d <= 3; ++d) {
             const QString sum = saved->rowCells.at(static_cast<std::size_t>(d - 1)).value(10);
+            const bool spectrum = QFile::exists(dishSpectrumPath(t->run.ResultFilePath, d));
             if (d == 2 && row.fault == std::string_view("dish 2 not in its position")) {
                 EXPECT_EQ(sum, "0") << "the dish marked Er";
+                EXPECT_FALSE(spectrum) << "the dish marked Er";
             } else if (d <= row.dishesSaved) {
                 EXPECT_EQ(sum, kSums[d - 1]) << "dish " << d;
+                EXPECT_TRUE(spectrum) << "dish " << d;
             } else {
                 EXPECT_TRUE(sum.isEmpty()) << "dish " << d;
+                EXPECT_FALSE(spectrum) << "dish " << d;
             }
         }
         EXPECT_EQ(t.dialogs.scriptLeft(), row.unanswered);
