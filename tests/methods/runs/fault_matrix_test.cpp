@@ -161,6 +161,19 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
         // On battery from dish 2 on, 15 s allowed: the shutdown stops dish 3's count.
         {"a power failure in UPS mode", When::AtDishTwo, upsModeWithBatteryFromNowOn, nullptr, "",
          0, 1650, 2, 0, true},
+        // The name comes during the countdown: the start touches nothing, the countdown puts
+        // the dish back and ends the program.
+        {"a power failure while the start asks the file name", When::AtStart,
+         [](RunRig& r) {
+             r.t->powerSupervision.ShutdownCountdown = 10;
+             r.t->requests.AskText = [ask = r.t->requests.AskText](
+                                         const QString& prompt, const QString& title,
+                                         const QString& preset, int limit) {
+                 PowerFailureShutdown();
+                 return ask(prompt, title, preset, limit);
+             };
+         },
+         nullptr, "", 0, 0, -1, 2, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fault);
