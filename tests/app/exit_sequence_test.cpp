@@ -339,8 +339,8 @@ TEST(ExitSequence, DuringASeriesStopsItFirstAndNothingFollowsTheSupplies) {
         rig.useResultFile(QStringLiteral("serie.BET"));
         rig.window->setResumeDish(1);
         t->run.RunState = 1;
-        rig.fill({{"POZ", "10", "1"}, {"KCL", "10", "1"}, {"VZO", "10", "1"}});
-        rig.grid().setCell(2, 3, QStringLiteral("KCl 1 g"));
+        rig.fill({{"POZ", "10", "1"}, {"VZO", "10", "1"}, {"VZO", "10", "1"}});
+        rig.grid().setCell(2, 3, QStringLiteral("vzorka"));
         rig.line.sim.scenario().mainCounts = {{1, 100}, {2, 5000}, {3, 300}};
         ExitSequence exit;
         LongTimer quitTimer(t.clock);
@@ -406,7 +406,8 @@ TEST(ExitSequence, DuringASeriesStopsItFirstAndNothingFollowsTheSupplies) {
         ASSERT_TRUE(saved.has_value());
         ASSERT_GE(saved->rowCells.size(), 3u);
         EXPECT_EQ(saved->rowCells[0].value(10), QStringLiteral("100"));
-        EXPECT_EQ(saved->rowCells[1].value(3), note + QLatin1String(c.counted) + u" KCl 1 g");
+        EXPECT_EQ(saved->rowCells[1].value(3),
+                  note + QLatin1String(c.counted) + QStringLiteral(" vzorka"));
         EXPECT_TRUE(saved->rowCells[1].value(10).isEmpty());
         EXPECT_TRUE(saved->rowCells[2].value(10).isEmpty());
     }

@@ -31,6 +31,19 @@ Form5* shownForm5(MDIautomat& window) {
     return window.findChild<Form5*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+// Qt's own dialogs in place of the scripted ones while it stands.
+class RealDialogs {
+public:
+    explicit RealDialogs(Program& p) : program_(p) { std::swap(program_.platform.dialogs, kept_); }
+    ~RealDialogs() { std::swap(program_.platform.dialogs, kept_); }
+    RealDialogs(const RealDialogs&) = delete;
+    RealDialogs& operator=(const RealDialogs&) = delete;
+
+private:
+    Program& program_;
+    std::unique_ptr<OperatorDialogs> kept_ = std::make_unique<QtOperatorDialogs>();
+};
+
 TEST(Form5, TheShutdownShowsItAndNothingClosesIt) {
     TestProgram p;
     MDIautomat window;
@@ -66,21 +79,25 @@ TEST(Form5, TheShutdownShowsItAndNothingClosesIt) {
 
 // A window that refuses its own cancel while its work runs (Posun1 while its dish moves, the
 // mechanics service window while its command runs, "Meranie VN" while it measures), opened
-// during the countdown: the countdown's end closes it all the same, and the program ends with no
-// such window open. The automat is slow (20 times), so the work outlasts the countdown.
-TEST(Form5, TheCountdownsEndClosesAWindowThatRefusesItsCancelWhileBusy) {
+// during the countdown: the countdown closes it as it runs out, however long the work still
+// takes, and the program ends with no such window open. The automat is slow enough for the work
+// to outlast the countdown.
+TEST(Form5, TheCountdownClosesAWindowThatRefusesItsCancelWhileBusy) {
     const struct {
         const char* name;
+        std::function<void(automatsim::Scenario&)> automat;
         std::function<std::unique_ptr<QDialog>()> open;
         std::function<void(QDialog&)> keepBusy;  // returns once the work has ended
     } cases[] = {
-        {"Posun1 while its dish moves", [] { return std::make_unique<Posun1>(); },
+        {"Posun1 while its dish moves", [](automatsim::Scenario& s) { s.timing.speed = 0.05; },
+         [] { return std::make_unique<Posun1>(); },
          [](QDialog& d) {
              auto& move = static_cast<Posun1&>(d);
              move.Combo1->setCurrentIndex(5);
              move.MyButton1->click();
          }},
         {"the mechanics service window while it initialises the conveyor",
+         [](automatsim::Scenario& s) { s.timing.speed = 0.05; },
          [] { return std::make_unique<frm_servis>(); },
          [](QDialog& d) {
              auto& service = static_cast<frm_servis&>(d);
@@ -88,7 +105,14 @@ TEST(Form5, TheCountdownsEndClosesAWindowThatRefusesItsCancelWhileBusy) {
              service.Option1[10]->setChecked(true);
              service.Command1_Click(2);
          }},
-        {"Meranie VN while it measures", [] { return std::make_unique<Form4>(); },
+        // Its first point's record never comes: the transfer is tried for 15 s, and a stop
+        // waits for it.
+        {"Meranie VN while it measures",
+         [](automatsim::Scenario& s) {
+             const auto transfer = static_cast<quint8>(SimulatedLine::codeByte(7));
+             s.faults.line = {{automatsim::LineFaultKind::Silence, transfer, -1}};
+         },
+         [] { return std::make_unique<Form4>(); },
          [](QDialog& d) {
              auto& form = static_cast<Form4&>(d);
              form.Text1[1]->setText(QStringLiteral("900"));
@@ -101,19 +125,28 @@ TEST(Form5, TheCountdownsEndClosesAWindowThatRefusesItsCancelWhileBusy) {
         ServiceCodeVariable code(QByteArray("ABCDE"));
         TestProgram t;
         t.clock.setProcessQtEvents(false);
-        automatsim::Scenario slow;
-        slow.timing.speed = 0.05;
-        SimulatedLine line(t, slow);
+        automatsim::Scenario scenario;
+        c.automat(scenario);
+        SimulatedLine line(t, scenario);
         t->config.CommPortNumber = 1;
         t->config.DetectorType = 1;
         t->config.MagazineSize = 16;
         t->config.ServiceCodeField = QStringLiteral("ABCDE");
         t->powerSupervision.ShutdownCountdown = 10;
-        std::unique_ptr<OperatorDialogs> dialogs = std::make_unique<QtOperatorDialogs>();
-        std::swap(t->platform.dialogs, dialogs);
+        const RealDialogs real(*t);
         const std::unique_ptr<QDialog> window = c.open();
-        bool openAtEnd = false;
-        t.desktop.onEndProcess = [&] { openAtEnd = window->isVisible(); };
+        double ranOutAt = -1;  // [s] the tick that shows 0 runs the countdown out
+        QObject::connect(&t->powerSupervision, &PowerSupervision::changed, [&] {
+            if (ranOutAt < 0 && t->powerSupervision.Label1().contains(u" 0 sekúnd")) {
+                ranOutAt = t.clock.elapsed();
+            }
+        });
+        double closedAt = -1;
+        QObject::connect(window.get(), &QDialog::finished, [&] {
+            if (closedAt < 0) {
+                closedAt = t.clock.elapsed();
+            }
+        });
         t.clock.at(1.0, [] { PowerFailureShutdown(); });
         t.clock.at(3.0, [&] { c.keepBusy(*window); });
         // The program's clock goes on under the window's own loop; a window left open at the end
@@ -132,8 +165,8 @@ TEST(Form5, TheCountdownsEndClosesAWindowThatRefusesItsCancelWhileBusy) {
             t.clock.processEvents();
         }
         EXPECT_EQ(t.desktop.endedWith, std::vector<int>{0});
-        EXPECT_FALSE(openAtEnd);
-        std::swap(t->platform.dialogs, dialogs);
+        ASSERT_GT(ranOutAt, 0);
+        EXPECT_NEAR(closedAt, ranOutAt, 0.01);
     }
 }
 

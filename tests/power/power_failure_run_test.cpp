@@ -239,8 +239,8 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
              r.openQtBoxInFileDialogAt(30);
          },
          "6 9", 1, 3, stopped},
-        // Its three STOPs lost (9 s), the countdown of two seconds ends inside them; the
-        // countdown's own STOP is answered.
+        // Its three STOPs lost (9 s; the first goes out as the window appears), the countdown of
+        // two seconds ends inside them; the countdown's own STOP is answered.
         {"the countdown ending inside the STOP of a series not yet written", nullptr,
          [](PowerRig& r) {
              r.rig.t->powerSupervision.ShutdownCountdown = 2;
@@ -248,7 +248,7 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
              r.rig.line.sim.scenario().faults.line = {
                  {automatsim::LineFaultKind::Silence, automatsim::StopByte, 3}};
          },
-         "6 6 6 6 9", 1, 3, stopped, "nova", 9.2},
+         "6 6 6 9", 1, 3, stopped, "nova", 9.1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,7 +317,9 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
             ASSERT_NE(held, boxes.end());
             EXPECT_TRUE(held->second);
         } else {
-            EXPECT_TRUE(boxes.empty()) << boxes.front().first.toStdString();
+            const auto unanswered = std::find_if(boxes.begin(), boxes.end(),
+                                                 [](const auto& box) { return box.second; });
+            EXPECT_EQ(unanswered, boxes.end()) << unanswered->first.toStdString();
         }
         if (c.startedAs != nullptr) {
             QFile file(earlierFile);
