@@ -87,9 +87,11 @@ void ExitSequence::ConfirmExit() {
         return;
     }
     ConfigFileIO(kConfigWrite);
-    if (p.link.CommandInProgress) {
-        // The waiting command ends at its next poll (a count is stopped by STOP on the way);
-        // only then is the line free for the probe and the high-voltage commands.
+    if (p.link.CommandInProgress || SeriesBeingMeasured()) {
+        // The waiting command and the series end at their next poll (a count is stopped by STOP
+        // on the way, what was counted is written, the dish goes back); only then is the line
+        // free for the probe and the high-voltage commands, and nothing of the series follows
+        // them.
         p.run.RunState = 2;
         pending_ = true;
         return;
@@ -98,7 +100,7 @@ void ExitSequence::ConfirmExit() {
 }
 
 void ExitSequence::continuePending() {
-    if (!pending_ || running_ || program().link.CommandInProgress) {
+    if (!pending_ || running_ || program().link.CommandInProgress || SeriesBeingMeasured()) {
         return;
     }
     pending_ = false;

@@ -17,12 +17,14 @@ public:
     // and writes nothing again.
     //
     // Asked while an instrument command waits for its answer (the close box pressed inside a
-    // wait), the configuration is written at once and that command is stopped (RunState 2); the
-    // link part of the sequence then waits for the command's end: the line belongs to it until
-    // then. continuePending() finishes it.
+    // wait) or while a series or its start owns the automat (SeriesBeingMeasured), the
+    // configuration is written at once and the command and the series are stopped (RunState 2);
+    // the link part of the sequence then waits for the command's and the series' end: the line
+    // belongs to them until then. continuePending() finishes it.
     void ConfirmExit() override;
 
-    // Finishes a pending exit once no command is in progress; the quit timer calls it.
+    // Finishes a pending exit once no command is in progress and no series owns the automat;
+    // the quit timer calls it.
     void continuePending() override;
 
     bool running() const { return running_; }

@@ -68,9 +68,10 @@ public:
     // Ended once the process end is asked for.
     enum class End { No, Ending, LastSteps, Ended };
     End end = End::No;
-    // Writes the series of the run that has not yet written it as it stands: set by a series
-    // run once it has begun and cleared by its end, unless the program was ending then and its
-    // writes were refused. The countdown's last steps call it once, before their STOP.
+    // Writes the series of the run that has not yet written it as it stands, to the file the
+    // series started with (whatever file its window shows by then): set by a series run once it
+    // has begun and cleared by its end, unless the program was ending then and its writes were
+    // refused. The countdown's last steps call it once, before their STOP.
     std::function<void()> unsavedSeries;
 
     // Label1 of Form5; the design text until the first tick.

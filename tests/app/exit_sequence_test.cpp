@@ -2,8 +2,13 @@
 // flag; the link status check and the method tool bars around a run.
 #include "app/exit_sequence.h"
 #include "automat_double.h"
+#include "controls/long_timer.h"
 #include "core/program.h"
 #include "link/command_executor.h"
+#include "methods/evaluation/beta_series.h"
+#include "methods/runs/beta_run.h"
+#include "methods/runs/run_rig.h"
+#include "methods/runs/saved_series.h"
 
 #include <QFileInfo>
 
@@ -340,6 +345,106 @@ TEST(ExitSequence, AnExitDuringARecordLetsItComeWholeBeforeTheSupplies) {
         EXPECT_EQ(r.automat.commands(), codes({7, 2, 4}));
         EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("VN nastavené."));
         EXPECT_EQ(r.p->QuitFlag, -1);
+    }
+}
+
+// "Áno" while a BETA series runs (three dishes of 10 s, 3 s for the conditions): the series is
+// stopped first and ends as after any stop (the stopped dish noted once and saved, the dish
+// back); the main window's quit timer then finishes the exit, and nothing of the series follows
+// the exit's probe and 10 V commands.
+TEST(ExitSequence, DuringASeriesStopsItFirstAndNothingFollowsTheSupplies) {
+    const QString note = QStringLiteral("POZOR, meranie prerušené t[s]=");
+    const struct {
+        const char* name;
+        bool inCount;  // 4 s into dish 2's count; else 1 s before its conditions' wait ends
+        const char* afterExit;  // the commands from "Áno" on
+        const char* counted;    // dish 2's note: the seconds counted
+    } cases[] = {
+        {"in the wait for dish 2's conditions", false, "9 2 1", "0"},
+        {"in dish 2's count", true, "6 9 2 1", "4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunRig rig;
+        auto& t = rig.t;
+        SetBetaSettings(t->config);
+        t->config.MainHvTable[2] = 1650;
+        t->config.SecondaryHvTable[2] = 800;
+        t->link.LinkUp = 1;
+        rig.useResultFile(QStringLiteral("serie.BET"));
+        rig.window->setResumeDish(1);
+        t->run.RunState = 1;
+        rig.fill({{"POZ", "10", "1"}, {"VZO", "10", "1"}, {"VZO", "10", "1"}});
+        rig.grid().setCell(2, 3, QStringLiteral("vzorka"));
+        rig.line.sim.scenario().mainCounts = {{1, 100}, {2, 5000}, {3, 300}};
+        ExitSequence exit;
+        LongTimer quitTimer(t.clock);
+        QObject::connect(&quitTimer, &LongTimer::Timer, [&exit] { exit.continuePending(); });
+        quitTimer.setInterval(500);
+        quitTimer.setEnabled(true);
+
+        std::size_t sentBeforeExit = 0;
+        const auto confirmExit = [&] {
+            EXPECT_EQ(t->link.CommandInProgress ? t->link.ActiveCommand : 0, c.inCount ? 5 : 0);
+            sentBeforeExit = rig.line.requests.size();
+            t.dialogs.answer(MsgAnswer::Yes);
+            exit.ConfirmExit();
+        };
+        bool armed = false;
+        const auto arm = [&](double after) {
+            if (!armed && t->run.CurrentDishNo == 2) {
+                armed = true;
+                t.clock.at(t.clock.elapsed() + after, confirmExit);
+            }
+        };
+        QObject::connect(&t->statusBar, &StatusBarModel::changed, [&](int panel) {
+            if (!c.inCount && panel == 1 && t->statusBar.text(1).startsWith(u"Čakejte prosím")) {
+                arm(2.0);
+            }
+        });
+        bool seriesEndedFirst = false;
+        rig.line.onRequest = [&](const QByteArray& bytes) {
+            const int code = RunRig::codeOf(static_cast<quint8>(bytes[0]));
+            if (c.inCount && code == 5) {
+                arm(4.0);
+            }
+            if (code == 2 && sentBeforeExit > 0) {
+                seriesEndedFirst = !SeriesBeingMeasured();
+            }
+        };
+        t.dialogs.answer(MsgAnswer::Yes);  // the configured HV
+        t.dialogs.closeModal();            // the settling window
+        MeasureBetaSeries(*rig.window);
+        const double runEnded = t.clock.elapsed();
+        while (t.clock.elapsed() < runEnded + 5) {
+            t.clock.processEvents();
+        }
+
+        ASSERT_TRUE(armed);
+        EXPECT_EQ(t->QuitFlag, -1);
+        EXPECT_TRUE(seriesEndedFirst) << "the series still ran at the exit's first 10 V";
+        QStringList after;
+        for (std::size_t k = sentBeforeExit; k < rig.line.requests.size(); ++k) {
+            after << QString::number(RunRig::codeOf(static_cast<quint8>(rig.line.requests[k][0])));
+        }
+        EXPECT_EQ(after.join(u' '), QLatin1String(c.afterExit)) << rig.codes().toStdString();
+        const auto sent = rig.line.decoded();
+        ASSERT_GE(sent.size(), 2u);
+        EXPECT_EQ(sent[sent.size() - 2].value, 10);
+        EXPECT_EQ(sent.back().value, 10);
+        const auto& automat = rig.line.sim.state();
+        EXPECT_EQ(automat.dishInPosition, 0);
+        EXPECT_EQ(automat.mainHv, 10);
+        EXPECT_EQ(automat.acoHv, 10);
+        EXPECT_FALSE(automat.counting);
+        const auto saved = savedSeries(rig.resultFile());
+        ASSERT_TRUE(saved.has_value());
+        ASSERT_GE(saved->rowCells.size(), 3u);
+        EXPECT_EQ(saved->rowCells[0].value(10), QStringLiteral("100"));
+        EXPECT_EQ(saved->rowCells[1].value(3),
+                  note + QLatin1String(c.counted) + QStringLiteral(" vzorka"));
+        EXPECT_TRUE(saved->rowCells[1].value(10).isEmpty());
+        EXPECT_TRUE(saved->rowCells[2].value(10).isEmpty());
     }
 }
 

@@ -198,17 +198,23 @@ TEST_F(PowerRun, BatteryToTheEndStopsTheSeriesAndEndsTheProgramOnce) {
 // countdown closes it with its cancelling answer, the command it stood in returns, the series is
 // written as it stands (what was counted, a stopped dish's note), and the dish goes back 11 s
 // after the countdown window appeared; nothing of the run follows, neither a command nor a write
-// of the result file.
+// of the result file. So too when the countdown ends inside the run's STOP before the run has
+// written anything: the series' own file gets the series, and the file its window held before
+// the start stays as it was.
 TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
     const QString stopped = QStringLiteral("POZOR, meranie prerušené t[s]=");
     const struct {
         const char* name;
-        const char* box;  // a part of the text of the box held open
+        const char* box;  // a part of the text of the box held open; none
         std::function<void(PowerRig&)> arrange;
         const char* afterWindow;  // the commands sent after the countdown window appeared
         int savedRow = 0;         // a cell of the series as the countdown's end writes it
         int savedColumn = 0;
         QString saved = QString();  // how it begins
+        // Started by the window's start key under this name, the window holding an earlier
+        // series' file; else the run alone, on the window's serie.BET.
+        const char* startedAs = nullptr;
+        double lastStepsAfter = 11.1;  // [s] from the window to the countdown's dish move
     } cases[] = {
         {"the mechanics error box of the first dish move", "Nastala chyba mechaniky :",
          [](PowerRig& r) { r.rig.line.sim.scenario().faults.mechanicsErrorBits = 0x81; }, "9"},
@@ -233,6 +239,16 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
              r.openQtBoxInFileDialogAt(30);
          },
          "6 9", 1, 3, stopped},
+        // Its three STOPs lost (9 s; the first goes out as the window appears), the countdown of
+        // two seconds ends inside them; the countdown's own STOP is answered.
+        {"the countdown ending inside the STOP of a series not yet written", nullptr,
+         [](PowerRig& r) {
+             r.rig.t->powerSupervision.ShutdownCountdown = 2;
+             r.rig.fill({{"POZ", "600", "1"}, {"KCL", "60", "1"}, {"VZO", "60", "1"}});
+             r.rig.line.sim.scenario().faults.line = {
+                 {automatsim::LineFaultKind::Silence, automatsim::StopByte, 3}};
+         },
+         "6 6 6 9", 1, 3, stopped, "nova", 9.1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,18 +258,35 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
         t.clock.setWaitBound(400);
         t.dialogs.holdOpen();
         c.arrange(r);
+        QString seriesFile = r.rig.resultFile();
+        const QString earlierFile = QDir(t.dataFolder()).filePath(QStringLiteral("stara.BET"));
+        const QByteArray earlier("the earlier series\r\n");
+        if (c.startedAs != nullptr) {
+            QFile file(earlierFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+            file.close();
+            r.rig.window->setResultFile(earlierFile);
+            seriesFile =
+                QDir(t.dataFolder())
+                    .filePath(QStringLiteral("BETA/%1.BET").arg(QLatin1String(c.startedAs)));
+            t.dialogs.forgetScript();
+            t.dialogs.answerText(QLatin1String(c.startedAs));
+            t.dialogs.answer(MsgAnswer::Yes);
+            t.dialogs.closeModal();
+        }
         double shownAt = -1;
         t->requests.ShowShutdownWindow = [&] {
             ++r.windowsShown;
             shownAt = t.clock.elapsed();
         };
         std::vector<double> sentAt;
-        // The result file as it stands when the first command after the window goes out.
+        // The result file as it stands when the countdown's own first command goes out.
         std::optional<QByteArray> savedBeforeLastSteps;
         r.rig.line.onRequest = [&](const QByteArray&) {
             sentAt.push_back(t.clock.elapsed());
-            if (shownAt >= 0 && !savedBeforeLastSteps) {
-                QFile file(r.rig.resultFile());
+            if (t->powerSupervision.end == PowerSupervision::End::LastSteps &&
+                !savedBeforeLastSteps) {
+                QFile file(seriesFile);
                 savedBeforeLastSteps = file.open(QIODevice::ReadOnly) ? file.readAll() : "";
             }
         };
@@ -263,21 +296,36 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
             endedAt = t.clock.elapsed();
             sentByEnd = r.rig.line.requests.size();
             // Whatever writes the series' file after the end brings it back.
-            QFile::remove(r.rig.resultFile());
+            QFile::remove(seriesFile);
         };
 
-        MeasureBetaSeries(*r.rig.window);
+        if (c.startedAs != nullptr) {
+            r.rig.window->clickToolKey(QStringLiteral("start"));
+        } else {
+            MeasureBetaSeries(*r.rig.window);
+        }
         r.runUntil(t.clock.elapsed() + 60);
 
         std::vector<std::pair<QString, bool>> boxes = r.toolkitBoxes;
         for (const auto& box : t.dialogs.messages()) {
             boxes.emplace_back(box.text, box.dismissed);
         }
-        const auto held = std::find_if(boxes.begin(), boxes.end(), [&](const auto& box) {
-            return box.first.contains(QString::fromUtf8(c.box));
-        });
-        ASSERT_NE(held, boxes.end());
-        EXPECT_TRUE(held->second);
+        if (c.box != nullptr) {
+            const auto held = std::find_if(boxes.begin(), boxes.end(), [&](const auto& box) {
+                return box.first.contains(QString::fromUtf8(c.box));
+            });
+            ASSERT_NE(held, boxes.end());
+            EXPECT_TRUE(held->second);
+        } else {
+            const auto unanswered = std::find_if(boxes.begin(), boxes.end(),
+                                                 [](const auto& box) { return box.second; });
+            EXPECT_EQ(unanswered, boxes.end()) << unanswered->first.toStdString();
+        }
+        if (c.startedAs != nullptr) {
+            QFile file(earlierFile);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == earlier)
+                << "the earlier series' file written over";
+        }
         EXPECT_EQ(r.windowsShown, 1);
         ASSERT_EQ(t.desktop.endedWith, std::vector<int>{0});
         // After the window only the countdown's own commands, at its eleventh tick.
@@ -293,10 +341,10 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(RunRig::codeOf(static_cast<quint8>(sent.back().code)), 9);
         EXPECT_EQ(sent.back().value, 0);
-        EXPECT_NEAR(sentAt.back() - shownAt, 11.1, 0.15);
+        EXPECT_NEAR(sentAt.back() - shownAt, c.lastStepsAfter, 0.15);
         EXPECT_LT(endedAt - shownAt, 16);
         EXPECT_EQ(r.rig.line.requests.size(), sentByEnd) << r.rig.codes().toStdString();
-        EXPECT_FALSE(QFile::exists(r.rig.resultFile()));
+        EXPECT_FALSE(QFile::exists(seriesFile));
         if (c.savedRow > 0) {
             const GridFileRead read = DecodeGridFile(savedBeforeLastSteps.value_or(""), false);
             const auto* saved = std::get_if<GridFileImage>(&read);

@@ -105,13 +105,14 @@ void SeriesRun::run() {
         return;
     }
     // Should the power-failure countdown end while the run stands in a box or unwinds out of
-    // one, its writes are refused: the countdown writes the series as the run leaves it.
-    p_.powerSupervision.unsavedSeries = [name = window_.name()] {
+    // one, its writes are refused: the countdown writes the series as the run leaves it, to the
+    // series' own file. A start the run wrote nothing for gives the window back its earlier file
+    // by then, which must keep the earlier series.
+    p_.powerSupervision.unsavedSeries = [name = window_.name(), path = window_.resultFile()] {
         MethodWindows& windows = program().methodWindows;
         // A window made afresh would write an empty grid over the series.
-        if (windows.isLoaded(name)) {
-            MethodWindow& window = windows.get(name);
-            GridFileIO(window, window.resultFile(), 0);
+        if (!path.isEmpty() && windows.isLoaded(name)) {
+            GridFileIO(windows.get(name), path, 0);
         }
     };
     try {

@@ -180,19 +180,26 @@ private:
     bool ownsAutomat_ = false;
 };
 
+// Once the power-failure shutdown has begun the program is ending: a series started now would
+// only be stopped again, and its start's commands would take the line from the countdown.
+bool shutdownBegun() {
+    return program().powerSupervision.shutdownStarted;
+}
+
 void startKey(MethodWindow& window, const MethodRow& method) {
     const StartStopRule& rule = *method.startStop;
     Program& p = program();
     RunVariables& run = p.run;
-    if (RefusedDuringRun(window, SeriesKey::Start)) {
+    if (shutdownBegun() || RefusedDuringRun(window, SeriesKey::Start)) {
         return;
     }
     StartGuard guard(window);
     p.config.MethodId = method.id;
     run.FirstEntryFlag = 0;
     ShowRunEndEstimate(window);
+    // The power may fail while the name is asked.
     const QString path = askResultPath(window, method);
-    if (path.isEmpty()) {
+    if (path.isEmpty() || shutdownBegun()) {
         return;
     }
     guard.takeAutomat(window);

@@ -16,7 +16,9 @@ class MethodWindow;
 // has written it; a start refused or stopped before that (the detector check, a detector the
 // method cannot use, a failed command) leaves the window the caption and the file it had. Only one
 // start or run is active in the whole program: a start meanwhile is refused with a status text. A
-// window whose run is not built yet ends before the detector check, with a status text. "stop" asks
+// window whose run is not built yet ends before the detector check, with a status text. Once the
+// power-failure shutdown has begun (before the key or while the name is asked), a start ends
+// without touching the automat or the window. "stop" asks
 // the running series to end (RunState 2) and unlocks the window where it does so.
 void ConnectStartStopKeys(MethodWindow& window);
 

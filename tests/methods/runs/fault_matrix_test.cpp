@@ -222,6 +222,19 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
         // Held until the record has come; the window's own stop key is grey meanwhile.
         {"the service stop 0.5 s into dish 2's record", When::AtDishTwosRecord,
          [](RunRig& r) { serviceStopAfter(r, 0.5); }, ended, "", 0, 1650, 2},
+        // The name comes during the countdown: the start touches nothing, the countdown puts
+        // the dish back and ends the program.
+        {"a power failure while the start asks the file name", When::AtStart,
+         [](RunRig& r) {
+             r.t->powerSupervision.ShutdownCountdown = 10;
+             r.t->requests.AskText = [ask = r.t->requests.AskText](
+                                         const QString& prompt, const QString& title,
+                                         const QString& preset, int limit) {
+                 PowerFailureShutdown();
+                 return ask(prompt, title, preset, limit);
+             };
+         },
+         nullptr, "", 0, 0, -1, 2, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fault);

@@ -86,10 +86,11 @@ const WindowCase kWindows[] = {
      true},
 };
 
-// How the automat serves the series: as asked, with the running dish out of position, or with
+// How the automat serves the series: as asked, with the running dish out of position, with
 // the counting time of the running dish's last repetition refused (a wrong echo to every send):
-// the link's failure exit marks the dish's row.
-enum class Automat { AsAsked, OutOfPosition, TimeRefused };
+// the link's failure exit marks the dish's row, or as asked after a count left running by a STOP
+// that got no answer, which the start's first command stops (its STOP answered).
+enum class Automat { AsAsked, OutOfPosition, TimeRefused, CountLeftRunning };
 
 // Which moments an action is tried at (a bit each).
 enum When : unsigned {
@@ -97,6 +98,7 @@ enum When : unsigned {
     kDish = 2,   // every moment of the running dish
     kCount = 4,  // the running dish's last count only
     kRefusedTime = 8,
+    kCountLeftRunning = 16,
 };
 
 // The moments of the running dish, by the command that goes out for it, of which repetition, and
@@ -123,6 +125,8 @@ const Moment kMoments[] = {
     {"its last count", 5, 2, 3.0, Automat::AsAsked, 5, 1, kDish | kCount},
     {"its last record's transfer", 7, 2, 0.02, Automat::AsAsked, 7, 0, kDish},
     {"its last counting time, refused", 3, 2, 0.001, Automat::TimeRefused, 3, 0, kRefusedTime},
+    {"the mechanics' initialisation after the start's STOP", 8, 0, 0.5, Automat::CountLeftRunning,
+     8, 0, kCountLeftRunning},
 };
 
 struct Action;
@@ -143,6 +147,9 @@ struct Series {
         rig.line.sim.scenario().moveStatus[w.outOfPosition] = 0x40;
         if (automat == Automat::OutOfPosition) {
             rig.line.sim.scenario().moveStatus[dishOf(w.running)] = 0x40;
+        }
+        if (automat == Automat::CountLeftRunning) {
+            rig.t->link.Count = AutomatCount::StopUnanswered;
         }
         rig.line.sim.scenario().mainRate = {{0, 1.0}, {dishOf(w.running), 3.0}};
         for (const char* folder : {"BETA", "EK", "BETA_ALFA", "PB210"}) {
@@ -421,7 +428,7 @@ const QString kStartRefused = QStringLiteral("Meranie už prebieha, ďalší št
 
 const Action kActions[] = {
     {"a click on the counted row", [](Series& s) { clickRow(s, s.w.counted); },
-     kStart | kDish | kRefusedTime},
+     kStart | kDish | kRefusedTime | kCountLeftRunning},
     {"a click on the row marked Er", [](Series& s) { clickRow(s, s.w.marked); },
      kStart | kDish | kRefusedTime},
     {"the counted row's review opened",
@@ -556,7 +563,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, RunningSeriesActions, testing::ValuesIn(kWindo
 
 TEST_P(RunningSeriesActions, LeaveTheRunningDishAsItIsWithoutThem) {
     const WindowCase& w = GetParam();
-    for (const Automat automat : {Automat::AsAsked, Automat::OutOfPosition, Automat::TimeRefused}) {
+    for (const Automat automat : {Automat::AsAsked, Automat::OutOfPosition, Automat::TimeRefused,
+                                  Automat::CountLeftRunning}) {
         if (automat == Automat::TimeRefused && !w.failureMark) {
             continue;
         }

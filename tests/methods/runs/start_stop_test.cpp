@@ -210,26 +210,31 @@ TEST_F(StartStop, AChangedDetectorEndsTheStartBeforeTheMechanics) {
 
 // A start refused for its detector writes no file: the window keeps the caption and the file of
 // the series it had, in every window whose method cannot use one detector kind and when the
-// automat reports a changed detector at the check.
+// automat reports a changed detector, or none, at the check. The menus come back as the detector
+// then held says: without one, with every method item off.
 TEST(StartKeys, ARefusedDetectorLeavesTheWindowsCaptionAndFile) {
     const struct {
         const char* window;
         qint16 detector;  // the kind the window's method cannot use
         const char* file;
-        bool changedAtCheck = false;
+        int foundAtCheck = -1;  // the kind the automat reports at the check instead; -1 none
+        qint16 menus = 1;       // the menu state at the start's end
     } cases[] = {
-        {"Mereni1", 2, "EP/nova.DEP"},         {"trasa01", 2, "QRV_3R/nova.Q3R"},
-        {"Mereni3", 1, "CSN_B/nova.CSN"},      {"Mereni4", 1, "BETA/nova.BET"},
-        {"Mereni6", 2, "GEAM/nova.GEM"},       {"Mereni7", 1, "PB210/nova.PBB"},
-        {"Mereni9", 2, "PO210/nova.pol"},      {"Mereni10", 1, "AERO_BA/nova.AER"},
-        {"Mereni4", 2, "BETA/nova.BET", true},
+        {"Mereni1", 2, "EP/nova.DEP"},      {"trasa01", 2, "QRV_3R/nova.Q3R"},
+        {"Mereni3", 1, "CSN_B/nova.CSN"},   {"Mereni4", 1, "BETA/nova.BET"},
+        {"Mereni6", 2, "GEAM/nova.GEM"},    {"Mereni7", 1, "PB210/nova.PBB"},
+        {"Mereni9", 2, "PO210/nova.pol"},   {"Mereni10", 1, "AERO_BA/nova.AER"},
+        {"Mereni4", 2, "BETA/nova.BET", 1}, {"Mereni4", 2, "BETA/nova.BET", 0, 3},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.window) + (c.changedAtCheck ? ", changed at the check" : ""));
+        const bool changedAtCheck = c.foundAtCheck >= 0;
+        SCOPED_TRACE(std::string(c.window) +
+                     (changedAtCheck ? ", " + std::to_string(c.foundAtCheck) + " at the check"
+                                     : std::string()));
         RunRig rig(RunRig::defaultScenario(c.detector));
         rig.t->config.DetectorType = c.detector;
-        if (c.changedAtCheck) {
-            rig.line.sim.scenario().faults.detectorChange = 1;
+        if (changedAtCheck) {
+            rig.line.sim.scenario().faults.detectorChange = c.foundAtCheck;
         }
         MethodWindow& w = rig.t->methodWindows.get(QLatin1String(c.window));
         const QString earlier = QDir(rig.t.dataFolder()).filePath(QStringLiteral("stara"));
@@ -240,7 +245,7 @@ TEST(StartKeys, ARefusedDetectorLeavesTheWindowsCaptionAndFile) {
 
         const QString file = QDir(rig.t.dataFolder()).filePath(QLatin1String(c.file));
         EXPECT_EQ(rig.t->run.RunState, 2);
-        if (c.changedAtCheck) {
+        if (changedAtCheck) {
             EXPECT_EQ(rig.t->statusBar.text(1),
                       QStringLiteral("Bol zmenený detektor, štart musí byť opakovaný."));
         } else {
@@ -254,6 +259,8 @@ TEST(StartKeys, ARefusedDetectorLeavesTheWindowsCaptionAndFile) {
         EXPECT_EQ(w.resultFile(), earlier);
         EXPECT_EQ(rig.t->run.ResultFilePath, file) << "the log of the check goes beside it";
         EXPECT_FALSE(rig.t->run.StartActive);
+        ASSERT_FALSE(rig.menuStates.empty());
+        EXPECT_EQ(rig.menuStates.back(), c.menus);
     }
 }
 
