@@ -367,12 +367,8 @@ TEST(ExitSequence, DuringASeriesStopsItFirstAndNothingFollowsTheSupplies) {
         SCOPED_TRACE(c.name);
         RunRig rig;
         auto& t = rig.t;
-        SetBetaSettings(t->config);
-        t->config.MainHvTable[2] = 1650;
-        t->config.SecondaryHvTable[2] = 800;
+        rig.useBetaSeries();
         t->link.LinkUp = 1;
-        rig.useResultFile(QStringLiteral("serie.BET"));
-        rig.window->setResumeDish(1);
         t->run.RunState = 1;
         rig.fill({{"POZ", "10", "1"}, {"VZO", "10", "1"}, {"VZO", "10", "1"}});
         rig.grid().setCell(2, 3, QStringLiteral("vzorka"));

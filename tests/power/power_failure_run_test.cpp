@@ -36,13 +36,9 @@ const QString kFailure = QStringLiteral("VÝPADOK NAPÁJANIA ! ");
 struct PowerRig {
     PowerRig() {
         auto& t = rig.t;
-        SetBetaSettings(t->config);
-        rig.useResultFile(QStringLiteral("serie.BET"));
+        rig.useBetaSeries();
         t->run.RunState = 1;
-        rig.window->setResumeDish(1);
         t->config.MeasureInterval = 2;
-        t->config.MainHvTable[2] = 1650;
-        t->config.SecondaryHvTable[2] = 800;
         t->config.UpsModeOn = -1;
         t->UPS.setInterval(60'000);
         t->powerSupervision.ShutdownCountdown = 10;

@@ -25,13 +25,9 @@ const QString kEvaluated = QStringLiteral("Výsledky sú vyhodnotené");
 
 struct BetaRig {
     BetaRig() {
-        SetBetaSettings(rig.t->config);
-        rig.useResultFile(QStringLiteral("serie.BET"));
+        rig.useBetaSeries();
         rig.t->run.RunState = 1;
-        rig.window->setResumeDish(1);
         rig.t->config.MeasureInterval = 2;
-        rig.t->config.MainHvTable[2] = 1650;
-        rig.t->config.SecondaryHvTable[2] = 800;
     }
     // The HV question answered with the configured voltages, the settling wait closed.
     void answerConfiguredHv() {

@@ -4,6 +4,7 @@
 #include "core/program.h"
 #include "detector/plateau_file_io.h"
 #include "detector/simulated_line.h"
+#include "methods/evaluation/beta_series.h"
 #include "methods/grid/install_method_windows.h"
 #include "methods/runs/series_run.h"
 #include "test_program.h"
@@ -132,6 +133,15 @@ struct RunRig {
         window->setResultFile(path);
     }
     const QString& resultFile() const { return window->resultFile(); }
+
+    // A BETA series from dish 1 at 1650 V / 800 V, written to `name` in the program folder.
+    void useBetaSeries(const QString& name = QStringLiteral("serie.BET")) {
+        SetBetaSettings(t->config);
+        t->config.MainHvTable[2] = 1650;
+        t->config.SecondaryHvTable[2] = 800;
+        useResultFile(name);
+        window->setResumeDish(1);
+    }
 
     // The resume dish as the result file holds it; empty without a file.
     QString savedResumeDish() {

@@ -75,12 +75,8 @@ TEST(UnansweredStop, IsSentAgainWhileTheCountMayRunAndTheRunEndsSayingWhatStopGo
             SCOPED_TRACE(std::string(row.name) + ", " + lineRow.name);
             RunRig rig;
             auto& t = rig.t;
-            SetBetaSettings(t->config);
-            t->config.MainHvTable[2] = 1650;
-            t->config.SecondaryHvTable[2] = 800;
+            rig.useBetaSeries();
             t->config.MeasureInterval = 0;
-            rig.useResultFile(QStringLiteral("serie.BET"));
-            rig.window->setResumeDish(1);
             t->run.RunState = 1;
             auto& scenario = rig.line.sim.scenario();
             scenario.faults.line = {
