@@ -6,11 +6,10 @@
 #include <optional>
 #include <vector>
 
-// What the spectrum window shows, copied when it was drawn (from a dish's spectrum file, the
-// transfer or the last measured dish): the five curves, the channel count and the values beside
-// them. Whatever the window does afterwards (redraw, cursor caption, last channel, integral,
-// export, print) reads this copy, not the program's arrays, which the next record of a running
-// series overwrites.
+// The spectrum window's own copy of what it drew (a dish's .SPK file, a transfer or the last
+// measured dish): the five curves, the channel count and the dish's HVs and sums. Redraw, cursor
+// caption, last channel, integral, export and print all read it, never the program's arrays:
+// the next record of a running series overwrites those.
 struct SpectrumCopy {
     static constexpr int kCurves = 5;
     static constexpr int kChannels = 1024;
@@ -29,7 +28,7 @@ struct SpectrumCopy {
         qint32 impHlav = 0;
         qint32 impVedl = 0;
     };
-    // None for curves drawn from a dish's spectrum file, which holds only their counting time:
-    // the program's values then are another dish's.
+    // Empty for curves read from a .SPK file: it stores only their counting time, and the
+    // program's HVs and sums by then belong to another dish.
     std::optional<Beside> beside;
 };

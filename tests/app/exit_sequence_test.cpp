@@ -5,7 +5,6 @@
 #include "controls/long_timer.h"
 #include "core/program.h"
 #include "link/command_executor.h"
-#include "methods/evaluation/beta_series.h"
 #include "methods/runs/beta_run.h"
 #include "methods/runs/run_rig.h"
 #include "methods/runs/saved_series.h"

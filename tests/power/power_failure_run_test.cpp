@@ -1,5 +1,4 @@
 #include "mainwindow/form5.h"
-#include "methods/evaluation/beta_series.h"
 #include "methods/runs/beta_run.h"
 #include "methods/runs/run_rig.h"
 #include "modal_driver.h"

@@ -18,8 +18,8 @@ class MethodWindow;
 // start or run is active in the whole program: a start meanwhile is refused with a status text. A
 // window whose run is not built yet ends before the detector check, with a status text. Once the
 // power-failure shutdown has begun (before the key or while the name is asked), a start ends
-// without touching the automat or the window. "stop" asks
-// the running series to end (RunState 2) and unlocks the window where it does so.
+// without touching the automat or the window. "stop" asks the running series to end (RunState 2)
+// and unlocks the window where it does so.
 void ConnectStartStopKeys(MethodWindow& window);
 
 // The result-file name the start key makes of a typed name for `windowName`, by the window's

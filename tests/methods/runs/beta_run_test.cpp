@@ -1,7 +1,6 @@
 #include "methods/runs/beta_run.h"
 
 #include "expect_warnings.h"
-#include "methods/evaluation/beta_series.h"
 #include "results/grid_file.h"
 #include "run_rig.h"
 

@@ -8,7 +8,6 @@
 // answer taken for a dish move's status), the seconds the stop note gives and panel 1.
 #include "app/exit_sequence.h"
 #include "link/log_answers.h"
-#include "methods/evaluation/beta_series.h"
 #include "methods/runs/beta_run.h"
 #include "power/power_failure.h"
 #include "run_rig.h"
