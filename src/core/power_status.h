@@ -68,6 +68,11 @@ public:
     // Ended once the process end is asked for.
     enum class End { No, Ending, LastSteps, Ended };
     End end = End::No;
+    double endingSince = 0;  // [s, monotonic clock] when the countdown ran out
+    // [s] after the countdown has run out, its last steps go on without the line if a command
+    // still holds it: the longest record (16396 bytes) takes about 19 s at 9600,O,8,1, and a
+    // record's wait under a stop ends no later than its line time and 3 s of silence.
+    static constexpr double kLineFreeLimitSeconds = 25.0;
     // Writes the series of the run that has not yet written it as it stands, to the file the
     // series started with (whatever file its window shows by then): set by a series run once it
     // has begun and cleared by its end, unless the program was ending then and its writes were

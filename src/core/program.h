@@ -171,6 +171,19 @@ struct LinkState {
     // The failure exit's box texts held back while a sequence gets its commands out
     // (HoldFailureBoxes); none held: each box is shown at once.
     std::optional<QStringList> HeldFailureBoxes;
+    // [s, monotonic clock] the latest moment a byte of a record a stop cut short can still come
+    // (its line time after it was asked for, and its silence); 0 when none was cut. Bytes after
+    // it are no record's: the next probe drains no longer than this.
+    double RecordTailUntil = 0;
+    // A count has ended with its end byte 0F (or was stopped by the program past its time) and
+    // its record has not been asked for: the transfer goes out and comes whole whatever stop
+    // stands or comes meanwhile, since the count is complete. A start clears it.
+    bool RecordOwed = false;
+    // The automat has echoed a probe since the program started.
+    bool AnsweredSinceStart = false;
+    // A high voltage above the exit's 10 V has gone out since the program started: an exit that
+    // cannot take the supplies down says so.
+    bool HighVoltageSent = false;
 };
 
 // The spectrum window's view. It lives for the whole process, so the window opens again with
@@ -232,7 +245,10 @@ public:
     QString DialogTitle;
     QString DialogAnswer;
     CopyBlock clipBlock;  // shared by every method window's grid
-    qint16 QuitFlag = 0;  // -1 once the operator has confirmed the end
+    qint16 QuitFlag = 0;  // -1 once the exit sequence is through
+    // "Áno" to the exit question: the exchange in flight ends, and nothing new starts before the
+    // exit's own commands (a second identification at start-up, another count).
+    bool ExitConfirmed = false;
 };
 
 Program& program();

@@ -110,6 +110,17 @@ bool buildCommand(CommandCall& call) {
     return true;
 }
 
+// The exit tells the operator when it cannot take down a high voltage the program has raised.
+void noteHighVoltage(const CommandCall& call) {
+    constexpr qint32 kSafeHv = 10;  // [V] what the exit leaves every supply at
+    const bool hv = call.code == static_cast<qint16>(Command::SetHvProportional) ||
+                    call.code == static_cast<qint16>(Command::SetHvSecondary) ||
+                    call.code == static_cast<qint16>(Command::SetHvScintillation);
+    if (hv && (call.valueHigh << 8 | call.valueLow) > kSafeHv) {
+        P().link.HighVoltageSent = true;
+    }
+}
+
 // Step 5.
 void countAttempt() {
     Program& p = P();
@@ -173,7 +184,7 @@ double LongestRecordLineSeconds() {
     return static_cast<double>(measuredRecordLength(4096)) * characterSeconds();
 }
 
-QByteArray DrainUntilQuiet(double quiet, double deadline) {
+QByteArray DrainUntilQuiet(double quiet, double deadline, bool throughStop) {
     Program& p = P();
     SerialLine& line = appSerial();
     Clock& clock = appClock();
@@ -181,7 +192,8 @@ QByteArray DrainUntilQuiet(double quiet, double deadline) {
     double lastByte = clock.monotonicSeconds();
     for (;;) {
         const double now = clock.monotonicSeconds();
-        if (p.run.RunState == 2 || line.isLost() || now - lastByte >= quiet || now >= deadline) {
+        if ((p.run.RunState == 2 && !throughStop) || ProgramIsEnding() || line.isLost() ||
+            now - lastByte >= quiet || now >= deadline) {
             return drained;
         }
         WaitForEventsUntil(std::min(lastByte + quiet, deadline));
@@ -221,11 +233,21 @@ void readAnswer(const CommandCall& call) {
     }
 }
 
+// [s, monotonic clock] the latest moment the record asked for at `sentAt` can still be coming:
+// its line time (the other channel count's longer record where that may follow) and its silence.
+double recordDueBy(double sentAt, int expected) {
+    const int longest = isRecordOfOtherChannelCount(measuredRecordLength(4096), expected)
+                            ? measuredRecordLength(4096)
+                            : expected;
+    return sentAt + longest * characterSeconds() + kRecordSilenceTimeout;
+}
+
 // Step 10. Time is measured on the monotonic clock, so a wait across midnight neither ends
 // early nor loses what it had waited (the old program re-based a seconds-since-midnight clock).
 // Bytes that are waiting are looked at before the time-out is judged: an answer read late (a
-// box left open, a busy machine) came in time all the same.
-void answerWait(const CommandCall& call) {
+// box left open, a busy machine) came in time all the same. A stop lets a record come whole, but
+// no longer than `recordDue`: a line that babbles must not hold a way out.
+void answerWait(const CommandCall& call, double recordDue) {
     Program& p = P();
     LinkState& link = p.link;
     SerialLine& line = appSerial();
@@ -275,8 +297,12 @@ void answerWait(const CommandCall& call) {
                 whole = length == expected ||
                         (length > expected && isRecordOfOtherChannelCount(length, expected));
             }
-            if (!whole && now - lastGrowth > kRecordSilenceTimeout) {
+            if (!whole && (now - lastGrowth > kRecordSilenceTimeout ||
+                           (p.run.RunState == 2 && now >= recordDue))) {
                 link.AnswerTimedOut = 1;
+            }
+            if (p.run.RunState == 2) {
+                wakeAt = std::min(wakeAt, recordDue);
             }
         } else if (line.bytesWaiting() == 0 && now - sentAt > kAnswerTimeout) {
             link.AnswerTimedOut = 1;
@@ -285,8 +311,8 @@ void answerWait(const CommandCall& call) {
         waiting = line.bytesWaiting();
         // Bytes of a record that wait on the line are collected by the next pass, not left there.
         // A stop does not cut a record (the exit, a power failure): the rest would come into the
-        // next exchange's wait, and the count it holds may be complete. It comes whole or falls
-        // silent, and the line is quiet after it either way.
+        // next exchange's wait, and the count it holds may be complete. It comes whole, falls
+        // silent, or under a stop has run out the time it can take.
         const bool goOn = (record ? !whole : waiting < expected && p.run.RunState != 2) &&
                           link.AnswerTimedOut != 1 && !line.isLost();
         if (!goOn) {
@@ -392,9 +418,13 @@ CommandEnd runCommand(CommandCall& call) {
         return runDemonstration(call);
     }
     const bool isStop = call.code == 6;
+    // The record of a completed count goes out and comes whole whatever stop stands or comes: the
+    // count is the dish's.
+    const bool owed = call.code == static_cast<qint16>(Command::TransferData) &&
+                      std::exchange(link.RecordOwed, false);
     for (;;) {
         const qint16 runStateBeforeProbe = p.run.RunState;
-        if (!isStop && !ProbeAutomatLink()) {
+        if (!isStop && !ProbeAutomatLink(owed)) {
             if (line.isLost()) {
                 LostLineExit(call);
                 return CommandEnd::LineLost;
@@ -430,11 +460,13 @@ CommandEnd runCommand(CommandCall& call) {
             // From here on the automat may be counting, whatever becomes of the answer. Its count
             // can have begun with the call's first send.
             link.Count = AutomatCount::MayRun;
+            link.RecordOwed = false;
             if (link.AttemptCount == 1) {
                 link.CountStartedAt = appClock().monotonicSeconds();
             }
         }
         const double sentAt = appClock().monotonicSeconds();
+        noteHighVoltage(call);
         if (!line.write(link.LastCommandText)) {
             if (line.isLost()) {
                 LostLineExit(call);
@@ -446,15 +478,16 @@ CommandEnd runCommand(CommandCall& call) {
                 logCommExchange(CommDirection::ToAutomat, link.LastCommandText, call.code)) {
             ReportCommandFault(call, *fault, false);
         }
+        const bool record = call.row != nullptr && call.row->rule == AnswerRule::WholeRecord;
+        const double recordDue = recordDueBy(sentAt, link.ExpectedAnswerLength);
         SetCommandStopKeysEnabled(false);
-        answerWait(call);
+        answerWait(call, recordDue);
         SetCommandStopKeysEnabled(true);
         if (line.isLost()) {
             LostLineExit(call);
             return CommandEnd::LineLost;
         }
 
-        const bool record = call.row != nullptr && call.row->rule == AnswerRule::WholeRecord;
         const bool stopped = p.run.RunState == 2;
         if (record && !stopped &&
             isRecordOfOtherChannelCount(link.AnswerBuffer.size(), link.ExpectedAnswerLength)) {
@@ -484,13 +517,19 @@ CommandEnd runCommand(CommandCall& call) {
         if (stopped && !wholeRecord) {
             setPanel1(QStringLiteral("STOP !"));
             if (call.row != nullptr && call.row->rule == AnswerRule::StartAnswer) {
-                // The start may have begun a count, which must not run on under the next command.
-                StartStoppedBeforeItsAnswer(call, sentAt);
+                // The start may have begun a count, which must not run on under the next command;
+                // one whose end byte 0F has come is complete.
+                if (StartStoppedBeforeItsAnswer(call, sentAt) == AttemptVerdict::SuccessEnd) {
+                    CommandSuccessEnd();
+                    return CommandEnd::Success;
+                }
                 return CommandEnd::Stopped;
             }
             // The bar lies over panel 1: left up, it would hide every status text to come.
             if (record) {
                 p.progressBar.setVisible(false);
+                // What is left of it is drained no longer than it can be coming.
+                link.RecordTailUntil = recordDue;
             }
             link.AnswerBuffer += line.readAll();
             qCDebug(lcLink).noquote()

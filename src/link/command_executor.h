@@ -15,7 +15,9 @@
 
 enum class CommandEnd {
     Success,            // the success end (an accepted answer, or a code that checks none);
-                        // also a data record (7) that came whole while a stop stood, RunState 2
+                        // also a data record (7) that came whole while a stop stood, and a
+                        // start (5, 55) whose count ended with 0F before or as the stop came:
+                        // RunState 2, the record owed
     Refused,            // another command was still waiting for its answer: nothing was done
     ProbeFailed,        // the link probe got no echo, or a stop ended it: nothing sent; RunState 2
     NoAnswer,           // the third unanswered send: RunState 2, LinkUp 0
@@ -24,7 +26,9 @@ enum class CommandEnd {
     Stopped,            // RunState 2 during a wait: "STOP !" in the answer wait, the count stopped
                         // in the counting wait; the port stays open. A stop does not cut a data
                         // record: it ends so only once the record has fallen silent, not whole,
-                        // and is not asked for again. Also, with nothing sent and
+                        // or has run out the time it can take on the line (its line time from the
+                        // request and its silence), and is not asked for again. Also, with
+                        // nothing sent and
                         // RunState 2, every command asked for while the program is ending
                         // (ProgramIsEnding)
     EndedByAnswer,      // ended on the automat's report: a refused start (detector removed or

@@ -268,28 +268,41 @@ bool countEndWaiting() {
 
 }  // namespace
 
-bool ProbeAutomatLink() {
+bool ProbeAutomatLink(bool throughStop) {
     Program& p = program();
     LinkState& link = p.link;
     SerialLine& line = appSerial();
     Clock& clock = appClock();
     link.LastCommandText = QByteArray(1, kProbeByte);
     setPanel1(probeText(1));
-    if (p.run.RunState == 2) {
+    const auto stopped = [&p, throughStop] { return p.run.RunState == 2 && !throughStop; };
+    // A stop that came during a probe it does not end still stands afterwards.
+    const auto keepStop = [&p](qint16 runState) {
+        if (p.run.RunState != 2) {
+            p.run.RunState = runState;
+        }
+    };
+    if (stopped()) {
         // A stop stands: an echo sent for would come after the probe had given up and be read
         // by the next exchange as its own answer.
         qCDebug(lcLink) << "probe not sent: a stop stands";
         return false;
     }
-    // A line that never falls quiet is drained for no longer than a whole record would take.
-    const double drainDeadline = clock.monotonicSeconds() + LongestRecordLineSeconds();
+    // A line that never falls quiet is drained for no longer than a whole record would take, and
+    // the tail of a record a stop cut short no longer than that record can be coming: what comes
+    // after it is nobody's, and a way out must not wait on a babbling line.
+    const double now = clock.monotonicSeconds();
+    double drainDeadline = now + LongestRecordLineSeconds();
+    if (link.RecordTailUntil > 0) {
+        drainDeadline = std::min(drainDeadline, std::max(link.RecordTailUntil, now));
+    }
     // What came after its own wait had ended is nobody's answer now, least of all this probe's
     // echo; and it may be the head of something still coming (the tail of a record), which a
     // close and an open would not clear: the line is drained until it is quiet.
     const auto drain = [&](int send) {
-        const QByteArray late = DrainUntilQuiet(kProbeWait, drainDeadline);
+        const QByteArray late = DrainUntilQuiet(kProbeWait, drainDeadline, throughStop);
         qCDebug(lcLink).noquote() << "probe" << send << "discards late bytes:" << late.toHex(' ');
-        return p.run.RunState != 2;
+        return !stopped();
     };
     for (int send = 1;; ++send) {
         if (!line.isOpen() && !line.open()) {
@@ -305,8 +318,11 @@ bool ProbeAutomatLink() {
         if (line.isOpen()) {
             const double start = clock.monotonicSeconds();
             for (;;) {
-                // An echo that is waiting came in time, however late the wait looks.
-                if (line.bytesWaiting() > 0 || p.run.RunState == 2 || line.isLost()) {
+                // An echo that is waiting came in time, however late the wait looks. A stop
+                // (the exit, a power failure) lets the echo come within its second: left on the
+                // line, it would pass for the next probe's and that one's echo for the next
+                // command's answer.
+                if (line.bytesWaiting() > 0 || line.isLost()) {
                     break;
                 }
                 if (clock.monotonicSeconds() - start > kProbeWait) {
@@ -316,8 +332,10 @@ bool ProbeAutomatLink() {
                 WaitForEventsUntil(start + kProbeWait);
             }
         }
-        if (p.run.RunState == 2) {
-            qCDebug(lcLink) << "probe" << send << "ended by a stop";
+        if (stopped() && !line.isLost()) {
+            const QByteArray echo = line.readAll();
+            qCDebug(lcLink).noquote()
+                << "probe" << send << "ended by a stop, its echo read:" << echo.toHex(' ');
             return false;
         }
         if (line.isLost()) {
@@ -325,7 +343,7 @@ bool ProbeAutomatLink() {
             qCDebug(lcLink) << "probe" << send << "found the line lost:" << line.lostReason();
             setPanel1(QStringLiteral("Neprišla odpoveď !"));
             link.LinkUp = 0;
-            p.run.RunState = 0;
+            keepStop(0);
             return false;
         }
         link.AnswerBuffer = line.readAll();
@@ -333,13 +351,15 @@ bool ProbeAutomatLink() {
                                   << (timedOut ? "(timed out)" : "");
         if (!timedOut && link.AnswerBuffer == link.LastCommandText) {
             link.LinkUp = 1;
+            link.AnsweredSinceStart = true;
+            link.RecordTailUntil = 0;
             setPanel1(QStringLiteral("Prišla odpoveď."));
             return true;
         }
         if (send == kProbeSends) {
             setPanel1(QStringLiteral("Neprišla odpoveď !"));
             link.LinkUp = 0;
-            p.run.RunState = 0;
+            keepStop(0);
             return false;
         }
         if (!link.AnswerBuffer.isEmpty() && !drain(send)) {
@@ -347,7 +367,7 @@ bool ProbeAutomatLink() {
             return false;
         }
         setPanel1(probeText(send + 1));
-        p.run.RunState = 1;
+        keepStop(1);
         if (line.isOpen()) {
             line.close();
         }

@@ -11,12 +11,15 @@
 // Sends "U" up to four times, each followed by a wait of about 1 s, and returns true when the
 // automat echoed exactly "U". Panel 1 shows "Kontrola komunikácie (n)", then "Prišla odpoveď."
 // or, after four sends without an echo, "Neprišla odpoveď !" (LinkUp 0, RunState 0). A retry
-// sets RunState 1. A stop (RunState 2) ends it at once with false, everything else as it was.
+// sets RunState 1. A stop (RunState 2) ends it with false, everything else as it was: before a
+// send at once, after one once its echo has come (read and discarded) or its second has run.
 // Bytes waiting before a send, or an answer that is not the echo, may be the head of something
 // still coming: the line is drained until it has been quiet for a second, for no longer in all
-// than the longest record takes on it. The port is left open. Refused (false, nothing sent) while a
-// command waits for its answer and while the program is ending (ProgramIsEnding). A line lost
-// meanwhile ends it at once as after four sends, and the port is closed.
+// than the longest record takes on it, and the tail of a record a stop cut short no longer than
+// that record can be coming (LinkState::RecordTailUntil). The port is left open. Refused (false,
+// nothing sent) while a command waits for its answer and while the program is ending
+// (ProgramIsEnding). A line lost meanwhile ends it at once as after four sends, and the port is
+// closed.
 bool CheckAutomatLink();
 
 // What STOP's exchange found out about the count.
@@ -78,5 +81,7 @@ int UnansweredStopMark();
 void ShowUnansweredStop(int mark);
 
 // The probe itself, without the check for a command in progress: the executor's step 1. A lost
-// line ends it at once with false and leaves the port open for the executor to report it.
-bool ProbeAutomatLink();
+// line ends it at once with false and leaves the port open for the executor to report it. With
+// `throughStop` (the record a completed count owes) a stop neither keeps it off the line nor
+// ends it.
+bool ProbeAutomatLink(bool throughStop = false);

@@ -123,7 +123,12 @@ AttemptVerdict endOfCount(QByteArrayView answer, CountedUpTo limit = CountedUpTo
     switch (classifyCountEndByte(answer)) {
         case CountEndByte::Completed:
             setPanel1(QStringLiteral("Meranie bolo úspěšne ukončené..."));
-            p.run.RunState = 0;
+            p.link.RecordOwed = true;
+            // A stop that came while the end byte was read still stands: it ends the series
+            // once the completed count's record has come.
+            if (p.run.RunState != 2) {
+                p.run.RunState = 0;
+            }
             return AttemptVerdict::SuccessEnd;
         case CountEndByte::Interrupted:
             critical(QStringLiteral("Meranie bolo preušené ...,"), QStringLiteral("Pozor..."));
@@ -189,7 +194,9 @@ void countUntilStopped(const StopOutcome& stop, double countStart) {
 }
 
 // A stop during the count, which began at `countStart` [s, monotonic clock]. STOP's exchange may
-// read the end byte of a count that ended just before it.
+// read the end byte of a count that ended just before it. A count whose end byte 0F had come,
+// waiting at the stop or read by STOP, is complete whatever stop came: SuccessEnd with the stop
+// standing (RunState 2), and its record is owed.
 AttemptVerdict stopCount(CommandCall& call, double countStart) {
     Program& p = P();
     qCDebug(lcLink) << "count stopped after" << p.counts.ElapsedTime << "s";
@@ -200,6 +207,11 @@ AttemptVerdict stopCount(CommandCall& call, double countStart) {
         countUntilStopped(stop, countStart);
     }
     p.run.RunState = 2;
+    if (classifyCountEndByte(stop.countEnd) == CountEndByte::Completed) {
+        qCDebug(lcLink) << "the count had completed before the stop";
+        p.link.AnswerBuffer = stop.countEnd;
+        return endOfCount(stop.countEnd);
+    }
     // A STOP that got no answer has stopped nothing: its own text stays.
     if (stop.answered || !stop.countEnd.isEmpty()) {
         setPanel1(QStringLiteral("Meranie bolo ukončené príkazom STOP !"));
@@ -263,6 +275,7 @@ AttemptVerdict overrun(double countStart) {
         return AttemptVerdict::Stopped;
     }
     run.RunState = 4;
+    p.link.RecordOwed = true;
     return AttemptVerdict::CountOverrun;
 }
 

@@ -38,7 +38,9 @@
 //   STOP, sent here also for a stop that asked for it inside this wait, "Meranie bolo ukončené
 //   príkazom STOP !"; the port stays open. An end byte waiting at the stop ended the count
 //   already: no STOP; a byte that ends no count is discarded. An end byte that STOP's exchange
-//   reads ahead of its answer ended the count just as well;
+//   reads ahead of its answer ended the count just as well. A 0F so read, or read before the
+//   stop was seen, completed the count: the call ends as a completed count (SuccessEnd, the set
+//   time kept) with the stop standing (RunState 2), and its record is owed;
 // - 60 s after the set time without an end byte: STOP while the count still runs, RunState 4;
 //   an end byte that STOP reads ahead of its answer ends the count as that end byte says; a stop
 //   held through that STOP ends the count as a stop, with a STOP of its own when the program's
@@ -56,7 +58,8 @@ AttemptVerdict StartAnswerContinuation(CommandCall& call);
 // A stop that was not held (the exit, a power failure) ended the start's answer wait before its
 // answer was read: the automat may be counting since the start went out at `sentAt` [s, monotonic
 // clock]. The count is stopped as at a stop in the counting wait (STOP unless an end byte is
-// waiting), and MeasuringTime keeps the seconds counted, not the set time.
+// waiting), and MeasuringTime keeps the seconds counted, not the set time; a 0F ends it as a
+// completed count (SuccessEnd, RunState 2).
 AttemptVerdict StartStoppedBeforeItsAnswer(CommandCall& call, double sentAt);
 
 // The end of a count as the bytes read at its end tell it, wherever they are read (the counting

@@ -72,15 +72,20 @@ void Form5_Timer1_Timer() {
     }
     if (s.end == End::No) {
         s.end = End::Ending;
+        s.endingSince = appClock().monotonicSeconds();
         // Nobody answers a box any more, and a command that shows one would hold the line for
         // ever: each closes with its cancelling answer, and what unwinds out of it sends and
         // writes nothing (ProgramIsEnding).
         appDialogs().dismissAll();
         s.Timer1.setInterval(PowerSupervision::kLineFreePollMs);
     }
-    // A command still waiting for the automat (the stopped run's own dish move) keeps the line
-    // until its answer; one that stood in a box returns once the box's exec has.
-    if (p.link.CommandInProgress) {
+    // A command still waiting for the automat (the stopped run's own dish move, a record still
+    // coming) keeps the line until its answer; one that stood in a box returns once the box's
+    // exec has. But the program ends within a fixed time whatever the line does: past the limit
+    // the last steps go on without the line.
+    const bool lineHeld = p.link.CommandInProgress;
+    if (lineHeld &&
+        appClock().monotonicSeconds() - s.endingSince < PowerSupervision::kLineFreeLimitSeconds) {
         return;
     }
     s.Timer1.setEnabled(false);
@@ -90,14 +95,16 @@ void Form5_Timer1_Timer() {
     if (const auto save = std::exchange(s.unsavedSeries, nullptr)) {
         save();
     }
-    // A count whose STOP got no answer may still run, whatever RunState says.
-    if (p.run.RunState == 1 || CountMayRun(p.link.Count)) {
-        StopMeasurement();
+    if (!lineHeld) {
+        // A count whose STOP got no answer may still run, whatever RunState says.
+        if (p.run.RunState == 1 || CountMayRun(p.link.Count)) {
+            StopMeasurement();
+        }
+        p.run.RunState = 0;
+        SendAutomatCommand(Command::MoveDish, 0, 0);
+        WaitSeconds(1);
     }
-    p.run.RunState = 0;
-    SendAutomatCommand(Command::MoveDish, 0, 0);
-    WaitSeconds(1);
-    // Whatever still waits on the call stack sends nothing more.
+    // Whatever still waits on the call stack sends nothing more, and its wait ends.
     s.end = End::Ended;
     p.run.RunState = 2;
     appDesktop().endProcess(0);

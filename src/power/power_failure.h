@@ -24,7 +24,9 @@ void PowerFailureShutdown();
 // is ending (ProgramIsEnding): every open box and dialog, those of the toolkit's own dialogs
 // included, is closed with its cancelling answer, so nothing waits for an operator; then, as soon
 // as no command holds the line (one that stood in a box returns, the stopped run's last dish move
-// gets its status), the series a run has not written is written as it stands
-// (PowerSupervision::unsavedSeries), a count that may run is stopped, the dish goes back onto the
-// conveyor, a second passes without events and the program ends, once.
+// gets its status, a record still coming has come), the series a run has not written is written
+// as it stands (PowerSupervision::unsavedSeries), a count that may run is stopped, the dish goes
+// back onto the conveyor, a second passes without events and the program ends, once. A line
+// still held PowerSupervision::kLineFreeLimitSeconds after the countdown ran out is not waited
+// for: the series is written and the program ends without the STOP and the move.
 void Form5_Timer1_Timer();

@@ -338,7 +338,8 @@ TEST(CommandExecutor, AStopDuringTheAnswerWaitEndsTheCall) {
 // A stop that is not held (the exit, a power failure) during a record lets it come: whole, it is
 // the answer (a completed count keeps it) and the stop still stands; one that falls silent ends
 // the call at its 3 s of silence and is not asked for again; either way nothing of it is left
-// coming for the next exchange.
+// coming for the next exchange. A line that babbles instead of the record holds the stop no
+// longer than the record could take: its line time and 3 s from the send.
 TEST(CommandExecutor, AStopDuringARecordLetsItComeWholeOrFallSilent) {
     // From 0.05 s after the send on, in the 64-byte pieces of a USB adapter at 9600 baud.
     const auto paced = [](const QByteArray& sent) {
@@ -349,27 +350,52 @@ TEST(CommandExecutor, AStopDuringARecordLetsItComeWholeOrFallSilent) {
         }
         return pieces;
     };
+    // A babbling adapter or cable: a byte every 0.1 s for 300 s instead of the record.
+    Answer babble;
+    for (int k = 0; k < 3000; ++k) {
+        babble.push_back({QByteArray(1, '\x41'), 0.05 + k * 0.1});
+    }
     const QByteArray record(1036, '\x07');
     const struct {
         const char* name;
-        QByteArray sent;  // the stop comes at 1 s
+        QByteArray sent;  // empty: the babble
+        qint16 channels;
+        double stopAt;  // [s]
         CommandEnd end;
         double endsAt;  // [s]: 0.1 s quiet after the last byte (1036 bytes may begin a longer
-                        // record), 3 s of silence, the longer record's last byte
+                        // record), 3 s of silence, the longer record's last byte, the longest
+                        // record's line time (16396 bytes: 18.79 s) and 3 s from the send
         int answerLogged;
     } cases[] = {
-        {"whole at 1.25 s", record, CommandEnd::Success, 1.39, 1},
-        {"silent after 512 bytes at 0.65 s", record.left(512), CommandEnd::Stopped, 3.66, 0},
-        {"of another channel count, whole at 18.85 s", QByteArray(16396, '\x07'),
+        {"whole at 1.25 s", record, 256, 1.0, CommandEnd::Success, 1.39, 1},
+        {"silent after 512 bytes at 0.65 s", record.left(512), 256, 1.0, CommandEnd::Stopped, 3.66,
+         0},
+        {"of another channel count, whole at 18.85 s", QByteArray(16396, '\x07'), 256, 1.0,
          CommandEnd::Stopped, 18.85, 0},
+        {"a babble, 256 channels", {}, 256, 1.0, CommandEnd::Stopped, 21.81, 0},
+        {"a babble, 4096 channels", {}, 4096, 5.0, CommandEnd::Stopped, 21.81, 0},
+        {"a babble, the stop after the record's time",
+         {},
+         4096,
+         30.0,
+         CommandEnd::Stopped,
+         30.0,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Rig r;
-        r.answers({paced(c.sent), bytes(record)});
-        r.p.clock.at(1.0, [&r] { r.p->run.RunState = 2; });
+        r.p->config.ChannelCount = c.channels;
+        r.answers({c.sent.isEmpty() ? babble : paced(c.sent), bytes(record)});
+        r.p.clock.at(c.stopAt, [&r] { r.p->run.RunState = 2; });
         EXPECT_EQ(SendAutomatCommand(7), c.end);
-        EXPECT_EQ(r.p->link.AnswerBuffer, c.sent);
+        if (c.sent.isEmpty()) {
+            EXPECT_EQ(r.p->link.AnswerBuffer, QByteArray(r.p->link.AnswerBuffer.size(), '\x41'));
+            EXPECT_NEAR(r.p->link.RecordTailUntil, 21.81, 0.03)
+                << "the next probe drains its tail no longer than it could be coming";
+        } else {
+            EXPECT_EQ(r.p->link.AnswerBuffer, c.sent);
+        }
         EXPECT_NEAR(r.p.clock.elapsed(), c.endsAt, 0.03);
         EXPECT_EQ(r.commandSends, 1);
         EXPECT_EQ(r.p->run.RunState, 2) << "the stop stands for the caller";

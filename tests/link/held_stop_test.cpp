@@ -232,8 +232,9 @@ TEST(HeldStop, AStopDuringTheProgramsOwnStopStaysAStop) {
 }
 
 // The end byte is on its way when the stop comes: STOP goes out, the end byte arrives first and
-// is the count's end (logged, its whole time counted), STOP's own answer follows it, and the
-// next command's probe reads its own echo.
+// is the count's end (logged, its whole time counted: the count completed, and its record is
+// owed with the stop standing), STOP's own answer follows it, and the next command's probe reads
+// its own echo.
 TEST(HeldStop, AnEndByteOnItsWayIsTheCountsEndNotStopsAnswer) {
     StopRig r;
     r.p->counts.MeasuringTime = 10;
@@ -241,9 +242,10 @@ TEST(HeldStop, AnEndByteOnItsWayIsTheCountsEndNotStopsAnswer) {
                LinkRig::bytes(kStop, 0.1),
                LinkRig::bytes(hex("03"))});
     r.p.clock.at(10.02, [] { PlateauToolKey(QStringLiteral("stop")); });
-    EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Stopped);
+    EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Success);
     EXPECT_EQ(r.stopsSent(), 1);
-    EXPECT_EQ(r.p->link.AnswerBuffer, kStop);
+    EXPECT_EQ(r.p->link.AnswerBuffer, hex("0f"));
+    EXPECT_TRUE(r.p->link.RecordOwed);
     EXPECT_EQ(r.p->counts.MeasuringTime, 10);
     EXPECT_EQ(r.p->run.RunState, 2);
     EXPECT_EQ(r.logLinesStarting(QStringLiteral("AUTOMAT -> PC :15 ")), 1);
@@ -255,9 +257,10 @@ TEST(HeldStop, AnEndByteOnItsWayIsTheCountsEndNotStopsAnswer) {
 
 // A stop while bytes wait for the count's wait, 30 s into a count of 100 s: only a count's end
 // byte, the first among them, has ended the count, which then needs no STOP, and counted its
-// whole set time only when it completed (0F); the automat's break-off (0E) counted what the wait
-// measured. Bytes without an end byte end no count: STOP goes out as for every stop and reads its
-// own answer. The same whether the stop key sends STOP itself or only stops.
+// whole set time only when it completed (0F): a completed count, whose record is owed, with the
+// stop standing. The automat's break-off (0E) counted what the wait measured. Bytes without an
+// end byte end no count: STOP goes out as for every stop and reads its own answer. The same
+// whether the stop key sends STOP itself or only stops.
 TEST(HeldStop, AtAStopOnlyAnEndByteHasEndedTheCount) {
     const struct {
         const char* waiting;
@@ -283,12 +286,17 @@ TEST(HeldStop, AtAStopOnlyAnEndByteHasEndedTheCount) {
         r.answers({{{hex("05"), 0.01}, {hex(c.waiting), 30.0}}, LinkRig::bytes(kStop, 0.1)});
         // The stop comes in the poll that finds the byte.
         r.pressAfter(0x05, 30.0, c.key.press);
-        EXPECT_EQ(SendAutomatCommand(5, 0, 0), CommandEnd::Stopped);
+        const bool completed = c.count == AutomatCount::Completed;
+        EXPECT_EQ(SendAutomatCommand(5, 0, 0),
+                  completed ? CommandEnd::Success : CommandEnd::Stopped);
+        EXPECT_EQ(r.p->link.RecordOwed, completed);
         EXPECT_EQ(r.stopsSent(), c.stops);
         EXPECT_EQ(r.p->counts.MeasuringTime, c.measuringTime);
         EXPECT_EQ(r.p->link.Count, c.count);
         EXPECT_EQ(r.p->run.RunState, 2);
-        EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("Meranie bolo ukončené príkazom STOP !"));
+        EXPECT_EQ(r.p->statusBar.text(1),
+                  completed ? QStringLiteral("Meranie bolo úspěšne ukončené...")
+                            : QStringLiteral("Meranie bolo ukončené príkazom STOP !"));
         EXPECT_EQ(r.logLinesStarting(QStringLiteral("AUTOMAT -> PC :65 ")), 0)
             << "a byte that ends no count is no count's end";
         if (c.countEndLogged != nullptr) {

@@ -87,35 +87,92 @@ TEST_F(LinkProbeTest, LateBytesOfAnEarlierExchangeAreNotTheEcho) {
 
 // The tail of a record still coming (2.9 s of it, in the pieces of a USB adapter) when the probe
 // begins, or just after its "U": what came is discarded until the line has been quiet for a
-// second, and only then is "U" sent (again); a close and an open would clear only what has come.
+// second, and only then is "U" sent (again), not later; a close and an open would clear only what
+// has come. A stop ends the drain at once and sends nothing more. A line that never falls quiet
+// (a byte every 5 ms) is drained no longer than the longest record takes (16396 bytes at
+// 9600,O,8,1: 18.79 s), and the tail of a record a stop cut short no longer than that record
+// could be coming.
 TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
     const struct {
-        double tailFrom;  // [s]
+        const char* name;
+        double tailFrom;   // [s]
+        bool babbles;      // a byte every 5 ms for 60 s, instead of the tail
+        double stopAt;     // [s]; 0: none
+        double tailUntil;  // LinkState::RecordTailUntil [s]; 0: none
+        bool echoed;
         int sends;
-    } cases[] = {{0.0, 1}, {0.005, 2}};
+        double lastSendFrom, lastSendTo;  // [s] the last "U"
+    } cases[] = {
+        {"the tail from the start", 0.0, false, 0, 0, true, 1, 3.847, 3.87},
+        {"the tail just after the U", 0.005, false, 0, 0, true, 2, 3.852, 3.875},
+        {"a stop 1.5 s into the tail", 0.0, false, 1.5, 0, false, 0, 0, 0},
+        {"a line that never falls quiet", 0.0, true, 0, 0, false, 4, 18.79, 18.9},
+        {"a babble after a record cut short at 2 s", 0.0, true, 0, 2.0, false, 4, 2.0, 2.1},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.tailFrom);
+        SCOPED_TRACE(c.name);
         LinkRig r;
         r.p.serial.open();
-        for (int k = 0; k < 40; ++k) {
-            r.p.serial.deliver(QByteArray(64, '\x01'), c.tailFrom + k * 0.073);
+        r.p->link.RecordTailUntil = c.tailUntil;
+        if (c.babbles) {
+            for (int k = 0; k < 12'000; ++k) {
+                r.p.serial.deliver(QByteArray(1, '\x41'), k * 0.005);
+            }
+        } else {
+            for (int k = 0; k < 40; ++k) {
+                r.p.serial.deliver(QByteArray(64, '\x01'), c.tailFrom + k * 0.073);
+            }
         }
-        EXPECT_TRUE(CheckAutomatLink());
+        std::vector<double> sentAt;
+        const auto echo = r.p.serial.responder;
+        r.p.serial.responder = [&](const QByteArray& written) {
+            sentAt.push_back(r.p.clock.elapsed());
+            return echo(written);
+        };
+        if (c.stopAt > 0) {
+            r.p.clock.at(c.stopAt, [&r] { r.p->run.RunState = 2; });
+        }
+        EXPECT_EQ(CheckAutomatLink(), c.echoed);
         EXPECT_EQ(r.probeWrites(), c.sends);
-        EXPECT_GT(r.p.clock.elapsed(), c.tailFrom + 39 * 0.073 + 1.0);
-        EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
+        if (c.sends > 0) {
+            EXPECT_GE(sentAt.back(), c.lastSendFrom);
+            EXPECT_LE(sentAt.back(), c.lastSendTo);
+        } else {
+            EXPECT_LT(r.p.clock.elapsed(), c.stopAt + 0.1) << "the stop ends the drain";
+        }
+        if (c.echoed) {
+            EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
+            EXPECT_EQ(r.p->link.RecordTailUntil, 0) << "the line is clean again";
+        }
     }
 }
 
-TEST_F(LinkProbeTest, AStopDuringTheWaitEndsItWithEverythingAsItWas) {
-    probeAnswers({std::nullopt, std::nullopt});
-    p->link.LinkUp = 1;
-    p.clock.at(1.5, [this] { p->run.RunState = 2; });
-    EXPECT_FALSE(CheckAutomatLink());
-    EXPECT_EQ(probeWrites(), 2);
-    EXPECT_EQ(p->link.LinkUp, 1);
-    EXPECT_EQ(p->statusBar.text(1), QStringLiteral("Kontrola komunikácie (2)"));
-    EXPECT_LT(p.clock.elapsed(), 1.6);
+// A stop (the exit, a power failure) in the wait for the echo lets the echo come within its
+// second and reads it: left on the line, it would pass for the next probe's echo, and that
+// one's for the next command's answer, which is then sent again.
+TEST(LinkProbe, AStopDuringTheWaitLetsTheEchoComeAndEndsItWithEverythingAsItWas) {
+    const struct {
+        const char* name;
+        double echoAt;  // [s] the second send's echo; 0: none
+        double endsAt;  // [s]
+    } cases[] = {{"its echo 0.8 s late", 1.8, 1.8}, {"no echo", 0, 2.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkRig r;
+        r.probeAnswers({std::nullopt, std::nullopt});
+        r.p->link.LinkUp = 1;
+        if (c.echoAt > 0) {
+            r.p.serial.deliver("U", c.echoAt);
+        }
+        r.p.clock.at(1.5, [&r] { r.p->run.RunState = 2; });
+        EXPECT_FALSE(CheckAutomatLink());
+        EXPECT_EQ(r.probeWrites(), 2);
+        EXPECT_EQ(r.p->link.LinkUp, 1);
+        EXPECT_EQ(r.p->run.RunState, 2);
+        EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("Kontrola komunikácie (2)"));
+        EXPECT_NEAR(r.p.clock.elapsed(), c.endsAt, 0.03);
+        EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
+    }
 }
 
 // The echo waiting when a wait held beyond its second resumes came in time.

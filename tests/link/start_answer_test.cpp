@@ -679,8 +679,9 @@ TEST(CountingWait, TheProgramsOwnStopThatMeetsTheEndByteEndsTheCountByIt) {
 
 // STOP's exchange, the program's own 60 s past a set time of 10 s or the operator's at 4 s, reads
 // two bytes 0.1 s after STOP: in one read, or in two 50 ms apart. Either way the count ends the
-// same: ahead of STOP's 06 the first end byte is the count's end; what follows the 06 is judged by
-// no one, so the count ends as STOP left it.
+// same: ahead of STOP's 06 the first end byte is the count's end (a 0F completed it, also under
+// the operator's stop, which stands); what follows the 06 is judged by no one, so the count ends
+// as STOP left it.
 TEST(CountingWait, StopsAnswerEndsTheCountTheSameHoweverTheLineSplitsIt) {
     const char* const interrupted = "Meranie bolo preušené ...,";
     const struct {
@@ -698,7 +699,7 @@ TEST(CountingWait, StopsAnswerEndsTheCountTheSameHoweverTheLineSplitsIt) {
         {"0f06", false, CommandEnd::Success, 0, 10, nullptr, 15, AutomatCount::Completed},
         {"0e06", false, CommandEnd::EndedByAnswer, 2, 70, interrupted, 14, AutomatCount::BrokenOff},
         {"060f", true, CommandEnd::Stopped, 2, 4, nullptr, 0, AutomatCount::Stopped},
-        {"0f06", true, CommandEnd::Stopped, 2, 10, nullptr, 15, AutomatCount::Completed},
+        {"0f06", true, CommandEnd::Success, 2, 10, nullptr, 15, AutomatCount::Completed},
         {"0e06", true, CommandEnd::Stopped, 2, 4, nullptr, 14, AutomatCount::BrokenOff},
     };
     for (const auto& c : cases) {
@@ -748,10 +749,10 @@ TEST(CountingWait, AWaitResumedLateJudgesWhatCameMeanwhile) {
         const QString& panel;
     } cases[] = {
         {"the end byte", false, CommandEnd::Success, 0, 10, 0, kCompleted},
-        // The end byte waiting when the stop is seen: the count has ended, no STOP is sent
+        // The end byte waiting when the stop is seen: the count has completed, no STOP is sent
         // (its answer would come after the end byte and be read by the next exchange); the run
-        // stops all the same.
-        {"the stop key", true, CommandEnd::Stopped, 2, 10, 0, kStoppedByOperator},
+        // stops all the same, once the count's record has come.
+        {"the stop key", true, CommandEnd::Success, 2, 10, 0, kCompleted},
     };
     for (const auto& c : cases) {
         CountRig r;

@@ -210,6 +210,7 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
         // series' file; else the run alone, on the window's serie.BET.
         const char* startedAs = nullptr;
         double lastStepsAfter = 11.1;  // [s] from the window to the countdown's dish move
+        double endsWithin = 16;        // [s] from the window to the program's end
     } cases[] = {
         {"the mechanics error box of the first dish move", "Nastala chyba mechaniky :",
          [](PowerRig& r) { r.rig.line.sim.scenario().faults.mechanicsErrorBits = 0x81; }, "9"},
@@ -244,6 +245,32 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
                  {automatsim::LineFaultKind::Silence, automatsim::StopByte, 3}};
          },
          "6 6 6 9", 1, 3, stopped, "nova", 9.1},
+        // Whatever the line does, the program ends: a byte every 5 ms instead of dish 1's record
+        // (asked for at about 70 s), which no echo gets through, holds the stopped record's
+        // wait only until its line time and 3 s from its request; the run's move and the
+        // countdown's find no echo and send nothing. The record did not come: dish 1 is noted
+        // as stopped.
+        {"a babble instead of dish 1's record", nullptr,
+         [](PowerRig& r) {
+             auto& t = r.rig.t;
+             r.rig.line.sim.scenario().faults.line = {
+                 {automatsim::LineFaultKind::Silence,
+                  static_cast<quint8>(SimulatedLine::codeByte(7)), -1}};
+             t.serial.responder = [&t, sim = t.serial.responder](const QByteArray& w) {
+                 if (w.at(0) == SimulatedLine::codeByte(7)) {
+                     for (int k = 0; k < 30'000; ++k) {
+                         t.serial.deliver(QByteArray(1, '\x41'), k * 0.005);
+                     }
+                 }
+                 return sim(w);
+             };
+         },
+         "", 1, 3, stopped, nullptr, 0, 16},
+        // The mechanics never report a move done: the run's way back after the stop holds the
+        // line, and the countdown's last steps go on without it 25 s after its end.
+        {"a dish move whose status byte never comes", nullptr,
+         [](PowerRig& r) { r.rig.line.sim.scenario().faults.mechanicsStuck = true; }, "9", 0, 0,
+         QString(), nullptr, 0.05, 37},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,6 +317,10 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
         t.desktop.onEndProcess = [&] {
             endedAt = t.clock.elapsed();
             sentByEnd = r.rig.line.requests.size();
+            if (!savedBeforeLastSteps) {
+                QFile file(seriesFile);
+                savedBeforeLastSteps = file.open(QIODevice::ReadOnly) ? file.readAll() : "";
+            }
             // Whatever writes the series' file after the end brings it back.
             QFile::remove(seriesFile);
         };
@@ -333,11 +364,12 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
             codes << QString::number(RunRig::codeOf(static_cast<quint8>(sent[k].code)));
         }
         EXPECT_EQ(codes.join(u' '), QLatin1String(c.afterWindow)) << r.rig.codes().toStdString();
-        ASSERT_FALSE(sent.empty());
-        EXPECT_EQ(RunRig::codeOf(static_cast<quint8>(sent.back().code)), 9);
-        EXPECT_EQ(sent.back().value, 0);
-        EXPECT_NEAR(sentAt.back() - shownAt, c.lastStepsAfter, 0.15);
-        EXPECT_LT(endedAt - shownAt, 16);
+        if (afterWindow > 0) {
+            EXPECT_EQ(RunRig::codeOf(static_cast<quint8>(sent.back().code)), 9);
+            EXPECT_EQ(sent.back().value, 0);
+            EXPECT_NEAR(sentAt.back() - shownAt, c.lastStepsAfter, 0.15);
+        }
+        EXPECT_LT(endedAt - shownAt, c.endsWithin);
         EXPECT_EQ(r.rig.line.requests.size(), sentByEnd) << r.rig.codes().toStdString();
         EXPECT_FALSE(QFile::exists(seriesFile));
         if (c.savedRow > 0) {

@@ -76,17 +76,21 @@ CountEnd oneCount() {
         return stoppedBeforeCount();
     }
     p.run.RunState = 0;
+    const CommandEnd started = SendAutomatCommand(Command::StartCount);
     // MeasuringTime then holds the seconds the overrun counted.
-    const bool overran = SendAutomatCommand(Command::StartCount) == CommandEnd::CountOverrun;
+    const bool overran = started == CommandEnd::CountOverrun;
     appDesktop().beep(500, 100);
-    if (p.run.RunState == 2) {
+    // A count that ended with its end byte 0F (or that the program stopped past its time) is
+    // counted whatever stop comes with it or after it (a stop key, the exit, a power failure):
+    // its record is fetched, and the stop then ends the series before the next count.
+    const bool counted = started == CommandEnd::Success || overran;
+    if (p.run.RunState == 2 && !counted) {
         restoreMenusAfterStop();
         return CountEnd::Stopped;
     }
     WaitSeconds(0.25f);
-    // The count has ended and is the dish's once its record has come whole, whatever stop came
-    // during the transfer (a held stop key, the exit, a power failure): the stop ends the series
-    // before the next count.
+    // The record of a completed count goes out and comes whole whatever stop stands or comes
+    // meanwhile (LinkState::RecordOwed); the count is the dish's once it has.
     const bool wholeRecord = SendAutomatCommand(Command::TransferData) == CommandEnd::Success;
     if (p.run.RunState == 2 && !wholeRecord) {
         restoreMenusAfterStop();

@@ -33,10 +33,10 @@ const QString kEvaluated = QStringLiteral("Výsledky sú vyhodnotené");
 const char* const kSums[] = {"100", "5000", "300"};  // the dishes' counts, one repetition each
 
 // When the fault comes: before the start key, as the automat is asked to take dish 2 in (dish 1
-// counted and saved by then), as dish 2's record is asked for (the third: the detector check
-// counts first), as dish 3's record is asked for, before the series' last move, or as that move
-// (the fourth) is asked for.
-enum class When { AtStart, AtDishTwo, AtDishTwosRecord, AtLastRecord, AtLastMove };
+// counted and saved by then), as dish 2's count is started or its record is asked for (the
+// third: the detector check counts first), as dish 3's record is asked for, before the series'
+// last move, or as that move (the fourth) is asked for.
+enum class When { AtStart, AtDishTwo, AtDishTwosCount, AtDishTwosRecord, AtLastRecord, AtLastMove };
 
 struct Row {
     const char* fault;
@@ -104,6 +104,32 @@ void powerFailsAfter(RunRig& rig, double after) {
 // Servis, "&7-Stop".
 void serviceStopAfter(RunRig& rig, double after) {
     rig.t.clock.at(rig.t.clock.elapsed() + after, [] { RunServiceItem(7); });
+}
+
+// The window's own stop key.
+void stopKeyAfter(RunRig& rig, double after) {
+    rig.t.clock.at(rig.t.clock.elapsed() + after,
+                   [&rig] { rig.window->clickToolKey(QStringLiteral("stop")); });
+}
+
+// The main window's close 5 s into dish 2's count of 10 s; the question stands while the automat
+// ends the count, and "Áno" comes 0.3 s after its end byte, which waits on the line meanwhile.
+void exitQuestionOpenAcrossTheCountsEnd(RunRig& rig) {
+    auto& t = rig.t;
+    exitAfter(rig, 5.0);
+    t.dialogs.onMessage = [&rig](const ScriptedDialogs::Call& call) {
+        if (call.text != QStringLiteral("Želáte si končiť program QRV3-SK?")) {
+            return;
+        }
+        auto& clock = rig.t.clock;
+        while (rig.line.sim.state().counting) {
+            clock.processEvents();
+        }
+        const double answerAt = clock.elapsed() + 0.3;
+        while (clock.elapsed() < answerAt) {
+            clock.processEvents();
+        }
+    };
 }
 
 // Three dishes of 10 s: background, the KCl standard, a sample; started from the start key
@@ -222,6 +248,19 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
         // Held until the record has come; the window's own stop key is grey meanwhile.
         {"the service stop 0.5 s into dish 2's record", When::AtDishTwosRecord,
          [](RunRig& r) { serviceStopAfter(r, 0.5); }, ended, "", 0, 1650, 2},
+        // A count that ended with its end byte is complete, whatever way out comes after it: in
+        // the pause before its record is asked for (10.1 s after its start; on the virtual clock
+        // the way out acts at the record's probe), or with the exit's question open across the
+        // end byte. The record is fetched, the dish kept, and the series ends before the next
+        // dish.
+        {"the exit in the pause after dish 2's end byte", When::AtDishTwosCount,
+         [](RunRig& r) { exitAfter(r, 10.1); }, "VN nastavené.", "", 0, kSafeHv, 2, 0, true},
+        {"the exit's question open across dish 2's end byte", When::AtDishTwosCount,
+         exitQuestionOpenAcrossTheCountsEnd, "VN nastavené.", "", 0, kSafeHv, 2, 0, true},
+        {"the window's stop key in the pause after dish 2's end byte", When::AtDishTwosCount,
+         [](RunRig& r) { stopKeyAfter(r, 10.1); }, ended, "", 0, 1650, 2},
+        {"a power failure in the pause after dish 2's end byte", When::AtDishTwosCount,
+         [](RunRig& r) { powerFailsAfter(r, 10.1); }, nullptr, "", 0, 1650, 2, 0, true},
         // The name comes during the countdown: the start touches nothing, the countdown puts
         // the dish back and ends the program.
         {"a power failure while the start asks the file name", When::AtStart,
@@ -253,10 +292,10 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
             row.arm(rig);
         } else {
             const bool move = row.when == When::AtDishTwo || row.when == When::AtLastMove;
-            const int code = move ? 9 : 7;
-            const int nth = row.when == When::AtDishTwo          ? 2
-                            : row.when == When::AtDishTwosRecord ? 3
-                                                                 : 4;
+            const int code = move ? 9 : row.when == When::AtDishTwosCount ? 5 : 7;
+            const int nth = row.when == When::AtDishTwo                       ? 2
+                            : row.when == When::AtDishTwosRecord || code == 5 ? 3
+                                                                              : 4;
             rig.line.onRequest = [&rig, &row, code, nth,
                                   seen = 0](const QByteArray& bytes) mutable {
                 if (RunRig::codeOf(static_cast<quint8>(bytes[0])) == code && ++seen == nth) {
