@@ -11,11 +11,16 @@ namespace {
 constexpr qint16 kIdentificationSeconds = 1;  // [s] counting time of the identification
 constexpr float kTransferPause = 0.25f;       // [s] between the count's end and the transfer
 
-// One step of the identification: RunState 0 before it, 2 after it means it failed.
+// One step of the identification: RunState 0 before it, 2 after it means it failed. Once the
+// operator has confirmed the exit, its stop stands and nothing more goes out.
 bool step(Command command, qint16 high = 0, qint16 low = 0) {
-    program().run.RunState = 0;
+    Program& p = program();
+    if (p.ExitConfirmed) {
+        return false;
+    }
+    p.run.RunState = 0;
     SendAutomatCommand(command, high, low);
-    return program().run.RunState != 2;
+    return p.run.RunState != 2;
 }
 
 }  // namespace
@@ -30,14 +35,17 @@ bool IdentifyDetector() {
     bool ok = step(Command::SetMeasuringTime, time.high, time.low) && step(Command::StartCount);
     if (ok) {
         WaitSeconds(kTransferPause);
-        p.run.RunState = 0;
-        SendAutomatCommand(Command::TransferData);
-        // Whatever the transfer gave. A record of another channel count still names the
-        // detector, and the transfer has told the operator: identified, and not tried again.
-        if (DecodeMeasuredData() == MeasuredDataEnd::OtherChannelCount) {
+        if (!p.ExitConfirmed) {
             p.run.RunState = 0;
+            SendAutomatCommand(Command::TransferData);
+            // Whatever the transfer gave. A record of another channel count still names the
+            // detector, and the transfer has told the operator: identified, and not tried again.
+            // A record that came whole while the exit was confirmed names it too.
+            if (DecodeMeasuredData() == MeasuredDataEnd::OtherChannelCount && !p.ExitConfirmed) {
+                p.run.RunState = 0;
+            }
         }
-        ok = p.run.RunState != 2;
+        ok = !p.ExitConfirmed && p.run.RunState != 2;
     }
     if (!ok) {
         SetMenuState(p.config.DetectorType != 0 ? 1 : 3);

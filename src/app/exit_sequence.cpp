@@ -41,24 +41,41 @@ bool sendSafeHv(Command command) {
     return SendAutomatCommandValue(command, kSafeHv) == CommandEnd::Success;
 }
 
-// Both supplies to 10 V, the secondary first, each attempted whatever the other did; a supply
-// that did not take the command is named to the operator, since the detector may still hold
-// its working voltage after the program has ended. The commands' failure boxes wait until both
-// have gone out: a box left standing would keep the main supply at its working voltage.
-void leaveSuppliesSafe() {
+const QString kSecondarySupply = QStringLiteral("vedľajší kanál (ACO)");
+const QString kMainSupply = QStringLiteral("hlavný detektor");
+
+// Both supplies to 10 V, the secondary first, each attempted whatever the other did; returns the
+// supplies that did not take the command. The commands' failure boxes wait until both have gone
+// out: a box left standing would keep the main supply at its working voltage.
+QStringList leaveSuppliesSafe() {
     Program& p = program();
     QStringList failed;
     HoldFailureBoxes held;
     if (!sendSafeHv(Command::SetHvSecondary)) {
-        failed << QStringLiteral("vedľajší kanál (ACO)");
+        failed << kSecondarySupply;
     }
     WaitSeconds(kSupplyPause);
     if (const auto command = MainHvCommand(p.config.DetectorType)) {
         if (!sendSafeHv(*command)) {
-            failed << QStringLiteral("hlavný detektor");
+            failed << kMainSupply;
         }
     }
-    held.release();
+    return failed;
+}
+
+// Every supply the exit would have sent its 10 V.
+QStringList allSupplies() {
+    QStringList supplies{kSecondarySupply};
+    if (MainHvCommand(program().config.DetectorType)) {
+        supplies << kMainSupply;
+    }
+    return supplies;
+}
+
+// The supplies that may still hold their voltage are named to the operator, since the detector
+// may still be under high voltage after the program has ended.
+void tellSuppliesNotSafe(const QStringList& failed) {
+    Program& p = program();
     if (failed.isEmpty()) {
         return;
     }
@@ -86,6 +103,7 @@ void ExitSequence::ConfirmExit() {
     if (answer != MsgAnswer::Yes) {
         return;
     }
+    p.ExitConfirmed = true;
     ConfigFileIO(kConfigWrite);
     if (p.link.CommandInProgress || SeriesBeingMeasured()) {
         // The waiting command and the series end at their next poll (a count is stopped by STOP
@@ -116,7 +134,10 @@ void ExitSequence::finish() {
     if (p.run.RunState == 2) {
         p.run.RunState = 0;
     }
-    if (p.link.LinkUp == 1) {
+    // The exit probes the automat itself once it has answered since start-up, whatever the last
+    // command left in LinkUp: a run whose last move found no echo must not keep the supplies at
+    // their working voltage.
+    if (p.link.LinkUp == 1 || (p.config.CommPortNumber != 0 && p.link.AnsweredSinceStart)) {
         ConfigFileIO(kConfigRead);
         if (p.config.CommSettings.isEmpty()) {
             p.config.CommSettings = kDefaultSettings;
@@ -136,13 +157,17 @@ void ExitSequence::finish() {
             }
         }
         UpdateLinkStatus();
+        QStringList failed;
         if (p.link.LinkUp == 1) {
             // A count whose STOP got no answer may still run, whatever RunState says.
             if (p.run.RunState == 1 || CountMayRun(p.link.Count)) {
                 StopMeasurement();
             }
-            leaveSuppliesSafe();
+            failed = leaveSuppliesSafe();
+        } else if (p.link.HighVoltageSent) {
+            failed = allSupplies();
         }
+        tellSuppliesNotSafe(failed);
     }
     p.QuitFlag = -1;
 }

@@ -115,6 +115,10 @@ void probeAndIdentify(MDIautomat& window) {
     Program& p = program();
     for (;;) {
         p.config.PreviousDetectorType = p.config.DetectorType;
+        // After "Áno" to the exit question nothing new starts: no identification, no other port.
+        if (p.ExitConfirmed) {
+            return;
+        }
         if (p.config.CommPortNumber < 1) {
             if (p.config.CommPortNumber == 0) {
                 showLinkPictures(false);
@@ -132,7 +136,7 @@ void probeAndIdentify(MDIautomat& window) {
                     appDialogs().message(QStringLiteral("Došlo ke změně detektoru .."),
                                          QStringLiteral("Pozor"), MsgIcon::Exclamation);
                 }
-            } else if (!IdentifyDetector()) {
+            } else if (!p.ExitConfirmed && !IdentifyDetector()) {
                 window.closeSplash();
                 appDialogs().message(QStringLiteral("Nie je možné identifikovať detektor ! "),
                                      QStringLiteral("Pozor"), MsgIcon::Critical);

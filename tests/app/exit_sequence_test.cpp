@@ -312,55 +312,119 @@ TEST_F(ExitSequenceTest, AnExitDuringACountStopsItBeforeTheSupplies) {
     EXPECT_EQ(p->QuitFlag, -1);
 }
 
-// The close box pressed while a data record still comes (at 9600 baud 1036 bytes take 1.2 s,
-// 16396 bytes 19 s): the record comes whole, the count it holds is kept, and only then do the
-// exit's probe and its 10 V go out, each answered, on a line that is quiet.
+// The close box pressed 0.5 s into a data record (at 9600 baud 1036 bytes take 1.2 s, 16396
+// bytes 19 s), the high voltage raised before it: the record comes whole, the count it holds is
+// kept, and only then do the exit's probe and its 10 V go out, each answered, on a line that is
+// quiet. A record that falls silent 4 s into it ends at its 3 s of silence: the exit probes the
+// automat itself, and when it answers (the adapter dropped the rest) the 10 V go out; when it
+// does not (the automat stalls for 8 s), or the line babbles instead of the record, the exit
+// ends within a bounded time (the record's line time and 3 s) and says that the high voltage
+// may still be on.
 TEST(ExitSequence, AnExitDuringARecordLetsItComeWholeBeforeTheSupplies) {
-    for (const qint16 channels : {256, 4096}) {
-        SCOPED_TRACE(channels);
+    const QString notLowered =
+        QStringLiteral("VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor.");
+    enum class Record { Whole, SilentForGood, StallsForEightSeconds, Babble };
+    const struct {
+        const char* name;
+        qint16 channels;
+        Record record;
+        std::vector<char> commands;
+        const char* panel1;
+        double endsBefore;  // [s]
+    } cases[] = {
+        {"256 channels", 256, Record::Whole, codes({4, 7, 2, 4}), "VN nastavené.", 5},
+        {"4096 channels", 4096, Record::Whole, codes({4, 7, 2, 4}), "VN nastavené.", 23},
+        {"silent for good 4 s into it", 4096, Record::SilentForGood, codes({4, 7, 2, 4}),
+         "VN nastavené.", 10},
+        {"stalled for 8 s 4 s into it", 4096, Record::StallsForEightSeconds, codes({4, 7}),
+         "VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor.", 13},
+        {"a babble instead of it", 4096, Record::Babble, codes({4, 7}),
+         "VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor.", 26},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         ExitRig r;
-        r.p->config.ChannelCount = channels;
-        const QByteArray record(measuredRecordLength(channels), '\x01');
+        r.p->config.ChannelCount = c.channels;
+        const QByteArray record(measuredRecordLength(c.channels), '\x01');
+        double recordAt = -1;  // [s] when the record was asked for
         const auto answer = r.p.serial.responder;
-        r.p.serial.responder = [answer, record](const QByteArray& w) {
+        r.p.serial.responder = [&, answer](const QByteArray& w) {
+            const double now = r.p.clock.elapsed();
             if (w.at(0) != 7) {
-                return answer(w);
+                // The stalled automat hears nothing until it goes on.
+                const bool stalled = c.record == Record::StallsForEightSeconds && recordAt >= 0 &&
+                                     now < recordAt + 12;
+                // A babble a byte every 5 ms hides every echo.
+                const bool babbles = c.record == Record::Babble && recordAt >= 0;
+                return stalled || babbles ? std::vector<FakeSerialLine::Reply>{} : answer(w);
+            }
+            recordAt = now;
+            std::vector<FakeSerialLine::Reply> pieces;
+            if (c.record == Record::Babble) {
+                for (int k = 0; k < 10'000; ++k) {
+                    pieces.push_back({QByteArray(1, '\x41'), 0.01 + k * 0.005});
+                }
+                return pieces;
             }
             // In the pieces of a USB adapter, one after the other at 11 bits a byte.
-            std::vector<FakeSerialLine::Reply> pieces;
             for (qsizetype from = 0; from < record.size(); from += 64) {
-                pieces.push_back({record.mid(from, 64), 0.01 + double(from + 64) * 11 / 9600});
+                double at = 0.01 + double(from + 64) * 11 / 9600;
+                if (c.record != Record::Whole && at > 4) {
+                    if (c.record == Record::SilentForGood) {
+                        break;
+                    }
+                    at += 8;
+                }
+                pieces.push_back({record.mid(from, 64), at});
             }
             return pieces;
         };
+        ASSERT_EQ(SendAutomatCommandValue(Command::SetHvScintillation, 750), CommandEnd::Success);
         r.p.dialogs.answer(MsgAnswer::Yes);
-        r.p.clock.at(0.5, [&r] { r.exit.ConfirmExit(); });
-        EXPECT_EQ(SendAutomatCommand(7), CommandEnd::Success);
-        EXPECT_EQ(r.p->link.AnswerBuffer, record);
+        r.p.clock.at(r.p.clock.elapsed() + 0.5, [&r] { r.exit.ConfirmExit(); });
+        const CommandEnd end = SendAutomatCommand(7);
+        EXPECT_EQ(end, c.record == Record::Whole ? CommandEnd::Success : CommandEnd::Stopped);
+        if (c.record == Record::Whole) {
+            EXPECT_EQ(r.p->link.AnswerBuffer, record);
+        }
         EXPECT_EQ(r.p->run.RunState, 2) << "the exit's stop stands for the run";
         EXPECT_TRUE(r.exit.pending());
 
         r.exit.continuePending();
-        EXPECT_EQ(r.automat.commands(), codes({7, 2, 4}));
-        EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("VN nastavené."));
+        EXPECT_EQ(r.automat.commands(), c.commands);
+        EXPECT_EQ(r.p->statusBar.text(1), QString::fromUtf8(c.panel1));
+        const auto boxes = r.p.dialogs.messages();
+        EXPECT_EQ(boxes.back().text == notLowered + QChar(13) +
+                                           QStringLiteral("Detektor môže byť stále pod vysokým "
+                                                          "napätím."),
+                  QString::fromUtf8(c.panel1) == notLowered)
+            << boxes.back().text.toStdString();
         EXPECT_EQ(r.p->QuitFlag, -1);
+        EXPECT_LT(r.p.clock.elapsed() - recordAt, c.endsBefore);
     }
 }
 
 // "Áno" while a BETA series runs (three dishes of 10 s, 3 s for the conditions): the series is
 // stopped first and ends as after any stop (the stopped dish noted once and saved, the dish
 // back); the main window's quit timer then finishes the exit, and nothing of the series follows
-// the exit's probe and 10 V commands.
+// the exit's probe and 10 V commands. A count whose end byte has come is complete: "Áno" in the
+// pause before its record is asked for (on the virtual clock it acts at the record's probe), or
+// with the question open across the end byte, lets the record come and keeps the dish.
 TEST(ExitSequence, DuringASeriesStopsItFirstAndNothingFollowsTheSupplies) {
     const QString note = QStringLiteral("POZOR, meranie prerušené t[s]=");
+    enum class At { Conditions, Count, Pause, QuestionAcrossTheEnd };
     const struct {
         const char* name;
-        bool inCount;  // 4 s into dish 2's count; else 1 s before its conditions' wait ends
+        At at;
+        int commandInFlight;    // at "Áno"
         const char* afterExit;  // the commands from "Áno" on
-        const char* counted;    // dish 2's note: the seconds counted
+        const char* counted;    // dish 2's note: the seconds counted; nullptr: dish 2 kept
     } cases[] = {
-        {"in the wait for dish 2's conditions", false, "9 2 1", "0"},
-        {"in dish 2's count", true, "6 9 2 1", "4"},
+        {"in the wait for dish 2's conditions", At::Conditions, 0, "9 2 1", "0"},
+        {"in dish 2's count", At::Count, 5, "6 9 2 1", "4"},
+        {"in the pause after dish 2's end byte", At::Pause, 7, "7 9 2 1", nullptr},
+        {"with the question open across dish 2's end byte", At::QuestionAcrossTheEnd, 5, "7 9 2 1",
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -380,11 +444,26 @@ TEST(ExitSequence, DuringASeriesStopsItFirstAndNothingFollowsTheSupplies) {
 
         std::size_t sentBeforeExit = 0;
         const auto confirmExit = [&] {
-            EXPECT_EQ(t->link.CommandInProgress ? t->link.ActiveCommand : 0, c.inCount ? 5 : 0);
+            EXPECT_EQ(t->link.CommandInProgress ? t->link.ActiveCommand : 0, c.commandInFlight);
             sentBeforeExit = rig.line.requests.size();
             t.dialogs.answer(MsgAnswer::Yes);
             exit.ConfirmExit();
         };
+        if (c.at == At::QuestionAcrossTheEnd) {
+            // The question stands while the automat ends the count; "Áno" 0.3 s after that.
+            t.dialogs.onMessage = [&](const ScriptedDialogs::Call& call) {
+                if (call.title != QStringLiteral("Dotaz")) {
+                    return;
+                }
+                while (rig.line.sim.state().counting) {
+                    t.clock.processEvents();
+                }
+                const double answerAt = t.clock.elapsed() + 0.3;
+                while (t.clock.elapsed() < answerAt) {
+                    t.clock.processEvents();
+                }
+            };
+        }
         bool armed = false;
         const auto arm = [&](double after) {
             if (!armed && t->run.CurrentDishNo == 2) {
@@ -393,15 +472,16 @@ TEST(ExitSequence, DuringASeriesStopsItFirstAndNothingFollowsTheSupplies) {
             }
         };
         QObject::connect(&t->statusBar, &StatusBarModel::changed, [&](int panel) {
-            if (!c.inCount && panel == 1 && t->statusBar.text(1).startsWith(u"Čakejte prosím")) {
+            if (c.at == At::Conditions && panel == 1 &&
+                t->statusBar.text(1).startsWith(u"Čakejte prosím")) {
                 arm(2.0);
             }
         });
         bool seriesEndedFirst = false;
         rig.line.onRequest = [&](const QByteArray& bytes) {
             const int code = RunRig::codeOf(static_cast<quint8>(bytes[0]));
-            if (c.inCount && code == 5) {
-                arm(4.0);
+            if (code == 5 && c.at != At::Conditions) {
+                arm(c.at == At::Count ? 4.0 : c.at == At::QuestionAcrossTheEnd ? 5.0 : 10.1);
             }
             if (code == 2 && sentBeforeExit > 0) {
                 seriesEndedFirst = !SeriesBeingMeasured();
@@ -436,9 +516,14 @@ TEST(ExitSequence, DuringASeriesStopsItFirstAndNothingFollowsTheSupplies) {
         ASSERT_TRUE(saved.has_value());
         ASSERT_GE(saved->rowCells.size(), 3u);
         EXPECT_EQ(saved->rowCells[0].value(10), QStringLiteral("100"));
-        EXPECT_EQ(saved->rowCells[1].value(3),
-                  note + QLatin1String(c.counted) + QStringLiteral(" vzorka"));
-        EXPECT_TRUE(saved->rowCells[1].value(10).isEmpty());
+        if (c.counted != nullptr) {
+            EXPECT_EQ(saved->rowCells[1].value(3),
+                      note + QLatin1String(c.counted) + QStringLiteral(" vzorka"));
+            EXPECT_TRUE(saved->rowCells[1].value(10).isEmpty());
+        } else {
+            EXPECT_EQ(saved->rowCells[1].value(3), QStringLiteral("vzorka"));
+            EXPECT_EQ(saved->rowCells[1].value(10), QStringLiteral("5000"));
+        }
         EXPECT_TRUE(saved->rowCells[2].value(10).isEmpty());
     }
 }

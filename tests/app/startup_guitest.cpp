@@ -208,6 +208,53 @@ TEST_F(StartupTest, AnIdentificationThatFailsTwiceIsReportedAndStartUpGoesOn) {
     EXPECT_EQ(std::count(sent.begin(), sent.end(), 5), 0) << "no start after a refused time";
 }
 
+// "Áno" to the exit question while start-up identifies the detector: the exchange in flight
+// ends (the count is stopped, the record comes whole), no second identification follows, no box
+// says the detector could not be identified, and the exit's own commands come next.
+TEST(Startup, AnExitDuringTheIdentificationStartsNothingNew) {
+    const struct {
+        const char* name;
+        double at;  // [s] "Áno"
+        const char* commands;
+    } cases[] = {
+        {"in the identification's count", 0.6, "3 5 6 2 1"},
+        {"in its record", 1.6, "3 5 7 2 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartRig r;
+        // The record in the pieces of a USB adapter at 11 bits a byte: 1.2 s.
+        const auto answer = r.p.serial.responder;
+        r.p.serial.responder = [answer](const QByteArray& w) {
+            if (w.at(0) != 7) {
+                return answer(w);
+            }
+            const QByteArray record = AutomatDouble::shortRecord(2);
+            std::vector<FakeSerialLine::Reply> pieces;
+            for (qsizetype from = 0; from < record.size(); from += 64) {
+                pieces.push_back({record.mid(from, 64), 0.01 + double(from + 64) * 11 / 9600});
+            }
+            return pieces;
+        };
+        r.p.clock.at(c.at, [&r] {
+            r.p.dialogs.answer(MsgAnswer::Yes);
+            r.window->close();
+        });
+        ASSERT_EQ(r.start(StartConfig(1, 2, 5)), 0);
+        for (int tick = 0; tick < 10 && r.p->QuitFlag != -1; ++tick) {
+            r.window->MAIN_Timer1_Timer();
+        }
+        QStringList sent;
+        for (const char code : r.automat.commands()) {
+            sent << QString::number(code);
+        }
+        EXPECT_EQ(sent.join(u' ').toStdString(), c.commands);
+        EXPECT_EQ(r.messageTexts(),
+                  QStringList{QStringLiteral("Želáte si končiť program QRV3-SK?")});
+        EXPECT_EQ(r.p->QuitFlag, -1);
+    }
+}
+
 TEST(Startup, TheStoredMethodIdPicksTheWindow) {
     const struct {
         qint16 methodId;
