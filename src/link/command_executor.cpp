@@ -177,7 +177,7 @@ QByteArray DrainUntilQuiet(double quiet, double deadline) {
     Program& p = P();
     SerialLine& line = appSerial();
     Clock& clock = appClock();
-    QByteArray drained = line.readAll();
+    QByteArray drained = NoteLeftCountEnd(line.readAll());
     double lastByte = clock.monotonicSeconds();
     for (;;) {
         const double now = clock.monotonicSeconds();
@@ -186,7 +186,7 @@ QByteArray DrainUntilQuiet(double quiet, double deadline) {
         }
         WaitForEventsUntil(std::min(lastByte + quiet, deadline));
         if (line.bytesWaiting() > 0) {
-            drained += line.readAll();
+            drained += NoteLeftCountEnd(line.readAll());
             lastByte = clock.monotonicSeconds();
         }
     }

@@ -83,7 +83,8 @@ void CollectUntilQuiet(double deadline, const std::function<bool(QByteArrayView)
 // Discards what comes on the line until it has stayed quiet for `quiet` [s]: the rest of an
 // answer nobody waits for any more (a record's tail, a late echo) would be read as the next
 // exchange's. Ends at a stop, on a lost line, and on a line that never falls quiet at `deadline`
-// (monotonic clock [s]). Returns what it discarded.
+// (monotonic clock [s]). Returns what it discarded. The end byte of a count left running among
+// it ends that count (NoteLeftCountEnd).
 QByteArray DrainUntilQuiet(double quiet, double deadline);
 
 // [s] the longest data record (4096 channels, 16396 bytes) takes on the line at its settings.
