@@ -188,7 +188,7 @@ QByteArray DrainUntilQuiet(double quiet, double deadline, bool throughStop) {
     Program& p = P();
     SerialLine& line = appSerial();
     Clock& clock = appClock();
-    QByteArray drained = line.readAll();
+    QByteArray drained = NoteLeftCountEnd(line.readAll());
     double lastByte = clock.monotonicSeconds();
     for (;;) {
         const double now = clock.monotonicSeconds();
@@ -198,7 +198,7 @@ QByteArray DrainUntilQuiet(double quiet, double deadline, bool throughStop) {
         }
         WaitForEventsUntil(std::min(lastByte + quiet, deadline));
         if (line.bytesWaiting() > 0) {
-            drained += line.readAll();
+            drained += NoteLeftCountEnd(line.readAll());
             lastByte = clock.monotonicSeconds();
         }
     }

@@ -84,7 +84,8 @@ void CollectUntilQuiet(double deadline, const std::function<bool(QByteArrayView)
 // answer nobody waits for any more (a record's tail, a late echo) would be read as the next
 // exchange's. Ends at a stop, once the program is ending, on a lost line, and on a line that never
 // falls quiet at `deadline` (monotonic clock [s]); with `throughStop` a stop does not end it.
-// Returns what it discarded.
+// Returns what it discarded. The end byte of a count left running among it ends that count
+// (NoteLeftCountEnd).
 QByteArray DrainUntilQuiet(double quiet, double deadline, bool throughStop = false);
 
 // [s] the longest data record (4096 channels, 16396 bytes) takes on the line at its settings.

@@ -45,60 +45,37 @@ auto lineBusyScope() {
     return qScopeGuard([&link, before] { link.CommandInProgress = before; });
 }
 
-// The first byte among `bytes` that can be the end of the count left running: 0E whenever it
-// comes, since the automat breaks a count off at any moment; 0F only once the count's set time
-// can have run since its start went out. A 0F before that is no end of that count (a stray byte,
-// a mechanics status of 0x0F): the count runs on.
-std::optional<char> leftCountEndByte(QByteArrayView bytes) {
-    const Program& p = program();
-    const bool setTimeRun =
-        appClock().monotonicSeconds() - p.link.CountStartedAt >= p.counts.CountSetTime;
-    const auto end = std::ranges::find_if(bytes, [setTimeRun](char byte) {
-        return byte == kCountEndInterrupted || (byte == kCountEndCompleted && setTimeRun);
-    });
-    if (end == bytes.end()) {
-        return std::nullopt;
-    }
-    return *end;
-}
-
-// Whose end byte a STOP may read ahead of its answer.
-enum class StopOf {
-    // The count's wait or any stop of the operator's: the first end byte, as every end read of a
-    // count is judged.
-    Count,
-    // The count left running, which a time or a start stops first: only a byte that can be its
-    // end (leftCountEndByte).
-    LeftCount,
-};
-
 // The bytes STOP's exchange reads. Ahead of its answer they are judged as every end read of a
 // count: the first end byte (0F, 0E) is the count's end (of a count left running, the first that
-// can be its end: `of`); the automat's answer to STOP is its own 06. A STOP sent again owes one 06
-// per send: an answer held up past its send's 3 s comes beside the next send's, and each further 06
-// is STOP's too, never the next exchange's. Once every send has its 06, what follows is judged by
-// no one, in the same read as in a later one: STOP has stopped the count, and however the line
-// splits the bytes, the count ends the same way. Bytes that were waiting before STOP went out are
-// no answer to it, whatever they are. Everything else belongs to no exchange and goes.
+// can be its end by when it came: `of`); the automat's answer to STOP is its own 06. A STOP sent
+// again owes one 06 per send: an answer held up past its send's 3 s comes beside the next send's,
+// and each further 06 is STOP's too, never the next exchange's. Once every send has its 06, what
+// follows is judged by no one, in the same read as in a later one: STOP has stopped the count, and
+// however the line splits the bytes, the count ends the same way. Bytes that were waiting before
+// STOP went out are no answer to it, whatever they are. Everything else belongs to no exchange and
+// goes.
 struct StopBytes {
-    StopOf of = StopOf::Count;
+    CountEndOf of = CountEndOf::Count;
     QByteArray countEnd;  // the count's end byte, or empty
     int sent = 0;         // STOPs gone out
     int answers = 0;      // their 06s read, one per send at most
 
     bool answered() const { return answers > 0; }
 
-    void take(QByteArrayView bytes, bool beforeStop) {
+    // `arrivals`: when each of `bytes` can have come at the earliest.
+    void take(QByteArrayView bytes, std::span<const double> arrivals, bool beforeStop) {
         if (beforeStop) {
-            noteCountEnd(bytes);
+            noteCountEnd(bytes, arrivals);
             return;
         }
         while (!bytes.isEmpty() && answers < sent) {
             const qsizetype answerAt = bytes.indexOf(kStopByte);
-            noteCountEnd(answerAt < 0 ? bytes : bytes.first(answerAt));
+            noteCountEnd(answerAt < 0 ? bytes : bytes.first(answerAt), arrivals);
             if (answerAt < 0) {
                 return;
             }
+            arrivals =
+                arrivals.subspan(std::min(arrivals.size(), static_cast<std::size_t>(answerAt + 1)));
             if (++answers > 1) {
                 qCInfo(lcLink) << "STOP: answer" << answers << "of" << sent
                                << "sends read as STOP's own";
@@ -115,10 +92,9 @@ struct StopBytes {
     }
 
 private:
-    void noteCountEnd(QByteArrayView bytes) {
+    void noteCountEnd(QByteArrayView bytes, std::span<const double> arrivals) {
         if (countEnd.isEmpty()) {
-            const std::optional<char> end =
-                of == StopOf::LeftCount ? leftCountEndByte(bytes) : firstCountEndByte(bytes);
+            const std::optional<char> end = countEndByteOf(of, bytes, arrivals);
             if (end) {
                 countEnd = QByteArray(1, *end);
             }
@@ -136,11 +112,14 @@ QString stopText(int send) {
 // exchange: that byte is the count's end (logged as the automat's), and STOP waits on for its
 // own answer. While the count may still run, a STOP lost on the line is sent again: the automat
 // would count on, and its end byte would come in the middle of the next exchange.
-StopOutcome sendStop(StopOf of) {
+StopOutcome sendStop(CountEndOf of) {
     Program& p = program();
     LinkState& link = p.link;
     SerialLine& line = appSerial();
     Clock& clock = appClock();
+    // What came while the line was parked, which the open discards, may be the end of a count
+    // nobody waited for.
+    NoteLeftCountEnd(line.readParked());
     if (!line.isOpen() && !line.open()) {
         qCDebug(lcLink) << "STOP: port not open:" << line.errorString();
     }
@@ -149,8 +128,8 @@ StopOutcome sendStop(StopOf of) {
     came.of = of;
     std::optional<double> endByteAt;  // [s] when the count's end byte was read
     std::vector<double> sentAt;       // [s] each send
-    const auto take = [&came, &endByteAt, &clock](QByteArrayView bytes, bool beforeStop) {
-        came.take(bytes, beforeStop);
+    const auto take = [&came, &endByteAt, &clock, &line](QByteArrayView bytes, bool beforeStop) {
+        came.take(bytes, line.lastReadArrivals(), beforeStop);
         if (!came.countEnd.isEmpty() && !endByteAt) {
             endByteAt = clock.monotonicSeconds();
         }
@@ -241,31 +220,6 @@ StopOutcome sendStop(StopOf of) {
     return outcome;
 }
 
-// The bytes waiting before a STOP for a count left running, on the open line or on the line
-// parked between commands, whose next open would discard them: an end byte of that count among
-// them has ended it, and a STOP now would be answered after it, into the next command's answer
-// wait. That end byte is logged as the automat's; the other bytes are discarded, as STOP would.
-bool countEndWaiting() {
-    SerialLine& line = appSerial();
-    const QByteArray waiting = !line.isOpen()            ? line.readParked()
-                               : line.bytesWaiting() > 0 ? line.readAll()
-                                                         : QByteArray();
-    if (waiting.isEmpty()) {
-        return false;
-    }
-    const std::optional<char> end = leftCountEndByte(waiting);
-    qCDebug(lcLink).noquote() << "count left running, waiting:" << waiting.toHex(' ');
-    if (!end) {
-        return false;
-    }
-    const QByteArray endByte(1, *end);
-    if (const auto fault = logCommExchange(CommDirection::FromAutomat, endByte, kStartCode)) {
-        qCInfo(lcLink) << "count end not logged:" << *fault;
-    }
-    NoteCountEnd(endByte);
-    return true;
-}
-
 }  // namespace
 
 bool ProbeAutomatLink(bool throughStop) {
@@ -304,6 +258,8 @@ bool ProbeAutomatLink(bool throughStop) {
         qCDebug(lcLink).noquote() << "probe" << send << "discards late bytes:" << late.toHex(' ');
         return !stopped();
     };
+    // What came while the line was parked, which the open discards, may be a count's end.
+    NoteLeftCountEnd(line.readParked());
     for (int send = 1;; ++send) {
         if (!line.isOpen() && !line.open()) {
             qCDebug(lcLink) << "probe" << send << "port not open:" << line.errorString();
@@ -333,7 +289,7 @@ bool ProbeAutomatLink(bool throughStop) {
             }
         }
         if (stopped() && !line.isLost()) {
-            const QByteArray echo = line.readAll();
+            const QByteArray echo = NoteLeftCountEnd(line.readAll());
             qCDebug(lcLink).noquote()
                 << "probe" << send << "ended by a stop, its echo read:" << echo.toHex(' ');
             return false;
@@ -346,7 +302,7 @@ bool ProbeAutomatLink(bool throughStop) {
             keepStop(0);
             return false;
         }
-        link.AnswerBuffer = line.readAll();
+        link.AnswerBuffer = NoteLeftCountEnd(line.readAll());
         qCDebug(lcLink).noquote() << "probe" << send << "in:" << link.AnswerBuffer.toHex(' ')
                                   << (timedOut ? "(timed out)" : "");
         if (!timedOut && link.AnswerBuffer == link.LastCommandText) {
@@ -403,7 +359,7 @@ bool CheckAutomatLink() {
 
 namespace {
 
-StopOutcome stopMeasurement(StopOf of) {
+StopOutcome stopMeasurement(CountEndOf of) {
     Program& p = program();
     if (ProgramIsEnding()) {
         // The power-failure countdown sends its own STOP while the count may still run.
@@ -434,18 +390,21 @@ StopOutcome stopMeasurement(StopOf of) {
 }  // namespace
 
 StopOutcome StopMeasurement() {
-    return stopMeasurement(StopOf::Count);
+    return stopMeasurement(CountEndOf::Count);
 }
 
 bool StopCountThatMayRun() {
     Program& p = program();
     const LinkState& link = p.link;
-    if (p.config.CommPortNumber <= 0 || !CountMayRun(link.Count) || countEndWaiting()) {
+    // Its end byte waiting on the line (open, or parked since the last command) has ended it: a
+    // STOP now would be answered after it, into the next command's answer wait.
+    if (p.config.CommPortNumber <= 0 || !CountMayRun(link.Count) ||
+        !TakeCountEndWaiting(CountEndOf::LeftCount).isEmpty()) {
         return true;
     }
     const qint16 runState = p.run.RunState;
     const int operatorStops = link.OperatorStops;
-    const StopOutcome stop = stopMeasurement(StopOf::LeftCount);
+    const StopOutcome stop = stopMeasurement(CountEndOf::LeftCount);
     // A stop asked for while STOP waited (a held stop key, the exit, a power failure) is a stop
     // of the caller's, not of the count left running.
     if (CountMayRun(link.Count) || link.OperatorStops != operatorStops ||

@@ -16,8 +16,10 @@
 // Bytes waiting before a send, or an answer that is not the echo, may be the head of something
 // still coming: the line is drained until it has been quiet for a second, for no longer in all
 // than the longest record takes on it, and the tail of a record a stop cut short no longer than
-// that record can be coming (LinkState::RecordTailUntil). The port is left open. Refused (false,
-// nothing sent) while a command waits for its answer and while the program is ending
+// that record can be coming (LinkState::RecordTailUntil). What it reads besides its echo (the
+// line parked since the last command, late bytes, an answer that is no echo) may hold the end of
+// a count left running, which is then noted (NoteLeftCountEnd). The port is left open. Refused
+// (false, nothing sent) while a command waits for its answer and while the program is ending
 // (ProgramIsEnding). A line lost meanwhile ends it at once as after four sends, and the port is
 // closed.
 bool CheckAutomatLink();
@@ -64,11 +66,11 @@ StopOutcome StopMeasurement();
 // answer, or a start's end never came), STOP goes first, so that nothing is taken for the running
 // count's and its end byte for an answer. The count's end byte among the bytes waiting, on the
 // open line or on the line parked since the last command, has ended it already: no STOP, whose
-// answer would come into the next command's wait. Its end is 0E whenever it comes, 0F only once
-// the count's set time can have run since its start went out; the same holds for what STOP reads
-// ahead of its answer. True when no count
-// may run then, RunState as it was; false, RunState 2, when STOP got no answer again or a stop
-// came while it waited (the operator's, held till STOP had its answer, the exit, a power
+// answer would come into the next command's wait. Its end is 0E whenever it came, 0F only if it
+// cannot have come before the count's set time had run since its start's first send
+// (CountEndOf::LeftCount); the same holds for what STOP reads ahead of its answer. True when no
+// count may run then, RunState as it was; false, RunState 2, when STOP got no answer again or a
+// stop came while it waited (the operator's, held till STOP had its answer, the exit, a power
 // failure). Without a port nothing is sent.
 bool StopCountThatMayRun();
 

@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/program.h"
+#include "link/comm_log.h"
 #include "link/held_stop.h"
 #include "link/link_probe.h"
 #include "platform/logging.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -21,6 +23,8 @@ constexpr int kSendsBeforeStartFailure = 3;
 constexpr double kOverrunSeconds = 60.0;
 // [s] bound of the read of the end byte on a line that never falls quiet.
 constexpr double kEndByteReadLimit = 5.0;
+// The code whose answer a count's end byte is, for its log line.
+constexpr qint16 kStartCode = static_cast<qint16>(Command::StartCount);
 
 // [s] after the remaining time has passed a half second: the wait wakes when the new text is
 // there to show.
@@ -162,27 +166,13 @@ AttemptVerdict judgeEndByte(CommandCall& call) {
 
 // At a stop, the bytes that came before the wait saw it, judged as every end read: an end byte
 // among them ended the count (a STOP now would be answered after it, for the next exchange to
-// read), and is logged as the count's end. Bytes without one end no count: they belong to no
-// exchange and go, as STOP's exchange would discard them, and the stop sends its STOP.
+// read). Bytes without one end no count: they go, and the stop sends its STOP.
 QByteArray waitingEndByte(CommandCall& call) {
-    SerialLine& line = appSerial();
-    if (line.bytesWaiting() == 0) {
-        return {};
+    const QByteArray end = TakeCountEndWaiting(CountEndOf::Count, &call);
+    if (!end.isEmpty()) {
+        P().link.AnswerBuffer = end;
     }
-    const QByteArray waiting = line.readAll();
-    const std::optional<char> end = firstCountEndByte(waiting);
-    if (!end) {
-        qCDebug(lcLink).noquote() << "stop: bytes that end no count discarded:"
-                                  << waiting.toHex(' ');
-        return {};
-    }
-    LinkState& link = P().link;
-    link.AnswerBuffer = QByteArray(1, *end);
-    qCDebug(lcLink).noquote() << "count end:" << link.AnswerBuffer.toHex(' ')
-                              << "of waiting:" << waiting.toHex(' ');
-    LogCommandAnswer(call);
-    NoteCountEnd(link.AnswerBuffer);
-    return link.AnswerBuffer;
+    return end;
 }
 
 // The seconds counted end where STOP's exchange saw the count end: a STOP that got its answer
@@ -430,6 +420,60 @@ void NoteCountEnd(QByteArrayView endRead) {
         case CountEndByte::Nothing:
             break;
     }
+}
+
+std::optional<char> countEndByteOf(CountEndOf of, QByteArrayView bytes,
+                                   std::span<const double> arrivals) {
+    if (of == CountEndOf::Count) {
+        return firstCountEndByte(bytes);
+    }
+    const Program& p = P();
+    const double setTimeRun = p.link.CountStartedAt + p.counts.CountSetTime;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const bool cameAfterSetTime = std::cmp_less(i, arrivals.size()) &&
+                                      arrivals[static_cast<std::size_t>(i)] >= setTimeRun;
+        if (bytes[i] == kCountEndInterrupted ||
+            (bytes[i] == kCountEndCompleted && cameAfterSetTime)) {
+            return bytes[i];
+        }
+    }
+    return std::nullopt;
+}
+
+QByteArray NoteCountEndAmong(CountEndOf of, QByteArrayView bytes, std::span<const double> arrivals,
+                             CommandCall* call) {
+    if (bytes.isEmpty() || !CountMayRun(P().link.Count)) {
+        return {};
+    }
+    const std::optional<char> end = countEndByteOf(of, bytes, arrivals);
+    qCDebug(lcLink).noquote() << "read while the count may run:" << bytes.toByteArray().toHex(' ')
+                              << (end ? "holds its end" : "ends it not");
+    if (!end) {
+        return {};
+    }
+    const QByteArray endByte(1, *end);
+    if (const auto fault = logCommExchange(CommDirection::FromAutomat, endByte, kStartCode)) {
+        if (call != nullptr) {
+            ReportCommandFault(*call, *fault, false);
+        } else {
+            qCInfo(lcLink) << "count end not logged:" << *fault;
+        }
+    }
+    NoteCountEnd(endByte);
+    return endByte;
+}
+
+QByteArray TakeCountEndWaiting(CountEndOf of, CommandCall* call) {
+    SerialLine& line = appSerial();
+    const QByteArray waiting = !line.isOpen()            ? line.readParked()
+                               : line.bytesWaiting() > 0 ? line.readAll()
+                                                         : QByteArray();
+    return NoteCountEndAmong(of, waiting, line.lastReadArrivals(), call);
+}
+
+QByteArray NoteLeftCountEnd(QByteArray read) {
+    NoteCountEndAmong(CountEndOf::LeftCount, read, appSerial().lastReadArrivals());
+    return read;
 }
 
 CountEndByte classifyCountEndByte(QByteArrayView bytes) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 
 // What follows the answer wait of a start command (5 StartCount, 55 StartCountQuiet): the
 // automat's start answer and the counting wait. Called by the executor with the answer in
@@ -79,6 +80,43 @@ std::optional<char> firstCountEndByte(QByteArrayView bytes);
 // The automat's count has ended as `endRead` says, if it holds an end byte and the count may
 // still run (LinkState::Count); the first end read wins.
 void NoteCountEnd(QByteArrayView endRead);
+
+// Whose end an end byte that an exchange reads can be.
+enum class CountEndOf {
+    // The count whose wait reads it (its end read, the bytes waiting at a stop in it and what its
+    // STOP reads) or the operator's STOP stops: the first end byte, as every end read is judged.
+    Count,
+    // A count left running that nobody waits for (its STOP got no answer, its start's answer was
+    // lost), read by another exchange: the guard before a time or a start and its STOP, a
+    // probe's drain, the line parked since the last command. 0E whenever it came: the automat
+    // breaks a count off at any moment. 0F only if it cannot have come before the count's set
+    // time had run since its start's first send (LinkState::CountStartedAt,
+    // CountResults::CountSetTime): an earlier 0F is no end of that count (a stray byte, a
+    // mechanics status of 0x0F), however late it is read.
+    LeftCount,
+};
+
+// The first byte among `bytes` that can end the count, as `of` judges. `arrivals` [s, monotonic
+// clock]: for each byte the earliest moment it can have come (SerialLine::lastReadArrivals); a
+// byte without one may have come at any time.
+std::optional<char> countEndByteOf(CountEndOf of, QByteArrayView bytes,
+                                   std::span<const double> arrivals);
+
+// While the count may still run: its end byte among `bytes` an exchange has read
+// (countEndByteOf) is its end, logged as the automat's, noted (NoteCountEnd) and returned. Once
+// the count has ended nothing is judged, so an end is logged and noted once. `call`, when given,
+// reports a log fault as its own. Empty when no end byte was found.
+QByteArray NoteCountEndAmong(CountEndOf of, QByteArrayView bytes, std::span<const double> arrivals,
+                             CommandCall* call = nullptr);
+
+// The same for what is waiting on the open line or on the line parked since the last command
+// (whose next open would discard it), read now; the other bytes belong to no exchange and go.
+QByteArray TakeCountEndWaiting(CountEndOf of, CommandCall* call = nullptr);
+
+// `read`, just read from the line and belonging to no exchange (late bytes a probe drains, an
+// answer that was no echo, the line parked since the last command), judged for the end of a
+// count left running (NoteCountEndAmong, CountEndOf::LeftCount); returned as it came.
+QByteArray NoteLeftCountEnd(QByteArray read);
 
 // Panel 1 during the counting wait: "Prebieha meranie, zostávajúci čas:" + remaining [s] +
 // " s    Opakované meranie č.:" + repetition + "   Miska č." + dish. The remaining time is

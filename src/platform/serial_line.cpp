@@ -1,12 +1,16 @@
 #include "platform/serial_line.h"
 
+#include "platform/clock.h"
 #include "platform/logging.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QStringList>
 
 #include <poll.h>
 #include <algorithm>
+#include <limits>
 
 std::optional<SerialSettings> parseSerialSettings(const QString& text) {
     const QStringList parts = text.split(QLatin1Char(','));
@@ -77,9 +81,96 @@ QSerialPort::Parity toQtParity(char p) {
 
 }  // namespace
 
-QtSerialLine::QtSerialLine() {
+QtSerialLine::QtSerialLine(const Clock& clock) : clock_(clock) {
     QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
                      [this](QSerialPort::SerialPortError error) { noteError(error); });
+    QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] { notePulled(); });
+    if (auto* loop = QAbstractEventDispatcher::instance()) {
+        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, &port_,
+                         [this] { watchWhileWaiting(); });
+        QObject::connect(loop, &QAbstractEventDispatcher::awake, &port_,
+                         [this] { watched_ = false; });
+    }
+}
+
+// The port pulls all the device holds into its buffer, unless the buffer is full.
+bool QtSerialLine::noteLook(double at) {
+    if (port_.readBufferSize() > 0 && port_.bytesAvailable() >= port_.readBufferSize()) {
+        return false;
+    }
+    lastLook_ = at;
+    return true;
+}
+
+void QtSerialLine::look() {
+    {
+        const QScopedValueRollback own(ownLook_, true);
+        port_.waitForReadyRead(0);
+        port_.clearError();
+    }
+    noteLook(clock_.monotonicSeconds());
+}
+
+// Bytes the port has pulled into its buffer. The event loop hands the port's notification on as
+// it wakes: what came while it waited on an empty device came now. Anything else (a pause that
+// handled no event, a pass that found the bytes there) came after the look before.
+void QtSerialLine::notePulled() {
+    const double now = clock_.monotonicSeconds();
+    const qint64 pulled = port_.bytesAvailable() - arrivedBytes_;
+    if (pulled > 0) {
+        arrived_.push_back({pulled, watched_ && !ownLook_ ? now : lastLook_});
+        arrivedBytes_ += pulled;
+    }
+    watched_ = false;
+    noteLook(now);
+}
+
+// The event loop is about to wait, on the device among others: a device with nothing on it is a
+// look, and the line is watched until the loop is awake again.
+void QtSerialLine::watchWhileWaiting() {
+    watched_ = false;
+    if (!port_.isOpen() || !lost_.isEmpty()) {
+        return;
+    }
+    pollfd fd{static_cast<int>(port_.handle()), POLLIN, 0};
+    watched_ = ::poll(&fd, 1, 0) == 0 && noteLook(clock_.monotonicSeconds());
+}
+
+void QtSerialLine::inputCleared() {
+    arrived_.clear();
+    arrivedBytes_ = 0;
+    watched_ = false;
+    noteLook(clock_.monotonicSeconds());
+}
+
+// The first bytes of the buffer, read: their arrivals go with them.
+QByteArray QtSerialLine::handOver(QByteArray bytes) {
+    lastRead_.clear();
+    qint64 left = bytes.size();
+    while (left > 0 && !arrived_.empty()) {
+        Arrived& oldest = arrived_.front();
+        const qint64 n = std::min(left, oldest.size);
+        lastRead_.push_back({n, oldest.earliest});
+        oldest.size -= n;
+        arrivedBytes_ -= n;
+        left -= n;
+        if (oldest.size == 0) {
+            arrived_.pop_front();
+        }
+    }
+    if (left > 0) {
+        // Pulled without the port telling: they may have come at any time.
+        lastRead_.push_back({left, -std::numeric_limits<double>::infinity()});
+    }
+    return bytes;
+}
+
+std::vector<double> QtSerialLine::lastReadArrivals() const {
+    std::vector<double> arrivals;
+    for (const Arrived& piece : lastRead_) {
+        arrivals.insert(arrivals.end(), static_cast<std::size_t>(piece.size), piece.earliest);
+    }
+    return arrivals;
 }
 
 QString QtSerialLine::openedWith() const {
@@ -97,6 +188,7 @@ bool QtSerialLine::resumeParked() {
         return false;
     }
     port_.clear(QSerialPort::Input);
+    inputCleared();
     return true;
 }
 
@@ -130,6 +222,7 @@ bool QtSerialLine::open() {
     port_.setFlowControl(QSerialPort::NoFlowControl);
     port_.setReadBufferSize(inputBufferSize());
     port_.clear();
+    inputCleared();
     lost_.clear();
     openedWith_ = openedWith();
     return true;
@@ -139,6 +232,7 @@ void QtSerialLine::close() {
     if (port_.isOpen()) {
         port_.close();
     }
+    inputCleared();
     parked_ = false;
     lost_.clear();
 }
@@ -152,16 +246,17 @@ void QtSerialLine::park() {
         return;
     }
     port_.clear(QSerialPort::Input);
+    inputCleared();
     parked_ = true;
 }
 
 QByteArray QtSerialLine::readParked() {
+    lastRead_.clear();
     if (!parked_ || !port_.isOpen()) {
         return {};
     }
-    port_.waitForReadyRead(0);
-    port_.clearError();
-    const QByteArray bytes = port_.readAll();
+    look();
+    const QByteArray bytes = handOver(port_.readAll());
     if (!bytes.isEmpty()) {
         qCDebug(lcSerial) << "in while parked" << bytes.toHex(' ');
     }
@@ -196,16 +291,16 @@ int QtSerialLine::bytesWaiting() {
     }
     // Reads what the driver holds without waiting, so the count is current even between
     // two passes of the event loop.
-    port_.waitForReadyRead(0);
-    port_.clearError();
+    look();
     return static_cast<int>(port_.bytesAvailable());
 }
 
 QByteArray QtSerialLine::readAll() {
+    lastRead_.clear();
     if (!isOpen()) {
         return {};
     }
-    const QByteArray bytes = port_.readAll();
+    const QByteArray bytes = handOver(port_.readAll());
     if (!bytes.isEmpty()) {
         qCDebug(lcSerial) << "in" << bytes.toHex(' ');
     }
@@ -213,10 +308,11 @@ QByteArray QtSerialLine::readAll() {
 }
 
 QByteArray QtSerialLine::read(qsizetype maxBytes) {
+    lastRead_.clear();
     if (!isOpen() || maxBytes <= 0) {
         return {};
     }
-    const QByteArray bytes = port_.read(maxBytes);
+    const QByteArray bytes = handOver(port_.read(maxBytes));
     if (!bytes.isEmpty()) {
         qCDebug(lcSerial) << "in" << bytes.toHex(' ');
     }

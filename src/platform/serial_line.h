@@ -4,7 +4,11 @@
 #include <QSerialPort>
 #include <QString>
 
+#include <deque>
 #include <optional>
+#include <vector>
+
+class Clock;
 
 // Line settings in the old program's text form "9600,O,8,1": baud, parity (N, O, E, M, S),
 // data bits, stop bits (1, 1.5 or 2).
@@ -54,6 +58,11 @@ public:
     virtual QByteArray readAll() = 0;
     // At most `maxBytes` of them, the first; the rest stays waiting.
     virtual QByteArray read(qsizetype maxBytes) = 0;
+    // For each byte the last read (read, readAll, readParked) handed over, in order: the earliest
+    // moment it can have come [s, the program's monotonic clock], the line's last look at the
+    // device that did not find it yet. Empty when the line cannot tell: then any byte may have
+    // come at any time.
+    virtual std::vector<double> lastReadArrivals() const { return {}; }
     virtual QString errorString() const = 0;
 
     // Why the device went away under the open port (a USB adapter pulled out, the far end of the
@@ -71,9 +80,13 @@ private:
     int inputBufferSize_ = 21000;
 };
 
+// Looks at the device whenever the program does (bytesWaiting, readParked) and whenever the
+// event loop is about to wait, open or parked alike: bytes the port's notification brings while
+// the loop waited on an empty device came at that notification, others (after a pause that
+// handled no event) no earlier than the look before them. Times on `clock`'s monotonic seconds.
 class QtSerialLine final : public SerialLine {
 public:
-    QtSerialLine();
+    explicit QtSerialLine(const Clock& clock);
     bool open() override;
     void close() override;
     void park() override;
@@ -83,11 +96,24 @@ public:
     int bytesWaiting() override;
     QByteArray readAll() override;
     QByteArray read(qsizetype maxBytes) override;
+    std::vector<double> lastReadArrivals() const override;
     QString errorString() const override;
     QString lostReason() const override { return parked_ ? QString() : lost_; }
     QString deviceName() const override;
 
 private:
+    // Bytes in the port's buffer that came after the same look, oldest first.
+    struct Arrived {
+        qint64 size;
+        double earliest;  // [s]
+    };
+    void look();
+    bool noteLook(double at);
+    void notePulled();
+    void watchWhileWaiting();
+    void inputCleared();
+    QByteArray handOver(QByteArray bytes);
+
     void noteError(QSerialPort::SerialPortError error);
     QString hangUpReason() const;
     // What the port was opened with: a parked port is taken up again only for the same.
@@ -100,4 +126,13 @@ private:
     QString lost_;
     bool parked_ = false;
     QString openedWith_;
+
+    const Clock& clock_;
+    std::deque<Arrived> arrived_;
+    qint64 arrivedBytes_ = 0;
+    double lastLook_ = 0;  // [s] the device held nothing that is not in the buffer
+    // The event loop waits on the device, which held nothing when it began to.
+    bool watched_ = false;
+    bool ownLook_ = false;  // the line pulls the bytes itself
+    std::vector<Arrived> lastRead_;
 };

@@ -7,14 +7,17 @@
 #include "automat_double.h"
 #include "core/program.h"
 #include "detector/plateau_by_hand.h"
+#include "link/command_executor.h"
 #include "link/held_stop.h"
 #include "methods/runs/detector_check.h"
 #include "methods/runs/measure_dish.h"
+#include "service/mechanics_service.h"
 #include "service/service_menu.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -96,6 +99,61 @@ enum class Meanwhile {
     StrayByte,    // a 0F comes 1 ms after the first STOP
 };
 
+// Who left the count of 20 s running.
+enum class LeftBy {
+    Hand,           // the test: LinkState::Count, its start at 0 s
+    Program,        // the program's start 100 s in, stopped 1 s after its answer, STOP lost
+    ProgramResent,  // the same, the start sent again after its first answer was lost
+};
+
+// What the program does between the count's end and the path.
+enum class Before {
+    Nothing,
+    DishMove,  // the service menu's dish move; its status byte 0.5 s after its echo
+};
+
+// Bytes of the automat that come on the line, [s] after the count's start.
+struct Arrival {
+    const char* hex;
+    double at;
+};
+
+// A count of 20 s the program starts 100 s in, as LeftBy says, and stops 1 s after its answer
+// with every STOP lost: it may run on. Returns when its start first went out.
+double leaveCountRunning(IdentifyRig& r, LeftBy leftBy) {
+    struct Sends {
+        int starts = 0;
+        double first = 0;
+    };
+    auto sends = std::make_shared<Sends>();
+    const auto answer = r.p.serial.responder;
+    r.p.serial.responder = [&r, answer, sends,
+                            lost = leftBy == LeftBy::ProgramResent](const QByteArray& w) {
+        if (w.at(0) == 6) {
+            return std::vector<FakeSerialLine::Reply>{};
+        }
+        if (w.at(0) != 5) {
+            return answer(w);
+        }
+        if (++sends->starts == 1) {
+            sends->first = r.p.clock.elapsed();
+            if (lost) {
+                return std::vector<FakeSerialLine::Reply>{};
+            }
+        }
+        r.p.clock.at(r.p.clock.elapsed() + 1.0, [] { program().run.RunState = 2; });
+        return std::vector<FakeSerialLine::Reply>{{QByteArray("\x05"), 0.01}};
+    };
+    r.p.clock.advance(100);
+    EXPECT_EQ(SendAutomatCommand(Command::SetMeasuringTime, 0, 20), CommandEnd::Success);
+    EXPECT_EQ(SendAutomatCommand(Command::StartCount, 0, 0), CommandEnd::Stopped);
+    EXPECT_EQ(r.p->link.Count, AutomatCount::StopUnanswered);
+    r.p.serial.responder = answer;
+    r.p.serial.writes.clear();
+    r.p->run.RunState = 0;
+    return sends->first;
+}
+
 // `action` runs 1 ms after the `nth` write that begins with `code`, while it waits for its
 // answer.
 void atWrite(IdentifyRig& r, char code, int nth, std::function<void()> action) {
@@ -168,7 +226,9 @@ bool runPath(StartPath path, IdentifyRig& r) {
 // byte waiting on the line has ended it already: no STOP, whose answer would come into the next
 // command's wait, also when it came while the line was parked between commands; a 0F before the
 // count's set time has run since its start is not its end (a stray byte, a mechanics status of
-// 0x0F). A start whose answer the exit leaves unread may have begun a count: STOP.
+// 0x0F), however late it is read: it is judged by when it came, and the count's start is its
+// first send. The count's end byte read by another command (a dish move's probe) has ended it
+// too. A start whose answer the exit leaves unread may have begun a count: STOP.
 TEST(StartPaths, ACountThatMayStillRunIsStoppedFirst) {
     using P = StartPath;
     using M = Meanwhile;
@@ -185,6 +245,9 @@ TEST(StartPaths, ACountThatMayStillRunIsStoppedFirst) {
         const char* waiting = "";  // on the open line before the path begins
         double sinceStart = 0;     // [s] since the count of 20 s left running went out, if known
         bool parked = false;       // the line parked when those bytes came
+        std::vector<Arrival> arrivals = {};
+        LeftBy leftBy = LeftBy::Hand;
+        Before before = Before::Nothing;
     } cases[] = {
         {"no count", P::Identify, AutomatCount::None, answered, M::None, {3, 5, 7}, true},
         {"a count stopped", P::Identify, AutomatCount::Stopped, answered, M::None, {3, 5, 7}, true},
@@ -284,6 +347,89 @@ TEST(StartPaths, ACountThatMayStillRunIsStoppedFirst) {
          M::ExitAtStart,
          {3, 5, 6},
          false},
+        {"a stray 0F 12 s into the program's count of 20 s",
+         P::ServiceStart,
+         AutomatCount::None,
+         answered,
+         M::None,
+         {6, 5},
+         true,
+         "",
+         20.05,
+         false,
+         {{"0f", 12}},
+         LeftBy::Program},
+        {"the count's 0F, its start sent again after the first answer was lost",
+         P::ServiceStart,
+         AutomatCount::None,
+         answered,
+         M::None,
+         {5},
+         true,
+         "",
+         21,
+         true,
+         {{"0f", 20.01}},
+         LeftBy::ProgramResent},
+        {"a stray 0F parked at 12 s, the count's own at 20.2 s, STOP lost",
+         P::ServiceStart,
+         left,
+         lost,
+         M::None,
+         {6, 5},
+         true,
+         "",
+         20.05,
+         true,
+         {{"0f", 12}, {"0f", 20.2}}},
+        {"a stray 0F at 12 s on the open line, the count's own at 20.2 s, STOP lost",
+         P::ServiceStart,
+         left,
+         lost,
+         M::None,
+         {6, 5},
+         true,
+         "",
+         20.05,
+         false,
+         {{"0f", 12}, {"0f", 20.2}}},
+        {"a stray 0F parked at 12 s, the count's own at 20.2 s, STOP lost",
+         P::Identify,
+         left,
+         lost,
+         M::None,
+         {6, 3, 5, 7},
+         true,
+         "",
+         20.05,
+         true,
+         {{"0f", 12}, {"0f", 20.2}}},
+        {"the count's 0F parked, read by a dish move's probe",
+         P::ServiceStart,
+         left,
+         answered,
+         M::None,
+         {0x71, 5},
+         true,
+         "",
+         21,
+         true,
+         {{"0f", 20.01}},
+         LeftBy::Hand,
+         Before::DishMove},
+        {"the count's 0F on the open line, drained by a dish move's probe",
+         P::ServiceStart,
+         left,
+         answered,
+         M::None,
+         {0x71, 5},
+         true,
+         "",
+         21,
+         false,
+         {{"0f", 20.01}},
+         LeftBy::Hand,
+         Before::DishMove},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(pathName(c.path)) + ", " + c.name);
@@ -316,10 +462,27 @@ TEST(StartPaths, ACountThatMayStillRunIsStoppedFirst) {
                 atWrite(r, 6, 1, [&r] { r.p.serial.deliver(QByteArray::fromHex("0f")); });
                 break;
         }
-        if (c.sinceStart > 0) {
+        double countStart = 0;  // [s]
+        if (c.leftBy != LeftBy::Hand) {
+            countStart = leaveCountRunning(r, c.leftBy);
+        } else if (c.sinceStart > 0) {
             r.p->counts.CountSetTime = 20;
             r.p->link.CountStartedAt = 0;
-            r.p.clock.advance(c.sinceStart);
+        }
+        if (!c.arrivals.empty()) {
+            if (!r.p.serial.isOpen()) {
+                r.p.serial.open();
+            }
+            if (c.parked) {
+                r.p.serial.park();
+            }
+            for (const Arrival& a : c.arrivals) {
+                r.p.serial.deliver(QByteArray::fromHex(a.hex),
+                                   countStart + a.at - r.p.clock.elapsed());
+            }
+        }
+        if (c.sinceStart > 0) {
+            r.p.clock.advance(countStart + c.sinceStart - r.p.clock.elapsed());
         }
         if (*c.waiting != '\0') {
             r.p.serial.open();
@@ -328,9 +491,19 @@ TEST(StartPaths, ACountThatMayStillRunIsStoppedFirst) {
             }
             r.p.serial.deliver(QByteArray::fromHex(c.waiting));
         }
+        if (c.before == Before::DishMove) {
+            const auto answer = r.p.serial.responder;
+            r.p.serial.responder = [answer](const QByteArray& w) {
+                return w.at(0) == 0x71 ? std::vector<FakeSerialLine::Reply>{{"q", 0.01},
+                                                                            {QByteArray(1, 0), 0.5}}
+                                       : answer(w);
+            };
+            EXPECT_EQ(MoveDishFromService(0), ServiceOutcome::Done);
+            EXPECT_FALSE(CountMayRun(r.p->link.Count)) << "the move read the count's end";
+        }
         EXPECT_EQ(runPath(c.path, r), c.wentOn);
         EXPECT_EQ(r.automat.commands(), c.sent);
-        EXPECT_EQ(CountMayRun(r.p->link.Count), !c.stopAnswered);
+        EXPECT_EQ(CountMayRun(r.p->link.Count), !c.stopAnswered && !c.wentOn);
         if (!c.wentOn && c.path == StartPath::Identify) {
             ASSERT_FALSE(r.menuModes.empty());
             EXPECT_EQ(r.menuModes.back(), 1) << "the menus by the type held";

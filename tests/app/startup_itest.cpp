@@ -44,8 +44,8 @@ protected:
         file.close();
 
         Platform platform;
-        platform.serial = std::make_unique<QtSerialLine>();
         platform.clock = std::make_unique<SystemClock>();
+        platform.serial = std::make_unique<QtSerialLine>(*platform.clock);
         platform.pump = std::make_unique<QtEventPump>();
         auto dialogs = std::make_unique<ScriptedDialogs>();
         dialogs_ = dialogs.get();

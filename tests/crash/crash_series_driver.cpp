@@ -137,8 +137,8 @@ int main(int argc, char** argv) {
     qputenv("QRV3_COM1", transport.slavePath().toLocal8Bit());
 
     Platform platform;
-    platform.serial = std::make_unique<QtSerialLine>();
     platform.clock = std::make_unique<SystemClock>();
+    platform.serial = std::make_unique<QtSerialLine>(*platform.clock);
     platform.pump = std::make_unique<QtEventPump>();
     platform.dialogs = std::make_unique<AnsweringDialogs>();
     platform.power = std::make_unique<FakePowerSource>();

@@ -27,8 +27,8 @@ protected:
         ASSERT_TRUE(transport_->open()) << transport_->errorString().toStdString();
         qputenv("QRV3_COM1", transport_->slavePath().toLocal8Bit());
         Platform platform;
-        platform.serial = std::make_unique<QtSerialLine>();
         platform.clock = std::make_unique<SystemClock>();
+        platform.serial = std::make_unique<QtSerialLine>(*platform.clock);
         platform.pump = std::make_unique<QtEventPump>();
         auto dialogs = std::make_unique<ScriptedDialogs>();
         dialogs_ = dialogs.get();

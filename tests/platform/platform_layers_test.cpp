@@ -30,7 +30,8 @@ TEST(SerialSettings, ParsesTheOldSettingsText) {
 }
 
 TEST(SerialSettings, WarnsAboutWhatTheLineCannotApply) {
-    QtSerialLine line;
+    SystemClock clock;
+    QtSerialLine line(clock);
     EXPECT_TRUE(line.setSettings(QStringLiteral("9600,O,8,1")).isEmpty());
     EXPECT_FALSE(line.setSettings(QStringLiteral("9600,O,8,1.5")).isEmpty());
     EXPECT_FALSE(line.setSettings(QStringLiteral("garbage")).isEmpty());
@@ -49,7 +50,8 @@ TEST(SerialDevice, PortNumberMapsToTheDevice) {
 
 TEST(SerialDevice, AMissingDeviceIsReportedNotFatal) {
     qputenv("QRV3_COM9", "/nonexistent/tty");
-    QtSerialLine line;
+    SystemClock clock;
+    QtSerialLine line(clock);
     line.setPortNumber(9);
     EXPECT_FALSE(line.open());
     EXPECT_FALSE(line.errorString().isEmpty());

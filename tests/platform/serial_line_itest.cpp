@@ -2,6 +2,7 @@
 // the port notices at its next poll and names what happened.
 #include "platform/serial_line.h"
 
+#include "platform/clock.h"
 #include "pty_transport.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,8 @@ protected:
 
     automatsim::PtyTransport transport{automatsim::Scenario{},
                                        automatsim::PtyTransport::Options{0, {}}};
-    QtSerialLine line;
+    SystemClock clock;
+    QtSerialLine line{clock};
 };
 
 TEST_F(QtSerialLineOnPty, APortWhoseDeviceGoesAwayIsLostUntilClosed) {
@@ -56,40 +58,68 @@ TEST_F(QtSerialLineOnPty, APortWhoseDeviceGoesAwayIsLostUntilClosed) {
     EXPECT_FALSE(line.isLost());
 }
 
-// Runs the event loop (the simulator's side) for `ms`, or until `done` holds.
+// Lets the event loop wait, as the program's waits do, until `done` holds (the simulator answers
+// meanwhile); false when it still does not after `ms`.
 template <typename F>
-void serve(int ms, F done) {
+bool serve(int ms, F done) {
+    QtEventPump pump;
     QElapsedTimer t;
     t.start();
-    while (!done() && !t.hasExpired(ms)) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!done()) {
+        if (t.hasExpired(ms)) {
+            return false;
+        }
+        pump.processEventsWaiting(0.005);
     }
+    return true;
 }
 
+constexpr int kByteCap = 5000;  // [ms] for a byte the simulator sends at once
+
 TEST_F(QtSerialLineOnPty, AParkedPortIsClosedToItsCallersAndTakenUpAgainEmpty) {
+    int answers = 0;
+    transport.trace = [&answers](const QString& text) {
+        answers += text.contains(QStringLiteral(" <- ")) ? 1 : 0;
+    };
     // The echo of "U" arrives while the port is parked: nobody reads it, the open drops it.
     ASSERT_TRUE(line.write("U"));
     line.park();
     EXPECT_FALSE(line.isOpen());
     EXPECT_FALSE(line.write("U")) << "a parked port sends nothing";
-    serve(300, [] { return false; });
+    // Written to the pty, it waits for the port; the open's flush drops it all the same.
+    ASSERT_TRUE(serve(kByteCap, [&answers] { return answers == 1; }));
     EXPECT_EQ(line.bytesWaiting(), 0);
     EXPECT_TRUE(line.readAll().isEmpty());
     ASSERT_TRUE(line.open());
-    serve(100, [] { return false; });
-    EXPECT_EQ(line.bytesWaiting(), 0) << "the echo that came while parked is gone";
+    // STOP's echo is the first byte after the open: nothing of the echo before it is left.
+    ASSERT_TRUE(line.write("\x06"));
+    ASSERT_TRUE(serve(kByteCap, [this] { return line.bytesWaiting() > 0; }));
+    EXPECT_EQ(line.readAll(), QByteArray("\x06"));
 
-    // Read while still parked, what came is there, once.
+    // Read while still parked, what came is there, once. Nobody reads the line while its echo
+    // comes, but the line looks at the device as the event loop waits: the echo came after the
+    // park, and no later than it was read.
     ASSERT_TRUE(line.write("U"));
     line.park();
-    serve(300, [] { return false; });
-    EXPECT_EQ(line.readParked(), QByteArray("U"));
+    const double parkedAt = clock.monotonicSeconds();
+    ASSERT_TRUE(serve(kByteCap, [&answers] { return answers == 3; }));
+    QByteArray parked;
+    ASSERT_TRUE(serve(kByteCap, [&] {
+        parked += line.readParked();
+        return !parked.isEmpty();
+    }));
+    const double readAt = clock.monotonicSeconds();
+    EXPECT_EQ(parked, QByteArray("U"));
+    const std::vector<double> arrivals = line.lastReadArrivals();
+    ASSERT_EQ(arrivals.size(), 1u);
+    EXPECT_GT(arrivals[0], parkedAt);
+    EXPECT_LE(arrivals[0], readAt);
     EXPECT_TRUE(line.readParked().isEmpty());
     ASSERT_TRUE(line.open());
     EXPECT_TRUE(line.readParked().isEmpty()) << "an open port has nothing parked";
 
     ASSERT_TRUE(line.write("U"));
-    serve(2000, [this] { return line.bytesWaiting() > 0; });
+    ASSERT_TRUE(serve(kByteCap, [this] { return line.bytesWaiting() > 0; }));
     EXPECT_EQ(line.readAll(), QByteArray("U"));
 
     // Other settings: the parked port is really opened again with them, and works.
@@ -97,7 +127,7 @@ TEST_F(QtSerialLineOnPty, AParkedPortIsClosedToItsCallersAndTakenUpAgainEmpty) {
     line.setSettings(QStringLiteral("1200,O,8,1"));
     ASSERT_TRUE(line.open());
     ASSERT_TRUE(line.write("U"));
-    serve(2000, [this] { return line.bytesWaiting() > 0; });
+    ASSERT_TRUE(serve(kByteCap, [this] { return line.bytesWaiting() > 0; }));
     EXPECT_EQ(line.readAll(), QByteArray("U"));
 
     // The device goes away while parked: the next open closes it and fails.

@@ -1,6 +1,7 @@
 #include "fake_serial_line.h"
 
 #include <algorithm>
+#include <limits>
 
 void FakeSerialLine::deliver(QByteArray bytes, double delay) {
     if (gone_) {
@@ -123,38 +124,49 @@ int FakeSerialLine::bytesWaiting() {
 }
 
 QByteArray FakeSerialLine::read(qsizetype maxBytes) {
-    QByteArray out = readAll();
-    if (out.size() > maxBytes) {
-        // The rest arrived already: it waits at the front for the next read.
-        pending_.insert(pending_.begin(), Pending{clock_.monotonicSeconds(),
-                                                  out.sliced(std::max<qsizetype>(0, maxBytes))});
-        out.truncate(std::max<qsizetype>(0, maxBytes));
-    }
-    return out;
-}
-
-QByteArray FakeSerialLine::readAll() {
+    lastRead_.clear();
     if (!open_) {
         return {};
     }
-    return takeArrived();
+    return takeArrived(maxBytes);
+}
+
+QByteArray FakeSerialLine::readAll() {
+    return read(std::numeric_limits<qsizetype>::max());
 }
 
 QByteArray FakeSerialLine::readParked() {
+    lastRead_.clear();
     if (!parked_) {
         return {};
     }
-    return takeArrived();
+    return takeArrived(std::numeric_limits<qsizetype>::max());
 }
 
-QByteArray FakeSerialLine::takeArrived() {
+std::vector<double> FakeSerialLine::lastReadArrivals() const {
+    std::vector<double> arrivals;
+    for (const Pending& p : lastRead_) {
+        arrivals.insert(arrivals.end(), static_cast<std::size_t>(p.bytes.size()), p.at);
+    }
+    return arrivals;
+}
+
+// What has arrived, oldest first, up to `maxBytes`; the rest waits at the front, each byte with
+// the time it arrived.
+QByteArray FakeSerialLine::takeArrived(qsizetype maxBytes) {
     const double now = clock_.monotonicSeconds();
     std::stable_sort(pending_.begin(), pending_.end(),
                      [](const Pending& a, const Pending& b) { return a.at < b.at; });
     QByteArray out;
     auto it = pending_.begin();
-    for (; it != pending_.end() && it->at <= now; ++it) {
-        out += it->bytes;
+    for (; it != pending_.end() && it->at <= now && out.size() < maxBytes; ++it) {
+        const qsizetype n = std::min(it->bytes.size(), maxBytes - out.size());
+        out += it->bytes.first(n);
+        lastRead_.push_back({it->at, it->bytes.first(n)});
+        if (n < it->bytes.size()) {
+            it->bytes.remove(0, n);
+            break;
+        }
     }
     pending_.erase(pending_.begin(), it);
     return out;

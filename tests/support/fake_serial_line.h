@@ -10,6 +10,10 @@
 
 // An in-memory line: records every byte written and answers from a script. Replies arrive at
 // virtual times, so a test can make an answer slow, split or late.
+// A byte's earliest arrival (lastReadArrivals) is the virtual time it arrived at: the program on
+// the virtual clock waits on the line in every pump pass, where the real line dates a byte by
+// the port's notification. What the fake leaves out: a byte that comes during a pause without
+// events (WaitSeconds) the real line dates back to its look before the pause.
 class FakeSerialLine final : public SerialLine {
 public:
     struct Reply {
@@ -60,6 +64,7 @@ public:
     int bytesWaiting() override;
     QByteArray readAll() override;
     QByteArray read(qsizetype maxBytes) override;
+    std::vector<double> lastReadArrivals() const override;
     QString errorString() const override { return error_; }
     QString lostReason() const override { return lost_; }
     QString deviceName() const override { return device; }
@@ -72,7 +77,7 @@ private:
     const Clock& clock_;
     void shut(bool park);
     void dropArrived();
-    QByteArray takeArrived();
+    QByteArray takeArrived(qsizetype maxBytes);
 
     bool open_ = false;
     bool parked_ = false;
@@ -81,4 +86,5 @@ private:
     QString lost_;
     std::deque<std::vector<Reply>> script_;
     std::vector<Pending> pending_;
+    std::vector<Pending> lastRead_;  // as the last read handed them over
 };
