@@ -6,6 +6,7 @@
 #include "core/method_catalogue.h"
 #include "core/method_windows.h"
 #include "core/numbers.h"
+#include "core/power_status.h"
 #include "core/program.h"
 #include "core/service_mode.h"
 #include "detector/evaluate_plateau.h"
@@ -50,7 +51,7 @@ void sendMainHv(qint16 volts) {
 
 // The series' refusal comes before the service-mode box: a box would hold the run.
 void start() {
-    if (RefusedHvDuringSeries()) {
+    if (ShutdownBegun() || RefusedHvDuringSeries()) {
         return;
     }
     if (!IsServiceMode()) {

@@ -3,6 +3,7 @@
 #include "core/config_file.h"
 #include "core/program.h"
 #include "detector/plateau_file.h"
+#include "power/power_failure.h"
 #include "service_code_variable.h"
 #include "simulated_line.h"
 #include "test_program.h"
@@ -76,7 +77,8 @@ TEST(PlateauFileFilter, ByMethod) {
 
 // "start" opens the plateau measurement in service mode, and not while a series or its start
 // owns the automat: the HV and the counting time are the series' own, and the refusal goes to
-// panel 1, whatever the service mode, since a box would hold the series under it.
+// panel 1, whatever the service mode, since a box would hold the series under it. Once the
+// power-failure shutdown has begun it opens nothing and says nothing.
 TEST_F(PlateauKeys, StartOpensNothingOutsideServiceModeNorDuringASeries) {
     ServiceCodeVariable code(QByteArray("ABCDE"));
     int opened = 0;
@@ -104,6 +106,17 @@ TEST_F(PlateauKeys, StartOpensNothingOutsideServiceModeNorDuringASeries) {
         EXPECT_EQ(opened, 1);
         EXPECT_EQ(t.dialogs.messages().size(), 1u) << "no box during a series";
         EXPECT_EQ(t->statusBar.text(1), refusal);
+    }
+    t->run.StartActive = false;
+
+    t->config.ServiceCodeField = QStringLiteral("ABCDE");
+    PowerFailureShutdown();
+    for (const char* code : {"ABCDE", ""}) {
+        SCOPED_TRACE(code);
+        t->config.ServiceCodeField = QString::fromLatin1(code);
+        PlateauToolKey("start");
+        EXPECT_EQ(opened, 1) << "after the shutdown began";
+        EXPECT_EQ(t.dialogs.messages().size(), 1u) << "after the shutdown began";
     }
 }
 
