@@ -27,8 +27,20 @@ void MethodWindow::requestClose() {
 }
 
 void ShowRefusal(MethodWindow& window, const QString& reason) {
-    program().statusBar.setText(1, reason);
+    ShowRefusal(reason);
     window.setStatusText(reason);
+}
+
+void ShowRefusal(const QString& reason) {
+    program().statusBar.setText(1, reason);
+}
+
+bool RefusedDuringSeries(const QString& reason) {
+    if (!SeriesBeingMeasured()) {
+        return false;
+    }
+    ShowRefusal(reason);
+    return true;
 }
 
 bool SeriesWindowRefusesClose(MethodWindow& window) {

@@ -72,6 +72,13 @@ private:
 // it stays until the window's next run-end estimate (the run rewrites panel 1 every second). Never
 // a box: the run waits underneath whatever the operator's click opened, until it is closed.
 void ShowRefusal(MethodWindow& window, const QString& reason);
+// The same from a window without a status bar of its own (the working-point window, Form4, the
+// channel windows dialog): panel 1 only.
+void ShowRefusal(const QString& reason);
+
+// True, and the operator told why (ShowRefusal, panel 1), while a series or a start owns the
+// automat (SeriesBeingMeasured).
+bool RefusedDuringSeries(const QString& reason);
 
 // True, and the operator told why (ShowRefusal), when `window` is the one whose series or start
 // owns the automat: the run writes into its grid and saves it after every dish, so it may not

@@ -42,6 +42,10 @@ bool IsOnMainsPower() {
     return true;
 }
 
+bool ShutdownBegun() {
+    return program().powerSupervision.shutdownStarted;
+}
+
 bool ProgramIsEnding() {
     using End = PowerSupervision::End;
     const End end = program().powerSupervision.end;

@@ -28,6 +28,12 @@ void SwitchUpsTimerByPowerSource();
 // not move. Then the UPS timer follows the power source.
 void CheckUpsDuringRun();
 
+// True from the power-failure shutdown's start on: the program is ending, and no start (a
+// series, a plateau by hand, the service menu's count) may take the line from the countdown or
+// open a prompt. Each start asks it before anything, and again after any question it asked
+// meanwhile.
+bool ShutdownBegun();
+
 // True once the power-failure countdown has run out, but for its own last steps: the program
 // ends as soon as the line is free and nobody answers a box, so what unwinds out of the boxes
 // the countdown closed is no longer a run. Nothing then goes out to the automat (command, STOP,

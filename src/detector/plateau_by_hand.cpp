@@ -2,6 +2,8 @@
 
 #include "core/config_file.h"
 #include "core/conversions.h"
+#include "core/method_windows.h"
+#include "core/power_status.h"
 #include "core/program.h"
 #include "core/typed_value.h"
 #include "detector/plateau_point.h"
@@ -163,17 +165,12 @@ std::variant<qint16, QString> ReadHandPlateauTime(const QString& typed) {
 }
 
 bool RefusedHvDuringSeries() {
-    if (!SeriesBeingMeasured()) {
-        return false;
-    }
-    appDialogs().message(QStringLiteral("Počas merania série nie je možné meniť VN ani čas "
-                                        "merania, plato je možné len prezerať."),
-                         applicationTitle(), MsgIcon::Exclamation);
-    return true;
+    return RefusedDuringSeries(QStringLiteral(
+        "Počas merania série nie je možné meniť VN ani čas merania, plato je možné len prezerať."));
 }
 
 void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range, qint16 seconds) {
-    if (RefusedHvDuringSeries()) {
+    if (ShutdownBegun() || RefusedHvDuringSeries()) {
         return;
     }
     Program& p = program();

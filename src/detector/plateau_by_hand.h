@@ -32,13 +32,15 @@ std::variant<qint16, QString> ReadHandPlateauHv(PlateauChannel channel, HandPlat
                                                 const QString& typed);
 std::variant<qint16, QString> ReadHandPlateauTime(const QString& typed);
 
-// True, and the operator told why, while a series or a start owns the automat: the HV and the
-// counting time are its own (a plateau by hand, the working-point window's "anal" and "nastav"),
-// and a plateau by hand's STOP would end its count.
+// True, and the operator told why in panel 1 (RefusedDuringSeries, never a box, which would hold
+// the run), while a series or a start owns the automat: the HV and the counting time are its own
+// (a plateau by hand, the working-point window's "anal" and "nastav"), and a plateau by hand's
+// STOP would end its count.
 bool RefusedHvDuringSeries();
 
-// Measures the plateau; refused first, before it touches anything, while a series or a start
-// owns the automat (RefusedHvDuringSeries). A step below 1, or a range outside the HV the detector
+// Measures the plateau; does nothing once the power-failure shutdown has begun (ShutdownBegun),
+// and is refused first, before it touches anything, while a series or a start owns the automat
+// (RefusedHvDuringSeries). A step below 1, or a range outside the HV the detector
 // may take (from 0 V, within the "Hranice VN" pairs of its kind when any is usable), is refused
 // with a message: nothing goes to the automat and the plateau held, its view, its range and
 // RunState stay. Every point is counted `seconds` (1 to 16382); a point whose count the program had

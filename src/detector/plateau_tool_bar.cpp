@@ -4,7 +4,9 @@
 #include "core/conversions.h"
 #include "core/helpers.h"
 #include "core/method_catalogue.h"
+#include "core/method_windows.h"
 #include "core/numbers.h"
+#include "core/power_status.h"
 #include "core/program.h"
 #include "core/service_mode.h"
 #include "detector/evaluate_plateau.h"
@@ -47,14 +49,15 @@ void sendMainHv(qint16 volts) {
     }
 }
 
+// The series' refusal comes before the service-mode box: a box would hold the run.
 void start() {
+    if (ShutdownBegun() || RefusedHvDuringSeries()) {
+        return;
+    }
     if (!IsServiceMode()) {
         appDialogs().message(
             QStringLiteral("Program nie je v servisnom móde, operáciu nie je možné dokončiť."),
             QStringLiteral("Pozor"), MsgIcon::Information);
-        return;
-    }
-    if (RefusedHvDuringSeries()) {
         return;
     }
     Ask(program().requests.ShowPlateauMeasurement);
@@ -73,14 +76,9 @@ void stop() {
 // HV and the counting time (RefusedHvDuringSeries: the hand plateau, analysis and the working
 // point), and, while it measures its own working-point standard, the plateau it is measuring and
 // storing.
-bool refusedDuringSeries(const QString& text) {
-    appDialogs().message(text, applicationTitle(), MsgIcon::Exclamation);
-    return true;
-}
-
 bool refusedInSeriesStandard() {
-    return SeriesBeingMeasured() && IsPlateauPhaseId(program().config.MethodId) &&
-           refusedDuringSeries(QStringLiteral("Séria práve meria plato svojho etalónu, iné plato "
+    return IsPlateauPhaseId(program().config.MethodId) &&
+           RefusedDuringSeries(QStringLiteral("Séria práve meria plato svojho etalónu, iné plato "
                                               "nie je možné načítať ani začať."));
 }
 

@@ -20,7 +20,7 @@ namespace {
 struct Target {
     DishGrid& grid;
     const MethodRow& method;
-    const MethodWindow& window;
+    MethodWindow& window;
 };
 
 std::optional<Target> targetOf(const ReviewedDish& dish) {
@@ -94,10 +94,10 @@ SelectionWrite WriteSelection(const ReviewedDish& dish, const IncludedSum& selec
     if (!target) {
         return SelectionWrite::DishGone;
     }
-    // The dish the run is counting keeps the repetitions and the sum the run writes.
+    // The dish the run is counting keeps the repetitions and the sum the run writes; said where
+    // the grid's own refusals are, never in a box, which would hold the run.
     if (HandledRowOf(dish.window) == dish.row) {
-        appDialogs().message(HandledDishRefusal(dish.row), QStringLiteral("Pozor"),
-                             MsgIcon::Exclamation);
+        ShowRefusal(target->window, HandledDishRefusal(dish.row));
         return SelectionWrite::Refused;
     }
     program().run.IncludedCount = selection.included;

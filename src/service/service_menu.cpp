@@ -4,6 +4,7 @@
 #include "core/helpers.h"
 #include "core/method_layout.h"
 #include "core/numbers.h"
+#include "core/power_status.h"
 #include "core/program.h"
 #include "core/typed_value.h"
 #include "detector/mca_data.h"
@@ -15,6 +16,8 @@
 
 namespace {
 
+const QString kShuttingDown =
+    QStringLiteral("Servisný príkaz nebol vyslaný: po výpadku napájania sa program ukončuje.");
 const QString kRunning = QStringLiteral("Servisný príkaz nebol vyslaný: prebieha meranie.");
 const QString kLineBusy = QStringLiteral(
     "Servisný príkaz nebol vyslaný: automat ešte neodpovedal na predchádzajúci príkaz.");
@@ -91,8 +94,19 @@ bool refusedNow() {
     return false;
 }
 
+// "&5" (a count's time) and "&6-Štart" begin a count: none once the power-failure shutdown has
+// begun, whose countdown keeps the line for its own STOP and dish move.
+bool refusedStart() {
+    if (ShutdownBegun()) {
+        setPanel1(kShuttingDown);
+        return true;
+    }
+    return refusedNow();
+}
+
 ServiceOutcome enterValue(const ValueEntryItem& item) {
-    if (refusedNow()) {
+    const bool beginsCount = item.value == ServiceValue::MeasuringTime;
+    if (beginsCount ? refusedStart() : refusedNow()) {
         return ServiceOutcome::Refused;
     }
     Program& p = program();
@@ -102,6 +116,10 @@ ServiceOutcome enterValue(const ValueEntryItem& item) {
     p.DialogAnswer = AskText(p.DialogPrompt, p.DialogTitle, p.DialogResult);
     if (p.DialogAnswer.isEmpty()) {
         return ServiceOutcome::Done;
+    }
+    // The power may have failed while the time was asked: it is neither stored nor sent.
+    if (beginsCount && refusedStart()) {
+        return ServiceOutcome::Refused;
     }
     const auto read = ReadServiceValue(p.DialogAnswer, item.value, p.config);
     if (const QString* refusal = std::get_if<QString>(&read)) {
@@ -152,6 +170,9 @@ ServiceOutcome showLastDishSpectrum() {
 }
 
 ServiceOutcome startCount() {
+    if (refusedStart()) {
+        return ServiceOutcome::Refused;
+    }
     const std::optional<CommandEnd> end = SendServiceCommand(Command::StartCount);
     if (end) {
         // Whatever the count's outcome: "Stop" sends STOP only in this state.

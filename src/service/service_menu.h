@@ -54,7 +54,9 @@ std::variant<qint16, QString> ReadServiceValue(const QString& answer, ServiceVal
 
 // Runs the logic of the service items that need no window of their own: 1 conveyor
 // initialisation, 3, 5, 8, 9 value entries, 4 transfer into the spectrum window, 6 start,
-// 7 stop, 30 spectrum of the last dish. Nothing for any other index.
+// 7 stop, 30 spectrum of the last dish. Nothing for any other index. The items that begin a
+// count, 5 and 6, do nothing but say why in panel 1 once the power-failure shutdown has begun
+// (ShutdownBegun), asked before the value's prompt and again after it.
 std::optional<ServiceOutcome> RunServiceItem(qint16 index);
 
 // Item 33: the efficiency notices of the runs wait for the operator's answer (true) or show

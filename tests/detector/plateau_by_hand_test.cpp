@@ -2,6 +2,7 @@
 
 #include "core/program.h"
 #include "detector/plateau_tool_bar.h"
+#include "power/power_failure.h"
 #include "simulated_line.h"
 #include "test_program.h"
 
@@ -345,7 +346,8 @@ TEST_F(HandPlateau, ANewPlateauLeavesNoStripOrSelectorOfTheLast) {
 }
 
 // A range refused leaves the plateau held, its view, its range, its time and RunState as they
-// were.
+// were. Once the power-failure shutdown has begun a good range is not measured either, and
+// nothing is said: the line and the screen are the countdown's.
 TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {
     const QString limits = QStringLiteral("Sú zle zadané hranice merania VN !");
     const struct {
@@ -353,6 +355,7 @@ TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {
         qint16 min;
         qint16 max;
         bool rangeShown;
+        bool shutdownBegun = false;
     } cases[] = {
         {PlateauChannel::Main, 500, 580, false},       // step 0
         {PlateauChannel::Main, 900, 500, false},       // MAX below MIN
@@ -360,6 +363,8 @@ TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {
         {PlateauChannel::Main, 500, 9999, true},       // beyond the proportional pairs
         {PlateauChannel::Secondary, 50, 1500, true},   // below the secondary MIN
         {PlateauChannel::Secondary, 200, 4500, true},  // the main range on the secondary
+        {PlateauChannel::Main, 500, 4000, false, true},
+        {PlateauChannel::Secondary, 200, 1500, false, true},
     };
     for (const auto& c : cases) {
         TestProgram fresh;
@@ -376,6 +381,9 @@ TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {
         held.view.point(1).series[0] = 345.0F;
         fresh->counts.MeasuringTime = 7;
         fresh->run.RunState = 2;  // a stop left standing by an earlier plateau
+        if (c.shutdownBegun) {
+            PowerFailureShutdown();
+        }
         MeasurePlateauByHand(c.channel, HandPlateauRangeOf(c.min, c.max), 10);
         EXPECT_TRUE(freshLine.requests.empty()) << c.min << ".." << c.max;
         EXPECT_EQ(held.PlateauData.at(1, 2), 345.0F) << c.min << ".." << c.max << ": kept";
@@ -383,15 +391,19 @@ TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {
         EXPECT_EQ(held.view.point(1).series[0], 345.0F) << c.min << ".." << c.max;
         EXPECT_EQ(held.HvStart, 1000) << c.min << ".." << c.max;
         EXPECT_EQ(held.HvStep, 10) << c.min << ".." << c.max;
+        EXPECT_EQ(fresh->counts.MeasuringTime, 7) << "the held plateau's time stays";
+        EXPECT_EQ(fresh->run.RunState, 2) << c.min << ".." << c.max;
         const auto messages = fresh.dialogs.messages();
+        if (c.shutdownBegun) {
+            EXPECT_TRUE(messages.empty()) << c.min << ".." << c.max;
+            continue;
+        }
         ASSERT_EQ(messages.size(), 1u) << c.min << ".." << c.max;
         EXPECT_TRUE(messages[0].text.startsWith(limits)) << c.min << ".." << c.max;
         EXPECT_EQ(messages[0].text.contains(QStringLiteral(" V.")), c.rangeShown)
             << c.min << ".." << c.max;
         EXPECT_EQ(messages[0].title, "Pozor");
         EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
-        EXPECT_EQ(fresh->counts.MeasuringTime, 7) << "the held plateau's time stays";
-        EXPECT_EQ(fresh->run.RunState, 2) << c.min << ".." << c.max;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/config_file.h"
 #include "core/program.h"
 #include "detector/plateau_file.h"
+#include "power/power_failure.h"
 #include "service_code_variable.h"
 #include "simulated_line.h"
 #include "test_program.h"
@@ -75,7 +76,9 @@ TEST(PlateauFileFilter, ByMethod) {
 }
 
 // "start" opens the plateau measurement in service mode, and not while a series or its start
-// owns the automat: the HV and the counting time are the series' own.
+// owns the automat: the HV and the counting time are the series' own, and the refusal goes to
+// panel 1, whatever the service mode, since a box would hold the series under it. Once the
+// power-failure shutdown has begun it opens nothing and says nothing.
 TEST_F(PlateauKeys, StartOpensNothingOutsideServiceModeNorDuringASeries) {
     ServiceCodeVariable code(QByteArray("ABCDE"));
     int opened = 0;
@@ -92,13 +95,29 @@ TEST_F(PlateauKeys, StartOpensNothingOutsideServiceModeNorDuringASeries) {
     PlateauToolKey("start");
     EXPECT_EQ(opened, 1);
 
+    const QString refusal = QStringLiteral(
+        "Počas merania série nie je možné meniť VN ani čas merania, plato je možné len prezerať.");
     t->run.StartActive = true;  // the start checks the detector; no run yet
-    PlateauToolKey("start");
-    EXPECT_EQ(opened, 1);
-    ASSERT_EQ(t.dialogs.messages().size(), 2u);
-    EXPECT_EQ(t.dialogs.messages()[1].text,
-              "Počas merania série nie je možné meniť VN ani čas merania, plato je možné len "
-              "prezerať.");
+    for (const char* code : {"ABCDE", ""}) {
+        SCOPED_TRACE(code);
+        t->config.ServiceCodeField = QString::fromLatin1(code);
+        t->statusBar.setText(1, QString());
+        PlateauToolKey("start");
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(t.dialogs.messages().size(), 1u) << "no box during a series";
+        EXPECT_EQ(t->statusBar.text(1), refusal);
+    }
+    t->run.StartActive = false;
+
+    t->config.ServiceCodeField = QStringLiteral("ABCDE");
+    PowerFailureShutdown();
+    for (const char* code : {"ABCDE", ""}) {
+        SCOPED_TRACE(code);
+        t->config.ServiceCodeField = QString::fromLatin1(code);
+        PlateauToolKey("start");
+        EXPECT_EQ(opened, 1) << "after the shutdown began";
+        EXPECT_EQ(t.dialogs.messages().size(), 1u) << "after the shutdown began";
+    }
 }
 
 TEST_F(PlateauKeys, StopAndMiniClearThePlateauRun) {
@@ -456,16 +475,25 @@ TEST_F(PlateauKeys, DuringASeriesOnlyAPlateauPhaseRefusesReadAndNew) {
         t->plateau.PlateauData.clear();
         t.dialogs.calls.clear();
         t.dialogs.answerOpenFile(file);
+        QStringList panel1;
+        const auto record =
+            QObject::connect(&t->statusBar, &StatusBarModel::changed, [&](int panel) {
+                if (panel == 1) {
+                    panel1 << t->statusBar.text(1);
+                }
+            });
         PlateauToolKey("nacti");
         EXPECT_EQ(t->plateau.PlateauData.at(1, 1), m.refused ? 0.0F : 900.0F);
         t.dialogs.forgetScript();
         t->plateau.PlateauData.at(1, 1) = 700;
         PlateauToolKey("novy");
+        QObject::disconnect(record);
         EXPECT_EQ(t->plateau.PlateauData.at(1, 1), m.refused ? 700.0F : 0.0F);
+        // In panel 1, once for each key; a box would hold the series under it.
+        EXPECT_EQ(panel1.count(refusal), m.refused ? 2 : 0);
         const auto said = t.dialogs.messages();
-        const bool sawRefusal = std::any_of(said.begin(), said.end(),
-                                            [&](const auto& box) { return box.text == refusal; });
-        EXPECT_EQ(sawRefusal, m.refused);
+        EXPECT_TRUE(std::none_of(said.begin(), said.end(),
+                                 [&](const auto& box) { return box.text == refusal; }));
     }
 }
 
@@ -578,28 +606,42 @@ TEST_F(Nastav, NoChangesNothing) {
     EXPECT_EQ(t->DialogAnswer, "7");
 }
 
+// A refusal while a series is measured has no title: it goes to panel 1, not into a box, which
+// would hold the series under it.
 TEST_F(Nastav, RefusalsLeaveTheStandardsTable) {
     const struct {
         qint16 method;
         qint16 slot;
         float activity;
         const char* text;
-        const char* title;
+        const char* title;  // of the box; nullptr: panel 1
+        bool seriesMeasured = false;
     } cases[] = {
         {8, 1, 10, "V tejto metóde nie je možné zo servisu nastavovať VN na detektoroch.",
          "QRV3-SK"},
         {3, 1, 0, "Aktivita etalóna nie je zadaná !", "Nuklid : 1"},
         {3, 6, 10, "Aktivita etalóna nie je zadaná !", "Nuklid : 6"},
+        {3, 1, 10,
+         "Počas merania série nie je možné meniť VN ani čas merania, plato je možné len prezerať.",
+         nullptr, true},
     };
     for (const auto& c : cases) {
         t.dialogs.calls.clear();
+        t->statusBar.setText(1, QString());
         t->config.MethodId = c.method;
         t->plateau.CalibrationSlot = c.slot;
         t->config.StandardActivity[0] = c.activity;
+        t->run.RunActive = c.seriesMeasured;
         PlateauToolKey("nastav");
-        ASSERT_EQ(t.dialogs.messages().size(), 1u) << c.text;
-        EXPECT_EQ(t.dialogs.messages()[0].text, QString::fromUtf8(c.text));
-        EXPECT_EQ(t.dialogs.messages()[0].title, QString::fromUtf8(c.title));
+        t->run.RunActive = false;
+        if (c.title == nullptr) {
+            EXPECT_TRUE(t.dialogs.messages().empty()) << c.text;
+            EXPECT_EQ(t->statusBar.text(1), QString::fromUtf8(c.text));
+        } else {
+            ASSERT_EQ(t.dialogs.messages().size(), 1u) << c.text;
+            EXPECT_EQ(t.dialogs.messages()[0].text, QString::fromUtf8(c.text));
+            EXPECT_EQ(t.dialogs.messages()[0].title, QString::fromUtf8(c.title));
+        }
         EXPECT_EQ(t->config.MainHvTable[0], 900) << c.text;
         EXPECT_EQ(t->config.StandardRefDate[0], "12.12.2026") << c.text;
         EXPECT_TRUE(line.requests.empty());

@@ -78,16 +78,19 @@ TEST(Form5, TheShutdownShowsItAndNothingClosesIt) {
 }
 
 // A window that refuses its own cancel while its work runs (Posun1 while its dish moves, the
-// mechanics service window while its command runs, "Meranie VN" while it measures), opened
-// during the countdown: the countdown closes it as it runs out, however long the work still
-// takes, and the program ends with no such window open. The automat is slow enough for the work
-// to outlast the countdown.
+// mechanics service window while its command runs), set to work during the countdown: the
+// countdown closes it as it runs out, however long the work still takes, and the program ends
+// with no such window open. The automat is slow enough for the work to outlast the countdown.
+// "Meranie VN" starts nothing during the countdown: it measures when the power fails, as its
+// first record is asked for, the shutdown's stop ends the measurement, and the window still
+// closes as the countdown runs out.
 TEST(Form5, TheCountdownClosesAWindowThatRefusesItsCancelWhileBusy) {
     const struct {
         const char* name;
         std::function<void(automatsim::Scenario&)> automat;
         std::function<std::unique_ptr<QDialog>()> open;
         std::function<void(QDialog&)> keepBusy;  // returns once the work has ended
+        bool busyBeforeTheFailure = false;
     } cases[] = {
         {"Posun1 while its dish moves", [](automatsim::Scenario& s) { s.timing.speed = 0.05; },
          [] { return std::make_unique<Posun1>(); },
@@ -107,7 +110,7 @@ TEST(Form5, TheCountdownClosesAWindowThatRefusesItsCancelWhileBusy) {
          }},
         // Its first point's record never comes: the transfer is tried for 15 s, and a stop
         // waits for it.
-        {"Meranie VN while it measures",
+        {"Meranie VN measuring when the power fails",
          [](automatsim::Scenario& s) {
              const auto transfer = static_cast<quint8>(SimulatedLine::codeByte(7));
              s.faults.line = {{automatsim::LineFaultKind::Silence, transfer, -1}};
@@ -118,7 +121,8 @@ TEST(Form5, TheCountdownClosesAWindowThatRefusesItsCancelWhileBusy) {
              form.Text1[1]->setText(QStringLiteral("900"));
              form.Text2->setText(QStringLiteral("1"));
              form.Command1[0]->click();
-         }},
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,8 +151,18 @@ TEST(Form5, TheCountdownClosesAWindowThatRefusesItsCancelWhileBusy) {
                 closedAt = t.clock.elapsed();
             }
         });
-        t.clock.at(1.0, [] { PowerFailureShutdown(); });
-        t.clock.at(3.0, [&] { c.keepBusy(*window); });
+        if (c.busyBeforeTheFailure) {
+            line.onRequest = [&t, asked = false](const QByteArray& bytes) mutable {
+                if (!asked && bytes[0] == SimulatedLine::codeByte(7)) {
+                    asked = true;
+                    t.clock.at(t.clock.elapsed() + 0.5, [] { PowerFailureShutdown(); });
+                }
+            };
+            t.clock.at(0.5, [&] { c.keepBusy(*window); });
+        } else {
+            t.clock.at(1.0, [] { PowerFailureShutdown(); });
+            t.clock.at(3.0, [&] { c.keepBusy(*window); });
+        }
         // The program's clock goes on under the window's own loop; a window left open at the end
         // is closed here, or the test would wait for it for ever.
         QTimer pump;

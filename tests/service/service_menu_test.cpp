@@ -6,6 +6,7 @@
 #include "core/config_file.h"
 #include "core/program.h"
 #include "detector/simulated_line.h"
+#include "power/power_failure.h"
 #include "service/mechanics_service.h"
 #include "test_program.h"
 
@@ -522,6 +523,48 @@ TEST(ServiceCommands, NothingGoesOutWhileARunOrACommandIsBusy) {
         EXPECT_EQ(p.run.CurrentDishNo, 7);
         EXPECT_EQ(p.config.ChannelCount, 4096);
         EXPECT_EQ(p.counts.CountsMatrix[0][10], 99);
+    }
+}
+
+// Once the power-failure shutdown has begun neither "&5" nor "&6-Štart" begins a count: chosen
+// after it, the item asks nothing and sends nothing; a counting time typed as the power fails is
+// neither stored nor sent. The line is the countdown's, for its own STOP and dish move.
+TEST(ServiceCommands, NoCountBeginsOnceThePowerFailed) {
+    const struct {
+        const char* what;
+        qint16 item;
+        bool failsWhileAsked;
+        std::size_t dialogs;  // shown
+    } cases[] = {
+        {"the time chosen after the failure", 5, false, 0},
+        {"the time typed as the power fails", 5, true, 1},
+        {"the start chosen after the failure", 6, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ServiceRig r;
+        Program& p = *r.t;
+        p.powerSupervision.ShutdownCountdown = 10;
+        p.config.ServiceMeasuringTime = 100;
+        p.counts.MeasuringTime = 77;
+        if (c.failsWhileAsked) {
+            r.t.dialogs.answerModal([](QDialog& d) {
+                PowerFailureShutdown();
+                d.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("20"));
+                d.findChild<QAbstractButton*>(QStringLiteral("MyButton1"))->click();
+            });
+        } else {
+            PowerFailureShutdown();
+        }
+        EXPECT_EQ(RunServiceItem(c.item), ServiceOutcome::Refused);
+        EXPECT_TRUE(r.t.serial.writes.empty()) << "not even the probe";
+        EXPECT_EQ(r.t.dialogs.calls.size(), c.dialogs);
+        EXPECT_EQ(p.config.ServiceMeasuringTime, 100);
+        EXPECT_EQ(p.counts.MeasuringTime, 77);
+        EXPECT_EQ(p.statusBar.text(1),
+                  QStringLiteral(
+                      "Servisný príkaz nebol vyslaný: po výpadku napájania sa program ukončuje."));
+        EXPECT_EQ(p.run.RunState, 2) << "the shutdown's stop is not cleared";
     }
 }
 

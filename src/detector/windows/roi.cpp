@@ -133,9 +133,8 @@ void ROI::confirm() {
 void ShowRoiDialog() {
     // The record decoder sums every transfer through these windows: a series keeps those it was
     // started with, or one dish would be summed through two and its background through others.
-    if (SeriesBeingMeasured()) {
-        appDialogs().message(QStringLiteral("Počas merania série nie je možné meniť okná kanálov."),
-                             QStringLiteral("Pozor"), MsgIcon::Exclamation);
+    if (RefusedDuringSeries(
+            QStringLiteral("Počas merania série nie je možné meniť okná kanálov."))) {
         return;
     }
     ROI dialog;

@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "core/method_catalogue.h"
 #include "core/method_windows.h"
+#include "core/power_status.h"
 #include "core/program.h"
 #include "core/sanitize_name.h"
 #include "link/command_executor.h"
@@ -180,17 +181,13 @@ private:
     bool ownsAutomat_ = false;
 };
 
-// Once the power-failure shutdown has begun the program is ending: a series started now would
-// only be stopped again, and its start's commands would take the line from the countdown.
-bool shutdownBegun() {
-    return program().powerSupervision.shutdownStarted;
-}
-
 void startKey(MethodWindow& window, const MethodRow& method) {
     const StartStopRule& rule = *method.startStop;
     Program& p = program();
     RunVariables& run = p.run;
-    if (shutdownBegun() || RefusedDuringRun(window, SeriesKey::Start)) {
+    // Once the power-failure shutdown has begun a series started now would only be stopped
+    // again, and its start's commands would take the line from the countdown.
+    if (ShutdownBegun() || RefusedDuringRun(window, SeriesKey::Start)) {
         return;
     }
     StartGuard guard(window);
@@ -199,7 +196,7 @@ void startKey(MethodWindow& window, const MethodRow& method) {
     ShowRunEndEstimate(window);
     // The power may fail while the name is asked.
     const QString path = askResultPath(window, method);
-    if (path.isEmpty() || shutdownBegun()) {
+    if (path.isEmpty() || ShutdownBegun()) {
         return;
     }
     guard.takeAutomat(window);

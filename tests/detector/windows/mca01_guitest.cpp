@@ -135,6 +135,12 @@ TEST_F(Mca01Test, TheRequestsShowTheWindowMaximisedWithTheCurvesAndLabels) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Spektra : /d/BETA/s_01.SPK"));
     key(w.Text3, Qt::Key_Right);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Spektrum    2 / 1: 0 / 2: 0 / 3: 0 / 4: 0 / 5: 0"));
+    // Given up once the cursor has moved: back at the channel it was held at, and through the
+    // next resize, the cursor's caption stands.
+    key(w.Text3, Qt::Key_Left);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Spektrum    1 / 1: 0 / 2: 0 / 3: 0 / 4: 0 / 5: 0"));
+    frame()->resize(840, 540);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Spektrum    1 / 1: 0 / 2: 0 / 3: 0 / 4: 0 / 5: 0"));
 }
 
 // The service items show the window maximised; restored, it stands at the area's top left,

@@ -5,6 +5,7 @@
 #include "core/program.h"
 #include "modal_driver.h"
 #include "platform/dialogs.h"
+#include "power/power_failure.h"
 #include "service_code_variable.h"
 #include "test_program.h"
 
@@ -274,6 +275,43 @@ TEST(MeranieVn, RefusesABoxThatIsNoNumberOrOutsideItsRange) {
         EXPECT_EQ(form.Text1[2]->text(), QStringLiteral("40")) << c.typed;
         EXPECT_EQ(fresh->plateau.HvStart, 1000) << c.typed;
         EXPECT_EQ(fresh->plateau.PlateauData.at(1, 2), 345.0F) << c.typed;
+    }
+}
+
+// "&ŠTART" while a series or its start owns the automat, or once the power-failure shutdown has
+// begun, reads no box (a MIN that is no number would otherwise be refused in a box) and measures
+// nothing. The series' refusal goes to panel 1: a box would hold the series under it.
+TEST(MeranieVn, StartsNothingDuringASeriesNorOnceTheShutdownHasBegun) {
+    const struct {
+        const char* what;
+        void (*make)(Program&);
+        const char* panel1;
+    } cases[] = {
+        {"a start checking the detector", [](Program& p) { p.run.StartActive = true; },
+         "Počas merania série nie je možné meniť VN ani čas merania, plato je možné len "
+         "prezerať."},
+        {"a series run", [](Program& p) { p.run.RunActive = true; },
+         "Počas merania série nie je možné meniť VN ani čas merania, plato je možné len "
+         "prezerať."},
+        {"the shutdown begun", [](Program&) { PowerFailureShutdown(); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestProgram fresh;
+        fresh->config.DetectorType = 2;
+        fresh->config.HvLimits.propAlfa5 = {500, 4500};
+        fresh->plateau.PlateauData.at(1, 2) = 345;
+        Form4 form;
+        form.show();
+        form.Text1[0]->setText(QStringLiteral("abc"));
+        c.make(*fresh);
+        form.Command1[0]->click();
+        EXPECT_FALSE(form.measuring());
+        EXPECT_TRUE(fresh.dialogs.messages().empty());
+        EXPECT_EQ(fresh->statusBar.text(1), QString::fromUtf8(c.panel1));
+        EXPECT_TRUE(fresh.serial.writes.empty());
+        EXPECT_EQ(form.Text1[2]->text(), QStringLiteral("40"));
+        EXPECT_EQ(fresh->plateau.PlateauData.at(1, 2), 345.0F);
     }
 }
 

@@ -102,8 +102,9 @@ TEST(RepetitionReviewDialog, TicksTheDishsRepetitionsAndShowsTheirSum) {
     }
 }
 
-// While a run counts the dish, its row stays as the run writes it: the review says so and stays
-// open for a choice once the dish is done.
+// While a run counts the dish, its row stays as the run writes it: the review says so where the
+// grid's refusals go, the window's status bar and panel 1 (a box would hold the run under it),
+// and stays open for a choice once the dish is done.
 TEST(RepetitionReviewDialog, EnterWritesTheTickedSumAndCountIntoTheDishsRow) {
     for (const bool counted : {false, true}) {
         SCOPED_TRACE(counted ? "the dish being counted" : "a dish counted before");
@@ -121,13 +122,14 @@ TEST(RepetitionReviewDialog, EnterWritesTheTickedSumAndCountIntoTheDishsRow) {
         EXPECT_EQ(rig.grid().cell(2, 10), counted ? QString() : QStringLiteral("400"));
         EXPECT_EQ(rig.grid().cell(2, 5), counted ? QStringLiteral("3") : QStringLiteral("2"));
         EXPECT_EQ(ReviewRig::openReview() != nullptr, counted) << "the dialog closes when written";
-        const auto messages = rig.p.dialogs.messages();
-        ASSERT_EQ(messages.size(), counted ? 1u : 0u);
+        EXPECT_TRUE(rig.p.dialogs.messages().empty());
         if (counted) {
-            EXPECT_EQ(messages[0].text,
-                      QStringLiteral("Miska z riadku 2 sa práve meria: jej riadok "
-                                     "nie je možné meniť, kým sa jej meranie "
-                                     "neskončí."));
+            const QString refusal = QStringLiteral(
+                "Miska z riadku 2 sa práve meria: jej riadok nie je možné meniť, kým sa jej "
+                "meranie "
+                "neskončí.");
+            EXPECT_EQ(rig.p->statusBar.text(1), refusal);
+            EXPECT_EQ(rig.window().statusText(), refusal);
             rig.p->run.RunActive = false;
         }
     }

@@ -50,6 +50,8 @@ struct Row {
     std::size_t unanswered = 0;  // the start's answers never asked for (name, HV, settling)
     bool programEnds = false;    // the power-failure shutdown or the exit ends the process
     int channels = 256;          // the automat's and the configuration's
+    // The command codes sent in all ("3 5 7"), where the row names them.
+    const char* commands = nullptr;
 };
 
 constexpr int kSafeHv = 10;  // [V] the exit leaves both supplies at
@@ -273,7 +275,15 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
                  return ask(prompt, title, preset, limit);
              };
          },
-         nullptr, "", 0, 0, -1, 2, true},
+         nullptr, "", 0, 0, -1, 2, true, 256, "9"},
+        // Pressed once the shutdown has begun, the start asks no name and sends nothing: the
+        // countdown's dish move alone goes out.
+        {"the start key after the power failure", When::AtStart,
+         [](RunRig& r) {
+             r.t->powerSupervision.ShutdownCountdown = 10;
+             PowerFailureShutdown();
+         },
+         nullptr, "", 0, 0, -1, 3, true, 256, "9"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fault);
@@ -331,6 +341,9 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
             EXPECT_EQ(t->run.RunState, 0);
         }
         EXPECT_EQ(t.desktop.endedWith, row.programEnds ? std::vector<int>{0} : std::vector<int>{});
+        if (row.commands != nullptr) {
+            EXPECT_EQ(rig.codes(), QString::fromLatin1(row.commands));
+        }
         const auto saved = savedSeries(t->run.ResultFilePath);
         ASSERT_EQ(saved.has_value(), row.dishesSaved >= 0);
         for (int d = 1; saved && d <= 3; ++d) {

@@ -39,6 +39,7 @@
 namespace {
 
 constexpr int kTime = 4, kRepetitions = 5, kSum = 10;
+constexpr double kBoxReadSeconds = 40;  // how long an operator leaves a box standing
 
 struct WindowCase {
     const char* window;
@@ -169,6 +170,7 @@ struct Series {
         preparePlateau();
         preparePb210();
         rig.line.onRequest = [this, times = 0](const QByteArray& bytes) mutable {
+            sentAt.push_back(rig.t.clock.elapsed());
             if (this->automat == Automat::TimeRefused && isOfRunningDish(bytes, 3) &&
                 ++times == lastRepetition()) {
                 rig.line.sim.scenario().faults.line = {
@@ -299,13 +301,14 @@ struct Series {
     }
 
     // What the series leaves: the running dish's row, the result file, the running dish's
-    // spectrum file, the voltages sent, the menus switched.
+    // spectrum file, the voltages sent, the menus switched, when each command went out.
     struct Outcome {
         QStringList row;
         QByteArray file;
         QByteArray spectrum;
         std::vector<std::pair<int, int>> hv;  // code, value
         std::vector<qint16> menus;
+        std::vector<double> sentAt;  // [s]
     };
     Outcome outcome() {
         Outcome o;
@@ -323,6 +326,7 @@ struct Series {
             }
         }
         o.menus = rig.menuStates;
+        o.sentAt = sentAt;
         return o;
     }
 
@@ -340,6 +344,7 @@ struct Series {
     std::vector<Review> reviews;
     std::vector<Drawing> drawings;
     QStringList panel1;
+    std::vector<double> sentAt;  // [s] each command's time
     bool acted = false;
     std::size_t requestsBefore = 0;
     qsizetype panel1Before = 0;
@@ -354,6 +359,9 @@ struct Action {
     unsigned when = kDish;
     Effect effect = Effect::None;
     bool alphaRowOnly = false;  // only where the running dish has an alpha row
+    // A refusal: no box, the series' next command on time, and this said in panel 1 (nothing
+    // to check when empty). nullptr: not refused.
+    const char* refusal = nullptr;
 };
 
 void clickRow(Series& s, int row) {
@@ -425,6 +433,9 @@ Curves repetitionsInFile(const QString& path) {
 constexpr qint16 kCountedRepetitions = 3, kRunningRepetitions = 2;
 
 const QString kStartRefused = QStringLiteral("Meranie už prebieha, ďalší štart nie je možný.");
+const char* const kHvRefused =
+    "Počas merania série nie je možné meniť VN ani čas merania, plato je možné len prezerať.";
+const char* const kHandledDishRefused = "sa práve meria: jej riadok nie je možné meniť";
 
 const Action kActions[] = {
     {"a click on the counted row", [](Series& s) { clickRow(s, s.w.counted); },
@@ -449,13 +460,15 @@ const Action kActions[] = {
      [](Series& s) {
          EXPECT_EQ(WriteSelection({s.rig.window->name(), s.w.running}, {999, 1}),
                    SelectionWrite::Refused);
-     }},
+     },
+     kDish, Effect::None, false, kHandledDishRefused},
     {"the running dish's selection, the cursor on the counted row",
      [](Series& s) {
          clickRow(s, s.w.counted);
          EXPECT_EQ(WriteSelection({s.rig.window->name(), s.w.running}, {999, 1}),
                    SelectionWrite::Refused);
-     }},
+     },
+     kDish, Effect::None, false, kHandledDishRefused},
     {"the running dish's time edited", [](Series& s) { edit(s, s.w.running, kTime, "200"); }},
     {"the running dish's repetitions edited",
      [](Series& s) { edit(s, s.w.running, kRepetitions, "3"); }},
@@ -488,15 +501,16 @@ const Action kActions[] = {
          s.rig.t.dialogs.answer(MsgAnswer::Yes);
          PlateauToolKey(QStringLiteral("nastav"));
      },
-     kStart | kDish},
+     kStart | kDish, Effect::None, false, kHvRefused},
     {"the plateau analysed there",
      [](Series& s) {
          s.rig.t.dialogs.answer(MsgAnswer::No).answer(MsgAnswer::No);
          PlateauToolKey(QStringLiteral("anal"));
-     }},
+     },
+     kDish, Effect::None, false, kHvRefused},
     {"a plateau measured by hand",
      [](Series&) { MeasurePlateauByHand(PlateauChannel::Main, HandPlateauRangeOf(500, 1700), 10); },
-     kStart | kCount},
+     kStart | kCount, Effect::None, false, kHvRefused},
     {"another window evaluated, its efficiency declined",
      [](Series& s) {
          s.rig.t.dialogs.answer(MsgAnswer::No);
@@ -513,7 +527,7 @@ const Action kActions[] = {
          });
          ShowRoiDialog();
      },
-     kStart | kDish},
+     kStart | kDish, Effect::None, false, "Počas merania série nie je možné meniť okná kanálov."},
     {"another window's efficiency declined, then a row edited in the count",
      [](Series& s) {
          s.rig.t.dialogs.answer(MsgAnswer::No);
@@ -537,7 +551,7 @@ const Action kActions[] = {
                        u"meranie neskončí."_qs);
          }
      },
-     kStart | kCount},
+     kStart | kCount, Effect::None, false, ""},
     {"the start key pressed again, there and in another window",
      [](Series& s) {
          EXPECT_FALSE(s.rig.window->toolButtonEnabled(1)) << "the running window's start key";
@@ -547,7 +561,7 @@ const Action kActions[] = {
          EXPECT_EQ(other.statusText(), kStartRefused) << "in the window's own status bar";
          EXPECT_EQ(s.rig.t->statusBar.text(1), kStartRefused);
      },
-     kStart | kCount},
+     kStart | kCount, Effect::None, false, "Meranie už prebieha, ďalší štart nie je možný."},
     {"the service menu's stop", [](Series&) { RunServiceItem(7); }, kStart | kDish, Effect::Stops},
 };
 
@@ -596,7 +610,19 @@ TEST_P(RunningSeriesActions, LeaveTheRunningDishAsItIsWithoutThem) {
                 }
                 SCOPED_TRACE(std::string(action.name) + " during " + moment.name);
                 Series s(w, automat);
-                s.at(moment, [&s, &action] { action.act(s); });
+                std::size_t boxes = 0;
+                s.at(moment, [&s, &action, &boxes] {
+                    if (action.refusal != nullptr) {
+                        // An operator takes 40 s to read a box, and the run waits under it.
+                        s.rig.t.dialogs.onMessage = [&s](const ScriptedDialogs::Call&) {
+                            s.rig.t.clock.advance(kBoxReadSeconds);
+                        };
+                    }
+                    const std::size_t before = s.rig.t.dialogs.messages().size();
+                    action.act(s);
+                    boxes = s.rig.t.dialogs.messages().size() - before;
+                    s.rig.t.dialogs.onMessage = nullptr;
+                });
                 s.start();
                 ASSERT_TRUE(s.acted);
                 if (action.effect == Effect::Stops) {
@@ -620,6 +646,18 @@ TEST_P(RunningSeriesActions, LeaveTheRunningDishAsItIsWithoutThem) {
                     continue;
                 }
                 const Series::Outcome got = s.outcome();
+                if (action.refusal != nullptr) {
+                    EXPECT_EQ(boxes, 0u) << "a refusal in a box";
+                    EXPECT_TRUE(
+                        s.panel1After().join(u'|').contains(QString::fromUtf8(action.refusal)))
+                        << s.panel1After().join(u'|').toStdString();
+                    // The run's next command goes out when it would without the action.
+                    const std::size_t next = s.requestsBefore;
+                    ASSERT_LT(next, got.sentAt.size());
+                    ASSERT_LT(next, expected.sentAt.size());
+                    EXPECT_NEAR(got.sentAt[next], expected.sentAt[next], 0.5)
+                        << "command " << next + 1 << " of the series";
+                }
                 EXPECT_EQ(got.row, expected.row);
                 EXPECT_EQ(got.file, expected.file) << "the result file";
                 EXPECT_TRUE(got.spectrum == expected.spectrum) << "the running dish's spectra";
