@@ -39,7 +39,12 @@ bool RefusedDuringSeries(const QString& reason) {
     if (!SeriesBeingMeasured()) {
         return false;
     }
-    ShowRefusal(reason);
+    Program& p = program();
+    if (const QString& series = p.run.SeriesWindow; p.methodWindows.isLoaded(series)) {
+        ShowRefusal(p.methodWindows.get(series), reason);
+    } else {
+        ShowRefusal(reason);
+    }
     return true;
 }
 

@@ -76,8 +76,9 @@ void ShowRefusal(MethodWindow& window, const QString& reason);
 // channel windows dialog): panel 1 only.
 void ShowRefusal(const QString& reason);
 
-// True, and the operator told why (ShowRefusal, panel 1), while a series or a start owns the
-// automat (SeriesBeingMeasured).
+// True, and the operator told why, while a series or a start owns the automat
+// (SeriesBeingMeasured): panel 1, and the running series' window's status bar, where the reason
+// stays while the run rewrites panel 1.
 bool RefusedDuringSeries(const QString& reason);
 
 // True, and the operator told why (ShowRefusal), when `window` is the one whose series or start
