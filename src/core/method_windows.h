@@ -72,8 +72,7 @@ private:
 // it stays until the window's next run-end estimate (the run rewrites panel 1 every second). Never
 // a box: the run waits underneath whatever the operator's click opened, until it is closed.
 void ShowRefusal(MethodWindow& window, const QString& reason);
-// The same from a window without a status bar of its own (the working-point window, Form4, the
-// channel windows dialog): panel 1 only.
+// The same where no method window is there to hold it: panel 1 only.
 void ShowRefusal(const QString& reason);
 
 // True, and the operator told why, while a series or a start owns the automat

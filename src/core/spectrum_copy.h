@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-// The spectrum window's own copy of what it drew (a dish's .SPK file, a transfer or the last
-// measured dish): the five curves, the channel count and the dish's HVs and sums. Redraw, cursor
-// caption, last channel, integral, export and print all read it, never the program's arrays:
-// the next record of a running series overwrites those.
+// What the spectrum window shows, as its own copy (from a dish's .SPK file, a transfer or the
+// last measured dish): the five curves, the channel count and the dish's HVs and sums. Whatever
+// the window does afterwards (redraw, cursor, integral, export, print) reads this copy and never
+// the program's count arrays, which the next record of a running series overwrites.
 struct SpectrumCopy {
     static constexpr int kCurves = 5;
     static constexpr int kChannels = 1024;

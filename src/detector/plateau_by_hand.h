@@ -32,10 +32,10 @@ std::variant<qint16, QString> ReadHandPlateauHv(PlateauChannel channel, HandPlat
                                                 const QString& typed);
 std::variant<qint16, QString> ReadHandPlateauTime(const QString& typed);
 
-// True, and the operator told why in panel 1 (RefusedDuringSeries, never a box, which would hold
-// the run), while a series or a start owns the automat: the HV and the counting time are its own
-// (a plateau by hand, the working-point window's "anal" and "nastav"), and a plateau by hand's
-// STOP would end its count.
+// True, and the operator told why in the status bars (RefusedDuringSeries, never a box, which
+// would hold the run), while a series or a start owns the automat: the HV and the counting time are
+// its own (a plateau by hand, the working-point window's "anal" and "nastav"), and a plateau by
+// hand's STOP would end its count.
 bool RefusedHvDuringSeries();
 
 // Measures the plateau; does nothing once the power-failure shutdown has begun (ShutdownBegun),

@@ -21,7 +21,6 @@ constexpr double kStopWait = 3.0;   // [s] for STOP's answer, after each send
 constexpr int kStopSendsWhileCounting = 3;
 constexpr char kProbeByte = 'U';
 constexpr char kStopByte = 0x06;
-constexpr qint16 kStartCode = 5;  // the count's end byte is the start command's last answer
 const QString kStopUnanswered = QStringLiteral("Neprišla odpoveď na príkaz STOP.");
 
 void setPanel1(const QString& text) {
@@ -198,11 +197,7 @@ StopOutcome sendStop(CountEndOf of) {
         outcome.countEndedAt = sentAt[static_cast<std::size_t>(came.sent - came.answers)];
     }
     if (!came.countEnd.isEmpty()) {
-        if (const auto fault =
-                logCommExchange(CommDirection::FromAutomat, came.countEnd, kStartCode)) {
-            qCInfo(lcLink) << "count end not logged:" << *fault;
-        }
-        NoteCountEnd(came.countEnd);
+        LogCountEnd(came.countEnd);
     }
     if (CountMayRun(link.Count)) {
         link.Count = came.answered() ? AutomatCount::Stopped : AutomatCount::StopUnanswered;

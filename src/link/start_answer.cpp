@@ -452,6 +452,11 @@ QByteArray NoteCountEndAmong(CountEndOf of, QByteArrayView bytes, std::span<cons
         return {};
     }
     const QByteArray endByte(1, *end);
+    LogCountEnd(endByte, call);
+    return endByte;
+}
+
+void LogCountEnd(QByteArrayView endByte, CommandCall* call) {
     if (const auto fault = logCommExchange(CommDirection::FromAutomat, endByte, kStartCode)) {
         if (call != nullptr) {
             ReportCommandFault(*call, *fault, false);
@@ -460,7 +465,6 @@ QByteArray NoteCountEndAmong(CountEndOf of, QByteArrayView bytes, std::span<cons
         }
     }
     NoteCountEnd(endByte);
-    return endByte;
 }
 
 QByteArray TakeCountEndWaiting(CountEndOf of, CommandCall* call) {

@@ -109,8 +109,14 @@ std::optional<char> countEndByteOf(CountEndOf of, QByteArrayView bytes,
 QByteArray NoteCountEndAmong(CountEndOf of, QByteArrayView bytes, std::span<const double> arrivals,
                              CommandCall* call = nullptr);
 
-// The same for what is waiting on the open line or on the line parked since the last command
-// (whose next open would discard it), read now; the other bytes belong to no exchange and go.
+// The count's end byte, whichever exchange read it: logged as the automat's answer to the start
+// (a log fault reported by `call` when given, else only in the program's own log) and noted
+// (NoteCountEnd).
+void LogCountEnd(QByteArrayView endByte, CommandCall* call = nullptr);
+
+// NoteCountEndAmong for what is waiting on the open line or on the line parked since the last
+// command (whose next open would discard it), read now; the other bytes belong to no exchange and
+// go.
 QByteArray TakeCountEndWaiting(CountEndOf of, CommandCall* call = nullptr);
 
 // `read`, just read from the line and belonging to no exchange (late bytes a probe drains, an
