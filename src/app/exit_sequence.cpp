@@ -6,15 +6,24 @@
 #include "core/program.h"
 #include "link/command_executor.h"
 #include "link/link_probe.h"
+#include "platform/logging.h"
 
 #include <QScopeGuard>
 #include <QStringList>
+
+#include <utility>
 
 namespace {
 
 constexpr qint16 kSafeHv = 10;               // [V] every supply is left at this
 constexpr int kExitInputBufferBytes = 2048;  // the old exit's line set-up
 constexpr float kSupplyPause = 1.0f;         // [s] between the secondary and the main supply
+// [s] after the exchange in flight, what unwinds out of it may take (the run's dish back onto
+// the conveyor), and then the exit's own steps (its probe, a STOP, the two 10-V commands).
+constexpr double kUnwindSeconds = 20.0;
+constexpr double kExitStepsSeconds = 15.0;
+// [s] past the deadline a line still held is no longer waited for.
+constexpr double kHeldLineGraceSeconds = 5.0;
 const QString kDefaultSettings = QStringLiteral("9600,O,8,1");
 
 void closeSplash() {
@@ -27,10 +36,10 @@ void showLink(bool up) {
     bar.setVisible(up ? 6 : 7, true);
 }
 
-// Sends one supply to 10 V; false when the command did not get through. A failure of the one
-// before (RunState 2 from its failure exit or its probe) must not keep this one off the line.
-// The supply's "last sent" voltage is the 10 V, so its status text shows what goes out.
-bool sendSafeHv(Command command) {
+// Sends one supply to 10 V. A failure of the one before (RunState 2 from its failure exit or
+// its probe) must not keep this one off the line. The supply's "last sent" voltage is the 10 V,
+// so its status text shows what goes out.
+void sendSafeHv(Command command) {
     Program& p = program();
     if (command == Command::SetHvSecondary) {
         p.plateau.AcoHv = kSafeHv;
@@ -38,53 +47,50 @@ bool sendSafeHv(Command command) {
         p.plateau.MainHv = kSafeHv;
     }
     p.run.RunState = 0;
-    return SendAutomatCommandValue(command, kSafeHv) == CommandEnd::Success;
+    SendAutomatCommandValue(command, kSafeHv);
 }
 
-const QString kSecondarySupply = QStringLiteral("vedľajší kanál (ACO)");
-const QString kMainSupply = QStringLiteral("hlavný detektor");
-
-// Both supplies to 10 V, the secondary first, each attempted whatever the other did; returns the
-// supplies that did not take the command. The commands' failure boxes wait until both have gone
-// out: a box left standing would keep the main supply at its working voltage.
-QStringList leaveSuppliesSafe() {
+// Both supplies to 10 V, the secondary first, each attempted whatever the other did. The
+// commands' failures are told by the supplies they leave raised.
+void leaveSuppliesSafe() {
     Program& p = program();
-    QStringList failed;
-    HoldFailureBoxes held;
-    if (!sendSafeHv(Command::SetHvSecondary)) {
-        failed << kSecondarySupply;
-    }
+    sendSafeHv(Command::SetHvSecondary);
     WaitSeconds(kSupplyPause);
     if (const auto command = MainHvCommand(p.config.DetectorType)) {
-        if (!sendSafeHv(*command)) {
-            failed << kMainSupply;
-        }
+        sendSafeHv(*command);
     }
-    return failed;
 }
 
-// Every supply the exit would have sent its 10 V.
-QStringList allSupplies() {
-    QStringList supplies{kSecondarySupply};
-    if (MainHvCommand(program().config.DetectorType)) {
-        supplies << kMainSupply;
+// The supplies that may still hold a voltage above 10 V that the program raised.
+QStringList suppliesStillRaised() {
+    const LinkState& link = program().link;
+    QStringList raised;
+    if (link.SecondaryHvRaised) {
+        raised << QStringLiteral("vedľajší kanál (ACO)");
     }
-    return supplies;
+    if (link.MainHvRaised) {
+        raised << QStringLiteral("hlavný detektor");
+    }
+    return raised;
 }
 
 // The supplies that may still hold their voltage are named to the operator, since the detector
-// may still be under high voltage after the program has ended.
-void tellSuppliesNotSafe(const QStringList& failed) {
+// may still be under high voltage after the program has ended. The one box that waits for the
+// operator while the program ends.
+void tellSuppliesNotSafe() {
     Program& p = program();
-    if (failed.isEmpty()) {
+    const QStringList raised = suppliesStillRaised();
+    if (raised.isEmpty()) {
         return;
     }
     const QString text = QStringLiteral("VN nebolo znížené na 10 V: ") +
-                         failed.join(QStringLiteral(", ")) + QLatin1Char('.');
+                         raised.join(QStringLiteral(", ")) + QLatin1Char('.');
     p.statusBar.setText(1, text);
-    appDialogs().message(
+    MessageRequest box{
         text + QChar(13) + QStringLiteral("Detektor môže byť stále pod vysokým napätím."),
-        QStringLiteral("Pozor..."), MsgIcon::Critical);
+        QStringLiteral("Pozor..."), MsgIcon::Critical};
+    box.evenWhenDismissed = true;
+    appDialogs().message(box);
 }
 
 }  // namespace
@@ -104,6 +110,11 @@ void ExitSequence::ConfirmExit() {
         return;
     }
     p.ExitConfirmed = true;
+    // One deadline for the end: the exchange in flight, what unwinds out of it (the run's dish
+    // back), then the exit's own probe and 10-V commands.
+    const double lineFreeBy =
+        appClock().monotonicSeconds() + ExchangeInFlightSeconds() + kUnwindSeconds;
+    SetEndDeadline(lineFreeBy, lineFreeBy + kExitStepsSeconds);
     ConfigFileIO(kConfigWrite);
     if (p.link.CommandInProgress || SeriesBeingMeasured()) {
         // The waiting command and the series end at their next poll (a count is stopped by STOP
@@ -118,7 +129,12 @@ void ExitSequence::ConfirmExit() {
 }
 
 void ExitSequence::continuePending() {
-    if (!pending_ || running_ || program().link.CommandInProgress || SeriesBeingMeasured()) {
+    if (!pending_ || running_) {
+        return;
+    }
+    Program& p = program();
+    if (p.link.CommandInProgress || SeriesBeingMeasured()) {
+        holdNoLonger();
         return;
     }
     pending_ = false;
@@ -127,8 +143,36 @@ void ExitSequence::continuePending() {
     finish();
 }
 
+// Every wait on the line ends by the deadline, but a box the run left standing (nobody to
+// answer it) would hold what unwinds: past the deadline every such box closes, and should the
+// line still be held a while after, the exit ends without its commands and says so.
+void ExitSequence::holdNoLonger() {
+    Program& p = program();
+    const double now = appClock().monotonicSeconds();
+    if (now < p.endDeadline.endsBy) {
+        return;
+    }
+    if (!boxesClosed_) {
+        boxesClosed_ = true;
+        qCInfo(lcLink) << "exit: past its deadline, every box closes";
+        appDialogs().dismissAll();
+        return;
+    }
+    if (now < p.endDeadline.endsBy + kHeldLineGraceSeconds) {
+        return;
+    }
+    qCInfo(lcLink) << "exit: the line is still held past the deadline: the end goes on";
+    pending_ = false;
+    if (const auto save = std::exchange(p.powerSupervision.unsavedSeries, nullptr)) {
+        save();
+    }
+    tellSuppliesNotSafe();
+    p.QuitFlag = -1;
+}
+
 void ExitSequence::finish() {
     Program& p = program();
+    const EndSteps steps;
     // A stop still standing (the exit's own, or one left by an ended run) would keep the probe
     // and the 10 V commands off the line, and the automat would keep its high voltage.
     if (p.run.RunState == 2) {
@@ -157,18 +201,15 @@ void ExitSequence::finish() {
             }
         }
         UpdateLinkStatus();
-        QStringList failed;
         if (p.link.LinkUp == 1) {
             // A count whose STOP got no answer may still run, whatever RunState says.
             if (p.run.RunState == 1 || CountMayRun(p.link.Count)) {
                 StopMeasurement();
             }
-            failed = leaveSuppliesSafe();
-        } else if (p.link.HighVoltageSent) {
-            failed = allSupplies();
+            leaveSuppliesSafe();
         }
-        tellSuppliesNotSafe(failed);
     }
+    tellSuppliesNotSafe();
     p.QuitFlag = -1;
 }
 

@@ -32,9 +32,11 @@ public:
 
 private:
     void finish();
+    void holdNoLonger();
 
     bool running_ = false;
     bool pending_ = false;
+    bool boxesClosed_ = false;
 };
 
 // Probes the automat again and shows the outcome: LinkUp, the link pictures (panels 6 and 7)

@@ -85,10 +85,12 @@ public:
     enum class End { No, Ending, LastSteps, Ended };
     End end = End::No;
     double endingSince = 0;  // [s, monotonic clock] when the countdown ran out
-    // [s] after the countdown has run out, its last steps go on without the line if a command
-    // still holds it: the longest record (16396 bytes) takes about 19 s at 9600,O,8,1, and a
-    // record's wait under a stop ends no later than its line time and 3 s of silence.
-    static constexpr double kLineFreeLimitSeconds = 25.0;
+    // [s] the end's deadline once the countdown has run out: the exchange in flight may still
+    // take a record's line time at the line's settings and its silence, after a probe for the
+    // record a completed count owes; then the last steps (a STOP, the dish move) have these
+    // seconds, and the process ends. About 30 s at 9600,O,8,1.
+    static constexpr double kOwedRecordProbeSeconds = 2.0;
+    static constexpr double kLastStepsSeconds = 8.0;
     // Writes the series of the run that has not yet written it as it stands, to the file the
     // series started with (whatever file its window shows by then): set by a series run once it
     // has begun and cleared by its end, unless the program was ending then and its writes were

@@ -5,6 +5,7 @@
 #include "core/method_windows.h"
 #include "core/plateau_state.h"
 #include "core/power_status.h"
+#include "core/program_end.h"
 #include "core/status_bar_model.h"
 #include "core/window_requests.h"
 #include "platform/appending_file.h"
@@ -181,9 +182,11 @@ struct LinkState {
     bool RecordOwed = false;
     // The automat has echoed a probe since the program started.
     bool AnsweredSinceStart = false;
-    // A high voltage above the exit's 10 V has gone out since the program started: an exit that
-    // cannot take the supplies down says so.
-    bool HighVoltageSent = false;
+    // The supplies that may hold a high voltage above the exit's 10 V: marked when such a
+    // voltage goes out to one, cleared once a command of 10 V or less to it is answered. An exit
+    // that leaves one marked says so.
+    bool MainHvRaised = false;       // commands 1 and 4
+    bool SecondaryHvRaised = false;  // command 2
 };
 
 // The spectrum window's view. It lives for the whole process, so the window opens again with
@@ -249,6 +252,7 @@ public:
     // "Áno" to the exit question: the exchange in flight ends, and nothing new starts before the
     // exit's own commands (a second identification at start-up, another count).
     bool ExitConfirmed = false;
+    EndDeadline endDeadline;  // the end's one deadline, once the program is ending
 };
 
 Program& program();

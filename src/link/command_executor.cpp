@@ -32,7 +32,7 @@ const QString kFailureText =
     QStringLiteral("Nastala chyba v procedúre komunikácie s automatom QRV3 !");
 
 void showFailureBox(const QString& text) {
-    appDialogs().message(text, QStringLiteral("QRV3"), MsgIcon::Critical);
+    ShowLinkBox(text, QStringLiteral("QRV3"), MsgIcon::Critical);
 }
 
 // A short answer is complete once the line has stayed quiet this long after its last byte:
@@ -110,14 +110,39 @@ bool buildCommand(CommandCall& call) {
     return true;
 }
 
-// The exit tells the operator when it cannot take down a high voltage the program has raised.
-void noteHighVoltage(const CommandCall& call) {
-    constexpr qint32 kSafeHv = 10;  // [V] what the exit leaves every supply at
-    const bool hv = call.code == static_cast<qint16>(Command::SetHvProportional) ||
-                    call.code == static_cast<qint16>(Command::SetHvSecondary) ||
-                    call.code == static_cast<qint16>(Command::SetHvScintillation);
-    if (hv && (call.valueHigh << 8 | call.valueLow) > kSafeHv) {
-        P().link.HighVoltageSent = true;
+// The supply a high-voltage command sets, if it is one; the exit tells the operator when it
+// cannot take down a voltage the program has raised.
+bool* raisedSupplyMark(const CommandCall& call) {
+    LinkState& link = P().link;
+    switch (static_cast<Command>(call.code)) {
+        case Command::SetHvProportional:
+        case Command::SetHvScintillation:
+            return &link.MainHvRaised;
+        case Command::SetHvSecondary:
+            return &link.SecondaryHvRaised;
+        default:
+            return nullptr;
+    }
+}
+
+constexpr qint32 kSafeHv = 10;  // [V] what the exit leaves every supply at
+
+qint32 commandValue(const CommandCall& call) {
+    return call.valueHigh << 8 | call.valueLow;
+}
+
+// A voltage above 10 V marks its supply as it goes out: the automat may take it whatever becomes
+// of the answer.
+void noteHighVoltageSent(const CommandCall& call) {
+    if (bool* raised = raisedSupplyMark(call); raised != nullptr && commandValue(call) > kSafeHv) {
+        *raised = true;
+    }
+}
+
+// A safe voltage is known taken only once the automat has answered its command.
+void noteHighVoltageAnswered(const CommandCall& call) {
+    if (bool* raised = raisedSupplyMark(call); raised != nullptr && commandValue(call) <= kSafeHv) {
+        *raised = false;
     }
 }
 
@@ -142,6 +167,14 @@ void moveTransferBar(qsizetype length) {
 
 }  // namespace
 
+void ShowLinkBox(const QString& text, const QString& title, MsgIcon icon) {
+    if (ProgramEndBegun()) {
+        qCInfo(lcLink).noquote() << "box not shown, the program is ending:" << title << text;
+        return;
+    }
+    appDialogs().message(text, title, icon);
+}
+
 void WaitForEventsUntil(double until) {
     appPump().processEventsWaiting(until - appClock().monotonicSeconds());
 }
@@ -154,16 +187,18 @@ bool PollPowerWhenDue(PowerPollSchedule& schedule) {
     return true;
 }
 
-// A two-byte answer that arrives in two pieces ("05" then "03") is judged whole.
+// A two-byte answer that arrives in two pieces ("05" then "03") is judged whole. A stop does not
+// cut it: the rest would come into the next exchange.
 void CollectUntilQuiet(double deadline, const std::function<bool(QByteArrayView)>& isWhole) {
     Program& p = P();
     SerialLine& line = appSerial();
     Clock& clock = appClock();
     const double gap = quietGapSeconds();
+    deadline = std::min(deadline, LineWaitBound());
     p.link.AnswerBuffer += line.readAll();
     double lastGrowth = clock.monotonicSeconds();
     PowerPollSchedule power;
-    while (p.run.RunState != 2 && !(isWhole && isWhole(p.link.AnswerBuffer))) {
+    while (!(isWhole && isWhole(p.link.AnswerBuffer))) {
         // Until the next byte or the end of the quiet gap after the last one.
         WaitForEventsUntil(std::min(lastGrowth + gap, deadline));
         PollPowerWhenDue(power);
@@ -184,16 +219,21 @@ double LongestRecordLineSeconds() {
     return static_cast<double>(measuredRecordLength(4096)) * characterSeconds();
 }
 
+double ExchangeInFlightSeconds() {
+    return LongestRecordLineSeconds() + kRecordSilenceTimeout;
+}
+
 QByteArray DrainUntilQuiet(double quiet, double deadline, bool throughStop) {
     Program& p = P();
     SerialLine& line = appSerial();
     Clock& clock = appClock();
     QByteArray drained = NoteLeftCountEnd(line.readAll());
     double lastByte = clock.monotonicSeconds();
+    deadline = std::min(deadline, LineWaitBound());
     for (;;) {
         const double now = clock.monotonicSeconds();
-        if ((p.run.RunState == 2 && !throughStop) || ProgramIsEnding() || line.isLost() ||
-            now - lastByte >= quiet || now >= deadline) {
+        if ((p.run.RunState == 2 && !throughStop) || line.isLost() || now - lastByte >= quiet ||
+            now >= deadline) {
             return drained;
         }
         WaitForEventsUntil(std::min(lastByte + quiet, deadline));
@@ -245,8 +285,10 @@ double recordDueBy(double sentAt, int expected) {
 // Step 10. Time is measured on the monotonic clock, so a wait across midnight neither ends
 // early nor loses what it had waited (the old program re-based a seconds-since-midnight clock).
 // Bytes that are waiting are looked at before the time-out is judged: an answer read late (a
-// box left open, a busy machine) came in time all the same. A stop lets a record come whole, but
-// no longer than `recordDue`: a line that babbles must not hold a way out.
+// box left open, a busy machine) came in time all the same. A stop (the exit, a power failure)
+// cuts no answer whose request has gone out: left on the line, it would be read as the next
+// exchange's. Every wait ends by its own time all the same: an answer by its time-out, a record
+// by `recordDue` (a line that babbles holds nothing longer), and all by the program's end.
 void answerWait(const CommandCall& call, double recordDue) {
     Program& p = P();
     LinkState& link = p.link;
@@ -257,6 +299,8 @@ void answerWait(const CommandCall& call, double recordDue) {
     const bool longerRecordMayFollow =
         record && isRecordOfOtherChannelCount(measuredRecordLength(4096), expected);
     const double sentAt = clock.monotonicSeconds();
+    const double answerDue = std::min(sentAt + kAnswerTimeout, LineWaitBound());
+    recordDue = std::min(recordDue, LineWaitBound());
     double lastGrowth = sentAt;
     double longestGap = 0;  // [s] between two pieces of the record so far
     qsizetype lastLength = 0;
@@ -266,10 +310,11 @@ void answerWait(const CommandCall& call, double recordDue) {
         moveTransferBar(0);
     }
     int waiting = 0;
+    bool timeUp = false;  // a part of an answer has come, and its time is over
     PowerPollSchedule power;
     for (;;) {
         const double now = clock.monotonicSeconds();
-        double wakeAt = record ? lastGrowth + kRecordSilenceTimeout : sentAt + kAnswerTimeout;
+        double wakeAt = record ? lastGrowth + kRecordSilenceTimeout : answerDue;
         bool whole = false;
         if (record) {
             if (line.bytesWaiting() > 0) {
@@ -297,23 +342,23 @@ void answerWait(const CommandCall& call, double recordDue) {
                 whole = length == expected ||
                         (length > expected && isRecordOfOtherChannelCount(length, expected));
             }
-            if (!whole && (now - lastGrowth > kRecordSilenceTimeout ||
-                           (p.run.RunState == 2 && now >= recordDue))) {
+            if (!whole && (now - lastGrowth > kRecordSilenceTimeout || now >= recordDue)) {
                 link.AnswerTimedOut = 1;
             }
-            if (p.run.RunState == 2) {
-                wakeAt = std::min(wakeAt, recordDue);
+            wakeAt = std::min(wakeAt, recordDue);
+        } else if (now - sentAt > kAnswerTimeout || now >= answerDue) {
+            // Past its time an answer is what has come: nothing is none, a part of one is judged
+            // as it stands.
+            if (line.bytesWaiting() == 0) {
+                link.AnswerTimedOut = 1;
+            } else {
+                timeUp = true;
             }
-        } else if (line.bytesWaiting() == 0 && now - sentAt > kAnswerTimeout) {
-            link.AnswerTimedOut = 1;
         }
         PollPowerWhenDue(power);
         waiting = line.bytesWaiting();
         // Bytes of a record that wait on the line are collected by the next pass, not left there.
-        // A stop does not cut a record (the exit, a power failure): the rest would come into the
-        // next exchange's wait, and the count it holds may be complete. It comes whole, falls
-        // silent, or under a stop has run out the time it can take.
-        const bool goOn = (record ? !whole : waiting < expected && p.run.RunState != 2) &&
+        const bool goOn = (record ? !whole : waiting < expected && !timeUp) &&
                           link.AnswerTimedOut != 1 && !line.isLost();
         if (!goOn) {
             break;
@@ -321,8 +366,8 @@ void answerWait(const CommandCall& call, double recordDue) {
         // The answer's bytes wake the loop as they come.
         WaitForEventsUntil(std::min(wakeAt, power.next()));
     }
-    if (!record && waiting > 0 && link.AnswerTimedOut != 1 && p.run.RunState != 2 &&
-        !line.isLost() && !statusByteFollows(call)) {
+    if (!record && waiting > 0 && link.AnswerTimedOut != 1 && !line.isLost() &&
+        !statusByteFollows(call)) {
         // Only an answer its rule leaves open waits out the quiet gap; one of fixed length is
         // whole at its last byte.
         const CommandRow* row = call.row;
@@ -351,8 +396,8 @@ CommandEnd otherChannelCountEnd(CommandCall& call) {
     link.FailureCause = text;
     // The splash stays on top of every other window.
     CloseSplash();
-    appDialogs().message(text + QChar(13) + channelCountSettingText(), QStringLiteral("Pozor"),
-                         MsgIcon::Exclamation);
+    ShowLinkBox(text + QChar(13) + channelCountSettingText(), QStringLiteral("Pozor"),
+                MsgIcon::Exclamation);
     return CommandEnd::OtherChannelCount;
 }
 
@@ -405,6 +450,16 @@ std::optional<CommandEnd> stopCountLeftRunning(const CommandCall& call) {
     qCInfo(lcLink) << "command" << call.code << "not sent: the count left running got no STOP";
     p.link.FailureCause = kStopUnanswered;
     return CommandEnd::CountNotStopped;
+}
+
+// A start under a stop, whether its answer came or not: the count it may have begun is stopped
+// (a 0F waiting ends it as completed).
+CommandEnd stoppedStart(CommandCall& call, double sentAt) {
+    if (StartStoppedBeforeItsAnswer(call, sentAt) == AttemptVerdict::SuccessEnd) {
+        CommandSuccessEnd();
+        return CommandEnd::Success;
+    }
+    return CommandEnd::Stopped;
 }
 
 CommandEnd runCommand(CommandCall& call) {
@@ -466,7 +521,7 @@ CommandEnd runCommand(CommandCall& call) {
             }
         }
         const double sentAt = appClock().monotonicSeconds();
-        noteHighVoltage(call);
+        noteHighVoltageSent(call);
         if (!line.write(link.LastCommandText)) {
             if (line.isLost()) {
                 LostLineExit(call);
@@ -489,22 +544,35 @@ CommandEnd runCommand(CommandCall& call) {
         }
 
         const bool stopped = p.run.RunState == 2;
+        const bool isStart = call.row != nullptr && call.row->rule == AnswerRule::StartAnswer;
         if (record && !stopped &&
             isRecordOfOtherChannelCount(link.AnswerBuffer.size(), link.ExpectedAnswerLength)) {
             return otherChannelCountEnd(call);
         }
-        // A record that came whole during a stop is judged as any: a completed count keeps it.
-        const bool wholeRecord = record && link.AnswerTimedOut != 1 &&
-                                 link.AnswerBuffer.size() == link.ExpectedAnswerLength;
-        // One that fell silent during a stop is not asked for again.
-        if (link.AnswerTimedOut == 1 && !(record && stopped)) {
+        if (link.AnswerTimedOut == 1) {
             qCDebug(lcLink) << "command" << call.code << "attempt" << link.AttemptCount
                             << "unanswered, collected" << link.AnswerBuffer.size() << "bytes";
-            setPanel1(kNoAnswer);
             if (record) {
+                // The bar lies over panel 1: left up, it would hide every status text to come.
                 p.progressBar.setValue(1);
                 p.progressBar.setVisible(false);
+                // What is left of it is drained no longer than it can be coming.
+                link.RecordTailUntil = recordDue;
             }
+            // Nothing is sent again under a stop (held or standing) nor past the end's bound.
+            if (stopped || !link.HeldStops.empty() || LineWaitOver()) {
+                setPanel1(QStringLiteral("STOP !"));
+                p.run.RunState = 2;
+                if (isStart) {
+                    return stoppedStart(call, sentAt);
+                }
+                link.AnswerBuffer += line.readAll();
+                qCDebug(lcLink).noquote()
+                    << "command" << call.code
+                    << "ended unanswered, read:" << link.AnswerBuffer.toHex(' ');
+                return CommandEnd::Stopped;
+            }
+            setPanel1(kNoAnswer);
             if (link.AttemptCount < kUnansweredSendsToGiveUp) {
                 line.close();
                 continue;
@@ -514,26 +582,20 @@ CommandEnd runCommand(CommandCall& call) {
         }
 
         ShowLinkPictures(true);
-        if (stopped && !wholeRecord) {
+        if (stopped && isStart) {
+            // The start may have begun a count, which must not run on under the next command;
+            // one whose end byte 0F has come is complete.
             setPanel1(QStringLiteral("STOP !"));
-            if (call.row != nullptr && call.row->rule == AnswerRule::StartAnswer) {
-                // The start may have begun a count, which must not run on under the next command;
-                // one whose end byte 0F has come is complete.
-                if (StartStoppedBeforeItsAnswer(call, sentAt) == AttemptVerdict::SuccessEnd) {
-                    CommandSuccessEnd();
-                    return CommandEnd::Success;
-                }
-                return CommandEnd::Stopped;
-            }
-            // The bar lies over panel 1: left up, it would hide every status text to come.
-            if (record) {
-                p.progressBar.setVisible(false);
-                // What is left of it is drained no longer than it can be coming.
-                link.RecordTailUntil = recordDue;
-            }
+            return stoppedStart(call, sentAt);
+        }
+        const bool wholeRecord = record && link.AnswerBuffer.size() == link.ExpectedAnswerLength;
+        if (stopped && ((record && !wholeRecord) ||
+                        (call.row != nullptr && call.row->rule == AnswerRule::NoAnswer))) {
+            // Nothing to judge: a record of another channel count is no count's under a stop,
+            // and STOP sent as a command has its stop for its own.
+            setPanel1(QStringLiteral("STOP !"));
+            p.progressBar.setVisible(false);
             link.AnswerBuffer += line.readAll();
-            qCDebug(lcLink).noquote()
-                << "command" << call.code << "stopped, read:" << link.AnswerBuffer.toHex(' ');
             return CommandEnd::Stopped;
         }
         if (!record) {
@@ -547,14 +609,29 @@ CommandEnd runCommand(CommandCall& call) {
                     : QString());
         LogCommandAnswer(call);
 
+        // An answer that came under a stop is judged as any (a record whole, a command's echo and
+        // its status byte), but nothing is sent again.
+        const auto again = [&] {
+            if (p.run.RunState == 2 || LineWaitOver()) {
+                p.run.RunState = 2;
+                return false;
+            }
+            return true;
+        };
         switch (JudgeCommandAnswer(call)) {
             case AttemptVerdict::SuccessEnd:
                 CommandSuccessEnd();
                 return CommandEnd::Success;
             case AttemptVerdict::NextAttempt:
                 line.close();
+                if (!again()) {
+                    return CommandEnd::Stopped;
+                }
                 continue;
             case AttemptVerdict::RepeatAttempt:
+                if (!again()) {
+                    return CommandEnd::Stopped;
+                }
                 continue;
             case AttemptVerdict::FailureExit:
                 CommandFailureExit(call.code, QString());
@@ -579,9 +656,11 @@ CommandEnd runCommand(CommandCall& call) {
 CommandEnd SendAutomatCommand(qint16 code, qint16 valueHigh, qint16 valueLow) {
     Program& p = P();
     LinkState& link = p.link;
-    if (ProgramIsEnding()) {
-        // The power-failure countdown puts the dish back itself; a run unwinding out of its
-        // closed boxes stops here.
+    // The power-failure countdown puts the dish back itself; a run unwinding out of its closed
+    // boxes stops here, but for the record of a count that has completed, which is the dish's.
+    // Past the end's bound nothing goes out at all.
+    const bool owedRecord = code == static_cast<qint16>(Command::TransferData) && link.RecordOwed;
+    if ((ProgramIsEnding() && !owedRecord) || LineWaitOver()) {
         qCInfo(lcLink) << "command" << code << "not sent: the program is ending";
         p.run.RunState = 2;
         return CommandEnd::Stopped;
@@ -792,6 +871,7 @@ AttemptVerdict JudgeCommandAnswer(CommandCall& call) {
                    ? AttemptVerdict::FailureExit
                    : AttemptVerdict::NextAttempt;
     }
+    noteHighVoltageAnswered(call);
     if (row->linkUpOnAccept) {
         link.LinkUp = 1;
     }

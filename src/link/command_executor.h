@@ -65,6 +65,11 @@ CommandEnd SendAutomatCommand(Command command, qint16 valueHigh = 0, qint16 valu
 // A command with a 16-bit value (HV [V], counting time [s]) as its two value bytes.
 CommandEnd SendAutomatCommandValue(Command command, qint16 value);
 
+// [s] the longest an exchange in flight may still take once the program's end has begun: the
+// longest data record's line time at the line's settings and its silence (about 21.8 s at
+// 9600,O,8,1); every other answer is due sooner.
+double ExchangeInFlightSeconds();
+
 // While one stands, the failure exit's message boxes are held back and shown, in the order they
 // came, at release() or at its end: a sequence that must get every command out (the exit's
 // shut-down) tells the operator what failed only afterwards, since a box that stands holds the

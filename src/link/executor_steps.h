@@ -3,6 +3,7 @@
 #include "core/power_status.h"
 #include "link/command_executor.h"
 #include "link/command_set.h"
+#include "platform/dialogs.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -46,6 +47,11 @@ enum class AttemptVerdict {
     CountOverrun,   // the program stopped the count 60 s after its set time (RunState 4)
     LineLost,       // the continuation found the line gone and ran LostLineExit
 };
+
+// A box of the link (a failure, a mechanics error, a refused start). Once the program's end has
+// begun (ProgramEndBegun) none is shown, only logged: a box left standing would hold the end,
+// and the panel and the log say the same.
+void ShowLinkBox(const QString& text, const QString& title, MsgIcon icon);
 
 // LinkUp and the two link pictures (panel 6 up, panel 7 down) together.
 void SetLinkUp(bool up);

@@ -19,6 +19,8 @@ constexpr int kProbeSends = 4;
 constexpr double kProbeWait = 1.0;  // [s] after each "U"
 constexpr double kStopWait = 3.0;   // [s] for STOP's answer, after each send
 constexpr int kStopSendsWhileCounting = 3;
+// [s] how much later than its 3 s an answer of STOP's that a line held up may still come
+constexpr double kLateAnswerMargin = 0.5;
 constexpr char kProbeByte = 'U';
 constexpr char kStopByte = 0x06;
 const QString kStopUnanswered = QStringLiteral("Neprišla odpoveď na príkaz STOP.");
@@ -125,12 +127,16 @@ StopOutcome sendStop(CountEndOf of) {
     StopOutcome outcome;
     StopBytes came;
     came.of = of;
-    std::optional<double> endByteAt;  // [s] when the count's end byte was read
-    std::vector<double> sentAt;       // [s] each send
-    const auto take = [&came, &endByteAt, &clock, &line](QByteArrayView bytes, bool beforeStop) {
+    std::optional<double> endByteAt;      // [s] when the count's end byte was read
+    std::optional<double> firstAnswerAt;  // [s] when the first 06 was read
+    std::vector<double> sentAt;           // [s] each send
+    const auto take = [&](QByteArrayView bytes, bool beforeStop) {
         came.take(bytes, line.lastReadArrivals(), beforeStop);
         if (!came.countEnd.isEmpty() && !endByteAt) {
             endByteAt = clock.monotonicSeconds();
+        }
+        if (came.answered() && !firstAnswerAt) {
+            firstAnswerAt = clock.monotonicSeconds();
         }
     };
     if (line.bytesWaiting() > 0) {
@@ -140,22 +146,26 @@ StopOutcome sendStop(CountEndOf of) {
     }
     const int sends = CountMayRun(link.Count) ? kStopSendsWhileCounting : 1;
     const QByteArray stop(1, kStopByte);
-    // Reads until `answers` 06s have come, the line is lost or `sentAt`'s 3 s are over.
-    const auto awaitAnswers = [&](int answers, double sentAt) {
+    // Reads until `answers` 06s have come, the line is lost or `until` [s] has passed.
+    const auto awaitAnswers = [&](int answers, double until) {
+        until = std::min(until, LineWaitBound());
         for (;;) {
             if (line.bytesWaiting() > 0) {
                 const QByteArray bytes = line.readAll();
                 qCDebug(lcLink).noquote() << "STOP in:" << bytes.toHex(' ');
                 take(bytes, false);
             }
-            if (came.answers >= answers || line.isLost() ||
-                clock.monotonicSeconds() - sentAt > kStopWait) {
+            if (came.answers >= answers || line.isLost() || clock.monotonicSeconds() > until) {
                 return;
             }
-            WaitForEventsUntil(sentAt + kStopWait);
+            WaitForEventsUntil(until);
         }
     };
     for (;;) {
+        if (LineWaitOver()) {
+            qCInfo(lcLink) << "STOP not sent again: the program is ending";
+            break;
+        }
         const int send = ++came.sent;
         SetLinkUp(true);
         setPanel1(stopText(send));
@@ -170,12 +180,16 @@ StopOutcome sendStop(CountEndOf of) {
             break;
         }
         // A lost port is left open, so the next command's probe reports it.
-        awaitAnswers(1, sentAt.back());
+        awaitAnswers(1, sentAt.back() + kStopWait);
         if (came.answered()) {
             if (send > 1) {
-                // The answers the earlier sends still owe come within this send's 3 s, or not
-                // at all.
-                awaitAnswers(send, sentAt.back());
+                // The answers the earlier sends still owe come within this send's 3 s, or a
+                // little later where the first came late after the first send: a line that holds
+                // one answer up holds the next alike, and a 06 left coming would be read as the
+                // next command's answer or status byte.
+                const double late = *firstAnswerAt - sentAt.front() + kLateAnswerMargin;
+                awaitAnswers(send, sentAt.back() +
+                                       std::clamp(late, kStopWait, kStopWait + kLateAnswerMargin));
             }
             break;
         }
@@ -263,11 +277,19 @@ bool ProbeAutomatLink(bool throughStop) {
             qCDebug(lcLink) << "probe" << send << "ended by a stop";
             return false;
         }
+        if (LineWaitOver()) {
+            qCInfo(lcLink) << "probe" << send << "not sent: the program is ending";
+            setPanel1(QStringLiteral("Neprišla odpoveď !"));
+            link.LinkUp = 0;
+            keepStop(0);
+            return false;
+        }
         line.write(link.LastCommandText);  // a failed send is passed over: no echo follows
         bool timedOut = false;
         // A port that would not open has nothing to wait for: the wait ends at its first poll.
         if (line.isOpen()) {
             const double start = clock.monotonicSeconds();
+            const double until = std::min(start + kProbeWait, LineWaitBound());
             for (;;) {
                 // An echo that is waiting came in time, however late the wait looks. A stop
                 // (the exit, a power failure) lets the echo come within its second: left on the
@@ -276,11 +298,11 @@ bool ProbeAutomatLink(bool throughStop) {
                 if (line.bytesWaiting() > 0 || line.isLost()) {
                     break;
                 }
-                if (clock.monotonicSeconds() - start > kProbeWait) {
+                if (clock.monotonicSeconds() - start > kProbeWait || LineWaitOver()) {
                     timedOut = true;
                     break;
                 }
-                WaitForEventsUntil(start + kProbeWait);
+                WaitForEventsUntil(until);
             }
         }
         if (stopped() && !line.isLost()) {
@@ -307,7 +329,10 @@ bool ProbeAutomatLink(bool throughStop) {
             setPanel1(QStringLiteral("Prišla odpoveď."));
             return true;
         }
-        if (send == kProbeSends) {
+        // While the rest of a record cut short may still be coming, the automat is busy
+        // sending it and answers afterwards: it has not stopped answering before then.
+        if ((send >= kProbeSends && clock.monotonicSeconds() >= link.RecordTailUntil) ||
+            LineWaitOver()) {
             setPanel1(QStringLiteral("Neprišla odpoveď !"));
             link.LinkUp = 0;
             keepStop(0);

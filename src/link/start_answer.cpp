@@ -54,7 +54,7 @@ void started() {
 }
 
 void critical(const QString& text, const QString& title) {
-    appDialogs().message(text, title, MsgIcon::Critical);
+    ShowLinkBox(text, title, MsgIcon::Critical);
 }
 
 bool quietStart(const CommandCall& call) {

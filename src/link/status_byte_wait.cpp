@@ -82,9 +82,16 @@ AttemptVerdict mechanicsStatusWait(CommandCall& call) {
         setPanel1(*text);
     }
     bool timedOut = false;
+    bool ended = false;  // by the program's end
     PowerPollSchedule power;
+    // A stop (the exit, a power failure) does not cut the wait: the status byte would come into
+    // the next exchange, a dish move's way back or a 10-V command, and be read as its answer.
     for (;;) {
-        if (line.bytesWaiting() > 0 || p.run.RunState == 2 || line.isLost()) {
+        if (line.bytesWaiting() > 0 || line.isLost()) {
+            break;
+        }
+        if (LineWaitOver()) {
+            ended = true;
             break;
         }
         if (clock.monotonicSeconds() - start >= kMechanicsWait) {
@@ -93,7 +100,7 @@ AttemptVerdict mechanicsStatusWait(CommandCall& call) {
         }
         PollPowerWhenDue(power);
         // Until the status byte, a key or a timer.
-        WaitForEventsUntil(std::min(start + kMechanicsWait, power.next()));
+        WaitForEventsUntil(std::min({start + kMechanicsWait, power.next(), LineWaitBound()}));
         // The initialisation keeps its text whatever an event wrote meanwhile.
         if (call.code == kInitMechanics && p.statusBar.text(1) != *text) {
             setPanel1(*text);
@@ -104,14 +111,16 @@ AttemptVerdict mechanicsStatusWait(CommandCall& call) {
         LostLineExit(call);
         return AttemptVerdict::LineLost;
     }
-    if (p.run.RunState == 2) {
-        qCDebug(lcLink) << "status-byte wait of command" << call.code << "ended by a stop";
+    if (ended) {
+        qCInfo(lcLink) << "status-byte wait of command" << call.code
+                       << "ended: the program is ending";
+        p.run.RunState = 2;
         return AttemptVerdict::Stopped;
     }
     if (timedOut) {
         setPanel1(QStringLiteral("Neprišlo stavové slovo z automatu."));
-        appDialogs().message(QStringLiteral("Nastala chyba AUTOMATU, neznámy stav ! "),
-                             QStringLiteral("Kritická chyba"), MsgIcon::Critical);
+        ShowLinkBox(QStringLiteral("Nastala chyba AUTOMATU, neznámy stav ! "),
+                    QStringLiteral("Kritická chyba"), MsgIcon::Critical);
         p.run.RunState = 2;
         link.AnswerBuffer = line.readAll();
         LogCommandAnswer(call);
@@ -128,10 +137,9 @@ AttemptVerdict mechanicsStatusWait(CommandCall& call) {
         return AttemptVerdict::SuccessEnd;
     }
     if (isCriticalMechanicsError(link.StatusBits)) {
-        appDialogs().message(QStringLiteral("Nastala chyba mechaniky :") + link.GridMessage +
-                                 QChar(13) + QChar(13) +
-                                 QStringLiteral(" Meranie bolo prerušené ! "),
-                             QStringLiteral("Kritická chyba..."), MsgIcon::Critical);
+        ShowLinkBox(QStringLiteral("Nastala chyba mechaniky :") + link.GridMessage + QChar(13) +
+                        QChar(13) + QStringLiteral(" Meranie bolo prerušené ! "),
+                    QStringLiteral("Kritická chyba..."), MsgIcon::Critical);
         if (p.run.RunState == 1) {
             StopMeasurement();
         }
@@ -148,9 +156,9 @@ AttemptVerdict serviceStepStatusWait(CommandCall& call) {
     SerialLine& line = appSerial();
     Clock& clock = appClock();
     const double start = clock.monotonicSeconds();
-    while (line.bytesWaiting() == 0 && !line.isLost() &&
-           clock.monotonicSeconds() - start <= kServiceStepWait) {
-        WaitForEventsUntil(start + kServiceStepWait);
+    const double until = std::min(start + kServiceStepWait, LineWaitBound());
+    while (line.bytesWaiting() == 0 && !line.isLost() && clock.monotonicSeconds() <= until) {
+        WaitForEventsUntil(until);
     }
     if (line.isLost()) {
         LostLineExit(call);

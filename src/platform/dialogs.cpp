@@ -219,7 +219,8 @@ void QtOperatorDialogs::dismissAll() {
 }
 
 MsgAnswer QtOperatorDialogs::message(const MessageRequest& request) {
-    if (dismissed_) {
+    const bool dismissed = dismissed_ && !request.evenWhenDismissed;
+    if (dismissed) {
         return cancellingAnswer(request.buttons);
     }
     // A box without a title of its own shows the application title, as the old boxes did.
@@ -235,7 +236,7 @@ MsgAnswer QtOperatorDialogs::message(const MessageRequest& request) {
         box.setDefaultButton(choices[defaultIndex].qt);
     }
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
-    if (!dismissed_) {
+    if (!dismissed_ || request.evenWhenDismissed) {
         for (const auto& def : choices) {
             if (def.qt == clicked) {
                 return def.answer;

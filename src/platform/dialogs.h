@@ -20,6 +20,9 @@ struct MessageRequest {
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::Ok;
     int defaultButton = 1;  // 1 to 3, counted from the left
+    // Shown and waited for also after dismissAll: a word the operator must still have while the
+    // program ends (the exit's word that a high voltage may still be on).
+    bool evenWhenDismissed = false;
 };
 
 struct FileRequest {

@@ -9,6 +9,7 @@
 #include "link/link_probe.h"
 #include "platform/dialogs.h"
 
+#include <algorithm>
 #include <utility>
 
 void InstallPowerSupervision() {
@@ -72,20 +73,25 @@ void Form5_Timer1_Timer() {
     }
     if (s.end == End::No) {
         s.end = End::Ending;
-        s.endingSince = appClock().monotonicSeconds();
+        const double now = appClock().monotonicSeconds();
+        s.endingSince = now;
+        // One deadline for the rest: the exchange in flight (a record of a completed count
+        // still owed included), then the last steps.
+        const double lineFreeBy =
+            now + PowerSupervision::kOwedRecordProbeSeconds + ExchangeInFlightSeconds();
+        SetEndDeadline(lineFreeBy, lineFreeBy + PowerSupervision::kLastStepsSeconds);
         // Nobody answers a box any more, and a command that shows one would hold the line for
         // ever: each closes with its cancelling answer, and what unwinds out of it sends and
-        // writes nothing (ProgramIsEnding).
+        // writes nothing (ProgramIsEnding) but the record a completed count owes.
         appDialogs().dismissAll();
         s.Timer1.setInterval(PowerSupervision::kLineFreePollMs);
     }
-    // A command still waiting for the automat (the stopped run's own dish move, a record still
-    // coming) keeps the line until its answer; one that stood in a box returns once the box's
-    // exec has. But the program ends within a fixed time whatever the line does: past the limit
-    // the last steps go on without the line.
+    // A command still waiting for the automat (a record still coming, a dish move's status)
+    // keeps the line until its answer; one that stood in a box returns once the box's exec has.
+    // Every such wait ends by the deadline's first bound; a line still held then (a wait
+    // that does not end) is not waited for: the last steps go on without it.
     const bool lineHeld = p.link.CommandInProgress;
-    if (lineHeld &&
-        appClock().monotonicSeconds() - s.endingSince < PowerSupervision::kLineFreeLimitSeconds) {
+    if (lineHeld && !LineWaitOver()) {
         return;
     }
     s.Timer1.setEnabled(false);
@@ -96,13 +102,16 @@ void Form5_Timer1_Timer() {
         save();
     }
     if (!lineHeld) {
+        const EndSteps steps;
         // A count whose STOP got no answer may still run, whatever RunState says.
         if (p.run.RunState == 1 || CountMayRun(p.link.Count)) {
             StopMeasurement();
         }
         p.run.RunState = 0;
+        // The move goes out; its status byte is not waited for past the end.
         SendAutomatCommand(Command::MoveDish, 0, 0);
-        WaitSeconds(1);
+        const double left = p.endDeadline.endsBy - appClock().monotonicSeconds();
+        WaitSeconds(static_cast<float>(std::clamp(left, 0.0, 1.0)));
     }
     // Whatever still waits on the call stack sends nothing more, and its wait ends.
     s.end = End::Ended;

@@ -77,6 +77,12 @@ TEST_F(ExitSequenceTest, NoKeepsEverythingAsItWas) {
 }
 
 TEST(ExitSequence, YesLeavesTheAutomatSafeByItsState) {
+    const QString raisedBoth =
+        QStringLiteral("VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor.");
+    struct Sent {
+        int code;
+        qint16 volts;
+    };
     const struct {
         const char* name;
         qint16 port;
@@ -84,9 +90,11 @@ TEST(ExitSequence, YesLeavesTheAutomatSafeByItsState) {
         qint16 detector;
         qint16 runState;
         int probesWithoutEcho;
-        bool silent;
+        bool silent;  // from the exit on
         std::vector<char> commands;
         const char* panel1;
+        std::vector<Sent> sentBefore = {};  // answered, before the exit
+        bool answeredSinceStart = false;
     } cases[] = {
         {"no port", 0, 0, 1, 0, 0, false, {}, ""},
         {"No to the port question at start-up", 1, 0, 1, 0, 0, false, {}, ""},
@@ -101,28 +109,87 @@ TEST(ExitSequence, YesLeavesTheAutomatSafeByItsState) {
         {"the automat no longer answers", 1, 1, 1, 1, 0, true, {}, "Komunikace nenavázána !"},
         {"a stop left by an ended run does not keep the supplies up", 1, 1, 1, 2, 0, false,
          codes({2, 4}), "VN nastavené."},
+        // The exit probes the automat itself once it has answered since start-up, whatever the
+        // last command left in LinkUp.
+        {"a run's last probe failed, the automat answers again",
+         1,
+         0,
+         2,
+         0,
+         0,
+         false,
+         codes({2, 1}),
+         "VN nastavené.",
+         {},
+         true},
+        // Only a voltage above 10 V marks a supply, and an answered 10 V takes the mark away.
+        {"only 10 V ever went out, the exit's probe unanswered",
+         1,
+         1,
+         2,
+         0,
+         0,
+         true,
+         codes({2, 1}),
+         "Komunikace nenavázána !",
+         {{2, 10}, {1, 10}}},
+        {"working voltages went out, the exit's probe unanswered",
+         1,
+         1,
+         2,
+         0,
+         0,
+         true,
+         codes({1, 2}),
+         "VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor.",
+         {{1, 1700}, {2, 800}}},
+        {"a working voltage, then 10 V answered, the exit's probe unanswered",
+         1,
+         1,
+         2,
+         0,
+         0,
+         true,
+         codes({2, 2}),
+         "Komunikace nenavázána !",
+         {{2, 800}, {2, 10}}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         TestProgram t;
         AutomatDouble a(t);
-        a.silent = c.silent;
         a.probesWithoutEcho = c.probesWithoutEcho;
         t->config.CommPortNumber = c.port;
         t->config.DetectorType = c.detector;
         t->config.ChannelCount = 256;
+        for (const Sent& sent : c.sentBefore) {
+            ASSERT_EQ(SendAutomatCommandValue(static_cast<Command>(sent.code), sent.volts),
+                      CommandEnd::Success);
+        }
+        a.silent = c.silent;
         t->link.LinkUp = c.linkUp;
+        t->link.AnsweredSinceStart = t->link.AnsweredSinceStart || c.answeredSinceStart;
         t->run.RunState = c.runState;
         t->statusBar.setText(1, QString());
         t.dialogs.answer(MsgAnswer::Yes);
         ExitSequence sequence;
         sequence.ConfirmExit();
-        EXPECT_EQ(a.commands(), c.commands) << c.name;
-        EXPECT_EQ(t->QuitFlag, -1) << c.name;
-        EXPECT_TRUE(QFileInfo::exists(configPath(t))) << c.name;
-        EXPECT_EQ(t->statusBar.text(1), QString::fromUtf8(c.panel1)) << c.name;
-        for (const QByteArray& w : a.commandWrites()) {
+        EXPECT_EQ(a.commands(), c.commands);
+        EXPECT_EQ(t->QuitFlag, -1);
+        EXPECT_TRUE(QFileInfo::exists(configPath(t)));
+        const QString panel1 = QString::fromUtf8(c.panel1);
+        EXPECT_EQ(t->statusBar.text(1), panel1);
+        const auto boxes = t.dialogs.messages();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().text == raisedBoth + QChar(13) +
+                                           QStringLiteral("Detektor môže byť stále pod vysokým "
+                                                          "napätím."),
+                  panel1 == raisedBoth)
+            << boxes.back().text.toStdString();
+        for (std::size_t k = c.sentBefore.size(); k < a.commandWrites().size(); ++k) {
+            const QByteArray w = a.commandWrites()[k];
             if (w.at(0) != 6) {
-                EXPECT_EQ(w.mid(1), QByteArray::fromHex("000A")) << c.name << ": 10 V";
+                EXPECT_EQ(w.mid(1), QByteArray::fromHex("000A")) << "10 V";
             }
         }
     }
@@ -148,11 +215,10 @@ TEST_F(ExitSequenceTest, TheMainSupplyFollowsTheSecondaryAfterASecond) {
 }
 
 // The secondary supply's command fails (its five echoes wrong, or its probe unanswered four
-// times): the main supply still goes to 10 V, and only once it has gone out is the operator
-// told, by the failure exit's box and then by the exit's own, which supply did not take it.
-TEST(ExitSequence, AFailedSecondarySupplyDoesNotKeepTheMainOneUp) {
-    const QString failure =
-        QStringLiteral("Nastala chyba v procedúre komunikácie s automatom QRV3 !\r");
+// times) while both supplies hold the working voltages a run left them: the main supply still
+// goes to 10 V, and only once it has gone out is the operator told which supply did not take it.
+// That is the one box while the program ends: the failure exit's own box would hold the end.
+TEST(ExitSequence, AFailedSupplyDoesNotKeepTheOtherUpAndIsNamed) {
     const struct {
         const char* name;
         qint16 detector;
@@ -160,13 +226,39 @@ TEST(ExitSequence, AFailedSecondarySupplyDoesNotKeepTheMainOneUp) {
         std::vector<int> silentProbes;  // the exit's own probe is the first
         std::vector<char> commands;
         const char* main;  // the main supply's bytes
-        bool failureBox;   // the failure exit's own box before the exit's
+        const char* told;
     } cases[] = {
-        {"five wrong echoes", 1, codes({2}), {}, codes({2, 2, 2, 2, 2, 4}), "04000A", true},
-        {"proportional", 2, codes({2}), {}, codes({2, 2, 2, 2, 2, 1}), "01000A", true},
-        {"its probe unanswered", 1, {}, {2, 3, 4, 5}, codes({4}), "04000A", false},
+        {"five wrong echoes",
+         1,
+         codes({2}),
+         {},
+         codes({2, 2, 2, 2, 2, 4}),
+         "04000A",
+         "VN nebolo znížené na 10 V: vedľajší kanál (ACO)."},
+        {"proportional",
+         2,
+         codes({2}),
+         {},
+         codes({2, 2, 2, 2, 2, 1}),
+         "01000A",
+         "VN nebolo znížené na 10 V: vedľajší kanál (ACO)."},
+        {"its probe unanswered",
+         1,
+         {},
+         {2, 3, 4, 5},
+         codes({4}),
+         "04000A",
+         "VN nebolo znížené na 10 V: vedľajší kanál (ACO)."},
+        {"both",
+         2,
+         codes({1, 2}),
+         {},
+         codes({2, 2, 2, 2, 2, 1, 1, 1, 1, 1}),
+         "01000A",
+         "VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor."},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         TestProgram t;
         AutomatDouble a(t);
         a.wrongEcho = c.wrongEcho;
@@ -175,6 +267,8 @@ TEST(ExitSequence, AFailedSecondarySupplyDoesNotKeepTheMainOneUp) {
         t->config.DetectorType = c.detector;
         t->config.ChannelCount = 256;
         t->link.LinkUp = 1;
+        t->link.MainHvRaised = true;
+        t->link.SecondaryHvRaised = true;
         t.serial.setPortNumber(1);
         t.dialogs.answer(MsgAnswer::Yes);
         std::vector<std::size_t> sentAtBox;  // commands written when each box came up
@@ -183,48 +277,22 @@ TEST(ExitSequence, AFailedSecondarySupplyDoesNotKeepTheMainOneUp) {
         };
         ExitSequence sequence;
         sequence.ConfirmExit();
-        EXPECT_EQ(a.commands(), c.commands) << c.name;
-        ASSERT_FALSE(a.commandWrites().empty()) << c.name;
+        EXPECT_EQ(a.commands(), c.commands);
+        ASSERT_FALSE(a.commandWrites().empty());
         EXPECT_EQ(a.commandWrites().back(), QByteArray::fromHex(c.main))
-            << c.name << ": the main supply at 10 V";
-        EXPECT_EQ(t->QuitFlag, -1) << c.name;
+            << "the main supply at 10 V";
+        EXPECT_EQ(t->QuitFlag, -1);
         const auto boxes = t.dialogs.messages();
-        const std::size_t failureBoxes = c.failureBox ? 1 : 0;
-        ASSERT_EQ(boxes.size(), failureBoxes + 2) << c.name << ": the question, then the boxes";
-        const std::vector<std::size_t> sent(failureBoxes + 1, c.commands.size());
-        EXPECT_EQ(std::vector<std::size_t>(sentAtBox.begin() + 1, sentAtBox.end()), sent)
-            << c.name << ": every command out before the first box";
-        if (c.failureBox) {
-            EXPECT_EQ(boxes[1].text, failure) << c.name;
-            EXPECT_EQ(boxes[1].title, QStringLiteral("QRV3")) << c.name;
-            EXPECT_EQ(boxes[1].icon, MsgIcon::Critical) << c.name;
-        }
-        const QString told = QStringLiteral("VN nebolo znížené na 10 V: vedľajší kanál (ACO).");
-        EXPECT_EQ(boxes.back().text,
-                  told + QChar(13) + QStringLiteral("Detektor môže byť stále pod vysokým napätím."))
-            << c.name;
-        EXPECT_EQ(boxes.back().title, QStringLiteral("Pozor...")) << c.name;
-        EXPECT_EQ(boxes.back().icon, MsgIcon::Critical) << c.name;
-        EXPECT_EQ(t->statusBar.text(1), told) << c.name;
+        ASSERT_EQ(boxes.size(), 2u) << "the question, then the exit's own";
+        EXPECT_EQ(sentAtBox.back(), c.commands.size()) << "every command out before the box";
+        const QString told = QString::fromUtf8(c.told);
+        EXPECT_EQ(
+            boxes.back().text,
+            told + QChar(13) + QStringLiteral("Detektor môže byť stále pod vysokým napätím."));
+        EXPECT_EQ(boxes.back().title, QStringLiteral("Pozor..."));
+        EXPECT_EQ(boxes.back().icon, MsgIcon::Critical);
+        EXPECT_EQ(t->statusBar.text(1), told);
     }
-}
-
-TEST(ExitSequence, AFailedMainSupplyIsNamedToo) {
-    TestProgram t;
-    AutomatDouble a(t);
-    a.wrongEcho = codes({1, 2});
-    t->config.CommPortNumber = 1;
-    t->config.DetectorType = 2;
-    t->config.ChannelCount = 256;
-    t->link.LinkUp = 1;
-    t.serial.setPortNumber(1);
-    t.dialogs.answer(MsgAnswer::Yes);
-    ExitSequence sequence;
-    sequence.ConfirmExit();
-    EXPECT_EQ(a.commands(), codes({2, 2, 2, 2, 2, 1, 1, 1, 1, 1}));
-    EXPECT_EQ(t->QuitFlag, -1);
-    EXPECT_EQ(t->statusBar.text(1),
-              QStringLiteral("VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor."));
 }
 
 // The status texts of the 10 V commands name the 10 V that goes out, not the working voltages
@@ -313,17 +381,18 @@ TEST_F(ExitSequenceTest, AnExitDuringACountStopsItBeforeTheSupplies) {
 }
 
 // The close box pressed 0.5 s into a data record (at 9600 baud 1036 bytes take 1.2 s, 16396
-// bytes 19 s), the high voltage raised before it: the record comes whole, the count it holds is
-// kept, and only then do the exit's probe and its 10 V go out, each answered, on a line that is
-// quiet. A record that falls silent 4 s into it ends at its 3 s of silence: the exit probes the
-// automat itself, and when it answers (the adapter dropped the rest) the 10 V go out; when it
-// does not (the automat stalls for 8 s), or the line babbles instead of the record, the exit
-// ends within a bounded time (the record's line time and 3 s) and says that the high voltage
-// may still be on.
+// bytes 19 s), the main high voltage raised before it: the record comes whole, the count it
+// holds is kept, and only then do the exit's probe and its 10 V go out, each answered, on a line
+// that is quiet. A record that falls silent 4 s into it ends at its 3 s of silence: the exit
+// probes the automat itself, and keeps trying while the rest of the record may still be coming
+// (its line time and 3 s from the request): an automat that answers again by then (the adapter
+// dropped the rest, the automat stalled or still sends the record the adapter drops) gets its
+// 10 V (the probe's retry leaves a count marked, so STOP goes first). Where the line babbles
+// instead of the record, the exit ends within a bounded time and says that the high voltage may
+// still be on.
 TEST(ExitSequence, AnExitDuringARecordLetsItComeWholeBeforeTheSupplies) {
-    const QString notLowered =
-        QStringLiteral("VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor.");
-    enum class Record { Whole, SilentForGood, StallsForEightSeconds, Babble };
+    const QString notLowered = QStringLiteral("VN nebolo znížené na 10 V: hlavný detektor.");
+    enum class Record { Whole, SilentForGood, StallsForEightSeconds, SentOnButDropped, Babble };
     const struct {
         const char* name;
         qint16 channels;
@@ -336,10 +405,12 @@ TEST(ExitSequence, AnExitDuringARecordLetsItComeWholeBeforeTheSupplies) {
         {"4096 channels", 4096, Record::Whole, codes({4, 7, 2, 4}), "VN nastavené.", 23},
         {"silent for good 4 s into it", 4096, Record::SilentForGood, codes({4, 7, 2, 4}),
          "VN nastavené.", 10},
-        {"stalled for 8 s 4 s into it", 4096, Record::StallsForEightSeconds, codes({4, 7}),
-         "VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor.", 13},
+        {"stalled for 8 s 4 s into it", 4096, Record::StallsForEightSeconds, codes({4, 7, 6, 2, 4}),
+         "VN nastavené.", 14.5},
+        {"the rest dropped by the adapter 4 s into it, the automat sending it on", 4096,
+         Record::SentOnButDropped, codes({4, 7, 6, 2, 4}), "VN nastavené.", 21.5},
         {"a babble instead of it", 4096, Record::Babble, codes({4, 7}),
-         "VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor.", 26},
+         "VN nebolo znížené na 10 V: hlavný detektor.", 26},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,9 +422,12 @@ TEST(ExitSequence, AnExitDuringARecordLetsItComeWholeBeforeTheSupplies) {
         r.p.serial.responder = [&, answer](const QByteArray& w) {
             const double now = r.p.clock.elapsed();
             if (w.at(0) != 7) {
-                // The stalled automat hears nothing until it goes on.
-                const bool stalled = c.record == Record::StallsForEightSeconds && recordAt >= 0 &&
-                                     now < recordAt + 12;
+                // The stalled automat hears nothing until it goes on, nor one that sends its
+                // record (18.8 s) whatever the adapter makes of it.
+                const bool stalled =
+                    recordAt >= 0 &&
+                    ((c.record == Record::StallsForEightSeconds && now < recordAt + 12) ||
+                     (c.record == Record::SentOnButDropped && now < recordAt + 18.8));
                 // A babble a byte every 5 ms hides every echo.
                 const bool babbles = c.record == Record::Babble && recordAt >= 0;
                 return stalled || babbles ? std::vector<FakeSerialLine::Reply>{} : answer(w);
@@ -370,7 +444,7 @@ TEST(ExitSequence, AnExitDuringARecordLetsItComeWholeBeforeTheSupplies) {
             for (qsizetype from = 0; from < record.size(); from += 64) {
                 double at = 0.01 + double(from + 64) * 11 / 9600;
                 if (c.record != Record::Whole && at > 4) {
-                    if (c.record == Record::SilentForGood) {
+                    if (c.record != Record::StallsForEightSeconds) {
                         break;
                     }
                     at += 8;

@@ -300,46 +300,61 @@ TEST(CommandExecutor, AWrongEchoThenSilenceGivesUpOnTheThirdSend) {
     }
 }
 
-// A stop (the exit's, not held) ends the answer wait at its next poll. A start may have begun a
-// count by then: its STOP goes out (answered at once here), as at a stop in the counting wait.
-// A record is not cut (below).
-TEST(CommandExecutor, AStopDuringTheAnswerWaitEndsTheCall) {
+// A stop that is not held (the exit, a power failure) 1 s into the answer wait cuts no answer
+// whose request has gone out: left on the line, it would be read as the next exchange's. An
+// answer that comes (at 2 s, its status byte half a second later) is judged as any, logged and
+// nothing is sent again; the stop stands. One that never comes ends the call at its 5 s. A start
+// may have begun a count either way: its STOP goes out (answered at once), as at a stop in the
+// counting wait. A record is not cut either (below).
+TEST(CommandExecutor, AStopDuringTheAnswerWaitLetsTheAnswerComeWithinItsTime) {
     for (const CodeCase& c : allCodes()) {
         if (c.code == 7) {
             continue;
         }
-        Rig r;
-        const bool start = c.code == 5 || c.code == 55;
-        r.p.desktop.setWaitPointer(true);
-        r.answers({bytes(c.rightAnswer, 2.0), bytes(hex("06"))});
-        r.p.clock.at(1.0, [&r] { r.p->run.RunState = 2; });
-        const CommandEnd end = SendAutomatCommand(c.code, c.hi, c.lo);
-        const std::string name = "code " + std::to_string(c.code);
-        EXPECT_EQ(end, CommandEnd::Stopped) << name;
-        EXPECT_EQ(r.p->statusBar.text(1),
-                  start ? QStringLiteral("Meranie bolo ukončené príkazom STOP !")
-                        : QStringLiteral("STOP !"))
-            << name;
-        EXPECT_EQ(r.commandSends, start ? 2 : 1) << name;
-        EXPECT_EQ(r.p->run.RunState, 2) << name;
-        EXPECT_TRUE(r.linkPicturesUp()) << name;
-        EXPECT_TRUE(r.p.serial.isOpen()) << name << ": the port stays open";
-        EXPECT_EQ(r.p.desktop.waitPointer(), !start) << name << ": reset only by the count's stop";
-        if (start) {
-            EXPECT_EQ(r.p->link.Count, AutomatCount::Stopped) << name;
+        for (const bool answered : {true, false}) {
+            Rig r;
+            const bool start = c.code == 5 || c.code == 55;
+            const std::string name =
+                "code " + std::to_string(c.code) + (answered ? ", answered" : ", silent");
+            r.p.desktop.setWaitPointer(true);
+            Answer answer;
+            if (answered) {
+                answer = bytes(c.rightAnswer, 2.0);
+                if (!start && !c.followUp.isEmpty()) {
+                    answer.push_back({c.followUp, 2.5});
+                }
+            }
+            r.answers({answer, bytes(hex("06"))});
+            r.p.clock.at(1.0, [&r] { r.p->run.RunState = 2; });
+            const CommandEnd end = SendAutomatCommand(c.code, c.hi, c.lo);
+            EXPECT_EQ(end, answered && !start ? CommandEnd::Success : CommandEnd::Stopped) << name;
+            EXPECT_EQ(r.p->statusBar.text(1),
+                      start       ? QStringLiteral("Meranie bolo ukončené príkazom STOP !")
+                      : !answered ? QStringLiteral("STOP !")
+                      : c.acceptedText.isEmpty() ? c.text
+                                                 : c.acceptedText)
+                << name;
+            EXPECT_EQ(r.commandSends, start ? 2 : 1) << name;
+            EXPECT_EQ(r.p->run.RunState, 2) << name;
+            if (start) {
+                EXPECT_EQ(r.p->link.Count, AutomatCount::Stopped) << name;
+            }
+            const int logged = answered && !start ? (c.followUpLogged ? 2 : 1) : 0;
+            EXPECT_EQ(r.logLinesStarting("AUTOMAT -> PC :"), logged) << name;
+            EXPECT_EQ(r.p.serial.bytesWaiting(), 0) << name << ": nothing left for the next one";
+            EXPECT_FALSE(r.p->progressBar.isVisible()) << name << ": panel 1 is not left covered";
+            const double endsAt = !answered ? 5.0 : start || c.followUp.isEmpty() ? 2.0 : 2.5;
+            EXPECT_NEAR(r.p.clock.elapsed(), endsAt, 0.1) << name;
+            EXPECT_TRUE(r.p.dialogs.messages().empty()) << name;
         }
-        EXPECT_EQ(r.logLinesStarting("AUTOMAT -> PC :"), 0) << name;
-        EXPECT_FALSE(r.p->progressBar.isVisible()) << name << ": panel 1 is not left covered";
-        EXPECT_LT(r.p.clock.elapsed(), 1.05) << name << ": ends at the next poll";
-        EXPECT_TRUE(r.p.dialogs.messages().empty()) << name;
     }
 }
 
 // A stop that is not held (the exit, a power failure) during a record lets it come: whole, it is
 // the answer (a completed count keeps it) and the stop still stands; one that falls silent ends
 // the call at its 3 s of silence and is not asked for again; either way nothing of it is left
-// coming for the next exchange. A line that babbles instead of the record holds the stop no
-// longer than the record could take: its line time and 3 s from the send.
+// coming for the next exchange. A line that babbles instead of the record holds the wait no
+// longer than the record could take, stop or no stop: its line time and 3 s from the send.
 TEST(CommandExecutor, AStopDuringARecordLetsItComeWholeOrFallSilent) {
     // From 0.05 s after the send on, in the 64-byte pieces of a USB adapter at 9600 baud.
     const auto paced = [](const QByteArray& sent) {
@@ -366,6 +381,7 @@ TEST(CommandExecutor, AStopDuringARecordLetsItComeWholeOrFallSilent) {
                         // record), 3 s of silence, the longer record's last byte, the longest
                         // record's line time (16396 bytes: 18.79 s) and 3 s from the send
         int answerLogged;
+        int sends = 1;
     } cases[] = {
         {"whole at 1.25 s", record, 256, 1.0, CommandEnd::Success, 1.39, 1},
         {"silent after 512 bytes at 0.65 s", record.left(512), 256, 1.0, CommandEnd::Stopped, 3.66,
@@ -374,30 +390,29 @@ TEST(CommandExecutor, AStopDuringARecordLetsItComeWholeOrFallSilent) {
          CommandEnd::Stopped, 18.85, 0},
         {"a babble, 256 channels", {}, 256, 1.0, CommandEnd::Stopped, 21.81, 0},
         {"a babble, 4096 channels", {}, 4096, 5.0, CommandEnd::Stopped, 21.81, 0},
-        {"a babble, the stop after the record's time",
-         {},
-         4096,
-         30.0,
-         CommandEnd::Stopped,
-         30.0,
-         0},
+        // Without a stop the wait ends by the same time: a record not whole by then is one that
+        // fell silent, asked for again (the automat echoes the probe behind the babble) until
+        // the third send's time is out, and the call gives up.
+        {"a babble, no stop", {}, 4096, -1, CommandEnd::NoAnswer, 65.41, 0, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Rig r;
         r.p->config.ChannelCount = c.channels;
         r.answers({c.sent.isEmpty() ? babble : paced(c.sent), bytes(record)});
-        r.p.clock.at(c.stopAt, [&r] { r.p->run.RunState = 2; });
+        if (c.stopAt >= 0) {
+            r.p.clock.at(c.stopAt, [&r] { r.p->run.RunState = 2; });
+        }
         EXPECT_EQ(SendAutomatCommand(7), c.end);
         if (c.sent.isEmpty()) {
             EXPECT_EQ(r.p->link.AnswerBuffer, QByteArray(r.p->link.AnswerBuffer.size(), '\x41'));
-            EXPECT_NEAR(r.p->link.RecordTailUntil, 21.81, 0.03)
+            EXPECT_NEAR(r.p->link.RecordTailUntil, c.endsAt, 0.03)
                 << "the next probe drains its tail no longer than it could be coming";
         } else {
             EXPECT_EQ(r.p->link.AnswerBuffer, c.sent);
         }
         EXPECT_NEAR(r.p.clock.elapsed(), c.endsAt, 0.03);
-        EXPECT_EQ(r.commandSends, 1);
+        EXPECT_EQ(r.commandSends, c.sends);
         EXPECT_EQ(r.p->run.RunState, 2) << "the stop stands for the caller";
         EXPECT_EQ(r.logLinesStarting("AUTOMAT -> PC :"), c.answerLogged);
         EXPECT_FALSE(r.p->progressBar.isVisible()) << "panel 1 is not left covered";
@@ -782,14 +797,24 @@ TEST(CommandExecutor, TheRecordOfAnotherChannelCountIsToldOnceWithoutARetry) {
 // at byte 1036 does not cut the long record there, however the line delivers it.
 TEST(CommandExecutor, ARecordOfTheConfiguredLengthIsWholeOnceTheLineStaysQuiet) {
     // Pieces of `piece` bytes, each `gaps[k % size]` after the one before it, from 0.05 s on;
-    // `pauseAt1036` after byte 1036 instead.
-    const auto paced = [](int length, int piece, std::vector<double> gaps, double pauseAt1036) {
+    // `pauseAt1036` after byte 1036 instead. An adapter's `gaps` are no gaps but delays: each
+    // piece leaves the line when 9600 baud have carried its last byte, and is held back by the
+    // next delay (the piece after byte 1036 by `pauseAt1036`), which never add up (as
+    // automat-sim's --delay), and never comes before the piece ahead of it.
+    const auto paced = [](int length, int piece, std::vector<double> gaps, double pauseAt1036,
+                          bool adapter) {
         const QByteArray record(length, '\x01');
         Answer pieces;
         double at = 0.05;
         for (int from = 0, k = 0; from < length; from += piece, ++k) {
+            if (adapter) {
+                const double delay = from == 1036 ? pauseAt1036 : gaps[k % gaps.size()];
+                at = std::max(at, 0.05 + (from + piece) * 11.0 / 9600 + delay);
+            }
             pieces.push_back({record.mid(from, piece), at});
-            at += from + piece == 1036 ? pauseAt1036 : gaps[k % gaps.size()];
+            if (!adapter) {
+                at += from + piece == 1036 ? pauseAt1036 : gaps[k % gaps.size()];
+            }
         }
         return std::make_pair(pieces, pieces.back().delay);
     };
@@ -797,10 +822,11 @@ TEST(CommandExecutor, ARecordOfTheConfiguredLengthIsWholeOnceTheLineStaysQuiet) 
         const char* name;
         int length;
         int piece;
-        std::vector<double> gaps;  // [s] between the pieces
+        std::vector<double> gaps;  // [s] between the pieces, or an adapter's delays
         double pauseAt1036;        // [s]
         CommandEnd end;
         double endsAfterLastPiece;  // [s]
+        bool adapter = false;
     } cases[] = {
         {"the short record at 9600 baud", 1036, 7, {0.008}, 0.008, CommandEnd::Success, 0.1},
         {"the long one, a pause of 50 ms at byte 1036",
@@ -810,31 +836,39 @@ TEST(CommandExecutor, ARecordOfTheConfiguredLengthIsWholeOnceTheLineStaysQuiet) 
          0.05,
          CommandEnd::OtherChannelCount,
          0.0},
-        // A long line: bursts 20 to 280 ms apart, the longest at byte 1036.
+        // A long line's adapter: pieces held back 20 to 280 ms, which leaves pauses of up to
+        // 0.215 s, and the piece after byte 1036 by 400 ms: the longest pause (0.335 s) there.
         {"the long one in bursts",
          16396,
          74,
          {0.02, 0.15, 0.28, 0.05},
-         0.28,
+         0.4,
          CommandEnd::OtherChannelCount,
-         0.0},
+         0.0,
+         true},
+        // Its pauses up to 0.215 s: whole once the line has been quiet for twice that.
         {"the short record in bursts",
          1036,
          74,
          {0.02, 0.15, 0.28, 0.05},
-         0.0,
+         0,
          CommandEnd::Success,
-         0.56},
+         0.43,
+         true},
     };
     for (const auto& c : cases) {
         Rig r;
         r.p->config.ChannelCount = 256;
-        const auto [pieces, lastAt] = paced(c.length, c.piece, c.gaps, c.pauseAt1036);
+        const auto [pieces, lastAt] = paced(c.length, c.piece, c.gaps, c.pauseAt1036, c.adapter);
         r.answers({pieces, bytes(QByteArray(c.length, '\x01'))});
         EXPECT_EQ(SendAutomatCommand(7, 0, 0), c.end) << c.name;
         EXPECT_EQ(r.p->link.AnswerBuffer.size(), c.length) << c.name;
         EXPECT_EQ(r.commandSends, 1) << c.name;
         EXPECT_NEAR(r.p.clock.elapsed(), 0.01 + lastAt + c.endsAfterLastPiece, 0.03) << c.name;
+        if (c.adapter) {
+            EXPECT_LT(lastAt, 0.05 + c.length * 11.0 / 9600 + 0.29)
+                << c.name << ": no slower than the line carries it";
+        }
     }
 }
 

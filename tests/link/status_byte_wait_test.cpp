@@ -259,15 +259,27 @@ TEST(MechanicsStatus, StopKeysStayDisabledWhileTheStatusByteIsAwaited) {
     EXPECT_TRUE(r.p->napeti.stopKeyEnabled);
 }
 
-TEST(MechanicsStatus, RunState2FromElsewhereEndsTheWait) {
-    MechanicsRig r;
-    r.answers({acknowledged("p", "00", 20.0)});
-    r.p.clock.at(5.0, [&] { r.p->run.RunState = 2; });
-    EXPECT_EQ(SendAutomatCommand(8, 0, 0), CommandEnd::Stopped);
-    EXPECT_LT(r.p.clock.elapsed(), 5.1);
-    EXPECT_TRUE(r.p.serial.isOpen()) << "the port is not closed";
-    EXPECT_EQ(r.logLines().size(), 2) << "no status byte logged";
-    EXPECT_TRUE(r.p.dialogs.messages().empty());
+// A stop from elsewhere (the exit, a power failure) 5 s into the wait does not cut it: the
+// status byte that comes at 20 s is the move's, and it would otherwise be read as the next
+// exchange's answer. Only the program's end bounds the wait (here the line is to be free 3 s
+// after the stop): the call then ends without the byte and without a box.
+TEST(MechanicsStatus, AStopFromElsewhereLetsTheStatusByteComeByTheProgramsEnd) {
+    for (const bool ending : {false, true}) {
+        SCOPED_TRACE(ending ? "the program ending" : "a stop");
+        MechanicsRig r;
+        r.answers({acknowledged("p", "00", 20.0)});
+        r.p.clock.at(5.0, [&] {
+            r.p->run.RunState = 2;
+            if (ending) {
+                SetEndDeadline(r.p->platform.clock->monotonicSeconds() + 3, 1e9);
+            }
+        });
+        EXPECT_EQ(SendAutomatCommand(8, 0, 0), ending ? CommandEnd::Stopped : CommandEnd::Success);
+        EXPECT_NEAR(r.p.clock.elapsed(), ending ? 8.0 : 20.0, 0.1);
+        EXPECT_EQ(r.p->run.RunState, 2) << "the stop stands";
+        EXPECT_EQ(r.logLines().size(), ending ? 2 : 3) << "the status byte logged once it came";
+        EXPECT_TRUE(r.p.dialogs.messages().empty());
+    }
 }
 
 // At the power poll's own interval: the echo's wait polls once, the status byte's wait at once

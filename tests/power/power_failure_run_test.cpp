@@ -266,11 +266,13 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
              };
          },
          "", 1, 3, stopped, nullptr, 0, 16},
-        // The mechanics never report a move done: the run's way back after the stop holds the
-        // line, and the countdown's last steps go on without it 25 s after its end.
+        // The mechanics never report a move done: the run's first move waits for its status
+        // byte until the end's first bound, 23.8 s after the countdown ran out (at 11 s; a
+        // record's line time, its silence and a probe); the countdown's own move then goes out,
+        // and its status byte is waited for no longer than the end, 8 s later.
         {"a dish move whose status byte never comes", nullptr,
          [](PowerRig& r) { r.rig.line.sim.scenario().faults.mechanicsStuck = true; }, "9", 0, 0,
-         QString(), nullptr, 0.05, 37},
+         QString(), nullptr, 34.8, 42.9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

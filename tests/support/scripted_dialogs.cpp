@@ -129,7 +129,7 @@ ScriptedDialogs::Entry ScriptedDialogs::next(const Call& call) {
 
 MsgAnswer ScriptedDialogs::message(const MessageRequest& r) {
     const Call call{Kind::Message, r.text, r.title, r.icon, r.buttons, r.defaultButton, {}, {}, {}};
-    if (dismissed_) {
+    if (dismissed_ && !r.evenWhenDismissed) {
         recordDismissed(call);
         return cancellingAnswer(r.buttons);
     }

@@ -1,0 +1,32 @@
+#include "core/program_end.h"
+
+#include "core/program.h"
+
+#include <algorithm>
+
+void SetEndDeadline(double lineFreeBy, double endsBy) {
+    EndDeadline& d = program().endDeadline;
+    d.lineFreeBy = std::min(d.lineFreeBy, lineFreeBy);
+    d.endsBy = std::min(d.endsBy, std::max(endsBy, d.lineFreeBy));
+}
+
+bool EndDeadlineSet() {
+    return program().endDeadline.endsBy != EndDeadline::kNone;
+}
+
+double LineWaitBound() {
+    const EndDeadline& d = program().endDeadline;
+    return d.ownSteps ? d.endsBy : d.lineFreeBy;
+}
+
+bool LineWaitOver() {
+    return appClock().monotonicSeconds() >= LineWaitBound();
+}
+
+EndSteps::EndSteps() : before_(program().endDeadline.ownSteps) {
+    program().endDeadline.ownSteps = true;
+}
+
+EndSteps::~EndSteps() {
+    program().endDeadline.ownSteps = before_;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <limits>
+
+// The program's end has one deadline, whatever the line and the automat do. It is set once the
+// exit is answered "Áno" or the power-failure countdown has run out: by `lineFreeBy` the
+// exchange in flight and whatever unwinds out of it (the run's last steps) have let go of the
+// line, and by `endsBy` the way out's own steps (the exit's probe and 10-V commands, the
+// countdown's STOP and dish move) are done and the process ends. Every wait on the line ends by
+// the bound that stands for it (LineWaitBound).
+struct EndDeadline {
+    static constexpr double kNone = std::numeric_limits<double>::infinity();
+    double lineFreeBy = kNone;  // [s, monotonic clock]
+    double endsBy = kNone;      // [s, monotonic clock]
+    bool ownSteps = false;      // the way out's own steps are on the line
+};
+
+// Sets the deadline; one set before stands where it is earlier (the exit confirmed, then the
+// countdown run out).
+void SetEndDeadline(double lineFreeBy, double endsBy);
+
+// Whether the deadline has been set.
+bool EndDeadlineSet();
+
+// [s, monotonic clock] by when a wait on the line ends: none before the end, the moment the
+// line is to be free while what ran unwinds, the end itself during the way out's own steps.
+double LineWaitBound();
+
+// Whether the bound of LineWaitBound has come: no wait goes on, no command goes out.
+bool LineWaitOver();
+
+// While one stands, the way out's own steps are on the line: their waits go by the end itself.
+class EndSteps {
+public:
+    EndSteps();
+    ~EndSteps();
+    EndSteps(const EndSteps&) = delete;
+    EndSteps& operator=(const EndSteps&) = delete;
+
+private:
+    bool before_ = false;
+};
