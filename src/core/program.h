@@ -138,6 +138,10 @@ struct LinkState {
     qint16 LinkUp = 0;          // 1 while the link is taken as working
     qint16 AnswerTimedOut = 0;  // 1 true, 0 false
     QByteArray AnswerBuffer;    // the last answer, one byte per character
+    // [s, monotonic clock] for each byte the executor's answer wait took into AnswerBuffer, the
+    // earliest moment it can have come (SerialLine::lastReadArrivals); -infinity where the line
+    // cannot tell. Only as long as AnswerBuffer where the executor filled it last.
+    std::vector<double> AnswerArrivals;
     QByteArray LastCommandText;
     qint16 AttemptCount = 0;
     qint16 ActiveCommand = 0;

@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -175,6 +176,17 @@ void ShowLinkBox(const QString& text, const QString& title, MsgIcon icon) {
     appDialogs().message(text, title, icon);
 }
 
+void TakeIntoAnswer(const QByteArray& bytes) {
+    LinkState& link = P().link;
+    std::vector<double> cameAt = appSerial().lastReadArrivals();
+    if (std::cmp_not_equal(cameAt.size(), bytes.size())) {
+        cameAt.assign(static_cast<std::size_t>(bytes.size()),
+                      -std::numeric_limits<double>::infinity());
+    }
+    link.AnswerBuffer += bytes;
+    link.AnswerArrivals.insert(link.AnswerArrivals.end(), cameAt.begin(), cameAt.end());
+}
+
 void WaitForEventsUntil(double until) {
     appPump().processEventsWaiting(until - appClock().monotonicSeconds());
 }
@@ -195,7 +207,7 @@ void CollectUntilQuiet(double deadline, const std::function<bool(QByteArrayView)
     Clock& clock = appClock();
     const double gap = quietGapSeconds();
     deadline = std::min(deadline, LineWaitBound());
-    p.link.AnswerBuffer += line.readAll();
+    TakeIntoAnswer(line.readAll());
     double lastGrowth = clock.monotonicSeconds();
     PowerPollSchedule power;
     while (!(isWhole && isWhole(p.link.AnswerBuffer))) {
@@ -204,7 +216,7 @@ void CollectUntilQuiet(double deadline, const std::function<bool(QByteArrayView)
         PollPowerWhenDue(power);
         const double now = clock.monotonicSeconds();
         if (line.bytesWaiting() > 0) {
-            p.link.AnswerBuffer += line.readAll();
+            TakeIntoAnswer(line.readAll());
             lastGrowth = now;
         } else if (line.isLost() || now - lastGrowth >= gap) {
             break;
@@ -232,8 +244,10 @@ QByteArray DrainUntilQuiet(double quiet, double deadline, bool throughStop) {
     deadline = std::min(deadline, LineWaitBound());
     for (;;) {
         const double now = clock.monotonicSeconds();
-        if ((p.run.RunState == 2 && !throughStop) || line.isLost() || now - lastByte >= quiet ||
-            now >= deadline) {
+        // Once the countdown has run out, nothing but a completed count's record waits on the
+        // line: a drain for anything else ends, so that the last steps have it sooner.
+        if (((p.run.RunState == 2 || ProgramIsEnding()) && !throughStop) || line.isLost() ||
+            now - lastByte >= quiet || now >= deadline) {
             return drained;
         }
         WaitForEventsUntil(std::min(lastByte + quiet, deadline));
@@ -267,9 +281,9 @@ void readAnswer(const CommandCall& call) {
     LinkState& link = P().link;
     SerialLine& line = appSerial();
     if (statusByteFollows(call)) {
-        link.AnswerBuffer += line.read(link.ExpectedAnswerLength - link.AnswerBuffer.size());
+        TakeIntoAnswer(line.read(link.ExpectedAnswerLength - link.AnswerBuffer.size()));
     } else {
-        link.AnswerBuffer += line.readAll();
+        TakeIntoAnswer(line.readAll());
     }
 }
 
@@ -306,6 +320,7 @@ void answerWait(const CommandCall& call, double recordDue) {
     qsizetype lastLength = 0;
     link.AnswerTimedOut = 0;
     link.AnswerBuffer.clear();
+    link.AnswerArrivals.clear();
     if (record) {
         moveTransferBar(0);
     }
@@ -318,7 +333,7 @@ void answerWait(const CommandCall& call, double recordDue) {
         bool whole = false;
         if (record) {
             if (line.bytesWaiting() > 0) {
-                link.AnswerBuffer += line.readAll();
+                TakeIntoAnswer(line.readAll());
             }
             const qsizetype length = link.AnswerBuffer.size();
             if (length != lastLength) {

@@ -80,6 +80,10 @@ void LostLineExit(CommandCall& call);
 // (later faults of the same call only close the port when asked); the call then goes on.
 void ReportCommandFault(CommandCall& call, const QString& faultDescription, bool closePort);
 
+// Appends bytes the line has just handed over to AnswerBuffer, and when each can have come to
+// LinkState::AnswerArrivals.
+void TakeIntoAnswer(const QByteArray& bytes);
+
 // Appends to AnswerBuffer what is waiting and goes on reading until the line has been quiet for
 // a few character times (about 5.6 ms at 9600,O,8,1), so that an answer arriving in pieces is
 // judged whole; ends early at a stop, as soon as `isWhole` (when given) holds for AnswerBuffer,
@@ -88,8 +92,9 @@ void CollectUntilQuiet(double deadline, const std::function<bool(QByteArrayView)
 
 // Discards what comes on the line until it has stayed quiet for `quiet` [s]: the rest of an
 // answer nobody waits for any more (a record's tail, a late echo) would be read as the next
-// exchange's. Ends at a stop, once the program is ending, on a lost line, and on a line that never
-// falls quiet at `deadline` (monotonic clock [s]); with `throughStop` a stop does not end it.
+// exchange's. Ends at a stop, once the power-failure countdown has run out (ProgramIsEnding), on a
+// lost line, and on a line that never falls quiet at `deadline` (monotonic clock [s]) or the end's
+// bound (LineWaitBound); with `throughStop` neither a stop nor the countdown ends it.
 // Returns what it discarded. The end byte of a count left running among it ends that count
 // (NoteLeftCountEnd).
 QByteArray DrainUntilQuiet(double quiet, double deadline, bool throughStop = false);

@@ -155,6 +155,7 @@ AttemptVerdict endOfCount(QByteArrayView answer, CountedUpTo limit = CountedUpTo
 AttemptVerdict judgeEndByte(CommandCall& call) {
     LinkState& link = P().link;
     link.AnswerBuffer.clear();
+    link.AnswerArrivals.clear();
     CollectUntilQuiet(appClock().monotonicSeconds() + kEndByteReadLimit);
     if (appSerial().isLost()) {
         return lostDuringCount(call);
@@ -380,11 +381,28 @@ AttemptVerdict StartAnswerContinuation(CommandCall& call) {
             }
             return endRefusedStart(2);
         }
-        case StartAnswer::Unexpected:
+        case StartAnswer::Unexpected: {
+            // Its 05 lost, the answer may be the count's end already (a short count): taken as
+            // an answer the program does not know, it would leave the count's wait waiting for
+            // an end byte that has come. Judged by when it came, as a left count's end.
+            const std::vector<double>& arrivals = p.link.AnswerArrivals;
+            const std::span<const double> cameAt = std::cmp_equal(arrivals.size(), answer.size())
+                                                       ? std::span<const double>(arrivals)
+                                                       : std::span<const double>();
+            if (const auto end = countEndByteOf(CountEndOf::LeftCount, answer, cameAt)) {
+                qCInfo(lcLink).noquote() << "start answer" << answer.toHex(' ')
+                                         << "holds the count's end: its 05 was lost";
+                started();
+                p.counts.ElapsedTime =
+                    static_cast<float>(appClock().monotonicSeconds() - p.link.CountStartedAt);
+                p.link.AnswerBuffer = QByteArray(1, *end);
+                return endOfCount(p.link.AnswerBuffer);
+            }
             if (p.link.AttemptCount > kSendsBeforeStartFailure) {
                 return AttemptVerdict::FailureExit;
             }
             return countingWait(call);
+        }
     }
     return AttemptVerdict::FailureExit;
 }

@@ -392,7 +392,14 @@ TEST_F(ExitSequenceTest, AnExitDuringACountStopsItBeforeTheSupplies) {
 // still be on.
 TEST(ExitSequence, AnExitDuringARecordLetsItComeWholeBeforeTheSupplies) {
     const QString notLowered = QStringLiteral("VN nebolo znížené na 10 V: hlavný detektor.");
-    enum class Record { Whole, SilentForGood, StallsForEightSeconds, SentOnButDropped, Babble };
+    enum class Record {
+        Whole,
+        SilentForGood,
+        StallsForEightSeconds,
+        SentOnButDropped,
+        Babble,
+        SlowBabble
+    };
     const struct {
         const char* name;
         qint16 channels;
@@ -411,6 +418,11 @@ TEST(ExitSequence, AnExitDuringARecordLetsItComeWholeBeforeTheSupplies) {
          Record::SentOnButDropped, codes({4, 7, 6, 2, 4}), "VN nastavené.", 21.5},
         {"a babble instead of it", 4096, Record::Babble, codes({4, 7}),
          "VN nebolo znížené na 10 V: hlavný detektor.", 26},
+        // Its commands' answers mixed with the babble are refused and sent again, but all by
+        // the deadline: "Áno" at 0.5 s, the longest record's 18.79 s and its 3 s of silence,
+        // 20 s for what unwinds and 15 s for the exit's own steps.
+        {"a byte every 100 ms instead of it, the automat answering behind", 4096,
+         Record::SlowBabble, codes({4, 7, 2, 4}), "VN nastavené.", 57.3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -434,9 +446,10 @@ TEST(ExitSequence, AnExitDuringARecordLetsItComeWholeBeforeTheSupplies) {
             }
             recordAt = now;
             std::vector<FakeSerialLine::Reply> pieces;
-            if (c.record == Record::Babble) {
+            if (c.record == Record::Babble || c.record == Record::SlowBabble) {
+                const double every = c.record == Record::Babble ? 0.005 : 0.1;
                 for (int k = 0; k < 10'000; ++k) {
-                    pieces.push_back({QByteArray(1, '\x41'), 0.01 + k * 0.005});
+                    pieces.push_back({QByteArray(1, '\x41'), 0.01 + k * every});
                 }
                 return pieces;
             }
@@ -490,10 +503,14 @@ TEST(ExitSequence, DuringASeriesStopsItFirstAndNothingFollowsTheSupplies) {
     const struct {
         const char* name;
         At at;
-        int commandInFlight;    // at "Áno"
-        const char* afterExit;  // the commands from "Áno" on
-        const char* counted;    // dish 2's note: the seconds counted; nullptr: dish 2 kept
+        int commandInFlight;          // at "Áno"
+        const char* afterExit;        // the commands from "Áno" on
+        const char* counted;          // dish 2's note: the seconds counted; nullptr: dish 2 kept
+        bool firstProbeLost = false;  // the first "U" after "Áno" goes unanswered
     } cases[] = {
+        // The owed record's probe is sent again, through the stop, and the record still comes.
+        {"in the pause after dish 2's end byte, the record's first probe lost", At::Pause, 7,
+         "7 9 2 1", nullptr, true},
         {"in the wait for dish 2's conditions", At::Conditions, 0, "9 2 1", "0"},
         {"in dish 2's count", At::Count, 5, "6 9 2 1", "4"},
         {"in the pause after dish 2's end byte", At::Pause, 7, "7 9 2 1", nullptr},
@@ -520,6 +537,10 @@ TEST(ExitSequence, DuringASeriesStopsItFirstAndNothingFollowsTheSupplies) {
         const auto confirmExit = [&] {
             EXPECT_EQ(t->link.CommandInProgress ? t->link.ActiveCommand : 0, c.commandInFlight);
             sentBeforeExit = rig.line.requests.size();
+            if (c.firstProbeLost) {
+                rig.line.sim.scenario().faults.line = {
+                    {automatsim::LineFaultKind::Silence, automatsim::ProbeByte, 1}};
+            }
             t.dialogs.answer(MsgAnswer::Yes);
             exit.ConfirmExit();
         };

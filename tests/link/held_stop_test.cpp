@@ -34,6 +34,8 @@ struct StopKey {
 const StopKey kHandPlateau{"hand plateau", [] { StopPlateauByHand(); }};
 const StopKey kWorkingPointWindow{"working-point window",
                                   [] { PlateauToolKey(QStringLiteral("stop")); }};
+// The exit's "Áno" (or a power failure): a stop that is not held.
+const StopKey kExit{"the exit", [] { program().run.RunState = 2; }};
 
 struct StopRig : LinkRig {
     StopRig() { p->counts.MeasuringTime = 100; }
@@ -260,7 +262,10 @@ TEST(HeldStop, AnEndByteOnItsWayIsTheCountsEndNotStopsAnswer) {
 // whole set time only when it completed (0F): a completed count, whose record is owed, with the
 // stop standing. The automat's break-off (0E) counted what the wait measured. Bytes without an
 // end byte end no count: STOP goes out as for every stop and reads its own answer. The same
-// whether the stop key sends STOP itself or only stops.
+// whether the stop key sends STOP itself or only stops. So too where the start's answer 05 was
+// lost and only the end byte of its count (of 1 s) came: that byte is the count's end, not a
+// start answer the automat does not know (whose count the exit at 1.5 s would find running and
+// stop), and the call has ended with the count completed before the exit comes.
 TEST(HeldStop, AtAStopOnlyAnEndByteHasEndedTheCount) {
     const struct {
         const char* waiting;
@@ -269,7 +274,10 @@ TEST(HeldStop, AtAStopOnlyAnEndByteHasEndedTheCount) {
         qint16 measuringTime;
         const char* countEndLogged;  // the log's answer line of the count's end, if any
         AutomatCount count;          // what the link knows of the count afterwards
+        bool startAnswerLost = false;
+        qint16 runState = 2;  // afterwards
     } cases[] = {
+        {"0f", kExit, 0, 1, "15", AutomatCount::Completed, true, 0},
         {"0f", kWorkingPointWindow, 0, 100, "15", AutomatCount::Completed},
         {"0e", kWorkingPointWindow, 0, 30, "14", AutomatCount::BrokenOff},
         {"41", kWorkingPointWindow, 1, 30, nullptr, AutomatCount::Stopped},
@@ -283,9 +291,15 @@ TEST(HeldStop, AtAStopOnlyAnEndByteHasEndedTheCount) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key.name) + ", waiting " + c.waiting);
         StopRig r;
-        r.answers({{{hex("05"), 0.01}, {hex(c.waiting), 30.0}}, LinkRig::bytes(kStop, 0.1)});
-        // The stop comes in the poll that finds the byte.
-        r.pressAfter(0x05, 30.0, c.key.press);
+        if (c.startAnswerLost) {
+            r.p->counts.MeasuringTime = 1;
+            r.answers({{{hex(c.waiting), 1.01}}, LinkRig::bytes(kStop, 0.1)});
+            r.pressAfter(0x05, 1.5, c.key.press);
+        } else {
+            r.answers({{{hex("05"), 0.01}, {hex(c.waiting), 30.0}}, LinkRig::bytes(kStop, 0.1)});
+            // The stop comes in the poll that finds the byte.
+            r.pressAfter(0x05, 30.0, c.key.press);
+        }
         const bool completed = c.count == AutomatCount::Completed;
         EXPECT_EQ(SendAutomatCommand(5, 0, 0),
                   completed ? CommandEnd::Success : CommandEnd::Stopped);
@@ -293,7 +307,7 @@ TEST(HeldStop, AtAStopOnlyAnEndByteHasEndedTheCount) {
         EXPECT_EQ(r.stopsSent(), c.stops);
         EXPECT_EQ(r.p->counts.MeasuringTime, c.measuringTime);
         EXPECT_EQ(r.p->link.Count, c.count);
-        EXPECT_EQ(r.p->run.RunState, 2);
+        EXPECT_EQ(r.p->run.RunState, c.runState);
         EXPECT_EQ(r.p->statusBar.text(1),
                   completed ? QStringLiteral("Meranie bolo úspěšne ukončené...")
                             : QStringLiteral("Meranie bolo ukončené príkazom STOP !"));

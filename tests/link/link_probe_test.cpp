@@ -102,12 +102,21 @@ TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
         bool echoed;
         int sends;
         double lastSendFrom, lastSendTo;  // [s] the last "U"
+        bool throughStop = false;         // the probe of the record a completed count owes
+        double endingAt = 0;              // [s] the power-failure countdown runs out; 0: never
     } cases[] = {
         {"the tail from the start", 0.0, false, 0, 0, true, 1, 3.847, 3.87},
         {"the tail just after the U", 0.005, false, 0, 0, true, 2, 3.852, 3.875},
         {"a stop 1.5 s into the tail", 0.0, false, 1.5, 0, false, 0, 0, 0},
+        // The record a completed count owes comes whatever stop stands: its probe drains the
+        // tail through the stop and is echoed once.
+        {"a stop 1.5 s into the tail, the owed record's probe", 0.0, false, 1.5, 0, true, 1, 3.847,
+         3.87, true},
         {"a line that never falls quiet", 0.0, true, 0, 0, false, 4, 18.79, 18.9},
         {"a babble after a record cut short at 2 s", 0.0, true, 0, 2.0, false, 4, 2.0, 2.1},
+        // Once the countdown has run out the drain waits for nothing: the probe's four sends
+        // meet the babble and it gives up at once.
+        {"the program ending 1.5 s into a babble", 0.0, true, 0, 0, false, 4, 1.5, 1.6, false, 1.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,7 +141,11 @@ TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
         if (c.stopAt > 0) {
             r.p.clock.at(c.stopAt, [&r] { r.p->run.RunState = 2; });
         }
-        EXPECT_EQ(CheckAutomatLink(), c.echoed);
+        if (c.endingAt > 0) {
+            r.p.clock.at(c.endingAt,
+                         [&r] { r.p->powerSupervision.end = PowerSupervision::End::Ending; });
+        }
+        EXPECT_EQ(c.throughStop ? ProbeAutomatLink(true) : CheckAutomatLink(), c.echoed);
         EXPECT_EQ(r.probeWrites(), c.sends);
         if (c.sends > 0) {
             EXPECT_GE(sentAt.back(), c.lastSendFrom);
@@ -143,6 +156,9 @@ TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
         if (c.echoed) {
             EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
             EXPECT_EQ(r.p->link.RecordTailUntil, 0) << "the line is clean again";
+        }
+        if (c.throughStop) {
+            EXPECT_EQ(r.p->run.RunState, 2) << "the stop still stands";
         }
     }
 }

@@ -12,6 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // The simulated automat, unpaced, on a pseudo-terminal that port 7 names.
@@ -136,6 +143,37 @@ TEST_F(QtSerialLineOnPty, AParkedPortIsClosedToItsCallersAndTakenUpAgainEmpty) {
     EXPECT_FALSE(line.open()) << "the device is gone";
     EXPECT_FALSE(line.isOpen());
     EXPECT_FALSE(line.isLost());
+}
+
+// A byte that comes while the program blocks without an event loop (a pause that handles no
+// event) may have come any time after the line's last look: its earliest arrival is that look,
+// not the read after the block. The byte is written 0.1 s into a block of 0.5 s by a second
+// thread, at the far end of a pseudo-terminal of the test's own.
+TEST_F(QtSerialLineOnPty, AByteThatCameDuringABlockCameNoLaterThanTheLookBeforeIt) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    line.close();
+    qputenv("QRV3_COM7", QByteArray(::ptsname(master)));
+    ASSERT_TRUE(line.open()) << line.errorString().toStdString();
+    EXPECT_EQ(line.bytesWaiting(), 0);
+    const double lookedAt = clock.monotonicSeconds();
+    std::thread farEnd([master] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(::write(master, "U", 1), 1);
+    });
+    clock.sleep(0.5);
+    farEnd.join();
+    const double blockEnded = clock.monotonicSeconds();
+    ASSERT_EQ(line.bytesWaiting(), 1);
+    EXPECT_EQ(line.readAll(), QByteArray("U"));
+    const std::vector<double> arrivals = line.lastReadArrivals();
+    ASSERT_EQ(arrivals.size(), 1u);
+    EXPECT_LE(arrivals[0], lookedAt);
+    EXPECT_LT(arrivals[0], blockEnded - 0.4);
+    line.close();
+    ::close(master);
 }
 
 }  // namespace

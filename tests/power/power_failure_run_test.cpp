@@ -266,6 +266,29 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
              };
          },
          "", 1, 3, stopped, nullptr, 0, 16},
+        // The power fails 0.6 s into dish 1's record, which turns into a babble in the 64-byte
+        // pieces of a USB adapter at 9600 baud for 200 s: the record's wait ends by its own time
+        // (its line time and 3 s, 21.2 s after the window), the countdown's move goes out (the
+        // automat echoes between the pieces), a babble byte read as its status byte opens no
+        // box, and the program ends at once, not when the line falls quiet.
+        {"a power failure 0.6 s into dish 1's record, a babble in its place", nullptr,
+         [](PowerRig& r) {
+             auto& t = r.rig.t;
+             r.rig.line.sim.scenario().faults.line = {
+                 {automatsim::LineFaultKind::Silence,
+                  static_cast<quint8>(SimulatedLine::codeByte(7)), -1}};
+             t.serial.responder = [&t, sim = t.serial.responder](const QByteArray& w) {
+                 if (w.at(0) == SimulatedLine::codeByte(7)) {
+                     const double piece = 64 * 11.0 / 9600;
+                     for (int k = 1; k * piece < 200; ++k) {
+                         t.serial.deliver(QByteArray(64, '\x41'), k * piece);
+                     }
+                     t.clock.at(t.clock.elapsed() + 0.6, [] { PowerFailureShutdown(); });
+                 }
+                 return sim(w);
+             };
+         },
+         "9", 1, 3, stopped, nullptr, 21.2, 23},
         // The mechanics never report a move done: the run's first move waits for its status
         // byte until the end's first bound, 23.8 s after the countdown ran out (at 11 s; a
         // record's line time, its silence and a probe); the countdown's own move then goes out,

@@ -36,7 +36,15 @@ const char* const kSums[] = {"100", "5000", "300"};  // the dishes' counts, one 
 // counted and saved by then), as dish 2's count is started or its record is asked for (the
 // third: the detector check counts first), as dish 3's record is asked for, before the series'
 // last move, or as that move (the fourth) is asked for.
-enum class When { AtStart, AtDishTwo, AtDishTwosCount, AtDishTwosRecord, AtLastRecord, AtLastMove };
+enum class When {
+    AtStart,
+    AtDishTwo,
+    AtDishTwosTime,
+    AtDishTwosCount,
+    AtDishTwosRecord,
+    AtLastRecord,
+    AtLastMove
+};
 
 struct Row {
     const char* fault;
@@ -112,6 +120,23 @@ void serviceStopAfter(RunRig& rig, double after) {
 void stopKeyAfter(RunRig& rig, double after) {
     rig.t.clock.at(rig.t.clock.elapsed() + after,
                    [&rig] { rig.window->clickToolKey(QStringLiteral("stop")); });
+}
+
+// The main window's close `after` seconds from now, its question left standing: nobody answers.
+void exitQuestionLeftOpenAfter(RunRig& rig, double after) {
+    auto& t = rig.t;
+    const auto exit = std::make_shared<ExitSequence>();
+    t.clock.at(t.clock.elapsed() + after, [&t, exit] {
+        t.dialogs.holdOpen();
+        exit->ConfirmExit();
+    });
+}
+
+// The answer to the request being sent comes `lateBy` seconds late, once.
+void answerLate(RunRig& rig, qint16 code, double lateBy) {
+    auto& faults = rig.line.sim.scenario().faults;
+    faults.line = {LineFault{LineFaultKind::Late, byteOf(code), 1}};
+    faults.lateBy = lateBy;
 }
 
 // The main window's close 5 s into dish 2's count of 10 s; the question stands while the automat
@@ -263,6 +288,52 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
          [](RunRig& r) { stopKeyAfter(r, 10.1); }, ended, "", 0, 1650, 2},
         {"a power failure in the pause after dish 2's end byte", When::AtDishTwosCount,
          [](RunRig& r) { powerFailsAfter(r, 10.1); }, nullptr, "", 0, 1650, 2, 0, true},
+        // A power failure under the exit's question, left open 5 s into dish 2's count: the
+        // count ends meanwhile, and once the countdown has closed the question its record is
+        // fetched and the dish kept before the countdown's dish move.
+        {"a power failure under the exit's question open across dish 2's end byte",
+         When::AtDishTwosCount,
+         [](RunRig& r) {
+             exitQuestionLeftOpenAfter(r, 5.0);
+             powerFailsAfter(r, 6.0);
+         },
+         nullptr, "", 0, 1650, 2, 0, true},
+        // A way out 0.1 s into a command whose answer comes 0.3 s late: the answer is the
+        // command's, and none is read as a later one's (the dish's way back, its status byte, a
+        // 10-V command): no mechanics error, the dish back on the conveyor.
+        {"the exit during dish 2's time, its echo 0.3 s late", When::AtDishTwosTime,
+         [](RunRig& r) {
+             answerLate(r, 3, 0.3);
+             exitAfter(r, 0.1);
+         },
+         "VN nastavené.", "", 0, kSafeHv, 1, 0, true},
+        {"a power failure during dish 2's start, its answer 0.3 s late", When::AtDishTwosCount,
+         [](RunRig& r) {
+             answerLate(r, 5, 0.3);
+             powerFailsAfter(r, 0.1);
+         },
+         nullptr, "", 0, 1650, 1, 0, true},
+        {"the exit during dish 2's move, its echo 0.3 s late", When::AtDishTwo,
+         [](RunRig& r) {
+             answerLate(r, 9, 0.3);
+             exitAfter(r, 0.1);
+         },
+         "VN nastavené.", "", 0, kSafeHv, 1, 0, true},
+        {"a power failure during dish 2's move, its echo 0.3 s late", When::AtDishTwo,
+         [](RunRig& r) {
+             answerLate(r, 9, 0.3);
+             powerFailsAfter(r, 0.1);
+         },
+         nullptr, "", 0, 1650, 1, 0, true},
+        // A mechanics error read while the exit unwinds (the way back's status byte) is told in
+        // no box, which would hold the end: the exit goes on, the dish where it stuck.
+        {"the exit in dish 2's count, a mechanics error on the way back", When::AtDishTwosCount,
+         [](RunRig& r) {
+             exitAfter(r, 4.0);
+             r.t.clock.at(r.t.clock.elapsed() + 4.0,
+                          [&r] { r.line.sim.scenario().faults.mechanicsErrorBits = 0x04; });
+         },
+         "VN nastavené.", "", 2, kSafeHv, 1, 0, true},
         // The name comes during the countdown: the start touches nothing, the countdown puts
         // the dish back and ends the program.
         {"a power failure while the start asks the file name", When::AtStart,
@@ -302,10 +373,13 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
             row.arm(rig);
         } else {
             const bool move = row.when == When::AtDishTwo || row.when == When::AtLastMove;
-            const int code = move ? 9 : row.when == When::AtDishTwosCount ? 5 : 7;
-            const int nth = row.when == When::AtDishTwo                       ? 2
-                            : row.when == When::AtDishTwosRecord || code == 5 ? 3
-                                                                              : 4;
+            const int code = move                                ? 9
+                             : row.when == When::AtDishTwosCount ? 5
+                             : row.when == When::AtDishTwosTime  ? 3
+                                                                 : 7;
+            const int nth = row.when == When::AtDishTwo                                    ? 2
+                            : row.when == When::AtDishTwosRecord || code == 5 || code == 3 ? 3
+                                                                                           : 4;
             rig.line.onRequest = [&rig, &row, code, nth,
                                   seen = 0](const QByteArray& bytes) mutable {
                 if (RunRig::codeOf(static_cast<quint8>(bytes[0])) == code && ++seen == nth) {

@@ -96,16 +96,30 @@ TEST(MeasureDishTest, AnEndByteWithTheStartAnswerCountsTheDishAtOnce) {
 }
 
 // No end byte: the program stops the count 60 s past its time; the dish is counted, but for
-// the seconds it really ran, and the run hears of it.
+// the seconds it really ran, and the run hears of it. The exit 0.1 s into the pause after that
+// STOP (acting at the record's probe) finds a count the program ended: its record is fetched and
+// the dish keeps its counts, the exit's stop standing.
 TEST(MeasureDishTest, ACountWithoutEndByteIsCountedAsOverrun) {
-    DishRig rig;
-    rig.line.sim.scenario().mainRate = {{0, 2.0}};
-    rig.line.sim.scenario().faults.countNeverEnds = true;
-    rig.t->run.RepetitionIndex = 2;
-    EXPECT_EQ(MeasureDish(2, rig.spectrumPath()), DishOutcome::Overran);
-    EXPECT_EQ(rig.codes(), QStringLiteral("3 5 6 7"));
-    EXPECT_EQ(rig.t->counts.MeasuringTime, 70);
-    EXPECT_NEAR(rig.t->counts.Imp_ACO, 140, 2) << "2/s over 70 s";
+    for (const bool exit : {false, true}) {
+        SCOPED_TRACE(exit ? "the exit in the pause after STOP" : "no way out");
+        DishRig rig;
+        rig.line.sim.scenario().mainRate = {{0, 2.0}};
+        rig.line.sim.scenario().faults.countNeverEnds = true;
+        rig.t->run.RepetitionIndex = 2;
+        if (exit) {
+            rig.line.onRequest = [&rig](const QByteArray& bytes) {
+                if (RunRig::codeOf(static_cast<quint8>(bytes[0])) == 6) {
+                    rig.t.clock.at(rig.t.clock.elapsed() + 0.1,
+                                   [&rig] { rig.t->run.RunState = 2; });
+                }
+            };
+        }
+        EXPECT_EQ(MeasureDish(2, rig.spectrumPath()), DishOutcome::Overran);
+        EXPECT_EQ(rig.codes(), QStringLiteral("3 5 6 7"));
+        EXPECT_EQ(rig.t->counts.MeasuringTime, 70);
+        EXPECT_NEAR(rig.t->counts.Imp_ACO, 140, 2) << "2/s over 70 s";
+        EXPECT_EQ(rig.t->run.RunState == 2, exit);
+    }
 }
 
 // A long count whose first part overran and whose last ended in time: the seconds of the
