@@ -52,7 +52,8 @@ bool ProgramEndBegun() {
 
 QString ProgramEndRefusal() {
     return ShutdownBegun()
-               ? QStringLiteral("Po výpadku napájania sa program ukončuje, nič nové sa už nespustí.")
+               ? QStringLiteral(
+                     "Po výpadku napájania sa program ukončuje, nič nové sa už nespustí.")
                : QStringLiteral("Program sa ukončuje, nič nové sa už nespustí.");
 }
 
