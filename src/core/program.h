@@ -179,7 +179,8 @@ struct LinkState {
     // its record has not been asked for: the transfer goes out and comes whole whatever stop
     // stands or comes meanwhile, since the count is complete. A start clears it.
     bool RecordOwed = false;
-    // The automat has echoed a probe since the program started.
+    // The automat has echoed a probe since the program started, on the port in use: the port
+    // dialog clears it when it changes the port.
     bool AnsweredSinceStart = false;
     // A high voltage above the exit's 10 V has gone out since the program started: an exit that
     // cannot take the supplies down says so.
