@@ -152,7 +152,7 @@ void probeAndIdentify(MDIautomat& window) {
         const MsgAnswer answer = appDialogs().message(
             QStringLiteral("QRV3 nekomunikuje, chcete zvoliť iný port RS232 ?"),
             QStringLiteral("QRV3"), MsgIcon::Question, MsgButtons::YesNo, 1);
-        // The exit may have been confirmed while the question stood: no port dialog then.
+        // The program may have begun to end while the question stood: no port dialog then.
         if (answer != MsgAnswer::Yes || ProgramEndBegun()) {
             showLinkPictures(false);
             return;

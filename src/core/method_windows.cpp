@@ -50,14 +50,10 @@ bool RefusedDuringSeries(const QString& reason) {
 }
 
 bool RefusedAsProgramEnds() {
-    return ProgramEndBegun() && RefusedAsProgramEnds(ProgramEndRefusal());
-}
-
-bool RefusedAsProgramEnds(const QString& reason) {
     if (!ProgramEndBegun()) {
         return false;
     }
-    ShowRefusal(reason);
+    ShowRefusal(ProgramEndRefusal());
     return true;
 }
 
