@@ -5,6 +5,7 @@
 #include "app/first_start.h"
 #include "core/config_file.h"
 #include "core/method_catalogue.h"
+#include "core/power_status.h"
 #include "core/program.h"
 #include "core/service_mode.h"
 #include "detector/windows/detector_requests.h"
@@ -151,7 +152,8 @@ void probeAndIdentify(MDIautomat& window) {
         const MsgAnswer answer = appDialogs().message(
             QStringLiteral("QRV3 nekomunikuje, chcete zvoliť iný port RS232 ?"),
             QStringLiteral("QRV3"), MsgIcon::Question, MsgButtons::YesNo, 1);
-        if (answer != MsgAnswer::Yes) {
+        // The program may have begun to end while the question stood: no port dialog then.
+        if (answer != MsgAnswer::Yes || ProgramEndBegun()) {
             showLinkPictures(false);
             return;
         }

@@ -1,6 +1,7 @@
 #include "core/method_windows.h"
 
 #include "core/method_layout.h"
+#include "core/power_status.h"
 #include "core/program.h"
 
 int ToolButtonIndexOfKey(const QString& key) {
@@ -32,19 +33,27 @@ void ShowRefusal(MethodWindow& window, const QString& reason) {
 }
 
 void ShowRefusal(const QString& reason) {
-    program().statusBar.setText(1, reason);
+    Program& p = program();
+    p.statusBar.setText(1, reason);
+    if (const QString& series = p.run.SeriesWindow;
+        SeriesBeingMeasured() && p.methodWindows.isLoaded(series)) {
+        p.methodWindows.get(series).setStatusText(reason);
+    }
 }
 
 bool RefusedDuringSeries(const QString& reason) {
     if (!SeriesBeingMeasured()) {
         return false;
     }
-    Program& p = program();
-    if (const QString& series = p.run.SeriesWindow; p.methodWindows.isLoaded(series)) {
-        ShowRefusal(p.methodWindows.get(series), reason);
-    } else {
-        ShowRefusal(reason);
+    ShowRefusal(reason);
+    return true;
+}
+
+bool RefusedAsProgramEnds() {
+    if (!ProgramEndBegun()) {
+        return false;
     }
+    ShowRefusal(ProgramEndRefusal());
     return true;
 }
 

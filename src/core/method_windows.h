@@ -72,13 +72,17 @@ private:
 // it stays until the window's next run-end estimate (the run rewrites panel 1 every second). Never
 // a box: the run waits underneath whatever the operator's click opened, until it is closed.
 void ShowRefusal(MethodWindow& window, const QString& reason);
-// The same where no method window is there to hold it: panel 1 only.
+// The same where the refused part has no method window of its own: panel 1, and while a series
+// or a start owns the automat (SeriesBeingMeasured) the running series' window's status bar.
 void ShowRefusal(const QString& reason);
 
-// True, and the operator told why, while a series or a start owns the automat
-// (SeriesBeingMeasured): panel 1, and the running series' window's status bar, where the reason
-// stays while the run rewrites panel 1.
+// True, and the operator told why (ShowRefusal), while a series or a start owns the automat.
 bool RefusedDuringSeries(const QString& reason);
+
+// True, and the operator told why (ShowRefusal of ProgramEndRefusal), once the program is ending
+// (ProgramEndBegun): no start, no command the operator asks for and no window that can send one
+// begins then. Asked before anything, and again after any question answered meanwhile.
+bool RefusedAsProgramEnds();
 
 // True, and the operator told why (ShowRefusal), when `window` is the one whose series or start
 // owns the automat: the run writes into its grid and saves it after every dish, so it may not

@@ -28,10 +28,8 @@ void SwitchUpsTimerByPowerSource();
 // not move. Then the UPS timer follows the power source.
 void CheckUpsDuringRun();
 
-// True from the power-failure shutdown's start on: the program is ending, and no start (a
-// series, a plateau by hand, the service menu's count) may take the line from the countdown or
-// open a prompt. Each start asks it before anything, and again after any question it asked
-// meanwhile.
+// True from the power-failure shutdown's start on: one of the ways the program ends
+// (ProgramEndBegun), which the starts ask; alone it tells the shutdown from the exit.
 bool ShutdownBegun();
 
 // The program is ending: the exit has been answered "Áno" (Program::ExitConfirmed) or the

@@ -184,7 +184,8 @@ struct LinkState {
     // its record has not been asked for: the transfer goes out and comes whole whatever stop
     // stands or comes meanwhile, since the count is complete. A start clears it.
     bool RecordOwed = false;
-    // The automat has echoed a probe since the program started.
+    // The automat has echoed a probe since the program started, on the port in use: the port
+    // dialog clears it when it changes the port.
     bool AnsweredSinceStart = false;
     // The supplies that may hold a high voltage above the exit's 10 V: marked when such a
     // voltage goes out to one, cleared once a command of 10 V or less to it is answered. An exit

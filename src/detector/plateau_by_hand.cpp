@@ -3,7 +3,6 @@
 #include "core/config_file.h"
 #include "core/conversions.h"
 #include "core/method_windows.h"
-#include "core/power_status.h"
 #include "core/program.h"
 #include "core/typed_value.h"
 #include "detector/plateau_point.h"
@@ -170,7 +169,7 @@ bool RefusedHvDuringSeries() {
 }
 
 void MeasurePlateauByHand(PlateauChannel channel, const HandPlateauRange& range, qint16 seconds) {
-    if (ShutdownBegun() || RefusedHvDuringSeries()) {
+    if (RefusedAsProgramEnds() || RefusedHvDuringSeries()) {
         return;
     }
     Program& p = program();

@@ -38,8 +38,8 @@ std::variant<qint16, QString> ReadHandPlateauTime(const QString& typed);
 // hand's STOP would end its count.
 bool RefusedHvDuringSeries();
 
-// Measures the plateau; does nothing once the power-failure shutdown has begun (ShutdownBegun),
-// and is refused first, before it touches anything, while a series or a start owns the automat
+// Measures the plateau; refused first, before it touches anything, once the program is ending
+// (RefusedAsProgramEnds) and while a series or a start owns the automat
 // (RefusedHvDuringSeries). A step below 1, or a range outside the HV the detector
 // may take (from 0 V, within the "Hranice VN" pairs of its kind when any is usable), is refused
 // with a message: nothing goes to the automat and the plateau held, its view, its range and

@@ -6,7 +6,6 @@
 #include "core/method_catalogue.h"
 #include "core/method_windows.h"
 #include "core/numbers.h"
-#include "core/power_status.h"
 #include "core/program.h"
 #include "core/service_mode.h"
 #include "detector/evaluate_plateau.h"
@@ -35,8 +34,12 @@ PlateauView& view() {
     return program().plateau.view;
 }
 
-// A stop left standing by a finished plateau measurement would keep the HV off the line.
+// A stop left standing by a finished plateau measurement would keep the HV off the line. The
+// program may have begun to end while the HV was asked.
 void sendHv(Command command, qint16 volts) {
+    if (RefusedAsProgramEnds()) {
+        return;
+    }
     program().run.RunState = 0;
     SendAutomatCommandValue(command, volts);
 }
@@ -51,7 +54,7 @@ void sendMainHv(qint16 volts) {
 
 // The series' refusal comes before the service-mode box: a box would hold the run.
 void start() {
-    if (ShutdownBegun() || RefusedHvDuringSeries()) {
+    if (RefusedAsProgramEnds() || RefusedHvDuringSeries()) {
         return;
     }
     if (!IsServiceMode()) {
@@ -158,7 +161,7 @@ bool askHv(const QString& which, qint16 volts) {
 }
 
 void analyse() {
-    if (RefusedHvDuringSeries()) {
+    if (RefusedAsProgramEnds() || RefusedHvDuringSeries()) {
         return;
     }
     // The working point it finds is offered to the detectors, so the configuration has to hold
@@ -209,7 +212,7 @@ void setWorkingPoint() {
     Program& p = program();
     PlateauState& plateau = p.plateau;
     AutomatConfig& config = p.config;
-    if (RefusedHvDuringSeries()) {
+    if (RefusedAsProgramEnds() || RefusedHvDuringSeries()) {
         return;
     }
     if (config.MethodId == 8) {
@@ -279,7 +282,8 @@ void setWorkingPoint() {
             QStringLiteral(" [1/(Bq.s)]"),
         p.DialogTitle, MsgIcon::Question, MsgButtons::YesNo);
     p.DialogAnswer = QString::number(static_cast<int>(answer));
-    if (answer != MsgAnswer::Yes) {
+    // Nothing of it is kept once the program has begun to end meanwhile.
+    if (answer != MsgAnswer::Yes || RefusedAsProgramEnds()) {
         return;
     }
     // The working point is this plateau's: AUTOMAT.CFG gets its secondary HV and the program its

@@ -1,6 +1,7 @@
 #include "dialogs/serial_port_dialog.h"
 
 #include "core/config_file.h"
+#include "core/method_windows.h"
 #include "core/program.h"
 #include "core/service_mode.h"
 #include "dialogs/dialog_keys.h"
@@ -158,11 +159,18 @@ QString frm_port::chosenSettings() const {
 // Every step runs whatever the one before it did: the choice is stored even when the line
 // cannot take it.
 void frm_port::MyButton1_Click() {
+    // The line is the way out's once the program is ending.
+    if (RefusedAsProgramEnds()) {
+        reject();
+        return;
+    }
     Program& p = program();
     const auto port = static_cast<qint16>(cboPort->currentData().toInt());
     if (port != p.config.CommPortNumber) {
-        // Another line, or none: what the link knew of a count is not of this automat.
+        // Another line, or none: what the link knew of a count, and that the automat answered,
+        // are not of this automat.
         p.link.Count = AutomatCount::None;
+        p.link.AnsweredSinceStart = false;
     }
     p.config.CommPortNumber = port;
     p.config.CommSettings = chosenSettings();

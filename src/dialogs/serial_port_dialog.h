@@ -8,7 +8,8 @@
 
 // The serial port dialog "Nastavenie komunikácie RS232" (frm_port): the port that leads to the
 // automat and, in service mode only, the line settings. Ok applies the choice to the line at
-// once and writes the configuration; "&Zavrieť" and Esc change nothing.
+// once and writes the configuration; "&Zavrieť" and Esc change nothing, and so does Ok once the
+// program is ending (RefusedAsProgramEnds): the line is the way out's then.
 
 // The pieces of a settings text such as "9600,o,8,1" or "2400,n,8,1.5", cut at the positions
 // the old dialog used: the speed is everything before the last three fields.

@@ -1,6 +1,8 @@
 #include "mainwindow/mdi_automat.h"
 
 #include "core/helpers.h"
+#include "core/method_windows.h"
+#include "core/power_status.h"
 #include "core/program.h"
 #include "detector/windows/form3.h"
 #include "detector/windows/mca01.h"
@@ -492,11 +494,17 @@ void MDIautomat::m1_Click(qint16 index) {
             appDialogs().showModal(dialog);
             break;
         }
+        // Both change what the way out uses (the detector's supplies, the line), and a dialog
+        // standing would hold its last commands.
         case 3:
-            showModal<cfgauto>(this);
+            if (!RefusedAsProgramEnds()) {
+                showModal<cfgauto>(this);
+            }
             break;
         case 4:
-            showModal<frm_port>(this);
+            if (!RefusedAsProgramEnds()) {
+                showModal<frm_port>(this);
+            }
             break;
         case 7:
             close();
@@ -659,6 +667,10 @@ void MDIautomat::gr3_Click() {
 }
 
 void MDIautomat::m21_Click(qint16 index) {
+    // Nothing to close: no menu opens again once the program is ending.
+    if (ServiceItemRefusedAsProgramEnds(index)) {
+        return;
+    }
     Program& p = program();
     ServiceOutcome outcome = ServiceOutcome::Done;
     const int unansweredStops = UnansweredStopMark();
@@ -721,7 +733,7 @@ void MDIautomat::m21_Click(qint16 index) {
 template <class Dialog>
 ServiceOutcome MDIautomat::showServiceDialog() {
     if (const auto refusal = ServiceCommandRefusal()) {
-        program().statusBar.setText(1, *refusal);
+        ShowRefusal(*refusal);
         return ServiceOutcome::Refused;
     }
     Dialog dialog(this);
@@ -731,10 +743,10 @@ ServiceOutcome MDIautomat::showServiceDialog() {
 
 void MDIautomat::closeServiceItem(qint16 index, ServiceOutcome outcome) {
     Program& p = program();
-    // After a power failure the program is ending: no menu opens over the countdown. A stop held
-    // until the command in flight has its answer keeps its notice in panel 1, and no menu stands
-    // over it: the operator is to read that the stop was taken.
-    if (p.powerSupervision.shutdownStarted || !p.link.HeldStops.empty()) {
+    // Once the program is ending no menu opens over the countdown or the exit. A stop held until
+    // the command in flight has its answer keeps its notice in panel 1, and no menu stands over
+    // it: the operator is to read that the stop was taken.
+    if (ProgramEndBegun() || !p.link.HeldStops.empty()) {
         return;
     }
     if (index != kServiceWorkingPoint && index != kServiceTransfer) {

@@ -3,6 +3,7 @@
 #include "core/config_file.h"
 #include "core/helpers.h"
 #include "core/method_layout.h"
+#include "core/method_windows.h"
 #include "core/numbers.h"
 #include "core/power_status.h"
 #include "core/program.h"
@@ -18,6 +19,7 @@ namespace {
 
 const QString kShuttingDown =
     QStringLiteral("Servisný príkaz nebol vyslaný: po výpadku napájania sa program ukončuje.");
+const QString kExiting = QStringLiteral("Servisný príkaz nebol vyslaný: program sa ukončuje.");
 const QString kRunning = QStringLiteral("Servisný príkaz nebol vyslaný: prebieha meranie.");
 const QString kLineBusy = QStringLiteral(
     "Servisný príkaz nebol vyslaný: automat ešte neodpovedal na predchádzajúci príkaz.");
@@ -82,31 +84,18 @@ bool runInProgress(const Program& p) {
     return SeriesBeingMeasured() || p.plateau.PlateauRunActive != 0;
 }
 
-void setPanel1(const QString& text) {
-    program().statusBar.setText(1, text);
-}
+constexpr qint16 kStopItem = 7;
 
 bool refusedNow() {
     if (const auto refusal = ServiceCommandRefusal()) {
-        setPanel1(*refusal);
+        ShowRefusal(*refusal);
         return true;
     }
     return false;
 }
 
-// "&5" (a count's time) and "&6-Štart" begin a count: none once the power-failure shutdown has
-// begun, whose countdown keeps the line for its own STOP and dish move.
-bool refusedStart() {
-    if (ShutdownBegun()) {
-        setPanel1(kShuttingDown);
-        return true;
-    }
-    return refusedNow();
-}
-
 ServiceOutcome enterValue(const ValueEntryItem& item) {
-    const bool beginsCount = item.value == ServiceValue::MeasuringTime;
-    if (beginsCount ? refusedStart() : refusedNow()) {
+    if (refusedNow()) {
         return ServiceOutcome::Refused;
     }
     Program& p = program();
@@ -117,8 +106,9 @@ ServiceOutcome enterValue(const ValueEntryItem& item) {
     if (p.DialogAnswer.isEmpty()) {
         return ServiceOutcome::Done;
     }
-    // The power may have failed while the time was asked: it is neither stored nor sent.
-    if (beginsCount && refusedStart()) {
+    // The exit may have been confirmed, the power failed or a series started while the value
+    // was asked: a value that would not go out is not stored either.
+    if (refusedNow()) {
         return ServiceOutcome::Refused;
     }
     const auto read = ReadServiceValue(p.DialogAnswer, item.value, p.config);
@@ -170,7 +160,7 @@ ServiceOutcome showLastDishSpectrum() {
 }
 
 ServiceOutcome startCount() {
-    if (refusedStart()) {
+    if (refusedNow()) {
         return ServiceOutcome::Refused;
     }
     const std::optional<CommandEnd> end = SendServiceCommand(Command::StartCount);
@@ -201,6 +191,9 @@ std::optional<ValueRange> hull(std::initializer_list<AutomatConfig::HvRange> pai
 
 std::optional<QString> ServiceCommandRefusal() {
     const Program& p = program();
+    if (ProgramEndBegun()) {
+        return ShutdownBegun() ? kShuttingDown : kExiting;
+    }
     if (runInProgress(p)) {
         return kRunning;
     }
@@ -287,7 +280,7 @@ std::optional<ServiceOutcome> RunServiceItem(qint16 index) {
             return transferIntoSpectrumWindow();
         case 6:
             return startCount();
-        case 7: {
+        case kStopItem: {
             // Also inside a running count's wait: this is the item that stops it. Inside
             // another exchange (a probe, an answer, a record, STOP's own wait) its STOP would
             // read that exchange's bytes as its answer: it is held until the answer is there.
@@ -305,6 +298,10 @@ std::optional<ServiceOutcome> RunServiceItem(qint16 index) {
         default:
             return std::nullopt;
     }
+}
+
+bool ServiceItemRefusedAsProgramEnds(qint16 index) {
+    return index != kStopItem && ProgramEndBegun() && refusedNow();
 }
 
 void SetEfficiencyNoticeWaits(bool waits) {
@@ -325,7 +322,7 @@ bool SetMethodOffered(const MethodSwitch& method, bool offered) {
     Program& p = program();
     // A run writes into its window and finds its keys by MethodId: neither may change under it.
     if (runInProgress(p)) {
-        setPanel1(kMethodsDuringRun);
+        ShowRefusal(kMethodsDuringRun);
         return false;
     }
     if (!offered) {

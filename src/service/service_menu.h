@@ -18,13 +18,15 @@
 // busy, or whose command failed, leaves panel 1 with the reason.
 enum class ServiceOutcome { Done, Refused, Failed };
 
-// Why no service command may go out now: a series run, a start key or a plateau measurement
-// is running, or another command is waiting for its answer (its exchange would interleave with
-// ours on the one line). Nothing when one may.
+// Why no service command may go out now: the program is ending (ProgramEndBegun; the reason
+// names the power failure or the exit), a series run, a start key or a plateau measurement is
+// running, or another command is waiting for its answer (its exchange would interleave with ours
+// on the one line). Nothing when one may.
 std::optional<QString> ServiceCommandRefusal();
 
 // A service command through SendAutomatCommand. Refused while ServiceCommandRefusal gives a
-// reason, which panel 1 then shows, and nothing is sent. A stop left standing by an earlier
+// reason, which panel 1 then shows (and, during a series, its window's status bar: ShowRefusal),
+// and nothing is sent. A stop left standing by an earlier
 // command (RunState 2 outside a run) is cleared first: it would keep every later service
 // command off the line.
 std::optional<CommandEnd> SendServiceCommand(Command command, qint16 valueHigh = 0,
@@ -54,10 +56,15 @@ std::variant<qint16, QString> ReadServiceValue(const QString& answer, ServiceVal
 
 // Runs the logic of the service items that need no window of their own: 1 conveyor
 // initialisation, 3, 5, 8, 9 value entries, 4 transfer into the spectrum window, 6 start,
-// 7 stop, 30 spectrum of the last dish. Nothing for any other index. The items that begin a
-// count, 5 and 6, do nothing but say why in panel 1 once the power-failure shutdown has begun
-// (ShutdownBegun), asked before the value's prompt and again after it.
+// 7 stop, 30 spectrum of the last dish. Nothing for any other index. An item that sends is
+// refused with ServiceCommandRefusal's reason before anything, a value entry again after its
+// prompt: a value that would not go out is not stored.
 std::optional<ServiceOutcome> RunServiceItem(qint16 index);
+
+// Once the program is ending (ProgramEndBegun) no service item acts but "&7-Stop": the others
+// send a command or open a window that would stand over the way out. True, and the reason shown,
+// when `index` is refused so.
+bool ServiceItemRefusedAsProgramEnds(qint16 index);
 
 // Item 33: the efficiency notices of the runs wait for the operator's answer (true) or show
 // for 5 s; written to AUTOMAT.CFG at once.

@@ -192,6 +192,17 @@ TEST_F(StartupTest, YesToThePortQuestionShowsThePortDialogAndProbesAgain) {
     EXPECT_EQ(decodeConfig(file.readAll()).CommPortNumber, 0);
 }
 
+// The exit answered "Áno" while the port question stood: its Yes opens no port dialog.
+TEST_F(StartupTest, YesToThePortQuestionAfterTheExitsAnoOpensNoPortDialog) {
+    automat.silent = true;
+    p.dialogs.answer(MsgAnswer::Yes);
+    p.dialogs.onMessage = [this](const ScriptedDialogs::Call&) { p->ExitConfirmed = true; };
+    ASSERT_EQ(start(StartConfig(1, 1, 5)), 0);
+    EXPECT_EQ(p.dialogs.calls.size(), 1u);
+    EXPECT_EQ(p->config.CommPortNumber, 1);
+    EXPECT_EQ(std::count(p.serial.writes.begin(), p.serial.writes.end(), "U"), 4);
+}
+
 TEST_F(StartupTest, AnIdentificationThatFailsTwiceIsReportedAndStartUpGoesOn) {
     automat.refuse = {0x03};
     ASSERT_EQ(start(StartConfig(1, 2, 5)), 0);

@@ -346,16 +346,21 @@ TEST_F(HandPlateau, ANewPlateauLeavesNoStripOrSelectorOfTheLast) {
 }
 
 // A range refused leaves the plateau held, its view, its range, its time and RunState as they
-// were. Once the power-failure shutdown has begun a good range is not measured either, and
-// nothing is said: the line and the screen are the countdown's.
+// were. Once the program is ending (the power-failure shutdown begun, the exit answered "Áno") a
+// good range is not measured either, and no box is shown: the line and the screen are the way
+// out's. Panel 1 names the exit or the power failure.
 TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {
     const QString limits = QStringLiteral("Sú zle zadané hranice merania VN !");
+    const auto powerFails = [] { PowerFailureShutdown(); };
+    const auto exitConfirmed = [] { program().ExitConfirmed = true; };
+    const char* const power = "Po výpadku napájania sa program ukončuje, nič nové sa už nespustí.";
     const struct {
         PlateauChannel channel;
         qint16 min;
         qint16 max;
         bool rangeShown;
-        bool shutdownBegun = false;
+        void (*end)() = nullptr;  // the program's end begun before
+        const char* panel = "";
     } cases[] = {
         {PlateauChannel::Main, 500, 580, false},       // step 0
         {PlateauChannel::Main, 900, 500, false},       // MAX below MIN
@@ -363,8 +368,10 @@ TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {
         {PlateauChannel::Main, 500, 9999, true},       // beyond the proportional pairs
         {PlateauChannel::Secondary, 50, 1500, true},   // below the secondary MIN
         {PlateauChannel::Secondary, 200, 4500, true},  // the main range on the secondary
-        {PlateauChannel::Main, 500, 4000, false, true},
-        {PlateauChannel::Secondary, 200, 1500, false, true},
+        {PlateauChannel::Main, 500, 4000, false, powerFails, power},
+        {PlateauChannel::Secondary, 200, 1500, false, powerFails, power},
+        {PlateauChannel::Main, 500, 4000, false, exitConfirmed,
+         "Program sa ukončuje, nič nové sa už nespustí."},
     };
     for (const auto& c : cases) {
         TestProgram fresh;
@@ -381,8 +388,8 @@ TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {
         held.view.point(1).series[0] = 345.0F;
         fresh->counts.MeasuringTime = 7;
         fresh->run.RunState = 2;  // a stop left standing by an earlier plateau
-        if (c.shutdownBegun) {
-            PowerFailureShutdown();
+        if (c.end != nullptr) {
+            c.end();
         }
         MeasurePlateauByHand(c.channel, HandPlateauRangeOf(c.min, c.max), 10);
         EXPECT_TRUE(freshLine.requests.empty()) << c.min << ".." << c.max;
@@ -394,8 +401,9 @@ TEST(HandPlateauLimits, BadLimitsAreRefusedBeforeAnythingIsSent) {
         EXPECT_EQ(fresh->counts.MeasuringTime, 7) << "the held plateau's time stays";
         EXPECT_EQ(fresh->run.RunState, 2) << c.min << ".." << c.max;
         const auto messages = fresh.dialogs.messages();
-        if (c.shutdownBegun) {
+        if (c.end != nullptr) {
             EXPECT_TRUE(messages.empty()) << c.min << ".." << c.max;
+            EXPECT_EQ(fresh->statusBar.text(1), QString::fromUtf8(c.panel));
             continue;
         }
         ASSERT_EQ(messages.size(), 1u) << c.min << ".." << c.max;

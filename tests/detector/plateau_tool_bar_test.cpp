@@ -78,7 +78,8 @@ TEST(PlateauFileFilter, ByMethod) {
 // "start" opens the plateau measurement in service mode, and not while a series or its start
 // owns the automat: the HV and the counting time are the series' own, and the refusal goes to
 // panel 1, whatever the service mode, since a box would hold the series under it. Once the
-// power-failure shutdown has begun it opens nothing and says nothing.
+// program is ending (the exit answered "Áno", the power-failure shutdown begun) it opens
+// nothing either, and says why in panel 1, naming the exit or the power failure.
 TEST_F(PlateauKeys, StartOpensNothingOutsideServiceModeNorDuringASeries) {
     ServiceCodeVariable code(QByteArray("ABCDE"));
     int opened = 0;
@@ -109,14 +110,28 @@ TEST_F(PlateauKeys, StartOpensNothingOutsideServiceModeNorDuringASeries) {
     }
     t->run.StartActive = false;
 
-    t->config.ServiceCodeField = QStringLiteral("ABCDE");
-    PowerFailureShutdown();
-    for (const char* code : {"ABCDE", ""}) {
-        SCOPED_TRACE(code);
-        t->config.ServiceCodeField = QString::fromLatin1(code);
-        PlateauToolKey("start");
-        EXPECT_EQ(opened, 1) << "after the shutdown began";
-        EXPECT_EQ(t.dialogs.messages().size(), 1u) << "after the shutdown began";
+    const struct {
+        const char* what;
+        void (*end)();
+        const char* panel;
+    } ends[] = {
+        {"the exit's Áno", [] { program().ExitConfirmed = true; },
+         "Program sa ukončuje, nič nové sa už nespustí."},
+        {"the power failure", [] { PowerFailureShutdown(); },
+         "Po výpadku napájania sa program ukončuje, nič nové sa už nespustí."},
+    };
+    for (const auto& end : ends) {
+        t->config.ServiceCodeField = QStringLiteral("ABCDE");
+        end.end();
+        for (const char* code : {"ABCDE", ""}) {
+            SCOPED_TRACE(std::string(end.what) + ", code " + code);
+            t->config.ServiceCodeField = QString::fromLatin1(code);
+            t->statusBar.setText(1, QString());
+            PlateauToolKey("start");
+            EXPECT_EQ(opened, 1);
+            EXPECT_EQ(t.dialogs.messages().size(), 1u) << "no box once the program is ending";
+            EXPECT_EQ(t->statusBar.text(1), QString::fromUtf8(end.panel));
+        }
     }
 }
 
@@ -606,16 +621,24 @@ TEST_F(Nastav, NoChangesNothing) {
     EXPECT_EQ(t->DialogAnswer, "7");
 }
 
-// A refusal while a series is measured has no title: it goes to panel 1, not into a box, which
-// would hold the series under it.
+// A refusal while a series is measured, or once the program is ending, has no title: it goes to
+// panel 1, not into a box, which would hold the series or the way out under it. The exit
+// answered "Áno" while the working point's question stood keeps the Yes from storing or
+// sending anything. "anal", which sends the HV it finds, is refused alike.
 TEST_F(Nastav, RefusalsLeaveTheStandardsTable) {
+    const auto seriesMeasured = [](Program& p) { p.run.RunActive = true; };
+    const auto exitConfirmed = [](Program& p) { p.ExitConfirmed = true; };
+    const auto powerFailed = [](Program& p) { p.powerSupervision.shutdownStarted = true; };
+    const char* const exit = "Program sa ukončuje, nič nové sa už nespustí.";
     const struct {
         qint16 method;
         qint16 slot;
         float activity;
         const char* text;
-        const char* title;  // of the box; nullptr: panel 1
-        bool seriesMeasured = false;
+        const char* title;                       // of the box; nullptr: panel 1
+        void (*before)(Program&) = nullptr;      // what stands when the key is pressed
+        void (*whileAsked)(Program&) = nullptr;  // what comes while its question stands: Yes
+        const char* key = "nastav";
     } cases[] = {
         {8, 1, 10, "V tejto metóde nie je možné zo servisu nastavovať VN na detektoroch.",
          "QRV3-SK"},
@@ -623,20 +646,36 @@ TEST_F(Nastav, RefusalsLeaveTheStandardsTable) {
         {3, 6, 10, "Aktivita etalóna nie je zadaná !", "Nuklid : 6"},
         {3, 1, 10,
          "Počas merania série nie je možné meniť VN ani čas merania, plato je možné len prezerať.",
-         nullptr, true},
+         nullptr, seriesMeasured},
+        {3, 1, 10, exit, nullptr, exitConfirmed},
+        {3, 1, 10, "Po výpadku napájania sa program ukončuje, nič nové sa už nespustí.", nullptr,
+         powerFailed},
+        {3, 1, 10, exit, nullptr, nullptr, exitConfirmed},
+        {3, 1, 10, exit, nullptr, exitConfirmed, nullptr, "anal"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + ": " + c.text);
         t.dialogs.calls.clear();
         t->statusBar.setText(1, QString());
         t->config.MethodId = c.method;
         t->plateau.CalibrationSlot = c.slot;
         t->config.StandardActivity[0] = c.activity;
-        t->run.RunActive = c.seriesMeasured;
-        PlateauToolKey("nastav");
+        if (c.before != nullptr) {
+            c.before(*t);
+        }
+        if (c.whileAsked != nullptr) {
+            t.dialogs.answer(MsgAnswer::Yes);
+            t.dialogs.onMessage = [this, &c](const ScriptedDialogs::Call&) { c.whileAsked(*t); };
+        }
+        PlateauToolKey(QLatin1String(c.key));
+        t.dialogs.onMessage = nullptr;
         t->run.RunActive = false;
+        t->ExitConfirmed = false;
+        t->powerSupervision.shutdownStarted = false;
         if (c.title == nullptr) {
-            EXPECT_TRUE(t.dialogs.messages().empty()) << c.text;
+            EXPECT_EQ(t.dialogs.messages().size(), c.whileAsked != nullptr ? 1u : 0u);
             EXPECT_EQ(t->statusBar.text(1), QString::fromUtf8(c.text));
+            EXPECT_FALSE(QFile::exists(cfg()));
         } else {
             ASSERT_EQ(t.dialogs.messages().size(), 1u) << c.text;
             EXPECT_EQ(t.dialogs.messages()[0].text, QString::fromUtf8(c.text));

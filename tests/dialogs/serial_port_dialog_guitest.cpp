@@ -112,19 +112,23 @@ TEST(PortDialog, OkStoresThePortAndTheRebuiltSettings) {
         qint16 port;
         const char* stored;
         bool opened;
-        // Another port or none: what the link knew of a count on Com 1 is forgotten.
+        // Another port or none: what the link knew of a count on Com 1, and that the automat
+        // there answered, are forgotten.
         AutomatCount count;
+        bool answered;
     } cases[] = {
-        {"a new port only", "9600,O,8,1", 2, 2, "9600,o,8,1", true, AutomatCount::None},
-        {"Com OFF", "9600,o,8,1", 0, 0, "9600,o,8,1", false, AutomatCount::None},
+        {"a new port only", "9600,O,8,1", 2, 2, "9600,o,8,1", true, AutomatCount::None, false},
+        {"Com OFF", "9600,o,8,1", 0, 0, "9600,o,8,1", false, AutomatCount::None, false},
         {"no parity selected keeps a letter", "9600,x,8,1", 1, 1, "9600,o,8,1", true,
-         AutomatCount::StopUnanswered},
-        {"1.5 stop bits", "2400,n,8,1.5", 1, 1, "2400,n,8,1.5", true, AutomatCount::StopUnanswered},
+         AutomatCount::StopUnanswered, true},
+        {"1.5 stop bits", "2400,n,8,1.5", 1, 1, "2400,n,8,1.5", true, AutomatCount::StopUnanswered,
+         true},
     };
     for (const auto& c : cases) {
         TestProgram p;
         p->config.CommPortNumber = 1;
         p->link.Count = AutomatCount::StopUnanswered;
+        p->link.AnsweredSinceStart = true;
         p.serial.setSettings(QLatin1String(c.settings));
         p.serial.setPortNumber(5);
         p.serial.open();
@@ -140,6 +144,7 @@ TEST(PortDialog, OkStoresThePortAndTheRebuiltSettings) {
         EXPECT_EQ(p.serial.isOpen(), c.opened) << c.name;
         EXPECT_EQ(p.serial.portNumber(), c.opened ? c.port : 5) << c.name;
         EXPECT_EQ(p->link.Count, c.count) << c.name;
+        EXPECT_EQ(p->link.AnsweredSinceStart, c.answered) << c.name;
         const AutomatConfig stored = storedConfig(p);
         EXPECT_EQ(stored.CommPortNumber, c.port) << c.name;
         EXPECT_EQ(stored.CommSettings, QLatin1String(c.stored)) << c.name;
@@ -157,18 +162,36 @@ TEST(PortDialog, SettingsTheLineCannotUseAreReportedAndStoredAllTheSame) {
     EXPECT_EQ(storedConfig(p).CommSettings, QStringLiteral("2400,n,8,1.5"));
 }
 
+// Nor does Ok once the program is ending, which the exit's "Áno" or a power failure may begin
+// while the dialog stands: the line is the way out's, and panel 1 says why.
 TEST(PortDialog, EscAndZavrietChangeNothing) {
     const struct {
         const char* name;
         std::function<void(frm_port&)> close;
+        const char* panel = "";
     } cases[] = {
         {"Zavrieť", [](frm_port& d) { QTest::mouseClick(d.MyButton2, Qt::LeftButton); }},
         {"Esc in the port list", [](frm_port& d) { QTest::keyClick(d.cboPort, Qt::Key_Escape); }},
         {"Esc on Ok", [](frm_port& d) { QTest::keyClick(d.MyButton1, Qt::Key_Escape); }},
+        {"Ok after the exit's Áno",
+         [](frm_port& d) {
+             program().ExitConfirmed = true;
+             QTest::mouseClick(d.MyButton1, Qt::LeftButton);
+         },
+         "Program sa ukončuje, nič nové sa už nespustí."},
+        {"Ok after the power failure",
+         [](frm_port& d) {
+             program().powerSupervision.shutdownStarted = true;
+             QTest::mouseClick(d.MyButton1, Qt::LeftButton);
+         },
+         "Po výpadku napájania sa program ukončuje, nič nové sa už nespustí."},
     };
     for (const auto& c : cases) {
         TestProgram p;
         p->config.CommPortNumber = 1;
+        p->link.AnsweredSinceStart = true;
+        p.serial.setPortNumber(1);
+        p.serial.open();
         frm_port dialog;
         dialog.show();
         dialog.cboPort->setCurrentIndex(4);
@@ -176,6 +199,10 @@ TEST(PortDialog, EscAndZavrietChangeNothing) {
         EXPECT_FALSE(dialog.isVisible()) << c.name;
         EXPECT_EQ(dialog.result(), QDialog::Rejected) << c.name;
         EXPECT_EQ(p->config.CommPortNumber, 1) << c.name;
+        EXPECT_EQ(p.serial.closes, 0) << c.name;
+        EXPECT_TRUE(p.serial.isOpen()) << c.name;
+        EXPECT_TRUE(p->link.AnsweredSinceStart) << c.name;
+        EXPECT_EQ(p->statusBar.text(1), QString::fromUtf8(c.panel)) << c.name;
         EXPECT_FALSE(QFile::exists(QDir(p.dataFolder()).filePath(QStringLiteral("AUTOMAT.CFG"))))
             << c.name;
     }

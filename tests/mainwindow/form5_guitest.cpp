@@ -31,6 +31,19 @@ Form5* shownForm5(MDIautomat& window) {
     return window.findChild<Form5*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+void moveDish5(QDialog& d) {
+    auto& move = static_cast<Posun1&>(d);
+    move.Combo1->setCurrentIndex(5);
+    move.MyButton1->click();
+}
+
+void initialiseTheConveyor(QDialog& d) {
+    auto& service = static_cast<frm_servis&>(d);
+    service.Command1_Click(0);
+    service.Option1[10]->setChecked(true);
+    service.Command1_Click(2);
+}
+
 // Qt's own dialogs in place of the scripted ones while it stands.
 class RealDialogs {
 public:
@@ -78,36 +91,31 @@ TEST(Form5, TheShutdownShowsItAndNothingClosesIt) {
 }
 
 // A window that refuses its own cancel while its work runs (Posun1 while its dish moves, the
-// mechanics service window while its command runs), set to work during the countdown: the
-// countdown closes it as it runs out, however long the work still takes, and the program ends
-// with no such window open. The automat is slow enough for the work to outlast the countdown.
-// "Meranie VN" starts nothing during the countdown: it measures when the power fails, as its
-// first record is asked for, the shutdown's stop ends the measurement, and the window still
-// closes as the countdown runs out.
+// mechanics service window while its command runs, "Meranie VN" while it measures), at work when
+// the power fails, as its command is asked for: the countdown closes it as it runs out, however
+// long the work still takes, and the program ends with no such window open. The automat is slow
+// enough for the work to outlast the countdown. Set to work during the countdown, the window
+// sends nothing (no command the operator asks for goes out once the program is ending), and the
+// countdown closes it all the same.
 TEST(Form5, TheCountdownClosesAWindowThatRefusesItsCancelWhileBusy) {
     const struct {
         const char* name;
         std::function<void(automatsim::Scenario&)> automat;
         std::function<std::unique_ptr<QDialog>()> open;
         std::function<void(QDialog&)> keepBusy;  // returns once the work has ended
-        bool busyBeforeTheFailure = false;
+        qint16 failsAt = 0;  // the command at whose request the power fails; 0: during the
+                             // countdown, 2 s before the window is set to work
     } cases[] = {
         {"Posun1 while its dish moves", [](automatsim::Scenario& s) { s.timing.speed = 0.05; },
-         [] { return std::make_unique<Posun1>(); },
-         [](QDialog& d) {
-             auto& move = static_cast<Posun1&>(d);
-             move.Combo1->setCurrentIndex(5);
-             move.MyButton1->click();
-         }},
+         [] { return std::make_unique<Posun1>(); }, moveDish5, 9},
+        {"Posun1 asked for a dish during the countdown", [](automatsim::Scenario&) {},
+         [] { return std::make_unique<Posun1>(); }, moveDish5},
         {"the mechanics service window while it initialises the conveyor",
          [](automatsim::Scenario& s) { s.timing.speed = 0.05; },
-         [] { return std::make_unique<frm_servis>(); },
-         [](QDialog& d) {
-             auto& service = static_cast<frm_servis&>(d);
-             service.Command1_Click(0);
-             service.Option1[10]->setChecked(true);
-             service.Command1_Click(2);
-         }},
+         [] { return std::make_unique<frm_servis>(); }, initialiseTheConveyor, 8},
+        {"the mechanics service window asked for its service mode during the countdown",
+         [](automatsim::Scenario&) {}, [] { return std::make_unique<frm_servis>(); },
+         initialiseTheConveyor},
         // Its first point's record never comes: the transfer is tried for 15 s, and a stop
         // waits for it.
         {"Meranie VN measuring when the power fails",
@@ -122,7 +130,7 @@ TEST(Form5, TheCountdownClosesAWindowThatRefusesItsCancelWhileBusy) {
              form.Text2->setText(QStringLiteral("1"));
              form.Command1[0]->click();
          },
-         true},
+         7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,16 +159,21 @@ TEST(Form5, TheCountdownClosesAWindowThatRefusesItsCancelWhileBusy) {
                 closedAt = t.clock.elapsed();
             }
         });
-        if (c.busyBeforeTheFailure) {
-            line.onRequest = [&t, asked = false](const QByteArray& bytes) mutable {
-                if (!asked && bytes[0] == SimulatedLine::codeByte(7)) {
+        std::size_t sentBeforeTheFailure = 0;
+        if (c.failsAt != 0) {
+            line.onRequest = [&t, failsAt = SimulatedLine::codeByte(c.failsAt),
+                              asked = false](const QByteArray& bytes) mutable {
+                if (!asked && bytes[0] == failsAt) {
                     asked = true;
                     t.clock.at(t.clock.elapsed() + 0.5, [] { PowerFailureShutdown(); });
                 }
             };
             t.clock.at(0.5, [&] { c.keepBusy(*window); });
         } else {
-            t.clock.at(1.0, [] { PowerFailureShutdown(); });
+            t.clock.at(1.0, [&] {
+                sentBeforeTheFailure = line.requests.size();
+                PowerFailureShutdown();
+            });
             t.clock.at(3.0, [&] { c.keepBusy(*window); });
         }
         // The program's clock goes on under the window's own loop; a window left open at the end
@@ -181,6 +194,13 @@ TEST(Form5, TheCountdownClosesAWindowThatRefusesItsCancelWhileBusy) {
         EXPECT_EQ(t.desktop.endedWith, std::vector<int>{0});
         ASSERT_GT(ranOutAt, 0);
         EXPECT_NEAR(closedAt, ranOutAt, 0.01);
+        if (c.failsAt == 0) {
+            // The countdown's own dish move alone.
+            EXPECT_EQ(std::vector<QByteArray>(
+                          line.requests.begin() + static_cast<std::ptrdiff_t>(sentBeforeTheFailure),
+                          line.requests.end()),
+                      std::vector<QByteArray>{QByteArray::fromHex("710000")});
+        }
     }
 }
 

@@ -551,6 +551,28 @@ TEST_F(MainWindowTest, TheSystemMenusDialogs) {
     EXPECT_EQ(p.dialogs.calls[1].kind, ScriptedDialogs::Kind::Modal);
     EXPECT_EQ(p.dialogs.calls[2].objectName, QStringLiteral("cfgauto"));
     EXPECT_TRUE(window->isVisible());
+
+    // Once the program is ending neither the port nor the automat's configuration opens: each
+    // changes what the way out uses, and would hold its last commands while it stood.
+    const struct {
+        void (*end)(Program&);
+        const char* panel;
+    } ends[] = {
+        {[](Program& q) { q.ExitConfirmed = true; },
+         "Program sa ukončuje, nič nové sa už nespustí."},
+        {[](Program& q) { q.powerSupervision.shutdownStarted = true; },
+         "Po výpadku napájania sa program ukončuje, nič nové sa už nespustí."},
+    };
+    for (const auto& end : ends) {
+        end.end(*p);
+        for (const qint16 item : {3, 4}) {
+            SCOPED_TRACE(end.panel);
+            p->statusBar.setText(1, QString());
+            window->m1_Click(item);
+            EXPECT_EQ(p.dialogs.calls.size(), 3u) << item;
+            EXPECT_EQ(p->statusBar.text(1), QString::fromUtf8(end.panel)) << item;
+        }
+    }
 }
 
 TEST_F(MainWindowTest, TheSettingsItemsOpenTheirDialogs) {

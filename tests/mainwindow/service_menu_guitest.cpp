@@ -2,6 +2,7 @@
 // transfer's room for the spectrum, the efficiency-notice switch and the method switches with
 // the configuration they write, also across a restart.
 #include "mainwindow/mdi_automat.h"
+#include "mainwindow/menu_tables.h"
 
 #include "app/automat_double.h"
 #include "app/exit_sequence.h"
@@ -91,16 +92,27 @@ TEST(ServiceMenu, EveryItemEndsWithTheMenuOpenedAgainAndServisInPanel1) {
         {33, {}, true, "SERVIS"},
         {34, [](TestProgram& p) { p.dialogs.closeModal(); }, true, "SERVIS"},
         {3, [](TestProgram& p) { p.dialogs.closeModal(); }, true, "SERVIS"},
-        {3, [](TestProgram& p) { p->run.RunActive = true; }, true,
-         "Servisný príkaz nebol vyslaný: prebieha meranie."},
+        // A series' refusal also stays in its window's status bar.
+        {3,
+         [](TestProgram& p) {
+             p->run.RunActive = true;
+             p->run.SeriesWindow = QStringLiteral("Mereni4");
+         },
+         true, "Servisný príkaz nebol vyslaný: prebieha meranie."},
         {2, [](TestProgram& p) { p->link.CommandInProgress = true; }, true,
          "Servisný príkaz nebol vyslaný: automat ešte neodpovedal na predchádzajúci príkaz."},
-        {11, [](TestProgram& p) { p->run.StartActive = true; }, true,
-         "Servisný príkaz nebol vyslaný: prebieha meranie."},
+        {11,
+         [](TestProgram& p) {
+             p->run.StartActive = true;
+             p->run.SeriesWindow = QStringLiteral("Mereni4");
+         },
+         true, "Servisný príkaz nebol vyslaný: prebieha meranie."},
         // With a port and an automat that does not answer, the probe's report stays.
         {1, [](TestProgram& p) { p->config.CommPortNumber = 1; }, true, "Neprišla odpoveď !"},
         // Once a power failure's shutdown has begun, no menu opens over its countdown.
         {7, [](TestProgram& p) { p->powerSupervision.shutdownStarted = true; }, false, "Stav QRV3"},
+        // Nor over the exit once it was answered "Áno".
+        {7, [](TestProgram& p) { p->ExitConfirmed = true; }, false, "Stav QRV3"},
         // "&7-Stop" while a record comes: the stop is held until it is whole, and nothing stands
         // over its notice meanwhile.
         {7,
@@ -114,10 +126,15 @@ TEST(ServiceMenu, EveryItemEndsWithTheMenuOpenedAgainAndServisInPanel1) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         ServiceWindowRig r;
+        MethodWindow& beta = r.p->methodWindows.get(QStringLiteral("Mereni4"));
+        beta.setStatusText(QStringLiteral("odhad"));
         if (c.before) {
             c.before(r.p);
         }
         r.window->m21_Click(c.item);
+        EXPECT_EQ(beta.statusText(), r.p->run.SeriesWindow == beta.name()
+                                         ? QString::fromUtf8(c.panel)
+                                         : QStringLiteral("odhad"));
         const std::vector<FakeDesktop::Keys>& keys = r.p.desktop.sentKeys;
         if (c.reopens) {
             ASSERT_EQ(keys.size(), 1u);
@@ -128,6 +145,48 @@ TEST(ServiceMenu, EveryItemEndsWithTheMenuOpenedAgainAndServisInPanel1) {
         }
         EXPECT_EQ(r.p->statusBar.text(1), QString::fromUtf8(c.panel));
         EXPECT_EQ(r.p.dialogs.scriptLeft(), 0u);
+    }
+}
+
+// Once the program is ending (the exit answered "Áno", or the power-failure shutdown begun) no
+// item acts but "&7-Stop": none opens a prompt, a dialog or a window, sends anything, writes the
+// configuration or opens the menu again, and panel 1 names the exit or the power failure.
+TEST(ServiceMenu, OnceTheProgramIsEndingNoItemButTheStopActs) {
+    const struct {
+        const char* what;
+        void (*end)(Program&);
+        const char* panel;
+    } ends[] = {
+        {"the exit's Áno", [](Program& p) { p.ExitConfirmed = true; },
+         "Servisný príkaz nebol vyslaný: program sa ukončuje."},
+        {"the power failure", [](Program& p) { p.powerSupervision.shutdownStarted = true; },
+         "Servisný príkaz nebol vyslaný: po výpadku napájania sa program ukončuje."},
+    };
+    for (const auto& end : ends) {
+        for (const ServiceMenuEntry& entry : kServiceMenu) {
+            if (entry.caption == nullptr || entry.index == 7) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(end.what) + ", " + entry.caption);
+            ServiceWindowRig r;
+            r.p->config.CommPortNumber = 1;
+            const AutomatConfig before = r.p->config;
+            const auto shown = [&r] {
+                const auto subs = r.window->mdiArea()->subWindowList();
+                return std::count_if(subs.begin(), subs.end(),
+                                     [](const QMdiSubWindow* sub) { return sub->isVisible(); });
+            };
+            const auto shownBefore = shown();
+            end.end(*r.p);
+            r.window->m21_Click(entry.index);
+            EXPECT_TRUE(r.p.dialogs.calls.empty());
+            EXPECT_TRUE(r.p.serial.writes.empty());
+            EXPECT_TRUE(r.p.desktop.sentKeys.empty()) << "the menu opened again";
+            EXPECT_EQ(shown(), shownBefore);
+            EXPECT_FALSE(QFile::exists(configPath(r.p)));
+            EXPECT_EQ(encodeConfig(r.p->config), encodeConfig(before));
+            EXPECT_EQ(r.p->statusBar.text(1), QString::fromUtf8(end.panel));
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -482,25 +483,51 @@ TEST(ServiceCommands, ACountAfterAStoppedOneRunsOnTheTimeLastSet) {
     EXPECT_EQ(shownTimes, (std::vector<QString>{QStringLiteral("3"), QStringLiteral("100")}));
 }
 
+// Refused while a run or a command is busy, and once the program is ending (whatever else is
+// busy then): the reason in panel 1 and, while a series or its start owns the automat, in the
+// series window's status bar too, where the run does not rewrite it every second.
 TEST(ServiceCommands, NothingGoesOutWhileARunOrACommandIsBusy) {
     const struct {
         const char* busy;
         std::function<void(Program&)> make;
         const char* panel;
+        const char* seriesWindow = "";  // whose status bar also shows the refusal
     } cases[] = {
-        {"series run", [](Program& p) { p.run.RunActive = true; },
-         "Servisný príkaz nebol vyslaný: prebieha meranie."},
-        {"start key", [](Program& p) { p.run.StartActive = true; },
-         "Servisný príkaz nebol vyslaný: prebieha meranie."},
+        {"series run",
+         [](Program& p) {
+             p.run.RunActive = true;
+             p.run.SeriesWindow = QStringLiteral("Mereni4");
+         },
+         "Servisný príkaz nebol vyslaný: prebieha meranie.", "Mereni4"},
+        {"start key",
+         [](Program& p) {
+             p.run.StartActive = true;
+             p.run.SeriesWindow = QStringLiteral("Mereni1");
+         },
+         "Servisný príkaz nebol vyslaný: prebieha meranie.", "Mereni1"},
         {"plateau", [](Program& p) { p.plateau.PlateauRunActive = -1; },
          "Servisný príkaz nebol vyslaný: prebieha meranie."},
         {"command", [](Program& p) { p.link.CommandInProgress = true; },
          "Servisný príkaz nebol vyslaný: automat ešte neodpovedal na predchádzajúci príkaz."},
+        {"the exit's Áno", [](Program& p) { p.ExitConfirmed = true; },
+         "Servisný príkaz nebol vyslaný: program sa ukončuje."},
+        {"the exit's Áno while a series ends",
+         [](Program& p) {
+             p.ExitConfirmed = true;
+             p.run.RunActive = true;
+             p.run.SeriesWindow = QStringLiteral("Mereni4");
+         },
+         "Servisný príkaz nebol vyslaný: program sa ukončuje.", "Mereni4"},
+        {"the power failure", [](Program& p) { p.powerSupervision.shutdownStarted = true; },
+         "Servisný príkaz nebol vyslaný: po výpadku napájania sa program ukončuje."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.busy);
         ServiceRig r;
         Program& p = *r.t;
+        for (const char* name : {"Mereni1", "Mereni4"}) {
+            p.methodWindows.get(QLatin1String(name)).setStatusText(QStringLiteral("odhad"));
+        }
         c.make(p);
         p.run.RunState = 2;
         p.run.CurrentDishNo = 7;
@@ -516,6 +543,12 @@ TEST(ServiceCommands, NothingGoesOutWhileARunOrACommandIsBusy) {
         MechanicsService mechanics;
         mechanics.switchOn();
         EXPECT_FALSE(mechanics.serviceModeOn());
+        for (const char* name : {"Mereni1", "Mereni4"}) {
+            EXPECT_EQ(p.methodWindows.get(QLatin1String(name)).statusText(),
+                      std::string_view(name) == c.seriesWindow ? QString::fromUtf8(c.panel)
+                                                               : QStringLiteral("odhad"))
+                << name;
+        }
 
         EXPECT_TRUE(r.t.serial.writes.empty());
         EXPECT_TRUE(r.t.dialogs.calls.empty()) << "no value is asked for";
@@ -526,19 +559,34 @@ TEST(ServiceCommands, NothingGoesOutWhileARunOrACommandIsBusy) {
     }
 }
 
-// Once the power-failure shutdown has begun neither "&5" nor "&6-Štart" begins a count: chosen
-// after it, the item asks nothing and sends nothing; a counting time typed as the power fails is
-// neither stored nor sent. The line is the countdown's, for its own STOP and dish move.
-TEST(ServiceCommands, NoCountBeginsOnceThePowerFailed) {
+// Once the program is ending (the power-failure shutdown begun, or the exit answered "Áno") no
+// item sends: chosen after it, the item asks nothing and sends nothing; a value typed as the
+// program begins to end is neither stored nor sent. The line is the way out's, for its own STOP,
+// dish move or 10 V.
+TEST(ServiceCommands, NothingGoesOutOnceTheProgramIsEnding) {
+    struct End {
+        void (*begin)();
+        const char* panel;
+        qint16 runState;  // the shutdown's stop stands; the exit's "Áno" alone sets none
+    };
+    const End power{[] { PowerFailureShutdown(); },
+                    "Servisný príkaz nebol vyslaný: po výpadku napájania sa program ukončuje.", 2};
+    const End exit{[] { program().ExitConfirmed = true; },
+                   "Servisný príkaz nebol vyslaný: program sa ukončuje.", 0};
     const struct {
         const char* what;
         qint16 item;
-        bool failsWhileAsked;
-        std::size_t dialogs;  // shown
+        const End& end;
+        bool whileAsked;
     } cases[] = {
-        {"the time chosen after the failure", 5, false, 0},
-        {"the time typed as the power fails", 5, true, 1},
-        {"the start chosen after the failure", 6, false, 0},
+        {"the time chosen after the failure", 5, power, false},
+        {"the time typed as the power fails", 5, power, true},
+        {"the start chosen after the failure", 6, power, false},
+        {"the time chosen after Áno", 5, exit, false},
+        {"the start chosen after Áno", 6, exit, false},
+        {"a voltage typed as Áno is given", 3, exit, true},
+        {"the secondary voltage typed as the power fails", 9, power, true},
+        {"the transfer chosen after Áno", 4, exit, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -547,24 +595,29 @@ TEST(ServiceCommands, NoCountBeginsOnceThePowerFailed) {
         p.powerSupervision.ShutdownCountdown = 10;
         p.config.ServiceMeasuringTime = 100;
         p.counts.MeasuringTime = 77;
-        if (c.failsWhileAsked) {
-            r.t.dialogs.answerModal([](QDialog& d) {
-                PowerFailureShutdown();
-                d.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("20"));
+        p.config.SlotHvScintillation = 700;
+        p.plateau.AcoHv = 400;
+        int spectrumShown = 0;
+        p.requests.ShowSpectrumWindow = [&spectrumShown] { ++spectrumShown; };
+        if (c.whileAsked) {
+            r.t.dialogs.answerModal([begin = c.end.begin](QDialog& d) {
+                begin();
+                d.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("800"));
                 d.findChild<QAbstractButton*>(QStringLiteral("MyButton1"))->click();
             });
         } else {
-            PowerFailureShutdown();
+            c.end.begin();
         }
         EXPECT_EQ(RunServiceItem(c.item), ServiceOutcome::Refused);
         EXPECT_TRUE(r.t.serial.writes.empty()) << "not even the probe";
-        EXPECT_EQ(r.t.dialogs.calls.size(), c.dialogs);
+        EXPECT_EQ(r.t.dialogs.calls.size(), c.whileAsked ? 1u : 0u);
+        EXPECT_EQ(spectrumShown, 0);
         EXPECT_EQ(p.config.ServiceMeasuringTime, 100);
         EXPECT_EQ(p.counts.MeasuringTime, 77);
-        EXPECT_EQ(p.statusBar.text(1),
-                  QStringLiteral(
-                      "Servisný príkaz nebol vyslaný: po výpadku napájania sa program ukončuje."));
-        EXPECT_EQ(p.run.RunState, 2) << "the shutdown's stop is not cleared";
+        EXPECT_EQ(p.config.SlotHvScintillation, 700);
+        EXPECT_EQ(p.plateau.AcoHv, 400);
+        EXPECT_EQ(p.statusBar.text(1), QString::fromUtf8(c.end.panel));
+        EXPECT_EQ(p.run.RunState, c.end.runState) << "the way out's stop is not cleared";
     }
 }
 

@@ -1,6 +1,6 @@
 #include "detector/windows/form4.h"
 
-#include "core/power_status.h"
+#include "core/method_windows.h"
 #include "core/program.h"
 #include "detector/plateau_by_hand.h"
 #include "detector/windows/form3.h"
@@ -125,7 +125,7 @@ void Form4::selectDetector(int index) {
 
 void Form4::start() {
     // Before the boxes are read: their refusals would come first otherwise.
-    if (measuring_ || ShutdownBegun() || RefusedHvDuringSeries()) {
+    if (measuring_ || RefusedAsProgramEnds() || RefusedHvDuringSeries()) {
         return;
     }
     const bool main = SSOption1[0]->isChecked();

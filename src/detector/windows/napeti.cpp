@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineSeries>
+#include <QLocale>
 #include <QLogValueAxis>
 #include <QMdiSubWindow>
 #include <QScatterSeries>
@@ -67,6 +68,12 @@ napeti::napeti(QWidget* parent) : QWidget(parent), view_(program().plateau.view)
 
     auto* chart = new QChart;
     chart->legend()->hide();
+    // The axes' numbers in the workstation's form, as every number the operator sees
+    // (core/numbers): its decimal mark, no digit grouping.
+    QLocale shown;
+    shown.setNumberOptions(QLocale::OmitGroupSeparator);
+    chart->setLocale(shown);
+    chart->setLocalizeNumbers(true);
     auto* counts = new QLineSeries(chart);
     counts->setPointsVisible(true);
     auto* line = new QLineSeries(chart);
@@ -82,7 +89,7 @@ napeti::napeti(QWidget* parent) : QWidget(parent), view_(program().plateau.view)
     yLinear_ = new QValueAxis(chart);
     yLog_ = new QLogValueAxis(chart);
     yLog_->setBase(10);
-    yLog_->setLabelFormat(QStringLiteral("%g"));
+    yLog_->setLabelFormat(QStringLiteral("%.6g"));
     chart->addAxis(yLinear_, Qt::AlignLeft);
     chart->addAxis(yLog_, Qt::AlignLeft);
     yLog_->hide();

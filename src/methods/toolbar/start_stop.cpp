@@ -145,6 +145,15 @@ QString askResultPath(MethodWindow& window, const MethodRow& method) {
     }
 }
 
+// Said in the window whose key was pressed, as its other refusals are.
+bool refusedAsProgramEnds(MethodWindow& window) {
+    if (!ProgramEndBegun()) {
+        return false;
+    }
+    ShowRefusal(window, ProgramEndRefusal());
+    return true;
+}
+
 // The start's mark, cleared on every way out. Once the start has its file name it owns the
 // automat as its run will: the menus and its window's start key are off through the detector
 // check and the mechanics, and its end, however it comes, gives both back (the run's own end
@@ -185,18 +194,18 @@ void startKey(MethodWindow& window, const MethodRow& method) {
     const StartStopRule& rule = *method.startStop;
     Program& p = program();
     RunVariables& run = p.run;
-    // Once the power-failure shutdown has begun a series started now would only be stopped
-    // again, and its start's commands would take the line from the countdown.
-    if (ShutdownBegun() || RefusedDuringRun(window, SeriesKey::Start)) {
+    // Once the program is ending a series started now would only be stopped again, and its
+    // start's commands would take the line from the way out.
+    if (refusedAsProgramEnds(window) || RefusedDuringRun(window, SeriesKey::Start)) {
         return;
     }
     StartGuard guard(window);
     p.config.MethodId = method.id;
     run.FirstEntryFlag = 0;
     ShowRunEndEstimate(window);
-    // The power may fail while the name is asked.
+    // The exit may be confirmed, or the power fail, while the name is asked.
     const QString path = askResultPath(window, method);
-    if (path.isEmpty() || ShutdownBegun()) {
+    if (path.isEmpty() || refusedAsProgramEnds(window)) {
         return;
     }
     guard.takeAutomat(window);

@@ -3,12 +3,16 @@
 #include "core/program.h"
 #include "detector/evaluate_plateau.h"
 #include "detector/plateau_view_ops.h"
+#include "laboratory_locale.h"
 #include "test_program.h"
 
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLogValueAxis>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,6 +22,10 @@
 #include <QTimer>
 #include <QValueAxis>
 #include <QXYSeries>
+
+#include <array>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +104,52 @@ TEST_F(NapetiTest, ShowsTheViewAndLogAxis) {
     v.notify();
     EXPECT_NE(qobject_cast<QValueAxis*>(yAxis(w)), nullptr);
     EXPECT_EQ(series(w, 0)->attachedAxes().size(), 2);
+}
+
+// The numbers of both vertical axes in the workstation's form, as every number the operator
+// sees: its decimal mark and no digit grouping. Counts of 0.5 to 1.5 on the linear axis (0 to 2
+// by 0.5), of 10 to 20000 (0 to 30000 by 10000), and of 10 to 5000 on the logarithmic one.
+TEST_F(NapetiTest, TheAxesShowTheWorkstationsNumbers) {
+    const struct {
+        bool logarithmic;
+        std::array<float, 3> counts;
+        std::vector<const char*> labels;  // with a point for the decimal mark
+    } cases[] = {
+        {false, {0.5F, 1.0F, 1.5F}, {"0.00", "0.50", "1.00", "1.50", "2.00"}},
+        {false, {10, 100, 20000}, {"0.0", "10000.0", "20000.0", "30000.0"}},
+        {true, {10, 100, 5000}, {"10", "100", "1000"}},
+    };
+    for (const LaboratoryLocale& locale : kLaboratoryLocales) {
+        const LocaleScope scope(QLocale(locale.language, locale.territory));
+        napeti w;
+        w.resize(800, 600);
+        w.show();
+        auto& v = t->plateau.view;
+        v.setPointCount(3);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(locale.name) + (c.logarithmic ? ", log" : ", linear"));
+            for (int i = 1; i <= 3; ++i) {
+                v.point(i).series[0] = c.counts[static_cast<std::size_t>(i - 1)];
+            }
+            v.logarithmic = c.logarithmic;
+            v.notify();
+            QChart* chart = w.MSChart1->chart();
+            chart->layout()->activate();
+            w.grab();
+            QStringList shown;
+            for (QGraphicsItem* item : chart->scene()->items()) {
+                if (const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                    text != nullptr && text->isVisible()) {
+                    shown << text->toPlainText();
+                }
+            }
+            for (const char* label : c.labels) {
+                const QString expected = QString::fromLatin1(label).replace(u'.', locale.mark);
+                EXPECT_TRUE(shown.contains(expected))
+                    << expected.toStdString() << " in " << shown.join(u'|').toStdString();
+            }
+        }
+    }
 }
 
 // Made while a plateau is held (a run read its file before anyone looked at the window), the

@@ -278,10 +278,11 @@ TEST(MeranieVn, RefusesABoxThatIsNoNumberOrOutsideItsRange) {
     }
 }
 
-// "&ŠTART" while a series or its start owns the automat, or once the power-failure shutdown has
-// begun, reads no box (a MIN that is no number would otherwise be refused in a box) and measures
-// nothing. The series' refusal goes to panel 1: a box would hold the series under it.
-TEST(MeranieVn, StartsNothingDuringASeriesNorOnceTheShutdownHasBegun) {
+// "&ŠTART" while a series or its start owns the automat, or once the program is ending (the
+// power-failure shutdown begun, the exit answered "Áno"), reads no box (a MIN that is no number
+// would otherwise be refused in a box) and measures nothing. The refusal goes to panel 1: a box
+// would hold the series or the way out under it.
+TEST(MeranieVn, StartsNothingDuringASeriesNorOnceTheProgramIsEnding) {
     const struct {
         const char* what;
         void (*make)(Program&);
@@ -293,7 +294,10 @@ TEST(MeranieVn, StartsNothingDuringASeriesNorOnceTheShutdownHasBegun) {
         {"a series run", [](Program& p) { p.run.RunActive = true; },
          "Počas merania série nie je možné meniť VN ani čas merania, plato je možné len "
          "prezerať."},
-        {"the shutdown begun", [](Program&) { PowerFailureShutdown(); }, ""},
+        {"the shutdown begun", [](Program&) { PowerFailureShutdown(); },
+         "Po výpadku napájania sa program ukončuje, nič nové sa už nespustí."},
+        {"the exit's Áno", [](Program& p) { p.ExitConfirmed = true; },
+         "Program sa ukončuje, nič nové sa už nespustí."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

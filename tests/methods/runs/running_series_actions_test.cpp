@@ -212,8 +212,12 @@ struct Series {
             drawings.push_back({labels.caption, spectrum.curves});
         };
         QObject::connect(&rig.t->statusBar, &StatusBarModel::changed, [this](int panel) {
-            if (panel == 1) {
-                panel1 << rig.t->statusBar.text(1);
+            if (panel != 1) {
+                return;
+            }
+            panel1 << rig.t->statusBar.text(1);
+            if (refusalHolder != nullptr && acted && !heldAtRewrite) {
+                heldAtRewrite = refusalHolder->statusText();
             }
         });
     }
@@ -282,7 +286,6 @@ struct Series {
                 // The menus lead to the port, the automat's configuration and the methods.
                 EXPECT_EQ(rig.menuStates.empty() ? -1 : rig.menuStates.back(), 0)
                     << "the menus at " << moment.name;
-                acted = true;
                 // The start's moments come before the run's questions: the action's own
                 // answers go first.
                 if (moment.repetition == 0) {
@@ -291,6 +294,7 @@ struct Series {
                 requestsBefore = rig.line.requests.size();
                 panel1Before = panel1.size();
                 action();
+                acted = true;
                 // A refused action leaves its answers unasked; the run's are still to come.
                 rig.t.dialogs.forgetScript();
                 if (moment.repetition == 0) {
@@ -348,6 +352,10 @@ struct Series {
     bool acted = false;
     std::size_t requestsBefore = 0;
     qsizetype panel1Before = 0;
+    // The window whose status bar is to hold the action's refusal, and what it held when panel 1
+    // was next rewritten after the action.
+    MethodWindow* refusalHolder = nullptr;
+    std::optional<QString> heldAtRewrite;
 };
 
 // What an action does to the series: nothing, or it stops it.
@@ -360,8 +368,10 @@ struct Action {
     Effect effect = Effect::None;
     bool alphaRowOnly = false;  // only where the running dish has an alpha row
     // A refusal: no box, the series' next command on time, and this said in panel 1 (nothing
-    // to check when empty). nullptr: not refused.
+    // to check when empty) and in a window's status bar, which still holds it after the run's
+    // next rewrite of panel 1. nullptr: not refused.
     const char* refusal = nullptr;
+    const char* holder = nullptr;  // the window that shows it; nullptr: the series'
 };
 
 void clickRow(Series& s, int row) {
@@ -561,7 +571,8 @@ const Action kActions[] = {
          EXPECT_EQ(other.statusText(), kStartRefused) << "in the window's own status bar";
          EXPECT_EQ(s.rig.t->statusBar.text(1), kStartRefused);
      },
-     kStart | kCount, Effect::None, false, "Meranie už prebieha, ďalší štart nie je možný."},
+     kStart | kCount, Effect::None, false, "Meranie už prebieha, ďalší štart nie je možný.",
+     "Mereni1"},
     {"the service menu's stop", [](Series&) { RunServiceItem(7); }, kStart | kDish, Effect::Stops},
 };
 
@@ -610,6 +621,13 @@ TEST_P(RunningSeriesActions, LeaveTheRunningDishAsItIsWithoutThem) {
                 }
                 SCOPED_TRACE(std::string(action.name) + " during " + moment.name);
                 Series s(w, automat);
+                const bool refusalShown = action.refusal != nullptr && *action.refusal != '\0';
+                if (refusalShown) {
+                    s.refusalHolder =
+                        action.holder == nullptr
+                            ? s.rig.window
+                            : &s.rig.t->methodWindows.get(QLatin1String(action.holder));
+                }
                 std::size_t boxes = 0;
                 s.at(moment, [&s, &action, &boxes] {
                     if (action.refusal != nullptr) {
@@ -651,6 +669,12 @@ TEST_P(RunningSeriesActions, LeaveTheRunningDishAsItIsWithoutThem) {
                     EXPECT_TRUE(
                         s.panel1After().join(u'|').contains(QString::fromUtf8(action.refusal)))
                         << s.panel1After().join(u'|').toStdString();
+                    if (refusalShown) {
+                        ASSERT_TRUE(s.heldAtRewrite) << "panel 1 never rewritten after it";
+                        EXPECT_TRUE(s.heldAtRewrite->contains(QString::fromUtf8(action.refusal)))
+                            << "the window's status bar after the run's next panel 1: "
+                            << s.heldAtRewrite->toStdString();
+                    }
                     // The run's next command goes out when it would without the action.
                     const std::size_t next = s.requestsBefore;
                     ASSERT_LT(next, got.sentAt.size());

@@ -310,6 +310,56 @@ TEST(StartKeys, OneStartAtATimeInTheWholeProgram) {
     }
 }
 
+// Once the program is ending (the exit answered "Áno", or the power-failure shutdown begun) the
+// start key opens no prompt and sends nothing, and says why in panel 1 and in its window's status
+// bar, naming the exit or the power failure. The end begun while the name stood ends the start
+// there, whatever name was typed: no command, no file, and the window keeps its own.
+TEST(StartKeys, NothingStartsOnceTheProgramIsEnding) {
+    const char* const exit = "Program sa ukončuje, nič nové sa už nespustí.";
+    const char* const power = "Po výpadku napájania sa program ukončuje, nič nové sa už nespustí.";
+    const auto exitConfirmed = [](Program& p) { p.ExitConfirmed = true; };
+    const auto powerFailed = [](Program& p) { p.powerSupervision.shutdownStarted = true; };
+    const struct {
+        const char* what;
+        void (*end)(Program&);
+        bool whileNameAsked;
+        const char* reason;
+    } cases[] = {
+        {"after the exit's Áno", exitConfirmed, false, exit},
+        {"after the power failure", powerFailed, false, power},
+        {"the exit's Áno while the name stood", exitConfirmed, true, exit},
+        {"the power failure while the name stood", powerFailed, true, power},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunRig rig;
+        rig.fill({{"VZO", "10", "1"}});
+        rig.window->setResultFile(QStringLiteral("earlier.BET"));
+        if (c.whileNameAsked) {
+            rig.t->requests.AskText = [ask = rig.t->requests.AskText, end = c.end](
+                                          const QString& prompt, const QString& title,
+                                          const QString& preset, int limit) {
+                end(program());
+                return ask(prompt, title, preset, limit);
+            };
+            rig.t.dialogs.answerText(QStringLiteral("serie"));
+        } else {
+            c.end(*rig.t);
+        }
+        rig.window->clickToolKey(QStringLiteral("start"));
+        EXPECT_EQ(rig.t.dialogs.calls.size(), c.whileNameAsked ? 1u : 0u);
+        EXPECT_TRUE(rig.t.serial.writes.empty()) << "not even the probe";
+        EXPECT_EQ(rig.t->statusBar.text(1), QString::fromUtf8(c.reason));
+        EXPECT_EQ(rig.window->statusText(), QString::fromUtf8(c.reason));
+        EXPECT_TRUE(rig.t->run.ResultFilePath.isEmpty());
+        EXPECT_EQ(rig.window->resultFile(), QStringLiteral("earlier.BET"));
+        EXPECT_FALSE(QDir(rig.t.dataFolder()).exists(QStringLiteral("BETA/serie.BET")));
+        EXPECT_FALSE(rig.t->run.StartActive);
+        EXPECT_TRUE(rig.window->toolButtonEnabled(1));
+        EXPECT_TRUE(rig.menuStates.empty()) << "the menus were never taken";
+    }
+}
+
 // The start key of each window runs its series: after the detector check and the mechanics the
 // run asks its HV question, whose Cancel ends it through its end sequence.
 TEST(StartKeys, EachWindowRunsItsOwnSeries) {
