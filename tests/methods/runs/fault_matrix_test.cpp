@@ -334,6 +334,22 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
                           [&r] { r.line.sim.scenario().faults.mechanicsErrorBits = 0x04; });
          },
          "VN nastavené.", "", 2, kSafeHv, 1, 0, true},
+        // Once "Áno" is given nothing new starts: neither the window's start key (no name is
+        // asked, no series follows) nor the service menu's "&6-Štart", pressed 2 s after it while
+        // the stopped series unwinds; the exit goes on.
+        {"the start key 2 s after the exit in dish 2's count", When::AtDishTwosCount,
+         [](RunRig& r) {
+             exitAfter(r, 4.0);
+             r.t.clock.at(r.t.clock.elapsed() + 6.0,
+                          [&r] { r.window->clickToolKey(QStringLiteral("start")); });
+         },
+         "VN nastavené.", "", 0, kSafeHv, 1, 0, true, 256, "3 5 7 8 1 2 9 3 5 7 9 3 5 6 9 2 1"},
+        {"the service start 2 s after the exit in dish 2's count", When::AtDishTwosCount,
+         [](RunRig& r) {
+             exitAfter(r, 4.0);
+             r.t.clock.at(r.t.clock.elapsed() + 6.0, [] { RunServiceItem(6); });
+         },
+         "VN nastavené.", "", 0, kSafeHv, 1, 0, true, 256, "3 5 7 8 1 2 9 3 5 7 9 3 5 6 9 2 1"},
         // The name comes during the countdown: the start touches nothing, the countdown puts
         // the dish back and ends the program.
         {"a power failure while the start asks the file name", When::AtStart,
