@@ -23,14 +23,16 @@ enum class CommandEnd {
     NoAnswer,           // the third unanswered send: RunState 2, LinkUp 0
     FailureExit,        // refused answers up to the attempt limit, or a value that is not a
                         // byte: message box and grid text; RunState 2
-    Stopped,            // RunState 2 during a wait: "STOP !" in the answer wait, the count stopped
-                        // in the counting wait; the port stays open. A stop does not cut a data
-                        // record: it ends so only once the record has fallen silent, not whole,
-                        // or has run out the time it can take on the line (its line time from the
-                        // request and its silence), and is not asked for again. Also, with
-                        // nothing sent and
-                        // RunState 2, every command asked for while the program is ending
-                        // (ProgramIsEnding)
+    Stopped,            // RunState 2: an answer that did not come under a stop ("STOP !", not
+                        // asked for again; an answer that came is judged, and a command it
+                        // accepts ends Success with the stop standing), the count stopped in the
+                        // counting wait; the port stays open. A stop cuts no answer, a data record
+                        // included: it ends so once the record has fallen silent, not whole, or
+                        // has run out the time it can take on the line (its line time from the
+                        // request and its silence). Also, with nothing sent and RunState 2,
+                        // every command asked for once the power-failure countdown has run out
+                        // (ProgramIsEnding; the record a completed count owes excepted) or past
+                        // the program end's bound (LineWaitOver)
     EndedByAnswer,      // ended on the automat's report: a refused start (detector removed or
                         // changed, semiconductor, lid open), an end byte other than 0F, a mechanics
                         // status byte other than 0 or none within 360 s

@@ -11,9 +11,10 @@
 // sends once the movement has ended. Called by the executor after the table's acceptance effects
 // (LinkUp, "Prišla odpoveď." for 8).
 //
-// 8 InitMechanics and 9 MoveDish wait up to 360 s with the stop keys disabled (RunState 2 from
-// elsewhere, such as the power-failure shutdown, still ends the wait, and the call returns with
-// the port open). Then:
+// 8 InitMechanics and 9 MoveDish wait up to 360 s with the stop keys disabled. RunState 2 from
+// elsewhere (the exit, a power failure) does not end the wait, whose byte would otherwise come
+// into the next exchange; the program's end (LineWaitBound) does, with RunState 2 and no box.
+// Then:
 // - no status byte: "Neprišlo stavové slovo z automatu.", message box "Kritická chyba",
 //   RunState 2;
 // - 0: "Automat je pripravený.";

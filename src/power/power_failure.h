@@ -26,7 +26,9 @@ void PowerFailureShutdown();
 // as no command holds the line (one that stood in a box returns, the stopped run's last dish move
 // gets its status, a record still coming has come), the series a run has not written is written
 // as it stands (PowerSupervision::unsavedSeries), a count that may run is stopped, the dish goes
-// back onto the conveyor, a second passes without events and the program ends, once. A line
-// still held PowerSupervision::kLineFreeLimitSeconds after the countdown ran out is not waited
-// for: the series is written and the program ends without the STOP and the move.
+// back onto the conveyor, a second passes without events and the program ends, once. The
+// countdown's run-out sets the end's one deadline (SetEndDeadline): every wait on the line ends
+// by it, the record a completed count owes may still come, and the process ends by it. A line
+// still held at its first bound is not waited for: the series is written and the program ends
+// without the STOP and the move.
 void Form5_Timer1_Timer();
