@@ -8,6 +8,7 @@
 #include "methods/runs/beta_run.h"
 #include "methods/runs/run_rig.h"
 #include "methods/runs/saved_series.h"
+#include "power/power_failure.h"
 
 #include <QFileInfo>
 
@@ -325,6 +326,65 @@ TEST_F(ExitSequenceTest, TheLineIsSetUpAgainFromTheConfigurationReadBack) {
     EXPECT_FALSE(p.serial.isOpen());
     EXPECT_TRUE(p->statusBar.isVisible(6));
     EXPECT_FALSE(p->statusBar.isVisible(7));
+}
+
+// The power fails 0.1 s into the exit's secondary 10-V command, whose echo comes at 0.3 s: the
+// echo is the command's answer all the same, and the supply it took down is not named. The main
+// supply still gets its 10 V.
+TEST_F(ExitSequenceTest, ASupplyWhoseTenVoltsWereEchoedUnderAStopIsDown) {
+    p->link.MainHvRaised = true;
+    p->link.SecondaryHvRaised = true;
+    const auto answer = p.serial.responder;
+    p.serial.responder = [&, answer](const QByteArray& w) {
+        if (w.at(0) == 2) {
+            p.clock.at(p.clock.elapsed() + 0.1, [] { PowerFailureShutdown(); });
+            return std::vector<FakeSerialLine::Reply>{{QByteArray(1, '\x02'), 0.3}};
+        }
+        return answer(w);
+    };
+    p->requests.ShowShutdownWindow = [] {};
+    p.dialogs.answer(MsgAnswer::Yes);
+    exit.ConfirmExit();
+    EXPECT_EQ(automat.commands(), codes({2, 4}));
+    EXPECT_FALSE(p->link.SecondaryHvRaised);
+    EXPECT_FALSE(p->link.MainHvRaised);
+    EXPECT_EQ(p.dialogs.messages().size(), 1u) << "the question alone, no word on the HV";
+    EXPECT_EQ(p->QuitFlag, -1);
+}
+
+// A box the unwinding run left standing while the exit waits for the line (nobody answers it)
+// holds the end no longer than the deadline ("Áno" at 1 s, 21.8 s for the exchange in flight,
+// 20 s to unwind, 15 s for the exit's own steps): then it closes, the command under it ends, and
+// the exit, past its deadline, sends nothing but says which supply may still be up.
+TEST_F(ExitSequenceTest, ABoxLeftStandingWhileTheExitWaitsClosesAtTheDeadline) {
+    p->link.MainHvRaised = true;
+    automat.refuse = {0x03};
+    LongTimer quitTimer(p.clock);
+    QObject::connect(&quitTimer, &LongTimer::Timer, [this] { exit.continuePending(); });
+    quitTimer.setInterval(500);
+    quitTimer.setEnabled(true);
+    p.clock.at(1.0, [this] {
+        p.dialogs.answer(MsgAnswer::Yes);
+        exit.ConfirmExit();
+    });
+    p.clock.at(2.0, [this] {
+        p.dialogs.holdOpen();
+        appDialogs().message(QStringLiteral("Súbor nie je možné zapísať."), QStringLiteral("Chyba"),
+                             MsgIcon::Critical);
+    });
+    EXPECT_EQ(SendAutomatCommand(3, 0, 30), CommandEnd::Stopped);
+    while (p->QuitFlag != -1 && p.clock.elapsed() < 120) {
+        p.clock.processEvents();
+    }
+    EXPECT_EQ(p->QuitFlag, -1);
+    EXPECT_NEAR(p.clock.elapsed(), 1.0 + 21.79 + 20 + 15, 1.1);
+    EXPECT_EQ(automat.commands(), codes({3})) << "nothing past the deadline";
+    const auto boxes = p.dialogs.messages();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_TRUE(boxes[1].dismissed) << "the run's box closed";
+    EXPECT_EQ(boxes[2].text, QStringLiteral("VN nebolo znížené na 10 V: hlavný detektor.") +
+                                 QChar(13) +
+                                 QStringLiteral("Detektor môže byť stále pod vysokým napätím."));
 }
 
 // The close box pressed while a command waits for its answer: the configuration is written at

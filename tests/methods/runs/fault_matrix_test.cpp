@@ -259,6 +259,10 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
         {"the service stop during the last move", When::AtLastMove,
          [](RunRig& r) { r.t.clock.at(r.t.clock.elapsed() + 0.05, [] { RunServiceItem(7); }); },
          evaluated, "", 0, 1650, 3},
+        // The move's status byte is its own, not read into the exit's first 10-V answer.
+        {"the exit during the last move", When::AtLastMove, [](RunRig& r) { exitAfter(r, 0.05); },
+         "VN nastavené.", "", 0, kSafeHv, 3, 0, true, 256,
+         "3 5 7 8 1 2 9 3 5 7 9 3 5 7 9 3 5 7 9 2 1"},
         // On battery from dish 2 on, 15 s allowed: the shutdown stops dish 3's count.
         {"a power failure in UPS mode", When::AtDishTwo, upsModeWithBatteryFromNowOn, nullptr, "",
          0, 1650, 2, 0, true},
@@ -427,7 +431,7 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
         // The editor, the review and the exit's STOP read 1 as a count that runs; a series that
         // counted every dish leaves no stop standing either, which the probe would not send under.
         EXPECT_NE(t->run.RunState, 1);
-        if (row.dishesSaved == 3) {
+        if (row.dishesSaved == 3 && !row.programEnds) {
             EXPECT_EQ(t->run.RunState, 0);
         }
         EXPECT_EQ(t.desktop.endedWith, row.programEnds ? std::vector<int>{0} : std::vector<int>{});
