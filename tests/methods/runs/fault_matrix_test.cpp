@@ -60,6 +60,7 @@ struct Row {
     int channels = 256;          // the automat's and the configuration's
     // The command codes sent in all ("3 5 7"), where the row names them.
     const char* commands = nullptr;
+    int baud = 9600;  // the line's and the configuration's
 };
 
 constexpr int kSafeHv = 10;  // [V] the exit leaves both supplies at
@@ -276,6 +277,11 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
         // The countdown ends while the record still comes: its dish move waits for it.
         {"a power failure 1.9 s into dish 2's record of 4096 channels", When::AtDishTwosRecord,
          [](RunRig& r) { powerFailsAfter(r, 1.9); }, nullptr, "", 0, 1650, 2, 0, true, 4096},
+        // At 4800 baud the record takes 37.6 s: the end's deadline goes by the line's speed, and
+        // the record still comes whole after the countdown has run out.
+        {"a power failure 1.9 s into dish 2's record of 4096 channels at 4800 baud",
+         When::AtDishTwosRecord, [](RunRig& r) { powerFailsAfter(r, 1.9); }, nullptr, "", 0, 1650,
+         2, 0, true, 4096, nullptr, 4800},
         // Held until the record has come; the window's own stop key is grey meanwhile.
         {"the service stop 0.5 s into dish 2's record", When::AtDishTwosRecord,
          [](RunRig& r) { serviceStopAfter(r, 0.5); }, ended, "", 0, 1650, 2},
@@ -387,7 +393,10 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
         t->config.SaveSpectraFlag = 1;
         t->config.ChannelCount = static_cast<qint16>(row.channels);
         rig.line.sim.scenario().channelCount = row.channels;
-        rig.line.pacedBaud = 9600;
+        rig.line.pacedBaud = row.baud;
+        const QString settings = QStringLiteral("%1,O,8,1").arg(row.baud);
+        t->config.CommSettings = settings;
+        t.serial.setSettings(settings);
         rig.line.sim.scenario().mainCounts = {{1, 100}, {2, 5000}, {3, 300}};
         if (row.when == When::AtStart) {
             row.arm(rig);
