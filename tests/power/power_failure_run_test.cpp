@@ -124,6 +124,28 @@ struct PowerRig {
         });
     }
 
+    // Instead of dish 1's record, `piece` every `every` seconds for `seconds`, which the automat
+    // never sends; the power fails `failsAfter` seconds after the record is asked for, if given.
+    void babbleForTheRecord(QByteArray piece, double every, double seconds,
+                            std::optional<double> failsAfter = std::nullopt) {
+        auto& t = rig.t;
+        const auto recordCode = static_cast<quint8>(SimulatedLine::codeByte(7));
+        rig.line.sim.scenario().faults.line = {
+            {automatsim::LineFaultKind::Silence, recordCode, -1}};
+        t.serial.responder = [&t, recordCode, piece, every, seconds, failsAfter,
+                              sim = t.serial.responder](const QByteArray& w) {
+            if (static_cast<quint8>(w.at(0)) == recordCode) {
+                for (double at = every; at < seconds; at += every) {
+                    t.serial.deliver(piece, at);
+                }
+                if (failsAfter) {
+                    t.clock.at(t.clock.elapsed() + *failsAfter, [] { PowerFailureShutdown(); });
+                }
+            }
+            return sim(w);
+        };
+    }
+
     RunRig rig;
     int windowsShown = 0;
     // The boxes Qt's own dialogs showed, each with whether the program closed it.
@@ -251,21 +273,8 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
         // countdown's find no echo and send nothing. The record did not come: dish 1 is noted
         // as stopped.
         {"a babble instead of dish 1's record", nullptr,
-         [](PowerRig& r) {
-             auto& t = r.rig.t;
-             r.rig.line.sim.scenario().faults.line = {
-                 {automatsim::LineFaultKind::Silence,
-                  static_cast<quint8>(SimulatedLine::codeByte(7)), -1}};
-             t.serial.responder = [&t, sim = t.serial.responder](const QByteArray& w) {
-                 if (w.at(0) == SimulatedLine::codeByte(7)) {
-                     for (int k = 0; k < 30'000; ++k) {
-                         t.serial.deliver(QByteArray(1, '\x41'), k * 0.005);
-                     }
-                 }
-                 return sim(w);
-             };
-         },
-         "", 1, 3, stopped, nullptr, 0, 16},
+         [](PowerRig& r) { r.babbleForTheRecord(QByteArray(1, '\x41'), 0.005, 150); }, "", 1, 3,
+         stopped, nullptr, 0, 16},
         // The power fails 0.6 s into dish 1's record, which turns into a babble in the 64-byte
         // pieces of a USB adapter at 9600 baud for 200 s: the record's wait ends by its own time
         // (its line time and 3 s, 21.2 s after the window), the countdown's move goes out (the
@@ -273,20 +282,7 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
         // box, and the program ends at once, not when the line falls quiet.
         {"a power failure 0.6 s into dish 1's record, a babble in its place", nullptr,
          [](PowerRig& r) {
-             auto& t = r.rig.t;
-             r.rig.line.sim.scenario().faults.line = {
-                 {automatsim::LineFaultKind::Silence,
-                  static_cast<quint8>(SimulatedLine::codeByte(7)), -1}};
-             t.serial.responder = [&t, sim = t.serial.responder](const QByteArray& w) {
-                 if (w.at(0) == SimulatedLine::codeByte(7)) {
-                     const double piece = 64 * 11.0 / 9600;
-                     for (int k = 1; k * piece < 200; ++k) {
-                         t.serial.deliver(QByteArray(64, '\x41'), k * piece);
-                     }
-                     t.clock.at(t.clock.elapsed() + 0.6, [] { PowerFailureShutdown(); });
-                 }
-                 return sim(w);
-             };
+             r.babbleForTheRecord(QByteArray(64, '\x41'), 64 * 11.0 / 9600, 200, 0.6);
          },
          "9", 1, 3, stopped, nullptr, 21.2, 23},
         // The mechanics never report a move done: the run's first move waits for its status
