@@ -9,9 +9,8 @@
 #include "platform/logging.h"
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStringList>
-
-#include <utility>
 
 namespace {
 
@@ -163,16 +162,14 @@ void ExitSequence::holdNoLonger() {
     }
     qCInfo(lcLink) << "exit: the line is still held past the deadline: the end goes on";
     pending_ = false;
-    if (const auto save = std::exchange(p.powerSupervision.unsavedSeries, nullptr)) {
-        save();
-    }
+    p.powerSupervision.writeUnsavedSeries();
     tellSuppliesNotSafe();
     p.QuitFlag = -1;
 }
 
 void ExitSequence::finish() {
     Program& p = program();
-    const EndSteps steps;
+    const QScopedValueRollback ownSteps(p.endDeadline.ownSteps, true);
     // A stop still standing (the exit's own, or one left by an ended run) would keep the probe
     // and the 10 V commands off the line, and the automat would keep its high voltage.
     if (p.run.RunState == 2) {

@@ -5,6 +5,8 @@
 
 #include <QColor>
 
+#include <utility>
+
 namespace {
 constexpr int kMainsPanel = 4;
 constexpr int kBatteryPanel = 5;
@@ -95,6 +97,12 @@ bool PowerPollSchedule::due(double now) {
 }
 
 PowerSupervision::PowerSupervision(Clock& clock) : PowerPoll(clock), Timer1(clock) {}
+
+void PowerSupervision::writeUnsavedSeries() {
+    if (const auto save = std::exchange(unsavedSeries, nullptr)) {
+        save();
+    }
+}
 
 void PowerSupervision::setLabel1(const QString& text) {
     label1_ = text;

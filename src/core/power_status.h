@@ -94,6 +94,8 @@ public:
     // has begun and cleared by its end, unless the program was ending then and its writes were
     // refused. The countdown's last steps call it once, before their STOP.
     std::function<void()> unsavedSeries;
+    // Calls unsavedSeries once, if a run left one: the way out's last write of what was counted.
+    void writeUnsavedSeries();
 
     // Label1 of Form5; the design text until the first tick.
     QString Label1() const { return label1_; }

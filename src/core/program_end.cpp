@@ -22,11 +22,3 @@ double LineWaitBound() {
 bool LineWaitOver() {
     return appClock().monotonicSeconds() >= LineWaitBound();
 }
-
-EndSteps::EndSteps() : before_(program().endDeadline.ownSteps) {
-    program().endDeadline.ownSteps = true;
-}
-
-EndSteps::~EndSteps() {
-    program().endDeadline.ownSteps = before_;
-}

@@ -12,7 +12,9 @@ struct EndDeadline {
     static constexpr double kNone = std::numeric_limits<double>::infinity();
     double lineFreeBy = kNone;  // [s, monotonic clock]
     double endsBy = kNone;      // [s, monotonic clock]
-    bool ownSteps = false;      // the way out's own steps are on the line
+    // The way out's own steps are on the line: their waits go by the end itself. Set for their
+    // length (QScopedValueRollback).
+    bool ownSteps = false;
 };
 
 // Sets the deadline; one set before stands where it is earlier (the exit confirmed, then the
@@ -28,15 +30,3 @@ double LineWaitBound();
 
 // Whether the bound of LineWaitBound has come: no wait goes on, no command goes out.
 bool LineWaitOver();
-
-// While one stands, the way out's own steps are on the line: their waits go by the end itself.
-class EndSteps {
-public:
-    EndSteps();
-    ~EndSteps();
-    EndSteps(const EndSteps&) = delete;
-    EndSteps& operator=(const EndSteps&) = delete;
-
-private:
-    bool before_ = false;
-};

@@ -127,16 +127,12 @@ StopOutcome sendStop(CountEndOf of) {
     StopOutcome outcome;
     StopBytes came;
     came.of = of;
-    std::optional<double> endByteAt;      // [s] when the count's end byte was read
-    std::optional<double> firstAnswerAt;  // [s] when the first 06 was read
-    std::vector<double> sentAt;           // [s] each send
+    std::optional<double> endByteAt;  // [s] when the count's end byte was read
+    std::vector<double> sentAt;       // [s] each send
     const auto take = [&](QByteArrayView bytes, bool beforeStop) {
         came.take(bytes, line.lastReadArrivals(), beforeStop);
         if (!came.countEnd.isEmpty() && !endByteAt) {
             endByteAt = clock.monotonicSeconds();
-        }
-        if (came.answered() && !firstAnswerAt) {
-            firstAnswerAt = clock.monotonicSeconds();
         }
     };
     if (line.bytesWaiting() > 0) {
@@ -184,12 +180,10 @@ StopOutcome sendStop(CountEndOf of) {
         if (came.answered()) {
             if (send > 1) {
                 // The answers the earlier sends still owe come within this send's 3 s, or a
-                // little later where the first came late after the first send: a line that holds
-                // one answer up holds the next alike, and a 06 left coming would be read as the
-                // next command's answer or status byte.
-                const double late = *firstAnswerAt - sentAt.front() + kLateAnswerMargin;
-                awaitAnswers(send, sentAt.back() +
-                                       std::clamp(late, kStopWait, kStopWait + kLateAnswerMargin));
+                // little later: the first came after its own send's 3 s, and a line that holds
+                // one answer up holds the next alike. A 06 left coming would be read as the next
+                // command's answer or status byte.
+                awaitAnswers(send, sentAt.back() + kStopWait + kLateAnswerMargin);
             }
             break;
         }

@@ -9,8 +9,9 @@
 #include "link/link_probe.h"
 #include "platform/dialogs.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
-#include <utility>
 
 void InstallPowerSupervision() {
     Program& p = program();
@@ -98,11 +99,9 @@ void Form5_Timer1_Timer() {
     s.end = End::LastSteps;
     // What was counted stays: the series as the run left it (a box closed over a counted dish,
     // a dish's note of its stopped count), once, and nothing after.
-    if (const auto save = std::exchange(s.unsavedSeries, nullptr)) {
-        save();
-    }
+    s.writeUnsavedSeries();
     if (!lineHeld) {
-        const EndSteps steps;
+        const QScopedValueRollback ownSteps(p.endDeadline.ownSteps, true);
         // A count whose STOP got no answer may still run, whatever RunState says.
         if (p.run.RunState == 1 || CountMayRun(p.link.Count)) {
             StopMeasurement();
