@@ -23,6 +23,12 @@ constexpr double kUnwindSeconds = 20.0;
 constexpr double kExitStepsSeconds = 15.0;
 // [s] past the deadline a line still held is no longer waited for.
 constexpr double kHeldLineGraceSeconds = 5.0;
+// [s] for the probes of the two 10-V commands and the first one's answer, with an automat that
+// answers.
+constexpr double kSupplyProbesSeconds = 1.0;
+// [s] what the exit's steps after the secondary supply's 10 V take with an automat that answers:
+// the pause and the main supply's probe; its answer's time each probe leaves itself.
+constexpr double kAfterSecondarySeconds = kSupplyPause + kSupplyProbesSeconds;
 const QString kDefaultSettings = QStringLiteral("9600,O,8,1");
 
 void closeSplash() {
@@ -49,11 +55,15 @@ void sendSafeHv(Command command) {
     SendAutomatCommandValue(command, kSafeHv);
 }
 
-// Both supplies to 10 V, the secondary first, each attempted whatever the other did. The
-// commands' failures are told by the supplies they leave raised.
+// Both supplies to 10 V, the secondary first, each attempted whatever the other did: the
+// secondary's probe keeps trying only while the main supply keeps its time. The commands'
+// failures are told by the supplies they leave raised.
 void leaveSuppliesSafe() {
     Program& p = program();
-    sendSafeHv(Command::SetHvSecondary);
+    {
+        const QScopedValueRollback later(p.endDeadline.laterStepsSeconds, kAfterSecondarySeconds);
+        sendSafeHv(Command::SetHvSecondary);
+    }
     WaitSeconds(kSupplyPause);
     if (const auto command = MainHvCommand(p.config.DetectorType)) {
         sendSafeHv(*command);
@@ -142,18 +152,19 @@ void ExitSequence::continuePending() {
     finish();
 }
 
-// Every wait on the line ends by the deadline, but a box the run left standing (nobody to
-// answer it) would hold what unwinds: past the deadline every such box closes, and should the
-// line still be held a while after, the exit ends without its commands and says so.
+// Every wait on the line ends by the deadline, but a box or window that stands (one the run
+// left, nobody to answer it) would hold what unwinds: by the moment the line is to be free every
+// such box closes, so that the exit's own steps have their time after it; should the line still
+// be held a while after the end, the exit ends without its commands and says so.
 void ExitSequence::holdNoLonger() {
     Program& p = program();
     const double now = appClock().monotonicSeconds();
-    if (now < p.endDeadline.endsBy) {
+    if (now < p.endDeadline.lineFreeBy) {
         return;
     }
     if (!boxesClosed_) {
         boxesClosed_ = true;
-        qCInfo(lcLink) << "exit: past its deadline, every box closes";
+        qCInfo(lcLink) << "exit: the line is to be free, every box closes";
         appDialogs().dismissAll();
         return;
     }
@@ -197,7 +208,14 @@ void ExitSequence::finish() {
                 line.close();
             }
         }
-        UpdateLinkStatus();
+        {
+            // The exit's probe keeps trying only while a STOP and both supplies keep their time.
+            const bool stop = p.run.RunState == 1 || CountMayRun(p.link.Count);
+            const QScopedValueRollback later(
+                p.endDeadline.laterStepsSeconds,
+                (stop ? kStopAnswerSeconds : 0.0) + kAfterSecondarySeconds);
+            UpdateLinkStatus();
+        }
         if (p.link.LinkUp == 1) {
             // A count whose STOP got no answer may still run, whatever RunState says.
             if (p.run.RunState == 1 || CountMayRun(p.link.Count)) {

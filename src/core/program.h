@@ -134,6 +134,23 @@ constexpr bool CountMayRun(AutomatCount count) {
     return count == AutomatCount::MayRun || count == AutomatCount::StopUnanswered;
 }
 
+// An answer the automat still owes to an exchange whose wait ended before it came (on its own
+// silence or bound, at a stop or the program's end): left on the line it would be read as the
+// next exchange's answer. The next probe drains it, within its own bound, before anything goes
+// out (link/command_executor: DrainOwedAnswers).
+struct OwedAnswer {
+    qint16 code = 0;           // the command it answers (6 STOP, 0 the probe's "U")
+    qsizetype bytes = 1;       // still to come
+    std::optional<char> only;  // the one byte it can be (STOP's 06, the probe's echo); else any
+    double until = 0;          // [s, monotonic clock] the latest it can still come
+    // A record's tail: once it has fallen silent for the record's silence it comes no more.
+    bool recordTail = false;
+    double lastByteAt = 0;  // [s, monotonic clock]
+    // Waited for before anything goes out; a probe's "U" is not (the automat may never have
+    // heard it) but is taken when it comes.
+    bool awaited = true;
+};
+
 struct LinkState {
     qint16 LinkUp = 0;          // 1 while the link is taken as working
     qint16 AnswerTimedOut = 0;  // 1 true, 0 false
@@ -180,6 +197,8 @@ struct LinkState {
     // (its line time after it was asked for, and its silence); 0 when none was cut. Bytes after
     // it are no record's: the next probe drains no longer than this.
     double RecordTailUntil = 0;
+    // What exchanges whose waits ended still have coming, in the order they were asked for.
+    std::vector<OwedAnswer> OwedAnswers;
     // A count has ended with its end byte 0F (or was stopped by the program past its time) and
     // its record has not been asked for: the transfer goes out and comes whole whatever stop
     // stands or comes meanwhile, since the count is complete. A start clears it.

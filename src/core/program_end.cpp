@@ -22,3 +22,11 @@ double LineWaitBound() {
 bool LineWaitOver() {
     return appClock().monotonicSeconds() >= LineWaitBound();
 }
+
+double ProbeKeepsTryingUntil(double answerSeconds) {
+    if (!ProgramEndBegun()) {
+        return EndDeadline::kNone;
+    }
+    const EndDeadline& d = program().endDeadline;
+    return LineWaitBound() - answerSeconds - (d.ownSteps ? d.laterStepsSeconds : 0.0);
+}

@@ -15,6 +15,9 @@ struct EndDeadline {
     // The way out's own steps are on the line: their waits go by the end itself. Set for their
     // length (QScopedValueRollback).
     bool ownSteps = false;
+    // [s] what the way out's steps after the one on the line still take with an automat that
+    // answers: a probe keeps trying only while they keep their time. Set for the step's length.
+    double laterStepsSeconds = 0;
 };
 
 // Sets the deadline; one set before stands where it is earlier (the exit confirmed, then the
@@ -30,3 +33,10 @@ double LineWaitBound();
 
 // Whether the bound of LineWaitBound has come: no wait goes on, no command goes out.
 bool LineWaitOver();
+
+// [s, monotonic clock] until when a probe that gets no echo keeps trying once the program is
+// ending (the automat may still answer: silent a while, busy with a move or with a record the
+// adapter dropped): as long as the command it is for still has `answerSeconds` [s] for its answer
+// and the way out's later steps their time before the bound (LineWaitBound). Before the end,
+// infinity: a probe then goes by its four sends.
+double ProbeKeepsTryingUntil(double answerSeconds);

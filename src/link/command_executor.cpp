@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr double kAnswerTimeout = 5.0;         // [s] answer wait of every code but 7
+constexpr double kAnswerTimeout = kCommandAnswerSeconds;  // [s] every code but 7
 constexpr double kRecordSilenceTimeout = 3.0;  // [s] command 7: no new byte for this long
 constexpr int kUnansweredSendsToGiveUp = 3;    // the send whose time-out ends the call
 
@@ -235,27 +235,95 @@ double ExchangeInFlightSeconds() {
     return LongestRecordLineSeconds() + kRecordSilenceTimeout;
 }
 
-QByteArray DrainUntilQuiet(double quiet, double deadline, bool throughStop) {
+void OweAnswer(OwedAnswer owed) {
+    qCDebug(lcLink) << "command" << owed.code << "still owes" << owed.bytes << "bytes";
+    P().link.OwedAnswers.push_back(owed);
+}
+
+// Bytes that came are the answers still owed, in the order they were asked for: a byte goes to
+// the first owed answer that can be it (STOP's 06 and a probe's "U" only their own byte). What
+// none can be belongs to no exchange.
+void TakeAsOwed(QByteArrayView bytes) {
+    const double now = appClock().monotonicSeconds();
+    std::vector<OwedAnswer>& owed = P().link.OwedAnswers;
+    for (const char b : bytes) {
+        const auto to = std::ranges::find_if(
+            owed, [b](const OwedAnswer& o) { return !o.only || *o.only == b; });
+        if (to == owed.end()) {
+            continue;
+        }
+        to->lastByteAt = now;
+        if (--to->bytes == 0) {
+            qCInfo(lcLink) << "late answer of command" << to->code << "drained";
+            owed.erase(to);
+        }
+    }
+}
+
+namespace {
+
+// Owed answers whose time is over come no more: later bytes are nobody's.
+void forgetOverdue(double now) {
+    std::erase_if(P().link.OwedAnswers, [now](const OwedAnswer& o) {
+        const bool over =
+            now >= o.until || (o.recordTail && now - o.lastByteAt > kRecordSilenceTimeout);
+        if (over) {
+            qCInfo(lcLink) << "command" << o.code << "owed" << o.bytes << "bytes that did not come";
+        }
+        return over;
+    });
+}
+
+bool awaitsAnswers() {
+    return std::ranges::any_of(P().link.OwedAnswers, &OwedAnswer::awaited);
+}
+
+// [s, monotonic clock] the next moment the time of an answer waited for is over.
+double nextOwedEnd() {
+    double next = std::numeric_limits<double>::infinity();
+    for (const OwedAnswer& o : P().link.OwedAnswers) {
+        if (!o.awaited) {
+            continue;
+        }
+        next = std::min(next, o.until);
+        if (o.recordTail) {
+            next = std::min(next, o.lastByteAt + kRecordSilenceTimeout);
+        }
+    }
+    return next;
+}
+
+}  // namespace
+
+QByteArray DrainOwedAnswers(double deadline, bool throughStop, double notBefore) {
     Program& p = P();
     SerialLine& line = appSerial();
     Clock& clock = appClock();
-    QByteArray drained = NoteLeftCountEnd(line.readAll());
-    double lastByte = clock.monotonicSeconds();
-    deadline = std::min(deadline, LineWaitBound());
+    QByteArray drained;
     for (;;) {
         const double now = clock.monotonicSeconds();
+        // The end's bound as it stands now: an owed status byte may be waited for a long while.
+        const double until = std::min(deadline, LineWaitBound());
+        if (line.bytesWaiting() > 0) {
+            const QByteArray read = NoteLeftCountEnd(line.readAll());
+            TakeAsOwed(read);
+            drained += read;
+        }
+        forgetOverdue(now);
         // Once the countdown has run out, nothing but a completed count's record waits on the
         // line: a drain for anything else ends, so that the last steps have it sooner.
-        if (((p.run.RunState == 2 || ProgramIsEnding()) && !throughStop) || line.isLost() ||
-            now - lastByte >= quiet || now >= deadline) {
-            return drained;
+        const bool awaited = awaitsAnswers();
+        if ((!awaited && now >= notBefore) || line.isLost() || now >= until ||
+            ((p.run.RunState == 2 || ProgramIsEnding()) && !throughStop)) {
+            break;
         }
-        WaitForEventsUntil(std::min(lastByte + quiet, deadline));
-        if (line.bytesWaiting() > 0) {
-            drained += NoteLeftCountEnd(line.readAll());
-            lastByte = clock.monotonicSeconds();
-        }
+        const double next = awaited ? nextOwedEnd() : notBefore;
+        WaitForEventsUntil(std::min(next, until));
     }
+    if (!drained.isEmpty()) {
+        qCDebug(lcLink).noquote() << "late bytes drained:" << drained.toHex(' ');
+    }
+    return drained;
 }
 
 namespace {
@@ -287,13 +355,18 @@ void readAnswer(const CommandCall& call) {
     }
 }
 
+// An automat or an adapter need not fill the line (bytes sent with gaps, a slower clock, an
+// adapter's buffering): a record paced down to this share of the line's rate comes whole.
+constexpr double kSlowestRecordPace = 0.5;
+
 // [s, monotonic clock] the latest moment the record asked for at `sentAt` can still be coming:
-// its line time (the other channel count's longer record where that may follow) and its silence.
+// its time at the slowest pace (the other channel count's longer record where that may follow)
+// and its silence. A line that babbles holds the wait no longer.
 double recordDueBy(double sentAt, int expected) {
     const int longest = isRecordOfOtherChannelCount(measuredRecordLength(4096), expected)
                             ? measuredRecordLength(4096)
                             : expected;
-    return sentAt + longest * characterSeconds() + kRecordSilenceTimeout;
+    return sentAt + longest * characterSeconds() / kSlowestRecordPace + kRecordSilenceTimeout;
 }
 
 // Step 10. Time is measured on the monotonic clock, so a wait across midnight neither ends
@@ -302,8 +375,10 @@ double recordDueBy(double sentAt, int expected) {
 // box left open, a busy machine) came in time all the same. A stop (the exit, a power failure)
 // cuts no answer whose request has gone out: left on the line, it would be read as the next
 // exchange's. Every wait ends by its own time all the same: an answer by its time-out, a record
-// by `recordDue` (a line that babbles holds nothing longer), and all by the program's end.
-void answerWait(const CommandCall& call, double recordDue) {
+// by `recordDue` or as soon as more came than the longest record (a line that babbles holds
+// nothing longer), and all by the program's end. What the program's end or a record's silence cut
+// short is still owed (OweAnswer).
+void answerWait(const CommandCall& call, const double recordDue) {
     Program& p = P();
     LinkState& link = p.link;
     SerialLine& line = appSerial();
@@ -313,8 +388,6 @@ void answerWait(const CommandCall& call, double recordDue) {
     const bool longerRecordMayFollow =
         record && isRecordOfOtherChannelCount(measuredRecordLength(4096), expected);
     const double sentAt = clock.monotonicSeconds();
-    const double answerDue = std::min(sentAt + kAnswerTimeout, LineWaitBound());
-    recordDue = std::min(recordDue, LineWaitBound());
     double lastGrowth = sentAt;
     double longestGap = 0;  // [s] between two pieces of the record so far
     qsizetype lastLength = 0;
@@ -329,6 +402,9 @@ void answerWait(const CommandCall& call, double recordDue) {
     PowerPollSchedule power;
     for (;;) {
         const double now = clock.monotonicSeconds();
+        // The end's bound as it stands now: the deadline may be set during the wait.
+        const double answerDue = std::min(sentAt + kAnswerTimeout, LineWaitBound());
+        const double recordEnd = std::min(recordDue, LineWaitBound());
         double wakeAt = record ? lastGrowth + kRecordSilenceTimeout : answerDue;
         bool whole = false;
         if (record) {
@@ -357,10 +433,12 @@ void answerWait(const CommandCall& call, double recordDue) {
                 whole = length == expected ||
                         (length > expected && isRecordOfOtherChannelCount(length, expected));
             }
-            if (!whole && (now - lastGrowth > kRecordSilenceTimeout || now >= recordDue)) {
+            const bool babble = length > measuredRecordLength(4096);
+            if (!whole &&
+                (babble || now - lastGrowth > kRecordSilenceTimeout || now >= recordEnd)) {
                 link.AnswerTimedOut = 1;
             }
-            wakeAt = std::min(wakeAt, recordDue);
+            wakeAt = std::min(wakeAt, recordEnd);
         } else if (now - sentAt > kAnswerTimeout || now >= answerDue) {
             // Past its time an answer is what has come: nothing is none, a part of one is judged
             // as it stands.
@@ -380,6 +458,15 @@ void answerWait(const CommandCall& call, double recordDue) {
         }
         // The answer's bytes wake the loop as they come.
         WaitForEventsUntil(std::min(wakeAt, power.next()));
+    }
+    if (link.AnswerTimedOut == 1 && !line.isLost()) {
+        const double now = clock.monotonicSeconds();
+        if (record && link.AnswerBuffer.size() < expected && now < recordDue) {
+            OweAnswer({call.code, expected - link.AnswerBuffer.size(), std::nullopt, recordDue,
+                       true, lastGrowth});
+        } else if (!record && now < sentAt + kAnswerTimeout) {
+            OweAnswer({call.code, 1, std::nullopt, sentAt + kAnswerTimeout});
+        }
     }
     if (!record && waiting > 0 && link.AnswerTimedOut != 1 && !line.isLost() &&
         !statusByteFollows(call)) {
@@ -477,6 +564,16 @@ CommandEnd stoppedStart(CommandCall& call, double sentAt) {
     return CommandEnd::Stopped;
 }
 
+// [s] the longest the answer of `call` takes once it has gone out: a record's line time at the
+// line's rate and its silence, an echo its time-out.
+double answerSeconds(const CommandCall& call) {
+    if (call.row == nullptr || call.row->rule != AnswerRule::WholeRecord) {
+        return kAnswerTimeout;
+    }
+    const int length = expectedAnswerLength(*call.row, P().config.ChannelCount);
+    return length * characterSeconds() + kRecordSilenceTimeout;
+}
+
 CommandEnd runCommand(CommandCall& call) {
     Program& p = P();
     LinkState& link = p.link;
@@ -492,9 +589,10 @@ CommandEnd runCommand(CommandCall& call) {
     // count is the dish's.
     const bool owed = call.code == static_cast<qint16>(Command::TransferData) &&
                       std::exchange(link.RecordOwed, false);
+    const double answerTime = answerSeconds(call);
     for (;;) {
         const qint16 runStateBeforeProbe = p.run.RunState;
-        if (!isStop && !ProbeAutomatLink(owed)) {
+        if (!isStop && !ProbeAutomatLink(owed, answerTime)) {
             if (line.isLost()) {
                 LostLineExit(call);
                 return CommandEnd::LineLost;
@@ -523,6 +621,15 @@ CommandEnd runCommand(CommandCall& call) {
         if (isStop && !line.isOpen()) {
             // STOP has no probe to open the port for it.
             line.open();
+        }
+        // No command goes out whose answer could not come before the program's end: it would be
+        // judged before its time, and what it brings read by nobody.
+        if (appClock().monotonicSeconds() + answerTime > LineWaitBound()) {
+            qCInfo(lcLink) << "command" << call.code
+                           << "not sent: its answer could not come before the program's end";
+            p.progressBar.setVisible(false);
+            p.run.RunState = 2;
+            return CommandEnd::Stopped;
         }
         qCDebug(lcLink).noquote() << "command" << call.code << "attempt" << link.AttemptCount
                                   << "out:" << link.LastCommandText.toHex(' ');
@@ -574,14 +681,18 @@ CommandEnd runCommand(CommandCall& call) {
                 // What is left of it is drained no longer than it can be coming.
                 link.RecordTailUntil = recordDue;
             }
-            // Nothing is sent again under a stop (held or standing) nor past the end's bound.
-            if (stopped || !link.HeldStops.empty() || LineWaitOver()) {
+            // Nothing is sent again under a stop (held or standing) nor past the end's bound; but
+            // the record of a completed count is asked for again whatever stop stands: the count
+            // is the dish's.
+            if ((!owed && (stopped || !link.HeldStops.empty())) || LineWaitOver()) {
                 setPanel1(QStringLiteral("STOP !"));
                 p.run.RunState = 2;
                 if (isStart) {
                     return stoppedStart(call, sentAt);
                 }
-                link.AnswerBuffer += line.readAll();
+                const QByteArray rest = line.readAll();
+                TakeAsOwed(rest);
+                link.AnswerBuffer += rest;
                 qCDebug(lcLink).noquote()
                     << "command" << call.code
                     << "ended unanswered, read:" << link.AnswerBuffer.toHex(' ');
@@ -627,7 +738,7 @@ CommandEnd runCommand(CommandCall& call) {
         // An answer that came under a stop is judged as any (a record whole, a command's echo and
         // its status byte), but nothing is sent again.
         const auto again = [&] {
-            if (p.run.RunState == 2 || LineWaitOver()) {
+            if ((p.run.RunState == 2 && !owed) || LineWaitOver()) {
                 p.run.RunState = 2;
                 return false;
             }

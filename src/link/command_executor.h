@@ -67,6 +67,9 @@ CommandEnd SendAutomatCommand(Command command, qint16 valueHigh = 0, qint16 valu
 // A command with a 16-bit value (HV [V], counting time [s]) as its two value bytes.
 CommandEnd SendAutomatCommandValue(Command command, qint16 value);
 
+// [s] the longest the automat takes to answer a command other than the record's (7).
+inline constexpr double kCommandAnswerSeconds = 5.0;
+
 // [s] the longest an exchange in flight may still take once the program's end has begun: the
 // longest data record's line time at the line's settings and its silence (about 21.8 s at
 // 9600,O,8,1); every other answer is due sooner.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/power_status.h"
+#include "core/program.h"
 #include "link/command_executor.h"
 #include "link/command_set.h"
 #include "platform/dialogs.h"
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 
 // The steps of SendAutomatCommand that its continuations share: the start answer and counting
 // wait, the mechanics status-byte wait and the demonstration mode end a call, poll the power,
@@ -90,14 +92,23 @@ void TakeIntoAnswer(const QByteArray& bytes);
 // and on a line that never falls quiet at `deadline` (monotonic clock [s]).
 void CollectUntilQuiet(double deadline, const std::function<bool(QByteArrayView)>& isWhole = {});
 
-// Discards what comes on the line until it has stayed quiet for `quiet` [s]: the rest of an
-// answer nobody waits for any more (a record's tail, a late echo) would be read as the next
-// exchange's. Ends at a stop, once the power-failure countdown has run out (ProgramIsEnding), on a
-// lost line, and on a line that never falls quiet at `deadline` (monotonic clock [s]) or the end's
-// bound (LineWaitBound); with `throughStop` neither a stop nor the countdown ends it.
-// Returns what it discarded. The end byte of a count left running among it ends that count
-// (NoteLeftCountEnd).
-QByteArray DrainUntilQuiet(double quiet, double deadline, bool throughStop = false);
+// An answer an exchange still has coming after its wait ended (LinkState::OwedAnswers).
+void OweAnswer(OwedAnswer owed);
+
+// Bytes just read are taken as the answers still owed, in the order they were asked for; what
+// none of them can be belongs to no exchange.
+void TakeAsOwed(QByteArrayView bytes);
+
+// Before anything goes out: takes what the answers still owed bring, each within its own time
+// (a record's tail also until it falls silent), logs them as late and ends once none is awaited,
+// without waiting for the line to fall quiet; what is waiting that nobody owes goes too. Ends at
+// a stop, once the power-failure countdown has run out (ProgramIsEnding), on a lost line and at
+// `deadline` or the end's bound (LineWaitBound); with `throughStop` neither a stop nor the
+// countdown ends it. Until `notBefore` [s, monotonic clock] it goes on taking what comes even
+// when nothing is owed. Returns what it took. The end byte of a count left running among it ends
+// that count (NoteLeftCountEnd).
+QByteArray DrainOwedAnswers(double deadline, bool throughStop = false,
+                            double notBefore = -std::numeric_limits<double>::infinity());
 
 // [s] the longest data record (4096 channels, 16396 bytes) takes on the line at its settings.
 double LongestRecordLineSeconds();

@@ -11,13 +11,14 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
 
 constexpr int kProbeSends = 4;
 constexpr double kProbeWait = 1.0;  // [s] after each "U"
-constexpr double kStopWait = 3.0;   // [s] for STOP's answer, after each send
+constexpr double kStopWait = kStopAnswerSeconds;
 constexpr int kStopSendsWhileCounting = 3;
 // [s] how much later than its 3 s an answer of STOP's that a line held up may still come
 constexpr double kLateAnswerMargin = 0.5;
@@ -158,8 +159,8 @@ StopOutcome sendStop(CountEndOf of) {
         }
     };
     for (;;) {
-        if (LineWaitOver()) {
-            qCInfo(lcLink) << "STOP not sent again: the program is ending";
+        if (clock.monotonicSeconds() + kStopWait > LineWaitBound()) {
+            qCInfo(lcLink) << "STOP not sent: its answer could not come before the program's end";
             break;
         }
         const int send = ++came.sent;
@@ -193,6 +194,14 @@ StopOutcome sendStop(CountEndOf of) {
         }
         qCInfo(lcLink) << "STOP" << send << "got no answer: sent again";
     }
+    // The answers of the sends that got none may still come after the wait: the automat answers
+    // the sends it heard in order, so the later sends are the ones still owed.
+    for (std::size_t send = static_cast<std::size_t>(came.answers); send < sentAt.size(); ++send) {
+        const double until = sentAt[send] + kStopWait + kLateAnswerMargin;
+        if (until > clock.monotonicSeconds()) {
+            OweAnswer({6, 1, kStopByte, until});
+        }
+    }
     link.AnswerBuffer = came.answered() ? stop : QByteArray();
     outcome.answered = came.answered();
     outcome.countEnd = came.countEnd;
@@ -225,60 +234,95 @@ StopOutcome sendStop(CountEndOf of) {
 
 }  // namespace
 
-bool ProbeAutomatLink(bool throughStop) {
+namespace {
+
+int owedEchoes() {
+    return static_cast<int>(std::ranges::count_if(
+        program().link.OwedAnswers, [](const OwedAnswer& o) { return o.only == kProbeByte; }));
+}
+
+// The echo is a single "U"; an automat that answers late sends the echoes of earlier sends it
+// heard with it, one "U" for each.
+bool isEcho(QByteArrayView answer) {
+    const qsizetype echoes = answer.count(kProbeByte);
+    return echoes == answer.size() && echoes >= 1 && echoes <= owedEchoes() + 1;
+}
+
+// The echoes of earlier sends that the automat heard come right behind this one's: taken within
+// a probe's second, so that none is read as the next command's answer.
+void takeLateEchoes() {
+    SerialLine& line = appSerial();
+    Clock& clock = appClock();
+    const double until = std::min(clock.monotonicSeconds() + kProbeWait, LineWaitBound());
+    while (owedEchoes() > 0 && !line.isLost()) {
+        if (line.bytesWaiting() > 0) {
+            TakeAsOwed(NoteLeftCountEnd(line.readAll()));
+            continue;
+        }
+        if (clock.monotonicSeconds() >= until) {
+            break;
+        }
+        WaitForEventsUntil(until);
+    }
+}
+
+}  // namespace
+
+bool ProbeAutomatLink(bool throughStop, double answerSeconds) {
     Program& p = program();
     LinkState& link = p.link;
     SerialLine& line = appSerial();
     Clock& clock = appClock();
     link.LastCommandText = QByteArray(1, kProbeByte);
     setPanel1(probeText(1));
-    const auto stopped = [&p, throughStop] { return p.run.RunState == 2 && !throughStop; };
+    // Once the countdown has run out nothing but a completed count's record waits on the line.
+    const auto stopped = [&p, throughStop] {
+        return (p.run.RunState == 2 || ProgramIsEnding()) && !throughStop;
+    };
     // A stop that came during a probe it does not end still stands afterwards.
     const auto keepStop = [&p](qint16 runState) {
         if (p.run.RunState != 2) {
             p.run.RunState = runState;
         }
     };
+    const auto noAnswer = [&] {
+        setPanel1(QStringLiteral("Neprišla odpoveď !"));
+        link.LinkUp = 0;
+        keepStop(0);
+        return false;
+    };
+    // Once the program is ending the automat may still answer (silent a while, busy with a move or
+    // with a record the adapter dropped): the probe keeps trying while what follows it still has
+    // its time before the end, not four sends only.
+    const auto lastTry = [answerSeconds] { return ProbeKeepsTryingUntil(answerSeconds); };
     if (stopped()) {
         // A stop stands: an echo sent for would come after the probe had given up and be read
         // by the next exchange as its own answer.
         qCDebug(lcLink) << "probe not sent: a stop stands";
         return false;
     }
-    // A line that never falls quiet is drained for no longer than a whole record would take, and
-    // the tail of a record a stop cut short no longer than that record can be coming: what comes
-    // after it is nobody's, and a way out must not wait on a babbling line.
-    const double now = clock.monotonicSeconds();
-    double drainDeadline = now + LongestRecordLineSeconds();
-    if (link.RecordTailUntil > 0) {
-        drainDeadline = std::min(drainDeadline, std::max(link.RecordTailUntil, now));
-    }
-    // What came after its own wait had ended is nobody's answer now, least of all this probe's
-    // echo; and it may be the head of something still coming (the tail of a record), which a
-    // close and an open would not clear: the line is drained until it is quiet.
-    const auto drain = [&](int send) {
-        const QByteArray late = DrainUntilQuiet(kProbeWait, drainDeadline, throughStop);
-        qCDebug(lcLink).noquote() << "probe" << send << "discards late bytes:" << late.toHex(' ');
-        return !stopped();
-    };
     // What came while the line was parked, which the open discards, may be a count's end.
     NoteLeftCountEnd(line.readParked());
+    // A send whose answer was no echo is followed by the next once its second is over, as one
+    // without an answer is: a line that babbles gets no more "U"s.
+    double nextSendFrom = -std::numeric_limits<double>::infinity();
     for (int send = 1;; ++send) {
         if (!line.isOpen() && !line.open()) {
             qCDebug(lcLink) << "probe" << send << "port not open:" << line.errorString();
         }
-        if (line.bytesWaiting() > 0 && !drain(send)) {
+        // What earlier exchanges still owe comes first; what nobody owes goes.
+        DrainOwedAnswers(lastTry(), throughStop, nextSendFrom);
+        if (stopped()) {
             qCDebug(lcLink) << "probe" << send << "ended by a stop";
             return false;
         }
-        if (LineWaitOver()) {
+        const double beforeSend = clock.monotonicSeconds();
+        if (beforeSend + kProbeWait > LineWaitBound() || beforeSend > lastTry()) {
             qCInfo(lcLink) << "probe" << send << "not sent: the program is ending";
-            setPanel1(QStringLiteral("Neprišla odpoveď !"));
-            link.LinkUp = 0;
-            keepStop(0);
-            return false;
+            return noAnswer();
         }
-        line.write(link.LastCommandText);  // a failed send is passed over: no echo follows
+        // A failed send is passed over: no echo follows.
+        const bool sent = line.write(link.LastCommandText);
         bool timedOut = false;
         // A port that would not open has nothing to wait for: the wait ends at its first poll.
         if (line.isOpen()) {
@@ -308,33 +352,39 @@ bool ProbeAutomatLink(bool throughStop) {
         if (line.isLost()) {
             // No echo comes back over a line that has gone; the executor names the device.
             qCDebug(lcLink) << "probe" << send << "found the line lost:" << line.lostReason();
-            setPanel1(QStringLiteral("Neprišla odpoveď !"));
-            link.LinkUp = 0;
-            keepStop(0);
-            return false;
+            return noAnswer();
         }
         link.AnswerBuffer = NoteLeftCountEnd(line.readAll());
         qCDebug(lcLink).noquote() << "probe" << send << "in:" << link.AnswerBuffer.toHex(' ')
                                   << (timedOut ? "(timed out)" : "");
-        if (!timedOut && link.AnswerBuffer == link.LastCommandText) {
+        if (!timedOut && isEcho(link.AnswerBuffer)) {
+            // The last "U" is this send's echo; those before it are earlier sends' late ones.
+            TakeAsOwed(link.AnswerBuffer.chopped(1));
+            takeLateEchoes();
             link.LinkUp = 1;
             link.AnsweredSinceStart = true;
             link.RecordTailUntil = 0;
+            // The automat answers in order: nothing asked for before is still coming.
+            link.OwedAnswers.clear();
             setPanel1(QStringLiteral("Prišla odpoveď."));
             return true;
         }
-        // While the rest of a record cut short may still be coming, the automat is busy
-        // sending it and answers afterwards: it has not stopped answering before then.
-        if ((send >= kProbeSends && clock.monotonicSeconds() >= link.RecordTailUntil) ||
-            LineWaitOver()) {
-            setPanel1(QStringLiteral("Neprišla odpoveď !"));
-            link.LinkUp = 0;
-            keepStop(0);
-            return false;
+        TakeAsOwed(link.AnswerBuffer);
+        // Its echo may still come: while the rest of a record cut short may still be coming, the
+        // automat is busy sending it and answers afterwards.
+        const double now = clock.monotonicSeconds();
+        if (sent) {
+            if (!link.AnswerBuffer.contains(kProbeByte)) {
+                OweAnswer({0, 1, kProbeByte,
+                           std::max(beforeSend, link.RecordTailUntil) + kProbeWait, false, 0,
+                           false});
+            }
+            nextSendFrom = beforeSend + kProbeWait;
         }
-        if (!link.AnswerBuffer.isEmpty() && !drain(send)) {
-            qCDebug(lcLink) << "probe" << send << "ended by a stop";
-            return false;
+        const bool giveUp = ProgramEndBegun() ? now >= lastTry()
+                                              : send >= kProbeSends && now >= link.RecordTailUntil;
+        if (giveUp || LineWaitOver()) {
+            return noAnswer();
         }
         setPanel1(probeText(send + 1));
         keepStop(1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/command_executor.h"
+
 #include <QByteArray>
 
 #include <optional>
@@ -13,16 +15,24 @@
 // or, after four sends without an echo, "Neprišla odpoveď !" (LinkUp 0, RunState 0). A retry
 // sets RunState 1. A stop (RunState 2) ends it with false, everything else as it was: before a
 // send at once, after one once its echo has come (read and discarded) or its second has run.
-// Bytes waiting before a send, or an answer that is not the echo, may be the head of something
-// still coming: the line is drained until it has been quiet for a second, for no longer in all
-// than the longest record takes on it, and the tail of a record a stop cut short no longer than
-// that record can be coming (LinkState::RecordTailUntil). What it reads besides its echo (the
-// line parked since the last command, late bytes, an answer that is no echo) may hold the end of
-// a count left running, which is then noted (NoteLeftCountEnd). The port is left open. Refused
+// Before each send what earlier exchanges still owe (LinkState::OwedAnswers: a record's tail, a
+// status byte, STOP's answers, earlier "U"s) is drained within its own time
+// (DrainOwedAnswers); a "U" without its echo is owed for its second, or while the rest of a
+// record cut short may still be coming (LinkState::RecordTailUntil) until a second after that:
+// the automat is busy sending it and answers afterwards, so the probe goes on until then before
+// it decides that the automat does not answer. Once the program is ending (ProgramEndBegun) it
+// does not stop at four sends: it keeps trying while the command after it still has its answer's
+// time and the way out's later steps theirs (ProbeKeepsTryingUntil), and sends no "U" whose
+// second does not fit before the end's bound (LineWaitBound). What it reads besides its echo (the
+// line parked since the last command, late bytes, an answer that is no echo) may hold the end of a
+// count left running, which is then noted (NoteLeftCountEnd). The port is left open. Refused
 // (false, nothing sent) while a command waits for its answer and while the program is ending
 // (ProgramIsEnding). A line lost meanwhile ends it at once as after four sends, and the port is
 // closed.
 bool CheckAutomatLink();
+
+// [s] the wait for STOP's answer after each send.
+inline constexpr double kStopAnswerSeconds = 3.0;
 
 // What STOP's exchange found out about the count.
 struct StopOutcome {
@@ -82,8 +92,9 @@ int UnansweredStopMark();
 // `mark`, panel 1 says so ("Neprišla odpoveď na príkaz STOP."), whatever the run wrote before.
 void ShowUnansweredStop(int mark);
 
-// The probe itself, without the check for a command in progress: the executor's step 1. A lost
-// line ends it at once with false and leaves the port open for the executor to report it. With
-// `throughStop` (the record a completed count owes) a stop neither keeps it off the line nor
-// ends it.
-bool ProbeAutomatLink(bool throughStop = false);
+// The probe itself, without the check for a command in progress: the executor's step 1, with
+// `answerSeconds` [s] the time the command's answer takes. A lost line ends it at once with
+// false and leaves the port open for the executor to report it. With `throughStop` (the record a
+// completed count owes) neither a stop nor the countdown's run-out keeps it off the line or ends
+// it.
+bool ProbeAutomatLink(bool throughStop = false, double answerSeconds = kCommandAnswerSeconds);

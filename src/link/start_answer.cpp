@@ -239,9 +239,18 @@ AttemptVerdict overrun(double countStart) {
         stopTheCount();
     }
     // A stop held through it acts in the count, which sends its STOP as at any stop while the
-    // automat may still be counting: the program's STOP got no answer.
+    // automat may still be counting: the program's STOP got no answer. A way out that came while
+    // that STOP waited (the exit, a power failure) is a stop just as well.
     ActOnHeldStops();
-    if (p.link.OperatorStops != operatorStops) {
+    const bool stopCame =
+        p.link.OperatorStops != operatorStops || (stopSent && stop.stopStood) || ProgramEndBegun();
+    if (stopCame && classifyCountEndByte(stop.countEnd) == CountEndByte::Completed) {
+        // The count had completed: it keeps its record, owed, with the stop standing.
+        run.RunState = 2;
+        p.link.AnswerBuffer = stop.countEnd;
+        return endOfCount(stop.countEnd, CountedUpTo::Overrun);
+    }
+    if (stopCame) {
         if (stop.countEnd.isEmpty() && CountMayRun(p.link.Count)) {
             stopTheCount();
         }

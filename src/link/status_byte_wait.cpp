@@ -114,6 +114,8 @@ AttemptVerdict mechanicsStatusWait(CommandCall& call) {
     if (ended) {
         qCInfo(lcLink) << "status-byte wait of command" << call.code
                        << "ended: the program is ending";
+        // Left coming, it would be read as the answer of the way out's next command.
+        OweAnswer({call.code, 1, std::nullopt, start + kMechanicsWait});
         p.run.RunState = 2;
         return AttemptVerdict::Stopped;
     }
@@ -156,15 +158,24 @@ AttemptVerdict serviceStepStatusWait(CommandCall& call) {
     SerialLine& line = appSerial();
     Clock& clock = appClock();
     const double start = clock.monotonicSeconds();
-    const double until = std::min(start + kServiceStepWait, LineWaitBound());
-    while (line.bytesWaiting() == 0 && !line.isLost() && clock.monotonicSeconds() <= until) {
-        WaitForEventsUntil(until);
+    const auto until = [start] { return std::min(start + kServiceStepWait, LineWaitBound()); };
+    while (line.bytesWaiting() == 0 && !line.isLost() && clock.monotonicSeconds() <= until()) {
+        WaitForEventsUntil(until());
     }
     if (line.isLost()) {
         LostLineExit(call);
         return AttemptVerdict::LineLost;
     }
     const QByteArray status = line.readAll();
+    if (status.isEmpty() && clock.monotonicSeconds() < start + kServiceStepWait) {
+        // The program's end cut the wait: the status byte, left coming, would be read as the next
+        // command's answer.
+        qCInfo(lcLink) << "status-byte wait of command" << call.code
+                       << "ended: the program is ending";
+        OweAnswer({call.code, 1, std::nullopt, start + kServiceStepWait});
+        p.run.RunState = 2;
+        return AttemptVerdict::Stopped;
+    }
     if (!status.isEmpty()) {
         p.link.AnswerBuffer = status;
         p.link.StatusBits = statusBitsText(static_cast<quint8>(status[0]));

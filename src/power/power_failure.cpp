@@ -89,10 +89,11 @@ void Form5_Timer1_Timer() {
     }
     // A command still waiting for the automat (a record still coming, a dish move's status)
     // keeps the line until its answer; one that stood in a box returns once the box's exec has.
-    // Every such wait ends by the deadline's first bound; a line still held then (a wait
-    // that does not end) is not waited for: the last steps go on without it.
+    // A series unwinding out of a closed box marks its stopped dish before the series is
+    // written. Every such wait ends by the deadline's first bound; a line still held then (a
+    // wait that does not end) is not waited for: the last steps go on without it.
     const bool lineHeld = p.link.CommandInProgress;
-    if (lineHeld && !LineWaitOver()) {
+    if ((lineHeld || SeriesBeingMeasured()) && !LineWaitOver()) {
         return;
     }
     s.Timer1.setEnabled(false);

@@ -16,7 +16,7 @@
 // each command with its code byte, a start with 05 and the end byte 0F one counting second
 // later, command 7 with a short record that reports `detector`, and STOP with 06. `silent` makes
 // it answer nothing at all; `refuse` lists command codes it meets with silence, `wrongEcho`
-// those it echoes with bit 5 flipped; `silentProbes` the probes (counted from 1) it leaves
+// those it echoes with bit 5 flipped; `silentProbe` says which probes (counted from 1) it leaves
 // unanswered.
 class AutomatDouble {
 public:
@@ -29,7 +29,7 @@ public:
     std::vector<char> refuse;
     std::vector<char> wrongEcho;
     int probesWithoutEcho = 0;  // the next probes that go unanswered
-    std::vector<int> silentProbes;
+    std::function<bool(int probe)> silentProbe;
 
     // Every command written, as its first byte, the probe left out.
     std::vector<char> commands() const {
@@ -67,8 +67,7 @@ private:
         }
         if (written == "U") {
             ++probes_;
-            if (std::find(silentProbes.begin(), silentProbes.end(), probes_) !=
-                silentProbes.end()) {
+            if (silentProbe && silentProbe(probes_)) {
                 return {};
             }
             if (probesWithoutEcho > 0) {

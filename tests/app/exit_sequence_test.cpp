@@ -215,26 +215,23 @@ TEST_F(ExitSequenceTest, TheMainSupplyFollowsTheSecondaryAfterASecond) {
     EXPECT_GE(p.clock.sleptSeconds(), 1.0);  // a wait that handles no event
 }
 
-// The secondary supply's command fails (its five echoes wrong, or its probe unanswered four
-// times) while both supplies hold the working voltages a run left them: the main supply still
-// goes to 10 V, and only once it has gone out is the operator told which supply did not take it.
-// That is the one box while the program ends: the failure exit's own box would hold the end.
+// The secondary supply's command fails (its five echoes wrong, or its probe unanswered for as
+// long as it keeps trying: until the main supply's probe and 10 V need the rest of the exit's
+// deadline, "Áno" at 0 s, 56.79 s in all) while both supplies hold the working voltages a run left
+// them: the main supply still goes to 10 V, and only once it has gone out is the operator told
+// which supply did not take it. That is the one box while the program ends: the failure exit's
+// own box would hold the end.
 TEST(ExitSequence, AFailedSupplyDoesNotKeepTheOtherUpAndIsNamed) {
     const struct {
         const char* name;
         qint16 detector;
         std::vector<char> wrongEcho;
-        std::vector<int> silentProbes;  // the exit's own probe is the first
+        double silentUntil;  // [s] the probes after the exit's own go unanswered until then
         std::vector<char> commands;
         const char* main;  // the main supply's bytes
         const char* told;
     } cases[] = {
-        {"five wrong echoes",
-         1,
-         codes({2}),
-         {},
-         codes({2, 2, 2, 2, 2, 4}),
-         "04000A",
+        {"five wrong echoes", 1, codes({2}), 0, codes({2, 2, 2, 2, 2, 4}), "04000A",
          "VN nebolo znížené na 10 V: vedľajší kanál (ACO)."},
         {"proportional",
          2,
@@ -246,7 +243,7 @@ TEST(ExitSequence, AFailedSupplyDoesNotKeepTheOtherUpAndIsNamed) {
         {"its probe unanswered",
          1,
          {},
-         {2, 3, 4, 5},
+         50.5,
          codes({4}),
          "04000A",
          "VN nebolo znížené na 10 V: vedľajší kanál (ACO)."},
@@ -263,7 +260,9 @@ TEST(ExitSequence, AFailedSupplyDoesNotKeepTheOtherUpAndIsNamed) {
         TestProgram t;
         AutomatDouble a(t);
         a.wrongEcho = c.wrongEcho;
-        a.silentProbes = c.silentProbes;
+        a.silentProbe = [&t, &c](int probe) {
+            return probe > 1 && t.clock.elapsed() < c.silentUntil;
+        };
         t->config.CommPortNumber = 1;
         t->config.DetectorType = c.detector;
         t->config.ChannelCount = 256;
@@ -283,6 +282,7 @@ TEST(ExitSequence, AFailedSupplyDoesNotKeepTheOtherUpAndIsNamed) {
         EXPECT_EQ(a.commandWrites().back(), QByteArray::fromHex(c.main))
             << "the main supply at 10 V";
         EXPECT_EQ(t->QuitFlag, -1);
+        EXPECT_LT(t.clock.elapsed(), 21.79 + 20 + 15) << "by the exit's deadline";
         const auto boxes = t.dialogs.messages();
         ASSERT_EQ(boxes.size(), 2u) << "the question, then the exit's own";
         EXPECT_EQ(sentAtBox.back(), c.commands.size()) << "every command out before the box";
@@ -353,9 +353,9 @@ TEST_F(ExitSequenceTest, ASupplyWhoseTenVoltsWereEchoedUnderAStopIsDown) {
 }
 
 // A box the unwinding run left standing while the exit waits for the line (nobody answers it)
-// holds the end no longer than the deadline ("Áno" at 1 s, 21.8 s for the exchange in flight,
-// 20 s to unwind, 15 s for the exit's own steps): then it closes, the command under it ends, and
-// the exit, past its deadline, sends nothing but says which supply may still be up.
+// holds the end no longer than the moment the line is to be free ("Áno" at 1 s, 21.8 s for the
+// exchange in flight, 20 s to unwind): then it closes, the command under it ends, and the exit's
+// own steps have their 15 s: both supplies get their 10 V.
 TEST_F(ExitSequenceTest, ABoxLeftStandingWhileTheExitWaitsClosesAtTheDeadline) {
     p->link.MainHvRaised = true;
     automat.refuse = {0x03};
@@ -377,14 +377,13 @@ TEST_F(ExitSequenceTest, ABoxLeftStandingWhileTheExitWaitsClosesAtTheDeadline) {
         p.clock.processEvents();
     }
     EXPECT_EQ(p->QuitFlag, -1);
-    EXPECT_NEAR(p.clock.elapsed(), 1.0 + 21.79 + 20 + 15, 1.1);
-    EXPECT_EQ(automat.commands(), codes({3})) << "nothing past the deadline";
+    EXPECT_GT(p.clock.elapsed(), 1.0 + 21.79 + 20);
+    EXPECT_LT(p.clock.elapsed(), 1.0 + 21.79 + 20 + 2.5);
+    EXPECT_EQ(automat.commands(), codes({3, 2, 4}));
     const auto boxes = p.dialogs.messages();
-    ASSERT_EQ(boxes.size(), 3u);
+    ASSERT_EQ(boxes.size(), 2u) << "no word on the HV";
     EXPECT_TRUE(boxes[1].dismissed) << "the run's box closed";
-    EXPECT_EQ(boxes[2].text, QStringLiteral("VN nebolo znížené na 10 V: hlavný detektor.") +
-                                 QChar(13) +
-                                 QStringLiteral("Detektor môže byť stále pod vysokým napätím."));
+    EXPECT_FALSE(p->link.MainHvRaised);
 }
 
 // The close box pressed while a command waits for its answer: the configuration is written at
@@ -472,17 +471,22 @@ TEST(ExitSequence, AnExitDuringARecordLetsItComeWholeBeforeTheSupplies) {
         {"4096 channels", 4096, Record::Whole, codes({4, 7, 2, 4}), "VN nastavené.", 23},
         {"silent for good 4 s into it", 4096, Record::SilentForGood, codes({4, 7, 2, 4}),
          "VN nastavené.", 10},
-        {"stalled for 8 s 4 s into it", 4096, Record::StallsForEightSeconds, codes({4, 7, 6, 2, 4}),
-         "VN nastavené.", 14.5},
+        // The rest of the record streams from 12 s on, and the automat echoes amid it: a 10-V
+        // echo read with record bytes is refused and sent again.
+        {"stalled for 8 s 4 s into it", 4096, Record::StallsForEightSeconds,
+         codes({4, 7, 6, 2, 2, 4}), "VN nastavené.", 15.5},
         {"the rest dropped by the adapter 4 s into it, the automat sending it on", 4096,
          Record::SentOnButDropped, codes({4, 7, 6, 2, 4}), "VN nastavené.", 21.5},
+        // The babble ends the record's wait at twice the record's line time and its silence
+        // (40.58 s); the exit's probe keeps trying until 7 s before the deadline ("Áno" at 0.5 s,
+        // the longest record's 18.79 s and its 3 s of silence, 20 s for what unwinds and 15 s for
+        // the exit's own steps: 57.29 s), leaving the 10-V commands their time.
         {"a babble instead of it", 4096, Record::Babble, codes({4, 7}),
-         "VN nebolo znížené na 10 V: hlavný detektor.", 26},
+         "VN nebolo znížené na 10 V: hlavný detektor.", 50.4},
         // Its commands' answers mixed with the babble are refused and sent again, but all by
-        // the deadline: "Áno" at 0.5 s, the longest record's 18.79 s and its 3 s of silence,
-        // 20 s for what unwinds and 15 s for the exit's own steps.
+        // the deadline.
         {"a byte every 100 ms instead of it, the automat answering behind", 4096,
-         Record::SlowBabble, codes({4, 7, 2, 4}), "VN nastavené.", 57.3},
+         Record::SlowBabble, codes({4, 7, 2, 2, 4}), "VN nastavené.", 57.3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -216,40 +216,29 @@ TEST_F(StartupOverPty, TheExitLeavesTheAutomatsSuppliesAt10V) {
     EXPECT_EQ(transport_->simulator().state().mainHv, 10);
 }
 
-// The secondary supply's command fails at the exit, by its answers or by its probe: the main
-// supply still goes to 10 V and the operator is told which one did not.
+// The secondary supply's command fails at the exit by its answers: the main supply still goes to
+// 10 V and the operator is told which one did not. (Its probe unanswered is a matter of the end's
+// deadline, tried on the virtual clock: the probe keeps trying until the main supply needs the
+// rest of it.)
 TEST_F(StartupOverPty, TheExitSetsTheMainSupplyWhenTheSecondaryFails) {
-    for (const bool probeFails : {false, true}) {
-        automatsim::Scenario s;
-        s.detectorType = automatsim::Proportional;
-        s.faults.secondaryHvRefused = !probeFails;
-        prepare(s, 2);
-        ASSERT_EQ(run(), 0);
-        automatsim::AutomatSimulator& sim = transport_->simulator();
-        sim.scenario().faults.line.clear();
-        int probes = 0;
-        transport_->trace = [&](const QString& line) {
-            // The exit's own probe is answered; the four of the secondary supply's command not.
-            if (probeFails && line.endsWith(QStringLiteral("-> 55")) && ++probes == 2) {
-                sim.scenario().faults.line.push_back(
-                    {automatsim::LineFaultKind::Silence, automatsim::ProbeByte, 4});
-            }
-        };
-        const int secondaryBefore = sim.state().acoHv;
-        // Both supplies at the working voltages a series leaves them.
-        program_->link.SecondaryHvRaised = true;
-        program_->link.MainHvRaised = true;
-        dialogs_->answer(MsgAnswer::Yes);
-        window_->close();
-        EXPECT_EQ(program_->QuitFlag, -1) << probeFails;
-        EXPECT_EQ(sim.state().mainHv, 10) << probeFails;
-        EXPECT_EQ(sim.state().acoHv, secondaryBefore) << probeFails;
-        EXPECT_EQ(messages().last(),
-                  QStringLiteral("VN nebolo znížené na 10 V: vedľajší kanál (ACO).") + QChar(13) +
-                      QStringLiteral("Detektor môže byť stále pod vysokým napätím."))
-            << probeFails;
-        TearDown();
-    }
+    automatsim::Scenario s;
+    s.detectorType = automatsim::Proportional;
+    s.faults.secondaryHvRefused = true;
+    prepare(s, 2);
+    ASSERT_EQ(run(), 0);
+    automatsim::AutomatSimulator& sim = transport_->simulator();
+    const int secondaryBefore = sim.state().acoHv;
+    // Both supplies at the working voltages a series leaves them.
+    program_->link.SecondaryHvRaised = true;
+    program_->link.MainHvRaised = true;
+    dialogs_->answer(MsgAnswer::Yes);
+    window_->close();
+    EXPECT_EQ(program_->QuitFlag, -1);
+    EXPECT_EQ(sim.state().mainHv, 10);
+    EXPECT_EQ(sim.state().acoHv, secondaryBefore);
+    EXPECT_EQ(messages().last(),
+              QStringLiteral("VN nebolo znížené na 10 V: vedľajší kanál (ACO).") + QChar(13) +
+                  QStringLiteral("Detektor môže byť stále pod vysokým napätím."));
 }
 
 }  // namespace

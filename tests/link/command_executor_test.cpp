@@ -353,15 +353,18 @@ TEST(CommandExecutor, AStopDuringTheAnswerWaitLetsTheAnswerComeWithinItsTime) {
 // A stop that is not held (the exit, a power failure) during a record lets it come: whole, it is
 // the answer (a completed count keeps it) and the stop still stands; one that falls silent ends
 // the call at its 3 s of silence and is not asked for again; either way nothing of it is left
-// coming for the next exchange. A line that babbles instead of the record holds the wait no
-// longer than the record could take, stop or no stop: its line time and 3 s from the send.
+// coming for the next exchange. A record that an automat or adapter sends below the line's rate
+// comes whole down to half that rate; a line that babbles instead of the record holds the wait no
+// longer than the record could take at that pace, stop or no stop: twice its line time and 3 s
+// from the send.
 TEST(CommandExecutor, AStopDuringARecordLetsItComeWholeOrFallSilent) {
-    // From 0.05 s after the send on, in the 64-byte pieces of a USB adapter at 9600 baud.
-    const auto paced = [](const QByteArray& sent) {
+    // From 0.05 s after the send on, in the 64-byte pieces of a USB adapter at 9600 baud, or at
+    // `pace` of that rate.
+    const auto paced = [](const QByteArray& sent, double pace = 1.0) {
         Answer pieces;
         for (qsizetype from = 0; from < sent.size(); from += 64) {
             const QByteArray piece = sent.mid(from, 64);
-            pieces.push_back({piece, 0.05 + double(from + piece.size()) * 11 / 9600});
+            pieces.push_back({piece, 0.05 + double(from + piece.size()) * 11 / 9600 / pace});
         }
         return pieces;
     };
@@ -378,28 +381,34 @@ TEST(CommandExecutor, AStopDuringARecordLetsItComeWholeOrFallSilent) {
         double stopAt;  // [s]
         CommandEnd end;
         double endsAt;  // [s]: 0.1 s quiet after the last byte (1036 bytes may begin a longer
-                        // record), 3 s of silence, the longer record's last byte, the longest
-                        // record's line time (16396 bytes: 18.79 s) and 3 s from the send
+                        // record), 3 s of silence, the longer record's last byte, twice the
+                        // longest record's line time (16396 bytes: 18.79 s) and 3 s from the send
         int answerLogged;
         int sends = 1;
+        double pace = 1.0;  // of the line's rate
     } cases[] = {
         {"whole at 1.25 s", record, 256, 1.0, CommandEnd::Success, 1.39, 1},
         {"silent after 512 bytes at 0.65 s", record.left(512), 256, 1.0, CommandEnd::Stopped, 3.66,
          0},
         {"of another channel count, whole at 18.85 s", QByteArray(16396, '\x07'), 256, 1.0,
          CommandEnd::Stopped, 18.85, 0},
-        {"a babble, 256 channels", {}, 256, 1.0, CommandEnd::Stopped, 21.81, 0},
-        {"a babble, 4096 channels", {}, 4096, 5.0, CommandEnd::Stopped, 21.81, 0},
+        {"a babble, 256 channels", {}, 256, 1.0, CommandEnd::Stopped, 40.59, 0},
+        {"a babble, 4096 channels", {}, 4096, 5.0, CommandEnd::Stopped, 40.59, 0},
         // Without a stop the wait ends by the same time: a record not whole by then is one that
         // fell silent, asked for again (the automat echoes the probe behind the babble) until
         // the third send's time is out, and the call gives up.
-        {"a babble, no stop", {}, 4096, -1, CommandEnd::NoAnswer, 65.41, 0, 3},
+        {"a babble, no stop", {}, 4096, -1, CommandEnd::NoAnswer, 121.78, 0, 3},
+        // 16396 bytes at 0.6 of the rate take 31.31 s, at 0.8 23.48 s.
+        {"4096 channels at 0.6 of the line's rate, no stop", QByteArray(16396, '\x07'), 4096, -1,
+         CommandEnd::Success, 31.37, 1, 1, 0.6},
+        {"4096 channels at 0.8 of the line's rate, a stop", QByteArray(16396, '\x07'), 4096, 1.0,
+         CommandEnd::Success, 23.54, 1, 1, 0.8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Rig r;
         r.p->config.ChannelCount = c.channels;
-        r.answers({c.sent.isEmpty() ? babble : paced(c.sent), bytes(record)});
+        r.answers({c.sent.isEmpty() ? babble : paced(c.sent, c.pace), bytes(record)});
         if (c.stopAt >= 0) {
             r.p.clock.at(c.stopAt, [&r] { r.p->run.RunState = 2; });
         }
@@ -413,7 +422,9 @@ TEST(CommandExecutor, AStopDuringARecordLetsItComeWholeOrFallSilent) {
         }
         EXPECT_NEAR(r.p.clock.elapsed(), c.endsAt, 0.03);
         EXPECT_EQ(r.commandSends, c.sends);
-        EXPECT_EQ(r.p->run.RunState, 2) << "the stop stands for the caller";
+        if (c.stopAt >= 0 || c.end != CommandEnd::Success) {
+            EXPECT_EQ(r.p->run.RunState, 2) << "the stop stands for the caller";
+        }
         EXPECT_EQ(r.logLinesStarting("AUTOMAT -> PC :"), c.answerLogged);
         EXPECT_FALSE(r.p->progressBar.isVisible()) << "panel 1 is not left covered";
         EXPECT_TRUE(r.p.dialogs.messages().empty());

@@ -85,18 +85,18 @@ TEST_F(LinkProbeTest, LateBytesOfAnEarlierExchangeAreNotTheEcho) {
     EXPECT_EQ(probeWrites(), 2);
 }
 
-// The tail of a record still coming (2.9 s of it, in the pieces of a USB adapter) when the probe
-// begins, or just after its "U": what came is discarded until the line has been quiet for a
-// second, and only then is "U" sent (again), not later; a close and an open would clear only what
-// has come. A stop ends the drain at once and sends nothing more. A line that never falls quiet
-// (a byte every 5 ms) is drained no longer than the longest record takes (16396 bytes at
-// 9600,O,8,1: 18.79 s), and the tail of a record a stop cut short no longer than that record
-// could be coming.
+// The tail of a record whose wait ended before it was whole (2560 bytes still owed, in the pieces
+// of a USB adapter over 2.85 s) is drained before the "U" goes out, and the "U" goes out as soon
+// as the tail is in, without waiting for the line to fall quiet; a tail that stops short is
+// waited for until it has been silent for the record's 3 s. A stop ends the drain at once and
+// sends nothing more, but for the record a completed count owes. A line that babbles (a byte
+// every 5 ms) gets a "U" a second and the probe gives up after four, or, while the rest of a
+// record cut short may still be coming (LinkState::RecordTailUntil), once that time is over;
+// the power-failure countdown running out ends it at once.
 TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
     const struct {
         const char* name;
-        double tailFrom;   // [s]
-        bool babbles;      // a byte every 5 ms for 60 s, instead of the tail
+        int pieces;        // of 64 bytes, 73 ms apart from 0 s; 0: a babble for 60 s instead
         double stopAt;     // [s]; 0: none
         double tailUntil;  // LinkState::RecordTailUntil [s]; 0: none
         bool echoed;
@@ -105,31 +105,31 @@ TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
         bool throughStop = false;         // the probe of the record a completed count owes
         double endingAt = 0;              // [s] the power-failure countdown runs out; 0: never
     } cases[] = {
-        {"the tail from the start", 0.0, false, 0, 0, true, 1, 3.847, 3.87},
-        {"the tail just after the U", 0.005, false, 0, 0, true, 2, 3.852, 3.875},
-        {"a stop 1.5 s into the tail", 0.0, false, 1.5, 0, false, 0, 0, 0},
+        {"the owed tail from the start", 40, 0, 0, true, 1, 2.847, 2.86},
+        {"the owed tail stopping short", 30, 0, 0, true, 1, 5.117, 5.13},
+        {"a stop 1.5 s into the tail", 40, 1.5, 0, false, 0, 0, 0},
         // The record a completed count owes comes whatever stop stands: its probe drains the
         // tail through the stop and is echoed once.
-        {"a stop 1.5 s into the tail, the owed record's probe", 0.0, false, 1.5, 0, true, 1, 3.847,
-         3.87, true},
-        {"a line that never falls quiet", 0.0, true, 0, 0, false, 4, 18.79, 18.9},
-        {"a babble after a record cut short at 2 s", 0.0, true, 0, 2.0, false, 4, 2.0, 2.1},
-        // Once the countdown has run out the drain waits for nothing: the probe's four sends
-        // meet the babble and it gives up at once.
-        {"the program ending 1.5 s into a babble", 0.0, true, 0, 0, false, 4, 1.5, 1.6, false, 1.5},
+        {"a stop 1.5 s into the tail, the owed record's probe", 40, 1.5, 0, true, 1, 2.847, 2.86,
+         true},
+        {"a line that never falls quiet", 0, 0, 0, false, 4, 3.0, 3.01},
+        {"a babble after a record cut short, its rest due until 5.5 s", 0, 0, 5.5, false, 7, 6.0,
+         6.01},
+        {"the countdown running out 1.5 s into a babble", 0, 0, 0, false, 2, 1.0, 1.01, false, 1.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LinkRig r;
         r.p.serial.open();
         r.p->link.RecordTailUntil = c.tailUntil;
-        if (c.babbles) {
+        if (c.pieces == 0) {
             for (int k = 0; k < 12'000; ++k) {
                 r.p.serial.deliver(QByteArray(1, '\x41'), k * 0.005);
             }
         } else {
-            for (int k = 0; k < 40; ++k) {
-                r.p.serial.deliver(QByteArray(64, '\x01'), c.tailFrom + k * 0.073);
+            r.p->link.OwedAnswers.push_back({7, 40 * 64, std::nullopt, 10.0, true, 0.0});
+            for (int k = 0; k < c.pieces; ++k) {
+                r.p.serial.deliver(QByteArray(64, '\x01'), k * 0.073);
             }
         }
         std::vector<double> sentAt;
@@ -156,6 +156,7 @@ TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
         if (c.echoed) {
             EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
             EXPECT_EQ(r.p->link.RecordTailUntil, 0) << "the line is clean again";
+            EXPECT_TRUE(r.p->link.OwedAnswers.empty());
         }
         if (c.throughStop) {
             EXPECT_EQ(r.p->run.RunState, 2) << "the stop still stands";

@@ -258,7 +258,8 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
          },
          "6 9", 1, 3, stopped},
         // Its three STOPs lost (9 s; the first goes out as the window appears), the countdown of
-        // two seconds ends inside them; the countdown's own STOP is answered.
+        // two seconds ends inside them; the countdown's own STOP is answered. Its move waits for
+        // the last lost STOP's answer no longer than that may still come (3.5 s after it).
         {"the countdown ending inside the STOP of a series not yet written", nullptr,
          [](PowerRig& r) {
              r.rig.t->powerSupervision.ShutdownCountdown = 2;
@@ -266,32 +267,37 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
              r.rig.line.sim.scenario().faults.line = {
                  {automatsim::LineFaultKind::Silence, automatsim::StopByte, 3}};
          },
-         "6 6 6 9", 1, 3, stopped, "nova", 9.1},
+         "6 6 6 9", 1, 3, stopped, "nova", 9.53},
         // Whatever the line does, the program ends: a byte every 5 ms instead of dish 1's record
         // (asked for at about 70 s), which no echo gets through, holds the stopped record's
-        // wait only until its line time and 3 s from its request; the run's move and the
-        // countdown's find no echo and send nothing. The record did not come: dish 1 is noted
-        // as stopped.
+        // wait until the end's first bound (11 s for the countdown, 2 s for a probe, the longest
+        // record's line time and its silence: 34.8 s after the window); the run's move and the
+        // countdown's find no echo and send nothing, the countdown's probe trying until its
+        // move's answer would no longer fit before the end (5 s before it, 42.8 s). The record
+        // did not come: dish 1 is noted as stopped.
         {"a babble instead of dish 1's record", nullptr,
          [](PowerRig& r) { r.babbleForTheRecord(QByteArray(1, '\x41'), 0.005, 150); }, "", 1, 3,
-         stopped, nullptr, 0, 16},
+         stopped, nullptr, 0, 38},
         // The power fails 0.6 s into dish 1's record, which turns into a babble in the 64-byte
-        // pieces of a USB adapter at 9600 baud for 200 s: the record's wait ends by its own time
-        // (its line time and 3 s, 21.2 s after the window), the countdown's move goes out (the
-        // automat echoes between the pieces), a babble byte read as its status byte opens no
-        // box, and the program ends at once, not when the line falls quiet.
+        // pieces of a USB adapter at 9600 baud for 200 s: the count had completed, so its record
+        // is asked for again through the stop, each wait ending once more came than the longest
+        // record, all by the end's first bound; the countdown's move goes out (the automat
+        // echoes between the pieces), a babble byte read as its echo has it sent again, one read
+        // as its status byte opens no box, and the program ends at once, not when the line falls
+        // quiet.
         {"a power failure 0.6 s into dish 1's record, a babble in its place", nullptr,
          [](PowerRig& r) {
              r.babbleForTheRecord(QByteArray(64, '\x41'), 64 * 11.0 / 9600, 200, 0.6);
          },
-         "9", 1, 3, stopped, nullptr, 21.2, 23},
+         "7 7 9 9", 1, 3, stopped, nullptr, 35.1, 36},
         // The mechanics never report a move done: the run's first move waits for its status
         // byte until the end's first bound, 23.8 s after the countdown ran out (at 11 s; a
-        // record's line time, its silence and a probe); the countdown's own move then goes out,
-        // and its status byte is waited for no longer than the end, 8 s later.
+        // record's line time, its silence and a probe). That status byte is still owed: the
+        // countdown's own move does not go out into the busy mechanics (its answer would be
+        // taken for the status byte), and the program ends by the end, 8 s later.
         {"a dish move whose status byte never comes", nullptr,
-         [](PowerRig& r) { r.rig.line.sim.scenario().faults.mechanicsStuck = true; }, "9", 0, 0,
-         QString(), nullptr, 34.8, 42.9},
+         [](PowerRig& r) { r.rig.line.sim.scenario().faults.mechanicsStuck = true; }, "", 0, 0,
+         QString(), nullptr, 0, 42.9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
