@@ -1,7 +1,6 @@
 #include "core/method_windows.h"
 
 #include "core/method_layout.h"
-#include "core/power_status.h"
 #include "core/program.h"
 
 int ToolButtonIndexOfKey(const QString& key) {
@@ -46,14 +45,6 @@ bool RefusedDuringSeries(const QString& reason) {
         return false;
     }
     ShowRefusal(reason);
-    return true;
-}
-
-bool RefusedAsProgramEnds() {
-    if (!ProgramEndBegun()) {
-        return false;
-    }
-    ShowRefusal(ProgramEndRefusal());
     return true;
 }
 

@@ -79,11 +79,6 @@ void ShowRefusal(const QString& reason);
 // True, and the operator told why (ShowRefusal), while a series or a start owns the automat.
 bool RefusedDuringSeries(const QString& reason);
 
-// True, and the operator told why (ShowRefusal of ProgramEndRefusal), once the program is ending
-// (ProgramEndBegun): no start, no command the operator asks for and no window that can send one
-// begins then. Asked before anything, and again after any question answered meanwhile.
-bool RefusedAsProgramEnds();
-
 // True, and the operator told why (ShowRefusal), when `window` is the one whose series or start
 // owns the automat: the run writes into its grid and saves it after every dish, so it may not
 // unload.

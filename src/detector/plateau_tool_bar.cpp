@@ -7,6 +7,7 @@
 #include "core/method_windows.h"
 #include "core/numbers.h"
 #include "core/program.h"
+#include "core/program_end.h"
 #include "core/service_mode.h"
 #include "detector/evaluate_plateau.h"
 #include "detector/plateau_by_hand.h"

@@ -2,8 +2,8 @@
 
 #include "core/helpers.h"
 #include "core/method_windows.h"
-#include "core/power_status.h"
 #include "core/program.h"
+#include "core/program_end.h"
 #include "detector/windows/form3.h"
 #include "detector/windows/mca01.h"
 #include "detector/windows/napeti.h"

@@ -3,8 +3,8 @@
 #include "core/helpers.h"
 #include "core/method_catalogue.h"
 #include "core/method_windows.h"
-#include "core/power_status.h"
 #include "core/program.h"
+#include "core/program_end.h"
 #include "core/sanitize_name.h"
 #include "link/command_executor.h"
 #include "link/held_stop.h"
@@ -145,15 +145,6 @@ QString askResultPath(MethodWindow& window, const MethodRow& method) {
     }
 }
 
-// Said in the window whose key was pressed, as its other refusals are.
-bool refusedAsProgramEnds(MethodWindow& window) {
-    if (!ProgramEndBegun()) {
-        return false;
-    }
-    ShowRefusal(window, ProgramEndRefusal());
-    return true;
-}
-
 // The start's mark, cleared on every way out. Once the start has its file name it owns the
 // automat as its run will: the menus and its window's start key are off through the detector
 // check and the mechanics, and its end, however it comes, gives both back (the run's own end
@@ -196,7 +187,7 @@ void startKey(MethodWindow& window, const MethodRow& method) {
     RunVariables& run = p.run;
     // Once the program is ending a series started now would only be stopped again, and its
     // start's commands would take the line from the way out.
-    if (refusedAsProgramEnds(window) || RefusedDuringRun(window, SeriesKey::Start)) {
+    if (RefusedAsProgramEnds(window) || RefusedDuringRun(window, SeriesKey::Start)) {
         return;
     }
     StartGuard guard(window);
@@ -205,7 +196,7 @@ void startKey(MethodWindow& window, const MethodRow& method) {
     ShowRunEndEstimate(window);
     // The exit may be confirmed, or the power fail, while the name is asked.
     const QString path = askResultPath(window, method);
-    if (path.isEmpty() || refusedAsProgramEnds(window)) {
+    if (path.isEmpty() || RefusedAsProgramEnds(window)) {
         return;
     }
     guard.takeAutomat(window);
