@@ -48,7 +48,8 @@ public:
     // nothing. Replaces an earlier handler of the same key.
     virtual void setToolKeyHandler(const QString& key, ToolKeyHandler handler) = 0;
     // As the operator's click: runs the key's handler when its button is enabled ("nov" and
-    // "opa" follow "novy").
+    // "opa" follow "novy"). Once the program is ending only "stop" acts: every other key is
+    // refused (RefusedAsProgramEnds) before its handler opens a prompt, a dialog or a box.
     virtual void clickToolKey(const QString& key) = 0;
 
     // The series the window shows is its own, whatever other windows do: its dishes are those
@@ -97,7 +98,8 @@ public:
     void setEnabled(int index, bool enabled);
     bool enabled(int index) const;
     void setHandler(const QString& key, MethodWindow::ToolKeyHandler handler);
-    void click(const QString& key) const;
+    // MethodWindow::clickToolKey of `window`, whose keys these are.
+    void click(MethodWindow& window, const QString& key) const;
 
 private:
     std::array<bool, 8> enabled_{true, true, true, true, true, true, true, true};
@@ -121,7 +123,7 @@ public:
     void setToolKeyHandler(const QString& key, ToolKeyHandler handler) override {
         keys_.setHandler(key, std::move(handler));
     }
-    void clickToolKey(const QString& key) override { keys_.click(key); }
+    void clickToolKey(const QString& key) override { keys_.click(*this, key); }
 
 private:
     QString name_;
