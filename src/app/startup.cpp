@@ -7,6 +7,7 @@
 #include "core/method_catalogue.h"
 #include "core/power_status.h"
 #include "core/program.h"
+#include "core/program_end.h"
 #include "core/service_mode.h"
 #include "detector/windows/detector_requests.h"
 #include "dialogs/dialog_requests.h"

@@ -1,8 +1,8 @@
 #include "core/method_windows.h"
 
 #include "core/method_layout.h"
-#include "core/power_status.h"
 #include "core/program.h"
+#include "core/program_end.h"
 
 int ToolButtonIndexOfKey(const QString& key) {
     for (std::size_t i = 0; i < kToolKeys.size(); ++i) {
@@ -49,14 +49,6 @@ bool RefusedDuringSeries(const QString& reason) {
     return true;
 }
 
-bool RefusedAsProgramEnds() {
-    if (!ProgramEndBegun()) {
-        return false;
-    }
-    ShowRefusal(ProgramEndRefusal());
-    return true;
-}
-
 bool SeriesWindowRefusesClose(MethodWindow& window) {
     if (!IsSeriesWindow(window.name())) {
         return false;
@@ -82,13 +74,19 @@ void ToolKeys::setHandler(const QString& key, MethodWindow::ToolKeyHandler handl
     handlers_[key] = std::move(handler);
 }
 
-void ToolKeys::click(const QString& key) const {
+void ToolKeys::click(MethodWindow& window, const QString& key) const {
     const auto it = handlers_.find(key);
-    if (it != handlers_.end() && it->second && enabled(ToolButtonIndexOfKey(key))) {
-        // A copy: the handler may replace itself or unload the window.
-        const MethodWindow::ToolKeyHandler handler = it->second;
-        handler();
+    if (it == handlers_.end() || !it->second || !enabled(ToolButtonIndexOfKey(key))) {
+        return;
     }
+    // Every key but the stop opens a prompt, a file or print dialog or a box, or starts what
+    // would take the line: its modal loop would nest inside the way out's waits and hold them.
+    if (key != QLatin1String("stop") && RefusedAsProgramEnds(window)) {
+        return;
+    }
+    // A copy: the handler may replace itself or unload the window.
+    const MethodWindow::ToolKeyHandler handler = it->second;
+    handler();
 }
 
 MethodWindow& MethodWindows::get(const QString& name) {

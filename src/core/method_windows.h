@@ -48,7 +48,8 @@ public:
     // nothing. Replaces an earlier handler of the same key.
     virtual void setToolKeyHandler(const QString& key, ToolKeyHandler handler) = 0;
     // As the operator's click: runs the key's handler when its button is enabled ("nov" and
-    // "opa" follow "novy").
+    // "opa" follow "novy"). Once the program is ending only "stop" acts: every other key is
+    // refused (RefusedAsProgramEnds) before its handler opens a prompt, a dialog or a box.
     virtual void clickToolKey(const QString& key) = 0;
 
     // The series the window shows is its own, whatever other windows do: its dishes are those
@@ -79,11 +80,6 @@ void ShowRefusal(const QString& reason);
 // True, and the operator told why (ShowRefusal), while a series or a start owns the automat.
 bool RefusedDuringSeries(const QString& reason);
 
-// True, and the operator told why (ShowRefusal of ProgramEndRefusal), once the program is ending
-// (ProgramEndBegun): no start, no command the operator asks for and no window that can send one
-// begins then. Asked before anything, and again after any question answered meanwhile.
-bool RefusedAsProgramEnds();
-
 // True, and the operator told why (ShowRefusal), when `window` is the one whose series or start
 // owns the automat: the run writes into its grid and saves it after every dish, so it may not
 // unload.
@@ -102,7 +98,8 @@ public:
     void setEnabled(int index, bool enabled);
     bool enabled(int index) const;
     void setHandler(const QString& key, MethodWindow::ToolKeyHandler handler);
-    void click(const QString& key) const;
+    // MethodWindow::clickToolKey of `window`, whose keys these are.
+    void click(MethodWindow& window, const QString& key) const;
 
 private:
     std::array<bool, 8> enabled_{true, true, true, true, true, true, true, true};
@@ -126,7 +123,7 @@ public:
     void setToolKeyHandler(const QString& key, ToolKeyHandler handler) override {
         keys_.setHandler(key, std::move(handler));
     }
-    void clickToolKey(const QString& key) override { keys_.click(key); }
+    void clickToolKey(const QString& key) override { keys_.click(*this, key); }
 
 private:
     QString name_;

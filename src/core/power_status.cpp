@@ -44,27 +44,6 @@ bool IsOnMainsPower() {
     return true;
 }
 
-bool ShutdownBegun() {
-    return program().powerSupervision.shutdownStarted;
-}
-
-bool ProgramEndBegun() {
-    return program().ExitConfirmed || ShutdownBegun();
-}
-
-QString ProgramEndRefusal() {
-    return ShutdownBegun()
-               ? QStringLiteral(
-                     "Po výpadku napájania sa program ukončuje, nič nové sa už nespustí.")
-               : QStringLiteral("Program sa ukončuje, nič nové sa už nespustí.");
-}
-
-bool ProgramIsEnding() {
-    using End = PowerSupervision::End;
-    const End end = program().powerSupervision.end;
-    return end == End::Ending || end == End::Ended;
-}
-
 void SwitchUpsTimerByPowerSource() {
     followPowerSource(IsOnMainsPower());
 }

@@ -28,26 +28,6 @@ void SwitchUpsTimerByPowerSource();
 // not move. Then the UPS timer follows the power source.
 void CheckUpsDuringRun();
 
-// True from the power-failure shutdown's start on: one of the ways the program ends
-// (ProgramEndBegun), which the starts ask; alone it tells the shutdown from the exit.
-bool ShutdownBegun();
-
-// The program is ending: the exit has been answered "Áno" (Program::ExitConfirmed) or the
-// power-failure shutdown has begun. From then on no start, no command the operator asks for and
-// no window or dialog that can send one begins; each asks this before anything and again after
-// any question it asked. Only the way out's own steps and the unwinding of what was running use
-// the line.
-bool ProgramEndBegun();
-
-// Panel 1's reason for such a refusal, naming the exit or the power failure.
-QString ProgramEndRefusal();
-
-// True once the power-failure countdown has run out, but for its own last steps: the program
-// ends as soon as the line is free and nobody answers a box, so what unwinds out of the boxes
-// the countdown closed is no longer a run. Nothing then goes out to the automat (command, STOP,
-// probe) and no series or plateau file is written.
-bool ProgramIsEnding();
-
 // When a wait of the link polls the power: at its first pass, then at the power poll's own
 // interval (PowerSupervision::kPollMs), not on every pass. A wait bounds its passes by next(),
 // so a long wait with nothing on the line still polls on time.

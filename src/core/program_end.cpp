@@ -1,17 +1,59 @@
 #include "core/program_end.h"
 
+#include "core/method_windows.h"
 #include "core/program.h"
 
+#include <QString>
+
 #include <algorithm>
+
+namespace {
+
+// Panel 1's reason for a refusal once the program is ending, naming the exit or the power
+// failure.
+QString endRefusal() {
+    return ShutdownBegun()
+               ? QStringLiteral(
+                     "Po výpadku napájania sa program ukončuje, nič nové sa už nespustí.")
+               : QStringLiteral("Program sa ukončuje, nič nové sa už nespustí.");
+}
+
+}  // namespace
+
+bool ShutdownBegun() {
+    return program().powerSupervision.shutdownStarted;
+}
+
+bool ProgramEndBegun() {
+    return program().ExitConfirmed || ShutdownBegun();
+}
+
+bool RefusedAsProgramEnds() {
+    if (!ProgramEndBegun()) {
+        return false;
+    }
+    ShowRefusal(endRefusal());
+    return true;
+}
+
+bool RefusedAsProgramEnds(MethodWindow& window) {
+    if (!ProgramEndBegun()) {
+        return false;
+    }
+    ShowRefusal(window, endRefusal());
+    return true;
+}
+
+bool ProgramIsEnding() {
+    using End = PowerSupervision::End;
+    const End end = program().powerSupervision.end;
+    return end == End::Ending || end == End::Ended;
+}
 
 void SetEndDeadline(double lineFreeBy, double endsBy) {
     EndDeadline& d = program().endDeadline;
     d.lineFreeBy = std::min(d.lineFreeBy, lineFreeBy);
     d.endsBy = std::min(d.endsBy, std::max(endsBy, d.lineFreeBy));
-}
-
-bool EndDeadlineSet() {
-    return program().endDeadline.endsBy != EndDeadline::kNone;
 }
 
 double LineWaitBound() {

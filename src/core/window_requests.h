@@ -94,7 +94,8 @@ struct WindowRequests {
     // The print dialog on the program's printer (a printer or a PDF file, offered as the
     // document's name in the job's folder). Once the operator accepts, `draw` fills the job's
     // pages; its false (a job that cannot start, a page that cannot be added, a file that
-    // cannot be written) makes the outcome Failed. Cancelled: NotPrinted, and nothing is drawn.
+    // cannot be written) makes the outcome Failed. Cancelled, or refused once the program is
+    // ending (RefusedAsProgramEnds, no dialog then): NotPrinted, and nothing is drawn.
     using PageDrawer = std::function<bool(QPagedPaintDevice& pages)>;
     std::function<PrintResult(const PrintJob& job, const PageDrawer& draw)> PrintPages;
 };

@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/program.h"
+#include "core/program_end.h"
 #include "core/sanitize_name.h"
 #include "detector/mca_drawing.h"
 #include "platform/cp1250.h"
@@ -101,6 +102,9 @@ QByteArray SpectrumExportBytes(const SpectrumCopy& spectrum, const QString& path
 }
 
 std::optional<QString> ExportSpectrum(const SpectrumCopy& spectrum) {
+    if (RefusedAsProgramEnds()) {
+        return std::nullopt;
+    }
     const Program& p = program();
     OperatorDialogs& dialogs = appDialogs();
     // The name cannot leave the program folder nor break the header line; "." becomes "_" too,
@@ -108,7 +112,8 @@ std::optional<QString> ExportSpectrum(const SpectrumCopy& spectrum) {
     const QString name = SanitizedName(
         dialogs.inputBox(QStringLiteral("Zadejte jméno souboru bez přípony (Přípona je .DAT)"),
                          QStringLiteral("Jméno souboru"), QStringLiteral("AUTOMAT")));
-    if (name.isEmpty()) {
+    // The program may have begun to end while the name was asked: no question and no file.
+    if (name.isEmpty() || RefusedAsProgramEnds()) {
         return std::nullopt;
     }
     const QString path =

@@ -44,5 +44,6 @@ QByteArray SpectrumExportBytes(const SpectrumCopy& spectrum, const QString& path
 
 // "Export" of the copy shown: asks for a name (kept inside the program folder), confirms
 // overwriting, writes the file. The path written, or nothing when the operator cancelled,
-// declined or the write failed (then a message says why).
+// declined or the write failed (then a message says why). Refused once the program is ending
+// (RefusedAsProgramEnds), before the name is asked and again after it.
 std::optional<QString> ExportSpectrum(const SpectrumCopy& spectrum);

@@ -4,6 +4,7 @@
 #include "core/conversions.h"
 #include "core/method_windows.h"
 #include "core/program.h"
+#include "core/program_end.h"
 #include "core/typed_value.h"
 #include "detector/plateau_point.h"
 #include "detector/plateau_view_ops.h"

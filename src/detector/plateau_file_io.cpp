@@ -1,8 +1,8 @@
 #include "detector/plateau_file_io.h"
 
 #include "core/numbers.h"
-#include "core/power_status.h"
 #include "core/program.h"
+#include "core/program_end.h"
 #include "core/wait_pointer.h"
 #include "detector/plateau_file.h"
 #include "detector/plateau_view_ops.h"

@@ -7,6 +7,7 @@
 #include "core/method_windows.h"
 #include "core/numbers.h"
 #include "core/program.h"
+#include "core/program_end.h"
 #include "core/service_mode.h"
 #include "detector/evaluate_plateau.h"
 #include "detector/plateau_by_hand.h"
@@ -34,12 +35,8 @@ PlateauView& view() {
     return program().plateau.view;
 }
 
-// A stop left standing by a finished plateau measurement would keep the HV off the line. The
-// program may have begun to end while the HV was asked.
+// A stop left standing by a finished plateau measurement would keep the HV off the line.
 void sendHv(Command command, qint16 volts) {
-    if (RefusedAsProgramEnds()) {
-        return;
-    }
     program().run.RunState = 0;
     SendAutomatCommandValue(command, volts);
 }
@@ -54,7 +51,7 @@ void sendMainHv(qint16 volts) {
 
 // The series' refusal comes before the service-mode box: a box would hold the run.
 void start() {
-    if (RefusedAsProgramEnds() || RefusedHvDuringSeries()) {
+    if (RefusedHvDuringSeries()) {
         return;
     }
     if (!IsServiceMode()) {
@@ -115,9 +112,10 @@ std::optional<QString> choosePlateauFile(bool save) {
     return path;
 }
 
+// The program may have begun to end while the file was chosen: no question and no file then.
 void save() {
     const auto path = choosePlateauFile(true);
-    if (!path) {
+    if (!path || RefusedAsProgramEnds()) {
         return;
     }
     if (QFile::exists(*path) &&
@@ -136,7 +134,7 @@ void load() {
         return;
     }
     const auto path = choosePlateauFile(false);
-    if (!path) {
+    if (!path || RefusedAsProgramEnds()) {
         return;
     }
     PlateauView& v = view();
@@ -161,7 +159,7 @@ bool askHv(const QString& which, qint16 volts) {
 }
 
 void analyse() {
-    if (RefusedAsProgramEnds() || RefusedHvDuringSeries()) {
+    if (RefusedHvDuringSeries()) {
         return;
     }
     // The working point it finds is offered to the detectors, so the configuration has to hold
@@ -182,14 +180,20 @@ void analyse() {
     if (plateau.WorkingPointHv < 1 || p.config.MethodId == 8) {
         return;
     }
-    if (askHv(QStringLiteral("hlavný"), plateau.WorkingPointHv)) {
+    // Asked again after each question: the program may have begun to end while it stood, and
+    // then nothing is sent and no further question opens.
+    const bool mainHv = askHv(QStringLiteral("hlavný"), plateau.WorkingPointHv);
+    if (RefusedAsProgramEnds()) {
+        return;
+    }
+    if (mainHv) {
         sendMainHv(plateau.WorkingPointHv);
     }
     plateau.AcoHv = ShownSecondaryHv(p);
     if (plateau.AcoHv < 1) {
         return;
     }
-    if (askHv(QStringLiteral("vedľajší"), plateau.AcoHv)) {
+    if (askHv(QStringLiteral("vedľajší"), plateau.AcoHv) && !RefusedAsProgramEnds()) {
         sendHv(Command::SetHvSecondary, plateau.AcoHv);
     }
 }
@@ -212,7 +216,7 @@ void setWorkingPoint() {
     Program& p = program();
     PlateauState& plateau = p.plateau;
     AutomatConfig& config = p.config;
-    if (RefusedAsProgramEnds() || RefusedHvDuringSeries()) {
+    if (RefusedHvDuringSeries()) {
         return;
     }
     if (config.MethodId == 8) {
@@ -306,16 +310,19 @@ void minimise() {
 struct ToolKey {
     const char* key;
     void (*action)();
+    // Acts once the program is ending: the stop, and putting the window away. The others open
+    // a window, a file dialog or a question, or send an HV, and are refused then.
+    bool whileEnding = false;
 };
 constexpr std::array<ToolKey, 8> kPlateauKeyActions{{
     {"start", start},
-    {"stop", stop},
+    {"stop", stop, true},
     {"nacti", load},
     {"uloz", save},
     {"novy", clearView},
     {"anal", analyse},
     {"nastav", setWorkingPoint},
-    {"mini", minimise},
+    {"mini", minimise, true},
 }};
 
 }  // namespace
@@ -324,6 +331,9 @@ void PlateauToolKey(const QString& key) {
     for (const ToolKey& k : kPlateauKeyActions) {
         if (key != QLatin1String(k.key)) {
             continue;
+        }
+        if (!k.whileEnding && RefusedAsProgramEnds()) {
+            return;
         }
         try {
             k.action();

@@ -6,9 +6,9 @@
 // measurement window, service mode only), "stop", "novy", "uloz", "nacti", "anal", "nastav" and
 // "mini". "tisk" prints the window's chart and is the window's own. Any other text does
 // nothing. "nastav" offers no working point at a row that holds no measured point. Once the
-// program is ending "start", "anal" and "nastav" are refused (RefusedAsProgramEnds), "nastav"
-// and the HV of "anal" again after their questions. A failure inside a key goes to panel 1 of
-// the status bar, which then holds for 1 s.
+// program is ending every key but "stop" and "mini" is refused (RefusedAsProgramEnds), "uloz"
+// and "nacti" again after their file dialog, "anal" and "nastav" after each question. A failure
+// inside a key goes to panel 1 of the status bar, which then holds for 1 s.
 void PlateauToolKey(const QString& key);
 
 // The file dialogs' filter for plateau files of a method, and the extension of its own files

@@ -5,6 +5,7 @@
 #include "core/method_layout.h"
 #include "core/numbers.h"
 #include "core/program.h"
+#include "core/program_end.h"
 #include "detector/mca_data.h"
 #include "platform/dialogs.h"
 #include "platform/whole_file.h"
@@ -128,6 +129,9 @@ std::optional<QString> DishSpectrumFileOf(const ReviewedDish& dish) {
 }
 
 bool ShowDishSpectra(const ReviewedDish& dish) {
+    if (RefusedAsProgramEnds()) {
+        return false;
+    }
     const std::optional<QString> path = DishSpectrumFileOf(dish);
     if (!path) {
         reportError(QStringLiteral("K riadku %1 nie je súbor spektier: tabuľka nebola meraná ani "

@@ -60,5 +60,6 @@ std::optional<QString> DishSpectrumFileOf(const ReviewedDish& dish);
 // spectrum window closed and shown afresh with the file's curves and counting time as its own
 // copy (no HVs or count sums: the file has none), under the caption "Spektra : " and the file's
 // path. A file that is missing, unreadable or
-// short is reported with its name and changes nothing; false then.
+// short is reported with its name and changes nothing; false then, and so once the program is
+// ending (RefusedAsProgramEnds: no window opens).
 bool ShowDishSpectra(const ReviewedDish& dish);

@@ -1,8 +1,8 @@
 #include "dialogs/serial_port_dialog.h"
 
 #include "core/config_file.h"
-#include "core/method_windows.h"
 #include "core/program.h"
+#include "core/program_end.h"
 #include "core/service_mode.h"
 #include "dialogs/dialog_keys.h"
 

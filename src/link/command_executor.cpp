@@ -4,6 +4,7 @@
 #include "core/helpers.h"
 #include "core/power_status.h"
 #include "core/program.h"
+#include "core/program_end.h"
 #include "link/comm_log.h"
 #include "link/demonstration.h"
 #include "link/executor_steps.h"

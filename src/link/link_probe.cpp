@@ -1,7 +1,7 @@
 #include "link/link_probe.h"
 
-#include "core/power_status.h"
 #include "core/program.h"
+#include "core/program_end.h"
 #include "link/comm_log.h"
 #include "link/executor_steps.h"
 #include "link/held_stop.h"

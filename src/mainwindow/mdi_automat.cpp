@@ -2,8 +2,8 @@
 
 #include "core/helpers.h"
 #include "core/method_windows.h"
-#include "core/power_status.h"
 #include "core/program.h"
+#include "core/program_end.h"
 #include "detector/windows/form3.h"
 #include "detector/windows/mca01.h"
 #include "detector/windows/napeti.h"
@@ -461,6 +461,11 @@ QPrinter& MDIautomat::printer() {
 }
 
 PrintResult MDIautomat::printPages(const PrintJob& job, const WindowRequests::PageDrawer& draw) {
+    // Every printout of the windows comes here: once the program is ending no print dialog
+    // opens over the way out.
+    if (RefusedAsProgramEnds()) {
+        return PrintOutcome::NotPrinted;
+    }
     QPrinter& pages = printer();
     pages.setPageOrientation(QPageLayout::Landscape);
     pages.setDocName(job.document);
@@ -488,23 +493,23 @@ void OfferPdfFile(QPrintDialog& dialog, const QString& path) {
 }
 
 void MDIautomat::m1_Click(qint16 index) {
+    // Items 2 to 4 open a dialog, whose modal loop would nest inside the way out's waits and
+    // hold its last commands; 3 and 4 also change what it uses (the detector's supplies, the
+    // line). The close stays: a second one asks nothing.
+    if (index >= 2 && index <= 4 && RefusedAsProgramEnds()) {
+        return;
+    }
     switch (index) {
         case 2: {
             QPrintDialog dialog(&printer(), this);
             appDialogs().showModal(dialog);
             break;
         }
-        // Both change what the way out uses (the detector's supplies, the line), and a dialog
-        // standing would hold its last commands.
         case 3:
-            if (!RefusedAsProgramEnds()) {
-                showModal<cfgauto>(this);
-            }
+            showModal<cfgauto>(this);
             break;
         case 4:
-            if (!RefusedAsProgramEnds()) {
-                showModal<frm_port>(this);
-            }
+            showModal<frm_port>(this);
             break;
         case 7:
             close();
@@ -531,6 +536,9 @@ void MDIautomat::m3_Click(qint16 index) {
 }
 
 void MDIautomat::men4_Click() {
+    if (RefusedAsProgramEnds()) {
+        return;
+    }
     if (about_ == nullptr) {
         about_ = new frmAbout(this);
         about_->setAttribute(Qt::WA_DeleteOnClose);

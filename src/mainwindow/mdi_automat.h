@@ -89,15 +89,17 @@ public:
     // The printer the set-up dialog chooses and the printouts use.
     QPrinter& printer();
     // The print dialog on that printer, preset to landscape, a PDF file offered in the job's
-    // folder, then `draw` on the accepted job (requests.PrintPages).
+    // folder, then `draw` on the accepted job (requests.PrintPages). Once the program is ending
+    // it is refused (RefusedAsProgramEnds) and nothing is printed.
     PrintResult printPages(const PrintJob& job, const WindowRequests::PageDrawer& draw);
 
     // The items of "&Systém": 2 printer set-up, 3 automat configuration, 4 serial port dialog,
-    // 7 close the window (the close request). Other indices do nothing.
+    // 7 close the window (the close request). Other indices do nothing. Once the program is
+    // ending the dialogs are refused (RefusedAsProgramEnds); the close stays.
     void m1_Click(qint16 index);
     // "&Okná": 1 cascade, 2 tile horizontally, 3 tile vertically.
     void m3_Click(qint16 index);
-    // "?": the about window, modeless.
+    // "?": the about window, modeless; refused once the program is ending.
     void men4_Click();
     // The method menu: the window of the item alone in front with the item's caption, MethodId
     // set, then the frame tiled.

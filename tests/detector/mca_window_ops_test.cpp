@@ -175,4 +175,13 @@ TEST(SpectrumWindowOps, ExportAsksBeforeOverwritingAndReportsAFailedWrite) {
     EXPECT_EQ(failed.icon, MsgIcon::Critical);
     EXPECT_TRUE(failed.text.startsWith(QStringLiteral("Soubor ")));
     EXPECT_TRUE(failed.text.contains(QStringLiteral("BLOCKED.DAT")));
+
+    // Once the program is ending no name is asked: the reason in panel 1, the file as it was.
+    const std::size_t shown = t.dialogs.calls.size();
+    t->ExitConfirmed = true;
+    EXPECT_FALSE(ExportSpectrum(SpectrumCopyOf(*t)));
+    EXPECT_EQ(t.dialogs.calls.size(), shown);
+    EXPECT_EQ(t->statusBar.text(1),
+              QStringLiteral("Program sa ukončuje, nič nové sa už nespustí."));
+    EXPECT_EQ(fileBytes(existing), QByteArray("old"));
 }

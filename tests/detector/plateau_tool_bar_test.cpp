@@ -79,7 +79,8 @@ TEST(PlateauFileFilter, ByMethod) {
 // owns the automat: the HV and the counting time are the series' own, and the refusal goes to
 // panel 1, whatever the service mode, since a box would hold the series under it. Once the
 // program is ending (the exit answered "Áno", the power-failure shutdown begun) it opens
-// nothing either, and says why in panel 1, naming the exit or the power failure.
+// nothing either, and says why in panel 1, naming the exit or the power failure; nor does any
+// other key but "stop" and "mini" open its file dialog or question, or change the plateau.
 TEST_F(PlateauKeys, StartOpensNothingOutsideServiceModeNorDuringASeries) {
     ServiceCodeVariable code(QByteArray("ABCDE"));
     int opened = 0;
@@ -131,6 +132,15 @@ TEST_F(PlateauKeys, StartOpensNothingOutsideServiceModeNorDuringASeries) {
             EXPECT_EQ(opened, 1);
             EXPECT_EQ(t.dialogs.messages().size(), 1u) << "no box once the program is ending";
             EXPECT_EQ(t->statusBar.text(1), QString::fromUtf8(end.panel));
+        }
+        t->plateau.PlateauData.at(1, 1) = 700;
+        for (const char* key : {"uloz", "nacti", "novy", "anal", "nastav"}) {
+            SCOPED_TRACE(std::string(end.what) + ", " + key);
+            t->statusBar.setText(1, QString());
+            PlateauToolKey(QLatin1String(key));
+            EXPECT_EQ(t.dialogs.calls.size(), 1u) << "no dialog once the program is ending";
+            EXPECT_EQ(t->statusBar.text(1), QString::fromUtf8(end.panel));
+            EXPECT_EQ(t->plateau.PlateauData.at(1, 1), 700.0F);
         }
     }
 }

@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -553,7 +554,8 @@ TEST_F(MainWindowTest, TheSystemMenusDialogs) {
     EXPECT_TRUE(window->isVisible());
 
     // Once the program is ending neither the port nor the automat's configuration opens: each
-    // changes what the way out uses, and would hold its last commands while it stood.
+    // changes what the way out uses, and would hold its last commands while it stood. Nor does
+    // any other window: the printer set-up, a print of any window, the about window.
     const struct {
         void (*end)(Program&);
         const char* panel;
@@ -563,16 +565,33 @@ TEST_F(MainWindowTest, TheSystemMenusDialogs) {
         {[](Program& q) { q.powerSupervision.shutdownStarted = true; },
          "Po výpadku napájania sa program ukončuje, nič nové sa už nespustí."},
     };
+    const struct {
+        const char* what;
+        std::function<void()> open;
+    } opens[] = {
+        {"the printer set-up", [this] { window->m1_Click(2); }},
+        {"Konfigurácia automatu", [this] { window->m1_Click(3); }},
+        {"the port", [this] { window->m1_Click(4); }},
+        {"the about window", [this] { window->men4_Click(); }},
+        {"a print",
+         [this] {
+             const PrintResult printed =
+                 p->requests.PrintPages(PrintJob{QStringLiteral("graf"), p.dataFolder()},
+                                        [](QPagedPaintDevice&) { return true; });
+             EXPECT_EQ(printed.outcome, PrintOutcome::NotPrinted);
+         }},
+    };
     for (const auto& end : ends) {
         end.end(*p);
-        for (const qint16 item : {3, 4}) {
-            SCOPED_TRACE(end.panel);
+        for (const auto& item : opens) {
+            SCOPED_TRACE(std::string(end.panel) + ": " + item.what);
             p->statusBar.setText(1, QString());
-            window->m1_Click(item);
-            EXPECT_EQ(p.dialogs.calls.size(), 3u) << item;
-            EXPECT_EQ(p->statusBar.text(1), QString::fromUtf8(end.panel)) << item;
+            item.open();
+            EXPECT_EQ(p.dialogs.calls.size(), 3u);
+            EXPECT_EQ(p->statusBar.text(1), QString::fromUtf8(end.panel));
         }
     }
+    EXPECT_EQ(window->about(), nullptr);
 }
 
 TEST_F(MainWindowTest, TheSettingsItemsOpenTheirDialogs) {

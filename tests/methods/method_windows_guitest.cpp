@@ -165,6 +165,17 @@ TEST_F(MethodWindowsTest, ToolKeysRunTheirHandlersWhileEnabled) {
     EXPECT_EQ(ToolButtonIndexOfKey(QStringLiteral("exel")), 8);
     EXPECT_EQ(ToolButtonIndexOfKey(QStringLiteral("opa")), 3);
     EXPECT_EQ(ToolButtonIndexOfKey(QStringLiteral("Start")), 0) << "keys are exact";
+
+    // Once the program is ending only "stop" acts; the others say why in the window.
+    f.setToolKeyHandler(name("stop"), [&clicked] { clicked << name("stop"); });
+    clicked.clear();
+    t->powerSupervision.shutdownStarted = true;
+    for (const char* key : {"start", "nov", "stop"}) {
+        f.toolAction(name(key))->trigger();
+    }
+    EXPECT_EQ(clicked, QStringList{"stop"});
+    EXPECT_EQ(f.frame()->statusPanel()->text(),
+              QStringLiteral("Po výpadku napájania sa program ukončuje, nič nové sa už nespustí."));
 }
 
 TEST_F(MethodWindowsTest, EnableMethodToolbarsEnablesTheGridsOfTheFourAlphaBetaWindows) {
@@ -334,6 +345,18 @@ TEST_F(MethodWindowsTest, AnUnsavedSeriesIsDiscardedOnlyWhenTheOperatorAgrees) {
     EXPECT_TRUE(form("Mereni11").widget()->close());
     EXPECT_FALSE(loaded("Mereni11"));
     EXPECT_FALSE(form("Mereni11").grid().hasData());
+
+    // Once the program is ending no question stands over the way out: the window stays with its
+    // series and says why.
+    form("Mereni9").grid().setCell(1, 1, QStringLiteral("VZO"));
+    t->ExitConfirmed = true;
+    const std::size_t asked = t.dialogs.calls.size();
+    EXPECT_FALSE(form("Mereni9").widget()->close());
+    ASSERT_TRUE(loaded("Mereni9"));
+    EXPECT_EQ(t.dialogs.calls.size(), asked);
+    EXPECT_EQ(form("Mereni9").grid().cell(1, 1), QStringLiteral("VZO"));
+    EXPECT_EQ(form("Mereni9").frame()->statusPanel()->text(),
+              QStringLiteral("Program sa ukončuje, nič nové sa už nespustí."));
 }
 
 TEST_F(MethodWindowsTest, PoloniumUncertaintyHeaderFollowsTheConfigurationAfterAReload) {

@@ -1,7 +1,7 @@
 #include "detector/windows/form4.h"
 
-#include "core/method_windows.h"
 #include "core/program.h"
+#include "core/program_end.h"
 #include "detector/plateau_by_hand.h"
 #include "detector/windows/form3.h"
 #include "dialogs/dialog_keys.h"

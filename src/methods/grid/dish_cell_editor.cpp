@@ -5,6 +5,7 @@
 #include "core/method_catalogue.h"
 #include "core/numbers.h"
 #include "core/program.h"
+#include "core/program_end.h"
 #include "core/row_colouring.h"
 #include "core/typed_value.h"
 #include "dialogs/vstup.h"
@@ -175,6 +176,10 @@ void editText(MethodWindow& window, const DishEditorRow& def, int row, int col) 
     p.DialogPrompt = promptOf(def, col);
     const int limit = def.cellLimits ? CellTextLimit(col) : 0;
     p.DialogAnswer = AskText(p.DialogPrompt, p.DialogTitle, p.DialogResult, limit);
+    // The program may have begun to end while the text was asked: no box, the cell as it was.
+    if (RefusedAsProgramEnds(window)) {
+        return;
+    }
     if (refusedAsNoNumber(window, col, p.DialogAnswer)) {
         grid.setRow(row);
         grid.setCol(col);
@@ -296,6 +301,10 @@ bool EditDishCell(MethodWindow& window) {
     Program& p = program();
     if (method == nullptr || method->editor == nullptr) {
         return true;
+    }
+    // Every input of the editor is a dialog, which would stand over the way out.
+    if (RefusedAsProgramEnds(window)) {
+        return false;
     }
     const DishEditorRow* def = method->editor;
     DishGrid& grid = window.grid();

@@ -28,6 +28,7 @@ QString NextSampleNumber(const QString& previous, bool stepText);
 QString ProposeCellText(const DishGrid& grid, const DishEditorRow& def, int row, int col);
 
 // Runs the editor on the window's current cell. False when the cell belongs to the dish the run
-// handles, its count running or not: nothing opens, and the reason stands in the window's status
-// bar.
+// handles, its count running or not, or once the program is ending (RefusedAsProgramEnds):
+// nothing opens, and the reason stands in the window's status bar. A text asked while the
+// program began to end is not written.
 bool EditDishCell(MethodWindow& window);

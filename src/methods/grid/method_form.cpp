@@ -1,6 +1,7 @@
 #include "methods/grid/method_form.h"
 
 #include "core/program.h"
+#include "core/program_end.h"
 #include "core/sanitize_name.h"
 #include "methods/grid/dish_cell_editor.h"
 #include "methods/grid/dish_grid_view.h"
@@ -26,7 +27,7 @@ MethodForm::MethodForm(const MethodLayout& layout)
     : layout_(layout), caption_(layout.designCaption.toString()) {
     BuildMethodGrid(grid_, layout_, program().config);
     frame_ = new MethodFrame(layout_, grid_);
-    frame_->onToolKey = [this](const QString& key) { keys_.click(key); };
+    frame_->onToolKey = [this](const QString& key) { keys_.click(*this, key); };
     frame_->onClose = [this] { return handleClose(); };
     connectGridEditing();
     placeAsDesigned();
@@ -170,6 +171,10 @@ bool MethodForm::mayUnload() {
         return false;
     }
     if (grid_.modified() && grid_.hasData()) {
+        // No question stands over the way out: the window stays with its series.
+        if (RefusedAsProgramEnds(*this)) {
+            return false;
+        }
         return appDialogs().message(
                    QStringLiteral("Údaje v tabuľke neboli uložené do súboru. Chcete okno "
                                   "zatvoriť a údaje stratiť ?"),

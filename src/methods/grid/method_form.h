@@ -21,7 +21,8 @@ class QToolBar;
 // unload (program().methodWindows forgets them, so the next reference builds them afresh),
 // unless their own start key or run is busy (with this window's method, also between two
 // counts), which is refused in the status bars, or the series holds data changed since it was last
-// stored, which the operator confirms first.
+// stored, which the operator confirms first (once the program is ending, no question: refused,
+// RefusedAsProgramEnds).
 class MethodForm final : public MethodWindow {
 public:
     explicit MethodForm(const MethodLayout& layout);
@@ -46,7 +47,7 @@ public:
     QString statusText() const override { return statusText_; }
     void setStatusText(const QString& text) override;
     void setToolKeyHandler(const QString& key, ToolKeyHandler handler) override;
-    void clickToolKey(const QString& key) override { keys_.click(key); }
+    void clickToolKey(const QString& key) override { keys_.click(*this, key); }
 
     MethodFrame* frame() const { return frame_; }
     DishGridView* gridView() const;

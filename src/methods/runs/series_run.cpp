@@ -7,6 +7,7 @@
 #include "core/numbers.h"
 #include "core/power_status.h"
 #include "core/program.h"
+#include "core/program_end.h"
 #include "core/typed_value.h"
 #include "core/window_requests.h"
 #include "link/comm_log.h"

@@ -5,6 +5,7 @@
 #include "core/method_layout.h"
 #include "core/method_windows.h"
 #include "core/program.h"
+#include "core/program_end.h"
 #include "core/row_colouring.h"
 #include "core/sanitize_name.h"
 #include "core/wait_pointer.h"
@@ -106,6 +107,11 @@ bool saveOrLoad(MethodWindow& window, const MethodRow& method, FileKey key) {
         (key == FileKey::Load ? row->texts->loadTitle : row->texts->saveTitle).toString();
     const std::optional<QString> chosen =
         key == FileKey::Load ? appDialogs().openFile(request) : appDialogs().saveFile(request);
+    // The program may have begun to end while the file was chosen: no question and no file.
+    if (RefusedAsProgramEnds(window)) {
+        window.setCaption(oldCaption);
+        return false;
+    }
     const QString path = chosen ? ChosenPath(request.folder, *chosen) : QString();
     if (key == FileKey::Save && RefusedOverRunningFile(window, path)) {
         window.setCaption(oldCaption);

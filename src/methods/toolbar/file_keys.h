@@ -15,7 +15,8 @@ enum class FileKey { Save, Load };
 // marks the loaded efficiencies), the caption, the window's result file and ResultFilePath
 // (where the window takes it). A cancelled dialog or a declined overwrite writes nothing; a failed
 // write or read, or a name with another method's result extension (refused for both keys), leaves
-// caption and ResultFilePath as they were. While a series is measured the keys follow
+// caption and ResultFilePath as they were, and so does the end of the program begun while the
+// file was chosen (refused, RefusedAsProgramEnds). While a series is measured the keys follow
 // series_guard.h.
 void SaveOrLoadSeries(MethodWindow& window, FileKey key);
 

@@ -6,6 +6,7 @@
 #include "core/method_windows.h"
 #include "core/numbers.h"
 #include "core/program.h"
+#include "core/program_end.h"
 #include "core/row_colouring.h"
 #include "core/typed_value.h"
 #include "methods/runs/run_end_estimate.h"
@@ -105,7 +106,8 @@ void NewSeries(MethodWindow& window) {
     const int current = DishesInGrid(grid, method->layout->labels);
     const QString answer = AskText(rule.prompt.toString(), rule.promptTitle.toString(),
                                    FormatNumber(static_cast<double>(current), u"###0"));
-    if (answer.isEmpty()) {
+    // The program may have begun to end while the count was asked: no box, the series stays.
+    if (answer.isEmpty() || RefusedAsProgramEnds(window)) {
         return;
     }
     // A text that is no number ("1 6" is two) ends the key as a cancelled prompt does: read by

@@ -11,7 +11,8 @@ class MethodWindow;
 // that rounds below 1 is refused with a message and becomes 16, or MagazineSize in Mereni1; one
 // above MagazineSize is cut to it), sets DishCount and the window's resume dish 1, leaves the
 // window without a result file and rebuilds the grid empty with the window's numbering and
-// placeholders. A cancelled prompt changes no grid.
+// placeholders. A cancelled prompt changes no grid, nor does the program's end begun while it
+// stood (refused, RefusedAsProgramEnds).
 void NewSeries(MethodWindow& window);
 
 enum class Clearing {

@@ -3,8 +3,8 @@
 #include "core/helpers.h"
 #include "core/method_catalogue.h"
 #include "core/method_windows.h"
-#include "core/power_status.h"
 #include "core/program.h"
+#include "core/program_end.h"
 #include "core/sanitize_name.h"
 #include "link/command_executor.h"
 #include "link/held_stop.h"
@@ -112,12 +112,13 @@ std::optional<QString> tooLongNameRefusal(const QString& fileName, QStringView e
         .arg(extension);
 }
 
-// The name prompt until a name is accepted; empty when the operator cancelled.
+// The name prompt until a name is accepted; empty when the operator cancelled, or once the
+// program has begun to end meanwhile: no box or prompt opens after that.
 QString askResultPath(MethodWindow& window, const MethodRow& method) {
     const StartStopRule& rule = *method.startStop;
     const QString folder = ResultFolderPath(&method);
     QString refused;  // a name too long, offered again to be shortened
-    for (;;) {
+    while (!ProgramEndBegun()) {
         if (rule.selectsFirstDish) {
             window.grid().setRow(1);
             window.grid().setCol(1);
@@ -125,7 +126,7 @@ QString askResultPath(MethodWindow& window, const MethodRow& method) {
         const QString typed = AskText(
             rule.prompt.prompt.toString(), rule.prompt.title.toString(),
             refused.isEmpty() ? DefaultResultName(window.name(), appClock().now()) : refused);
-        if (typed.isEmpty()) {
+        if (typed.isEmpty() || ProgramEndBegun()) {
             return {};
         }
         const QString name = ResultFileNameForWindow(window.name(), typed);
@@ -143,15 +144,7 @@ QString askResultPath(MethodWindow& window, const MethodRow& method) {
             return path;
         }
     }
-}
-
-// Said in the window whose key was pressed, as its other refusals are.
-bool refusedAsProgramEnds(MethodWindow& window) {
-    if (!ProgramEndBegun()) {
-        return false;
-    }
-    ShowRefusal(window, ProgramEndRefusal());
-    return true;
+    return {};
 }
 
 // The start's mark, cleared on every way out. Once the start has its file name it owns the
@@ -194,18 +187,19 @@ void startKey(MethodWindow& window, const MethodRow& method) {
     const StartStopRule& rule = *method.startStop;
     Program& p = program();
     RunVariables& run = p.run;
-    // Once the program is ending a series started now would only be stopped again, and its
-    // start's commands would take the line from the way out.
-    if (refusedAsProgramEnds(window) || RefusedDuringRun(window, SeriesKey::Start)) {
+    // The key is refused before anything once the program is ending (ToolKeys::click).
+    if (RefusedDuringRun(window, SeriesKey::Start)) {
         return;
     }
     StartGuard guard(window);
     p.config.MethodId = method.id;
     run.FirstEntryFlag = 0;
     ShowRunEndEstimate(window);
-    // The exit may be confirmed, or the power fail, while the name is asked.
+    // The exit may be confirmed, or the power fail, while the name is asked: a series started
+    // then would only be stopped again, and its start's commands would take the line from the
+    // way out.
     const QString path = askResultPath(window, method);
-    if (path.isEmpty() || refusedAsProgramEnds(window)) {
+    if (RefusedAsProgramEnds(window) || path.isEmpty()) {
         return;
     }
     guard.takeAutomat(window);

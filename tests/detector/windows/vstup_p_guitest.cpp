@@ -252,6 +252,17 @@ TEST(RepetitionReviewDialog, SpectraShowTheDishsFileInTheSpectrumWindow) {
     ASSERT_FALSE(WriteWholeFile(spectrum, bytes));
     rig.p->counts.Imp_ACO = 91;  // the last transfer's, another dish's
     rig.p->config.ProposedHv = 1700;
+
+    // Once the program is ending no window opens: the reason in panel 1, the review stays.
+    rig.p->powerSupervision.shutdownStarted = true;
+    review->MyButton3->click();
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(rig.p.dialogs.messages().size(), 1U);
+    EXPECT_EQ(rig.p->statusBar.text(1),
+              QStringLiteral("Po výpadku napájania sa program ukončuje, nič nové sa už nespustí."));
+    EXPECT_EQ(ReviewRig::openReview(), review);
+    rig.p->powerSupervision.shutdownStarted = false;
+
     review->MyButton3->click();
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(drawn.size(), 1U);

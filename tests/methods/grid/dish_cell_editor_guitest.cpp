@@ -146,6 +146,48 @@ TEST(DishCellEditor, RefusedWhileACountRuns) {
     EXPECT_EQ(rig.p->config.MethodId, 7);
 }
 
+// Once the program is ending (the exit answered "Áno", the power-failure shutdown begun) Enter
+// opens no input: the reason in panel 1 and the window's status bar. The end begun while a
+// cell's text was asked leaves the cell as it was.
+TEST(DishCellEditor, NothingOpensOnceTheProgramIsEnding) {
+    const auto exitConfirmed = [](Program& p) { p.ExitConfirmed = true; };
+    const auto powerFailed = [](Program& p) { p.powerSupervision.shutdownStarted = true; };
+    const char* const exit = "Program sa ukončuje, nič nové sa už nespustí.";
+    const char* const power = "Po výpadku napájania sa program ukončuje, nič nové sa už nespustí.";
+    const struct {
+        const char* what;
+        void (*end)(Program&);
+        bool whileAsked;
+        const char* reason;
+    } cases[] = {
+        {"after the exit's Áno", exitConfirmed, false, exit},
+        {"after the power failure", powerFailed, false, power},
+        {"the exit's Áno while the text stood", exitConfirmed, true, exit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorRig rig;
+        DishGrid& grid = rig.grid("Mereni4");
+        grid.setCell(2, 4, u"60"_qs);
+        if (c.whileAsked) {
+            rig.p->requests.AskText = [ask = rig.p->requests.AskText, end = c.end](
+                                          const QString& prompt, const QString& title,
+                                          const QString& preset, int limit) {
+                end(program());
+                return ask(prompt, title, preset, limit);
+            };
+            rig.p.dialogs.answerText(u"120"_qs);
+        } else {
+            c.end(*rig.p);
+        }
+        rig.edit("Mereni4", 2, 4);
+        EXPECT_EQ(grid.cell(2, 4), u"60"_qs);
+        EXPECT_EQ(rig.p.dialogs.calls.size(), c.whileAsked ? 1u : 0u);
+        EXPECT_EQ(rig.window("Mereni4").statusText(), QString::fromUtf8(c.reason));
+        EXPECT_EQ(rig.p->statusBar.text(1), QString::fromUtf8(c.reason));
+    }
+}
+
 TEST(DishCellEditor, CodeEntryFillsTheDescriptionAndLeavesTheCursorOnTheCode) {
     struct Case {
         const char* window;

@@ -313,7 +313,9 @@ TEST(StartKeys, OneStartAtATimeInTheWholeProgram) {
 // Once the program is ending (the exit answered "Áno", or the power-failure shutdown begun) the
 // start key opens no prompt and sends nothing, and says why in panel 1 and in its window's status
 // bar, naming the exit or the power failure. The end begun while the name stood ends the start
-// there, whatever name was typed: no command, no file, and the window keeps its own.
+// there, whatever name was typed: no command, no file, and the window keeps its own. No other key
+// of the tool bar opens its prompt, file or print dialog, spreadsheet or box either, nor changes
+// the series; the new series' count asked while the program began to end changes nothing.
 TEST(StartKeys, NothingStartsOnceTheProgramIsEnding) {
     const char* const exit = "Program sa ukončuje, nič nové sa už nespustí.";
     const char* const power = "Po výpadku napájania sa program ukončuje, nič nové sa už nespustí.";
@@ -324,11 +326,20 @@ TEST(StartKeys, NothingStartsOnceTheProgramIsEnding) {
         void (*end)(Program&);
         bool whileNameAsked;
         const char* reason;
+        const char* key = "start";
     } cases[] = {
         {"after the exit's Áno", exitConfirmed, false, exit},
         {"after the power failure", powerFailed, false, power},
         {"the exit's Áno while the name stood", exitConfirmed, true, exit},
         {"the power failure while the name stood", powerFailed, true, power},
+        {"save after the exit's Áno", exitConfirmed, false, exit, "save"},
+        {"load after the power failure", powerFailed, false, power, "load"},
+        {"novy after the exit's Áno", exitConfirmed, false, exit, "novy"},
+        {"novy: the power failure while the count stood", powerFailed, true, power, "novy"},
+        {"opa after the power failure", powerFailed, false, power, "opa"},
+        {"tisk after the exit's Áno", exitConfirmed, false, exit, "tisk"},
+        {"exel after the power failure", powerFailed, false, power, "exel"},
+        {"anal after the exit's Áno", exitConfirmed, false, exit, "anal"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -346,7 +357,7 @@ TEST(StartKeys, NothingStartsOnceTheProgramIsEnding) {
         } else {
             c.end(*rig.t);
         }
-        rig.window->clickToolKey(QStringLiteral("start"));
+        rig.window->clickToolKey(QLatin1String(c.key));
         EXPECT_EQ(rig.t.dialogs.calls.size(), c.whileNameAsked ? 1u : 0u);
         EXPECT_TRUE(rig.t.serial.writes.empty()) << "not even the probe";
         EXPECT_EQ(rig.t->statusBar.text(1), QString::fromUtf8(c.reason));
@@ -357,6 +368,8 @@ TEST(StartKeys, NothingStartsOnceTheProgramIsEnding) {
         EXPECT_FALSE(rig.t->run.StartActive);
         EXPECT_TRUE(rig.window->toolButtonEnabled(1));
         EXPECT_TRUE(rig.menuStates.empty()) << "the menus were never taken";
+        EXPECT_EQ(rig.grid().rows(), 2);
+        EXPECT_EQ(rig.grid().cell(1, 4), QStringLiteral("10"));
     }
 }
 
