@@ -1,7 +1,10 @@
 // The link probe and STOP on the in-memory line and the virtual clock.
 #include "link/link_probe.h"
 
+#include "core/program_end.h"
 #include "link_fixture.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -91,7 +94,8 @@ TEST_F(LinkProbeTest, LateBytesOfAnEarlierExchangeAreNotTheEcho) {
 // has come. A stop ends the drain at once and sends nothing more. A line that never falls quiet
 // (a byte every 5 ms) is drained no longer than the longest record takes (16396 bytes at
 // 9600,O,8,1: 18.79 s), and the tail of a record a stop cut short no longer than that record
-// could be coming.
+// could be coming. The end's deadline ends every drain, the owed record's too, and past it no
+// "U" goes out.
 TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
     const struct {
         const char* name;
@@ -104,6 +108,7 @@ TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
         double lastSendFrom, lastSendTo;  // [s] the last "U"
         bool throughStop = false;         // the probe of the record a completed count owes
         double endingAt = 0;              // [s] the power-failure countdown runs out; 0: never
+        double deadline = -1;  // [s] the end's lineFreeBy, set before the probe; -1: none
     } cases[] = {
         {"the tail from the start", 0.0, false, 0, 0, true, 1, 3.847, 3.87},
         {"the tail just after the U", 0.005, false, 0, 0, true, 2, 3.852, 3.875},
@@ -117,6 +122,13 @@ TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
         // Once the countdown has run out the drain waits for nothing: the probe's four sends
         // meet the babble and it gives up at once.
         {"the program ending 1.5 s into a babble", 0.0, true, 0, 0, false, 4, 1.5, 1.6, false, 1.5},
+        {"the owed record's probe, the deadline 1.5 s into a babble", 0.0, true, 0, 0, false, 0, 0,
+         0, true, 0, 1.5},
+        {"the owed record's probe, the deadline already past", 0.0, false, 0, 0, false, 0, 0, 0,
+         true, 0, 0.0},
+        // The countdown's deadline lies beyond what the owed record's probe drains.
+        {"the countdown run out 1.5 s into the tail, the owed record's probe", 0.0, false, 0, 0,
+         true, 1, 3.847, 3.87, true, 1.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,8 +154,17 @@ TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
             r.p.clock.at(c.stopAt, [&r] { r.p->run.RunState = 2; });
         }
         if (c.endingAt > 0) {
-            r.p.clock.at(c.endingAt,
-                         [&r] { r.p->powerSupervision.end = PowerSupervision::End::Ending; });
+            // As the countdown's run-out leaves it: the program ending, and the end's deadline.
+            r.p.clock.at(c.endingAt, [&r] {
+                r.p->powerSupervision.end = PowerSupervision::End::Ending;
+                const double lineFreeBy = r.p.clock.elapsed() +
+                                          PowerSupervision::kOwedRecordProbeSeconds +
+                                          ExchangeInFlightSeconds();
+                SetEndDeadline(lineFreeBy, lineFreeBy + PowerSupervision::kLastStepsSeconds);
+            });
+        }
+        if (c.deadline >= 0) {
+            SetEndDeadline(c.deadline, c.deadline + 8);
         }
         EXPECT_EQ(c.throughStop ? ProbeAutomatLink(true) : CheckAutomatLink(), c.echoed);
         EXPECT_EQ(r.probeWrites(), c.sends);
@@ -151,13 +172,14 @@ TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
             EXPECT_GE(sentAt.back(), c.lastSendFrom);
             EXPECT_LE(sentAt.back(), c.lastSendTo);
         } else {
-            EXPECT_LT(r.p.clock.elapsed(), c.stopAt + 0.1) << "the stop ends the drain";
+            EXPECT_LT(r.p.clock.elapsed(), std::max(c.stopAt, c.deadline) + 0.1)
+                << "the stop or the deadline ends the drain";
         }
         if (c.echoed) {
             EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
             EXPECT_EQ(r.p->link.RecordTailUntil, 0) << "the line is clean again";
         }
-        if (c.throughStop) {
+        if (c.throughStop && c.stopAt > 0) {
             EXPECT_EQ(r.p->run.RunState, 2) << "the stop still stands";
         }
     }
@@ -277,7 +299,9 @@ TEST(StopMeasurement, AnEndByteAheadOfTheAnswerIsTheCountsEnd) {
         std::vector<Reply> replies;  // to STOP
         QByteArray countEnd;         // returned
         bool answered;
-        double endsAt;  // [s]
+        double endsAt;             // [s]
+        bool countMayRun = false;  // a STOP lost is sent again, three sends in all
+        double deadline = -1;      // [s] the end's lineFreeBy, set before STOP; -1: none
     } cases[] = {
         {"end byte, then the answer", {}, {{"\x0f", 0.05}, {stop, 0.2}}, "\x0f", true, 0.2},
         {"both in one piece", {}, {{QByteArray("\x0e") + stop, 0.1}}, "\x0e", true, 0.1},
@@ -316,6 +340,15 @@ TEST(StopMeasurement, AnEndByteAheadOfTheAnswerIsTheCountsEnd) {
          {},
          true,
          0.1},
+        // Past the deadline no STOP goes out again: the way out's own steps send theirs.
+        {"lost while the count may run, the deadline 1 s after the first STOP",
+         {},
+         {},
+         {},
+         false,
+         1.0,
+         true,
+         1.0},
     };
     for (const auto& c : cases) {
         LinkRig r;
@@ -323,7 +356,14 @@ TEST(StopMeasurement, AnEndByteAheadOfTheAnswerIsTheCountsEnd) {
         r.p.serial.deliver(c.waiting);
         r.p.serial.queueReplies(c.replies);
         r.p->run.RunState = 1;
+        if (c.countMayRun) {
+            r.p->link.Count = AutomatCount::MayRun;
+        }
+        if (c.deadline >= 0) {
+            SetEndDeadline(c.deadline, c.deadline + 8);
+        }
         EXPECT_EQ(StopMeasurement().countEnd, c.countEnd) << c.name;
+        EXPECT_EQ(r.p.serial.writes, std::vector<QByteArray>{stop}) << c.name << ": one STOP";
         EXPECT_EQ(r.p->link.AnswerBuffer, c.answered ? stop : QByteArray()) << c.name;
         EXPECT_EQ(r.p->statusBar.text(1), c.answered
                                               ? QStringLiteral("Prišla odpoveď - stav STOP.")

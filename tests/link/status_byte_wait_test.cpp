@@ -262,22 +262,35 @@ TEST(MechanicsStatus, StopKeysStayDisabledWhileTheStatusByteIsAwaited) {
 // A stop from elsewhere (the exit, a power failure) 5 s into the wait does not cut it: the
 // status byte that comes at 20 s is the move's, and it would otherwise be read as the next
 // exchange's answer. Only the program's end bounds the wait (here the line is to be free 3 s
-// after the stop): the call then ends without the byte and without a box.
+// after the stop): the call then ends without the byte and without a box. The end alone ends it
+// so, with RunState 2.
 TEST(MechanicsStatus, AStopFromElsewhereLetsTheStatusByteComeByTheProgramsEnd) {
-    for (const bool ending : {false, true}) {
-        SCOPED_TRACE(ending ? "the program ending" : "a stop");
+    const struct {
+        const char* name;
+        bool stop;
+        bool ending;
+    } cases[] = {
+        {"a stop", true, false},
+        {"the program ending", true, true},
+        {"the program ending with no stop standing", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         MechanicsRig r;
         r.answers({acknowledged("p", "00", 20.0)});
         r.p.clock.at(5.0, [&] {
-            r.p->run.RunState = 2;
-            if (ending) {
+            if (c.stop) {
+                r.p->run.RunState = 2;
+            }
+            if (c.ending) {
                 SetEndDeadline(r.p->platform.clock->monotonicSeconds() + 3, 1e9);
             }
         });
-        EXPECT_EQ(SendAutomatCommand(8, 0, 0), ending ? CommandEnd::Stopped : CommandEnd::Success);
-        EXPECT_NEAR(r.p.clock.elapsed(), ending ? 8.0 : 20.0, 0.1);
-        EXPECT_EQ(r.p->run.RunState, 2) << "the stop stands";
-        EXPECT_EQ(r.logLines().size(), ending ? 2 : 3) << "the status byte logged once it came";
+        EXPECT_EQ(SendAutomatCommand(8, 0, 0),
+                  c.ending ? CommandEnd::Stopped : CommandEnd::Success);
+        EXPECT_NEAR(r.p.clock.elapsed(), c.ending ? 8.0 : 20.0, 0.1);
+        EXPECT_EQ(r.p->run.RunState, 2) << "the stop stands, or the end sets it";
+        EXPECT_EQ(r.logLines().size(), c.ending ? 2 : 3) << "the status byte logged once it came";
         EXPECT_TRUE(r.p.dialogs.messages().empty());
     }
 }
