@@ -371,15 +371,33 @@ TEST(ServiceStepStatus, TheStatusBitsFollowTheText) {
     EXPECT_FALSE(r.p.serial.isOpen());
 }
 
+// No status byte within 30 s passes silently. The end's deadline ends the wait by it, and the
+// command ends as every command the end cuts short.
 TEST(ServiceStepStatus, AMissingStatusBytePassesSilently) {
-    MechanicsRig r;
-    r.answers({acknowledged(hex("00"))});
-    EXPECT_EQ(SendAutomatCommand(22, 0, 0), CommandEnd::Success);
-    EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("Posun dopravníka o jednu poziciu (1)"));
-    EXPECT_GT(r.p.clock.elapsed(), 30.0);
-    EXPECT_LT(r.p.clock.elapsed(), 30.1);
-    EXPECT_TRUE(r.p.dialogs.messages().empty());
-    EXPECT_EQ(r.p->run.RunState, 0);
+    const struct {
+        const char* name;
+        double deadline;  // [s] the end's lineFreeBy, set as the probe waits; 0: none
+        CommandEnd end;
+        qint16 runState;
+        double endsAt;  // [s]
+    } cases[] = {
+        {"no deadline", 0, CommandEnd::Success, 0, 30.0},
+        {"the deadline 3 s in", 3.0, CommandEnd::Stopped, 2, 3.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MechanicsRig r;
+        r.answers({acknowledged(hex("00"))});
+        if (c.deadline > 0) {
+            r.p.clock.at(0.0, [&c] { SetEndDeadline(c.deadline, c.deadline + 8); });
+        }
+        EXPECT_EQ(SendAutomatCommand(22, 0, 0), c.end);
+        EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("Posun dopravníka o jednu poziciu (1)"));
+        EXPECT_GT(r.p.clock.elapsed(), c.endsAt);
+        EXPECT_LT(r.p.clock.elapsed(), c.endsAt + 0.1);
+        EXPECT_TRUE(r.p.dialogs.messages().empty());
+        EXPECT_EQ(r.p->run.RunState, c.runState);
+    }
 }
 
 TEST(ServiceStepStatus, TheWaitLooksNeitherAtAStopNorAtThePower) {
