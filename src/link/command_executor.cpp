@@ -682,10 +682,11 @@ CommandEnd runCommand(CommandCall& call) {
                 // What is left of it is drained no longer than it can be coming.
                 link.RecordTailUntil = recordDue;
             }
-            // Nothing is sent again under a stop (held or standing) nor past the end's bound; but
-            // the record of a completed count is asked for again whatever stop stands: the count
-            // is the dish's.
-            if ((!owed && (stopped || !link.HeldStops.empty())) || LineWaitOver()) {
+            // Nothing is sent again under a stop (held or standing) nor when its answer could not
+            // come before the end's bound; but the record of a completed count is asked for again
+            // whatever stop stands: the count is the dish's.
+            if ((!owed && (stopped || !link.HeldStops.empty())) ||
+                appClock().monotonicSeconds() + answerTime > LineWaitBound()) {
                 setPanel1(QStringLiteral("STOP !"));
                 p.run.RunState = 2;
                 if (isStart) {
@@ -739,7 +740,8 @@ CommandEnd runCommand(CommandCall& call) {
         // An answer that came under a stop is judged as any (a record whole, a command's echo and
         // its status byte), but nothing is sent again.
         const auto again = [&] {
-            if ((p.run.RunState == 2 && !owed) || LineWaitOver()) {
+            if ((p.run.RunState == 2 && !owed) ||
+                appClock().monotonicSeconds() + answerTime > LineWaitBound()) {
                 p.run.RunState = 2;
                 return false;
             }

@@ -145,17 +145,18 @@ StopOutcome sendStop(CountEndOf of) {
     const QByteArray stop(1, kStopByte);
     // Reads until `answers` 06s have come, the line is lost or `until` [s] has passed.
     const auto awaitAnswers = [&](int answers, double until) {
-        until = std::min(until, LineWaitBound());
         for (;;) {
             if (line.bytesWaiting() > 0) {
                 const QByteArray bytes = line.readAll();
                 qCDebug(lcLink).noquote() << "STOP in:" << bytes.toHex(' ');
                 take(bytes, false);
             }
-            if (came.answers >= answers || line.isLost() || clock.monotonicSeconds() > until) {
+            // The end's bound as it stands now: the deadline may be set during the wait.
+            const double end = std::min(until, LineWaitBound());
+            if (came.answers >= answers || line.isLost() || clock.monotonicSeconds() > end) {
                 return;
             }
-            WaitForEventsUntil(until);
+            WaitForEventsUntil(end);
         }
     };
     for (;;) {

@@ -3,6 +3,7 @@
 // and a stop during the answer wait; then the mended behaviours.
 #include "link/command_executor.h"
 
+#include "core/program_end.h"
 #include "link/link_probe.h"
 #include "link_fixture.h"
 
@@ -306,47 +307,105 @@ TEST(CommandExecutor, AWrongEchoThenSilenceGivesUpOnTheThirdSend) {
 // nothing is sent again; the stop stands. One that never comes ends the call at its 5 s. A start
 // may have begun a count either way: its STOP goes out (answered at once), as at a stop in the
 // counting wait. A record is not cut either (below).
+// The end's deadline (no stop) ends the wait by it all the same, and nothing goes out past it:
+// neither the command again nor a start's STOP, which the way out's own steps send (the count
+// may still run). A wrong answer that comes as the deadline falls is judged and not asked for
+// again. An answer of open length whose second piece comes after the deadline ends with its
+// first; the second is no answer to the way out's own next command.
 TEST(CommandExecutor, AStopDuringTheAnswerWaitLetsTheAnswerComeWithinItsTime) {
+    const struct {
+        const char* name;
+        bool answered;
+        bool deadline;  // the end's deadline at 1 s instead of the stop
+    } ways[] = {
+        {"answered", true, false},
+        {"silent", false, false},
+        {"silent, the deadline 1 s into the wait", false, true},
+    };
     for (const CodeCase& c : allCodes()) {
         if (c.code == 7) {
             continue;
         }
-        for (const bool answered : {true, false}) {
+        for (const auto& w : ways) {
             Rig r;
             const bool start = c.code == 5 || c.code == 55;
-            const std::string name =
-                "code " + std::to_string(c.code) + (answered ? ", answered" : ", silent");
+            const std::string name = "code " + std::to_string(c.code) + ", " + w.name;
             r.p.desktop.setWaitPointer(true);
             Answer answer;
-            if (answered) {
+            if (w.answered) {
                 answer = bytes(c.rightAnswer, 2.0);
                 if (!start && !c.followUp.isEmpty()) {
                     answer.push_back({c.followUp, 2.5});
                 }
             }
             r.answers({answer, bytes(hex("06"))});
-            r.p.clock.at(1.0, [&r] { r.p->run.RunState = 2; });
+            if (w.deadline) {
+                // Set during the wait: no command goes out whose answer could not come by it.
+                r.p.clock.at(0.5, [] { SetEndDeadline(1.0, 9.0); });
+            } else {
+                r.p.clock.at(1.0, [&r] { r.p->run.RunState = 2; });
+            }
             const CommandEnd end = SendAutomatCommand(c.code, c.hi, c.lo);
-            EXPECT_EQ(end, answered && !start ? CommandEnd::Success : CommandEnd::Stopped) << name;
+            EXPECT_EQ(end, w.answered && !start ? CommandEnd::Success : CommandEnd::Stopped)
+                << name;
             EXPECT_EQ(r.p->statusBar.text(1),
-                      start       ? QStringLiteral("Meranie bolo ukončené príkazom STOP !")
-                      : !answered ? QStringLiteral("STOP !")
+                      start && w.deadline ? QStringLiteral("Neprišla odpoveď na príkaz STOP.")
+                      : start       ? QStringLiteral("Meranie bolo ukončené príkazom STOP !")
+                      : !w.answered ? QStringLiteral("STOP !")
                       : c.acceptedText.isEmpty() ? c.text
                                                  : c.acceptedText)
                 << name;
-            EXPECT_EQ(r.commandSends, start ? 2 : 1) << name;
+            EXPECT_EQ(r.commandSends, start && !w.deadline ? 2 : 1) << name;
             EXPECT_EQ(r.p->run.RunState, 2) << name;
             if (start) {
-                EXPECT_EQ(r.p->link.Count, AutomatCount::Stopped) << name;
+                EXPECT_EQ(r.p->link.Count,
+                          w.deadline ? AutomatCount::StopUnanswered : AutomatCount::Stopped)
+                    << name;
             }
-            const int logged = answered && !start ? (c.followUpLogged ? 2 : 1) : 0;
+            const int logged = w.answered && !start ? (c.followUpLogged ? 2 : 1) : 0;
             EXPECT_EQ(r.logLinesStarting("AUTOMAT -> PC :"), logged) << name;
             EXPECT_EQ(r.p.serial.bytesWaiting(), 0) << name << ": nothing left for the next one";
             EXPECT_FALSE(r.p->progressBar.isVisible()) << name << ": panel 1 is not left covered";
-            const double endsAt = !answered ? 5.0 : start || c.followUp.isEmpty() ? 2.0 : 2.5;
+            const double endsAt = w.deadline                      ? 1.0
+                                  : !w.answered                   ? 5.0
+                                  : start || c.followUp.isEmpty() ? 2.0
+                                                                  : 2.5;
             EXPECT_NEAR(r.p.clock.elapsed(), endsAt, 0.1) << name;
             EXPECT_TRUE(r.p.dialogs.messages().empty()) << name;
         }
+    }
+    // Sent at 0.01 s, the wrong answer comes at 1.995 s, and the deadline falls at 2 s: no time
+    // is left for another send.
+    for (const WrongCase& c : wrongCases()) {
+        Rig r;
+        r.answers({bytes(c.wrong, 1.985), bytes(c.wrong)});
+        r.p.clock.at(1.0, [] { SetEndDeadline(2.0, 10.0); });
+        EXPECT_EQ(SendAutomatCommand(c.code, c.hi, 0), CommandEnd::Stopped) << caseName(c);
+        EXPECT_EQ(r.commandSends, 1) << caseName(c);
+        EXPECT_EQ(r.probeWrites(), 1) << caseName(c);
+        EXPECT_EQ(r.logLinesStarting("AUTOMAT -> PC :"), 1) << caseName(c) << ": judged";
+        EXPECT_EQ(r.p->run.RunState, 2) << caseName(c);
+        EXPECT_EQ(r.p->link.LinkUp, 1) << caseName(c) << ": no failed probe";
+        EXPECT_NEAR(r.p.clock.elapsed(), 2.0, 0.02) << caseName(c);
+        EXPECT_TRUE(r.p.dialogs.messages().empty()) << caseName(c);
+    }
+    {
+        // The state of the mechanics (10, any bytes until the line is quiet) sent at 0.01 s:
+        // "41" at 0.5001 s, "42" 3 ms later (one answer on the line), the deadline between them.
+        Rig r;
+        r.p.clock.setPumpStep(0.0005);
+        r.answers({{{hex("41"), 0.4901}, {hex("42"), 0.4931}}, bytes(hex("03"))});
+        r.p.clock.at(0.3, [] { SetEndDeadline(0.502, 10.0); });
+        EXPECT_EQ(SendAutomatCommand(10, 0, 0), CommandEnd::Success);
+        EXPECT_EQ(r.p->link.AnswerBuffer, hex("41"));
+        EXPECT_LT(r.p.clock.elapsed(), 0.503) << "the quiet gap ends by the deadline";
+        // The way out's own steps, a little later.
+        r.p.clock.advance(0.1);
+        r.p->endDeadline.ownSteps = true;
+        const std::size_t writes = r.p.serial.writes.size();
+        EXPECT_EQ(SendAutomatCommand(3, 0, 60), CommandEnd::Success);
+        EXPECT_EQ(r.p->link.AnswerBuffer, hex("03"));
+        EXPECT_EQ(r.p.serial.writes.size(), writes + 2) << "its probe was echoed at once";
     }
 }
 
@@ -356,7 +415,8 @@ TEST(CommandExecutor, AStopDuringTheAnswerWaitLetsTheAnswerComeWithinItsTime) {
 // coming for the next exchange. A record that an automat or adapter sends below the line's rate
 // comes whole down to half that rate; a line that babbles instead of the record holds the wait no
 // longer than the record could take at that pace, stop or no stop: twice its line time and 3 s
-// from the send.
+// from the send, and no longer than the end's deadline, while the rest may still be coming until
+// the record's own bound.
 TEST(CommandExecutor, AStopDuringARecordLetsItComeWholeOrFallSilent) {
     // From 0.05 s after the send on, in the 64-byte pieces of a USB adapter at 9600 baud, or at
     // `pace` of that rate.
@@ -385,7 +445,9 @@ TEST(CommandExecutor, AStopDuringARecordLetsItComeWholeOrFallSilent) {
                         // longest record's line time (16396 bytes: 18.79 s) and 3 s from the send
         int answerLogged;
         int sends = 1;
-        double pace = 1.0;  // of the line's rate
+        double pace = 1.0;     // of the line's rate
+        double deadline = -1;  // [s] the end's lineFreeBy, set before the call; -1: none
+        double tailUntil = 0;  // [s] RecordTailUntil of a babble; 0: endsAt
     } cases[] = {
         {"whole at 1.25 s", record, 256, 1.0, CommandEnd::Success, 1.39, 1},
         {"silent after 512 bytes at 0.65 s", record.left(512), 256, 1.0, CommandEnd::Stopped, 3.66,
@@ -398,6 +460,17 @@ TEST(CommandExecutor, AStopDuringARecordLetsItComeWholeOrFallSilent) {
         // fell silent, asked for again (the automat echoes the probe behind the babble) until
         // the third send's time is out, and the call gives up.
         {"a babble, no stop", {}, 4096, -1, CommandEnd::NoAnswer, 121.78, 0, 3},
+        {"a babble, the deadline before the record's own bound",
+         {},
+         256,
+         -1,
+         CommandEnd::Stopped,
+         10.0,
+         0,
+         1,
+         1.0,
+         10.0,
+         40.59},
         // 16396 bytes at 0.6 of the rate take 31.31 s, at 0.8 23.48 s.
         {"4096 channels at 0.6 of the line's rate, no stop", QByteArray(16396, '\x07'), 4096, -1,
          CommandEnd::Success, 31.37, 1, 1, 0.6},
@@ -412,10 +485,13 @@ TEST(CommandExecutor, AStopDuringARecordLetsItComeWholeOrFallSilent) {
         if (c.stopAt >= 0) {
             r.p.clock.at(c.stopAt, [&r] { r.p->run.RunState = 2; });
         }
+        if (c.deadline >= 0) {
+            SetEndDeadline(c.deadline, c.deadline + 8);
+        }
         EXPECT_EQ(SendAutomatCommand(7), c.end);
         if (c.sent.isEmpty()) {
             EXPECT_EQ(r.p->link.AnswerBuffer, QByteArray(r.p->link.AnswerBuffer.size(), '\x41'));
-            EXPECT_NEAR(r.p->link.RecordTailUntil, c.endsAt, 0.03)
+            EXPECT_NEAR(r.p->link.RecordTailUntil, c.tailUntil > 0 ? c.tailUntil : c.endsAt, 0.03)
                 << "the next probe drains its tail no longer than it could be coming";
         } else {
             EXPECT_EQ(r.p->link.AnswerBuffer, c.sent);

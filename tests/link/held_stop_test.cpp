@@ -3,6 +3,7 @@
 // at most, and leaves no answer on the line for the next exchange.
 #include "link/held_stop.h"
 
+#include "core/program_end.h"
 #include "core/status_bar_model.h"
 #include "detector/plateau_by_hand.h"
 #include "detector/plateau_tool_bar.h"
@@ -352,14 +353,33 @@ TEST(HeldStop, AStopThroughTheProbesEchoActsWhenTheCommandHasItsAnswer) {
 
 // A stop during the transfer of a record, or through the probe before it: the bar that lies
 // over panel 1 stays away, so the operator reads while the record comes that the stop was taken;
-// the record is read whole, then the stop acts.
+// the record is read whole, then the stop acts. A record that falls silent is not asked for
+// again; the end's deadline ends its wait before its 3 s of silence.
 TEST(HeldStop, WhileARecordComesPanelOneSaysTheStopWasTaken) {
-    for (const char pressedAfter : {'U', '\x07'}) {
-        SCOPED_TRACE(pressedAfter == 'U' ? "through the probe" : "during the record");
+    const struct {
+        const char* name;
+        char pressedAfter;
+        qsizetype comes;  // [bytes] of the record
+        double deadline;  // [s] the end's lineFreeBy, set before the call; 0: none
+    } cases[] = {
+        {"through the probe", 'U', 1036, 0},
+        {"during the record", '\x07', 1036, 0},
+        {"during a record falling silent after 500 bytes, the deadline at 2 s", '\x07', 500, 2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         StopRig r;
         const QByteArray record(1036, '\x01');
-        r.answers({{{record.left(500), 0.2}, {record.mid(500), 1.0}}});
-        r.pressAfter(pressedAfter, 0.005, [] { StopPlateauByHand(); });
+        LinkRig::Answer pieces{{record.left(500), 0.2}};
+        if (c.comes > 500) {
+            pieces.push_back({record.mid(500), 1.0});
+        }
+        r.answers({pieces});
+        if (c.deadline > 0) {
+            // Set once the record has been asked for: the end's deadline comes during its wait.
+            r.p.clock.at(0.1, [&c] { SetEndDeadline(c.deadline, c.deadline + 8); });
+        }
+        r.pressAfter(c.pressedAfter, 0.005, [] { StopPlateauByHand(); });
         bool barWhileHeld = true;
         QString panelWhileHeld;
         r.pressAfter(0x07, 0.5, [&r, &barWhileHeld, &panelWhileHeld] {
@@ -369,9 +389,13 @@ TEST(HeldStop, WhileARecordComesPanelOneSaysTheStopWasTaken) {
         SendAutomatCommand(7, 0, 0);
         EXPECT_FALSE(barWhileHeld);
         EXPECT_EQ(panelWhileHeld, kHeldText.arg(7));
-        EXPECT_EQ(r.p->link.AnswerBuffer, record);
+        EXPECT_EQ(r.p->link.AnswerBuffer, record.left(c.comes));
+        EXPECT_EQ(r.commandWrites(), std::vector<QByteArray>{hex("070000")});
         EXPECT_EQ(r.p->run.RunState, 2);
         EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("STOP !"));
+        if (c.deadline > 0) {
+            EXPECT_NEAR(r.p.clock.elapsed(), c.deadline, 0.02);
+        }
     }
 }
 

@@ -1,7 +1,10 @@
 // The link probe and STOP on the in-memory line and the virtual clock.
 #include "link/link_probe.h"
 
+#include "core/program_end.h"
 #include "link_fixture.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -92,7 +95,8 @@ TEST_F(LinkProbeTest, LateBytesOfAnEarlierExchangeAreNotTheEcho) {
 // sends nothing more, but for the record a completed count owes. A line that babbles (a byte
 // every 5 ms) gets a "U" a second and the probe gives up after four, or, while the rest of a
 // record cut short may still be coming (LinkState::RecordTailUntil), once that time is over;
-// the power-failure countdown running out ends it at once.
+// the power-failure countdown running out ends it at once. The end's deadline ends every drain,
+// the owed record's too, and no "U" goes out whose second does not fit before it.
 TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
     const struct {
         const char* name;
@@ -104,6 +108,7 @@ TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
         double lastSendFrom, lastSendTo;  // [s] the last "U"
         bool throughStop = false;         // the probe of the record a completed count owes
         double endingAt = 0;              // [s] the power-failure countdown runs out; 0: never
+        double deadline = -1;  // [s] the end's lineFreeBy, set before the probe; -1: none
     } cases[] = {
         {"the owed tail from the start", 40, 0, 0, true, 1, 2.847, 2.86},
         {"the owed tail stopping short", 30, 0, 0, true, 1, 5.117, 5.13},
@@ -116,6 +121,13 @@ TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
         {"a babble after a record cut short, its rest due until 5.5 s", 0, 0, 5.5, false, 7, 6.0,
          6.01},
         {"the countdown running out 1.5 s into a babble", 0, 0, 0, false, 2, 1.0, 1.01, false, 1.5},
+        {"the owed record's probe, the deadline 1.5 s into a babble", 0, 0, 0, false, 1, 0, 0.01,
+         true, 0, 1.5},
+        {"the owed record's probe, the deadline already past", 0, 0, 0, false, 0, 0, 0, true, 0,
+         0.0},
+        // The countdown's deadline lies beyond what the owed record's probe drains.
+        {"the countdown run out 1.5 s into the tail, the owed record's probe", 40, 0, 0, true, 1,
+         2.847, 2.86, true, 1.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,23 +154,34 @@ TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
             r.p.clock.at(c.stopAt, [&r] { r.p->run.RunState = 2; });
         }
         if (c.endingAt > 0) {
-            r.p.clock.at(c.endingAt,
-                         [&r] { r.p->powerSupervision.end = PowerSupervision::End::Ending; });
+            // As the countdown's run-out leaves it: the program ending, and the end's deadline.
+            r.p.clock.at(c.endingAt, [&r] {
+                r.p->powerSupervision.end = PowerSupervision::End::Ending;
+                const double lineFreeBy = r.p.clock.elapsed() +
+                                          PowerSupervision::kOwedRecordProbeSeconds +
+                                          ExchangeInFlightSeconds();
+                SetEndDeadline(lineFreeBy, lineFreeBy + PowerSupervision::kLastStepsSeconds);
+            });
+        }
+        if (c.deadline >= 0) {
+            SetEndDeadline(c.deadline, c.deadline + 8);
         }
         EXPECT_EQ(c.throughStop ? ProbeAutomatLink(true) : CheckAutomatLink(), c.echoed);
         EXPECT_EQ(r.probeWrites(), c.sends);
         if (c.sends > 0) {
             EXPECT_GE(sentAt.back(), c.lastSendFrom);
             EXPECT_LE(sentAt.back(), c.lastSendTo);
-        } else {
-            EXPECT_LT(r.p.clock.elapsed(), c.stopAt + 0.1) << "the stop ends the drain";
+        }
+        if (c.sends == 0 || c.deadline >= 0) {
+            EXPECT_LT(r.p.clock.elapsed(), std::max(c.stopAt, c.deadline) + 0.1)
+                << "the stop or the deadline ends the drain";
         }
         if (c.echoed) {
             EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
             EXPECT_EQ(r.p->link.RecordTailUntil, 0) << "the line is clean again";
             EXPECT_TRUE(r.p->link.OwedAnswers.empty());
         }
-        if (c.throughStop) {
+        if (c.throughStop && c.stopAt > 0) {
             EXPECT_EQ(r.p->run.RunState, 2) << "the stop still stands";
         }
     }
@@ -278,7 +301,9 @@ TEST(StopMeasurement, AnEndByteAheadOfTheAnswerIsTheCountsEnd) {
         std::vector<Reply> replies;  // to STOP
         QByteArray countEnd;         // returned
         bool answered;
-        double endsAt;  // [s]
+        double endsAt;             // [s]
+        bool countMayRun = false;  // a STOP lost is sent again, three sends in all
+        double deadline = -1;      // [s] the end's lineFreeBy, set before STOP; -1: none
     } cases[] = {
         {"end byte, then the answer", {}, {{"\x0f", 0.05}, {stop, 0.2}}, "\x0f", true, 0.2},
         {"both in one piece", {}, {{QByteArray("\x0e") + stop, 0.1}}, "\x0e", true, 0.1},
@@ -317,6 +342,15 @@ TEST(StopMeasurement, AnEndByteAheadOfTheAnswerIsTheCountsEnd) {
          {},
          true,
          0.1},
+        // Past the deadline no STOP goes out again: the way out's own steps send theirs.
+        {"lost while the count may run, the deadline 1 s after the first STOP",
+         {},
+         {},
+         {},
+         false,
+         1.0,
+         true,
+         1.0},
     };
     for (const auto& c : cases) {
         LinkRig r;
@@ -324,7 +358,15 @@ TEST(StopMeasurement, AnEndByteAheadOfTheAnswerIsTheCountsEnd) {
         r.p.serial.deliver(c.waiting);
         r.p.serial.queueReplies(c.replies);
         r.p->run.RunState = 1;
+        if (c.countMayRun) {
+            r.p->link.Count = AutomatCount::MayRun;
+        }
+        if (c.deadline >= 0) {
+            // Set once the first STOP has gone out.
+            r.p.clock.at(0.1, [&c] { SetEndDeadline(c.deadline, c.deadline + 8); });
+        }
         EXPECT_EQ(StopMeasurement().countEnd, c.countEnd) << c.name;
+        EXPECT_EQ(r.p.serial.writes, std::vector<QByteArray>{stop}) << c.name << ": one STOP";
         EXPECT_EQ(r.p->link.AnswerBuffer, c.answered ? stop : QByteArray()) << c.name;
         EXPECT_EQ(r.p->statusBar.text(1), c.answered
                                               ? QStringLiteral("Prišla odpoveď - stav STOP.")

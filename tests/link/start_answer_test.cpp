@@ -3,6 +3,7 @@
 // time; on the in-memory line and the virtual clock.
 #include "link/start_answer.h"
 
+#include "core/program_end.h"
 #include "link_fixture.h"
 
 #include <string>
@@ -358,7 +359,8 @@ TEST(CountingWait, ShowsTheRemainingTimeAndEndsOnTheEndByte) {
 
 // The end read 2 s into a count of 10 s, in one read. Its first end byte decides, whatever stands
 // around it; bytes without one are a state the program does not know. Only a count that
-// completed (0F) keeps its set time; every other end keeps the seconds counted.
+// completed (0F) keeps its set time; every other end keeps the seconds counted. A babble behind
+// the end byte holds the end read no longer than the end's deadline.
 TEST(CountingWait, EndBytes) {
     const char* const interrupted = "Meranie bolo preušené ...,";
     const char* const unknown = "Meranie bylo prerušen0, neznámz stav automatu !";
@@ -369,6 +371,9 @@ TEST(CountingWait, EndBytes) {
         int stops;  // STOP sent
         CommandEnd end;
         qint16 measuringTime;
+        // [s] the end's lineFreeBy, set during the count, with a byte every 5 ms behind the end
+        // read; 0: neither
+        double deadline = 0;
     } cases[] = {
         {"0f", nullptr, 0, 0, CommandEnd::Success, 10},
         {"0e", interrupted, 2, 1, CommandEnd::EndedByAnswer, 2},
@@ -381,10 +386,19 @@ TEST(CountingWait, EndBytes) {
         {"0e0f", interrupted, 2, 1, CommandEnd::EndedByAnswer, 2},
         {"410e", interrupted, 2, 1, CommandEnd::EndedByAnswer, 2},
         {"4142", unknown, 2, 0, CommandEnd::EndedByAnswer, 2},
+        {"0f", nullptr, 0, 0, CommandEnd::Success, 10, 3.0},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.deadline > 0 ? "a babble behind, the deadline 1 s into it" : "");
         CountRig r;
-        r.answers({CountRig::start(hex("05"), hex(c.bytes), 2.0)});
+        Answer answer = CountRig::start(hex("05"), hex(c.bytes), 2.0);
+        if (c.deadline > 0) {
+            for (int k = 1; k <= 2000; ++k) {
+                answer.push_back({hex("41"), 2.0 + k * 0.005});
+            }
+            r.p.clock.at(1.0, [&c] { SetEndDeadline(c.deadline, c.deadline + 8); });
+        }
+        r.answers({answer});
         r.answers(r.stopAnswered());
         EXPECT_EQ(SendAutomatCommand(5, 0, 0), c.end) << c.bytes;
         const auto boxes = r.p.dialogs.messages();
@@ -398,10 +412,15 @@ TEST(CountingWait, EndBytes) {
         }
         EXPECT_EQ(r.p->run.RunState, c.runState) << c.bytes;
         EXPECT_EQ(r.stopsSent(), c.stops) << c.bytes;
-        EXPECT_EQ(r.p->link.AnswerBuffer, c.stops > 0 ? hex("06") : hex(c.bytes)) << c.bytes;
+        const QByteArray& read = r.p->link.AnswerBuffer;
+        EXPECT_EQ(c.deadline > 0 ? read.left(1) : read, c.stops > 0 ? hex("06") : hex(c.bytes))
+            << c.bytes;
         EXPECT_EQ(r.p->counts.MeasuringTime, c.measuringTime) << c.bytes;
         EXPECT_FALSE(r.p.serial.isOpen()) << c.bytes;
         EXPECT_EQ(r.logLinesStarting(QStringLiteral("AUTOMAT -> PC :")), 2) << c.bytes;
+        if (c.deadline > 0) {
+            EXPECT_NEAR(r.p.clock.elapsed(), c.deadline, 0.02);
+        }
     }
 }
 

@@ -262,22 +262,35 @@ TEST(MechanicsStatus, StopKeysStayDisabledWhileTheStatusByteIsAwaited) {
 // A stop from elsewhere (the exit, a power failure) 5 s into the wait does not cut it: the
 // status byte that comes at 20 s is the move's, and it would otherwise be read as the next
 // exchange's answer. Only the program's end bounds the wait (here the line is to be free 3 s
-// after the stop): the call then ends without the byte and without a box.
+// after the stop): the call then ends without the byte and without a box. The end alone ends it
+// so, with RunState 2.
 TEST(MechanicsStatus, AStopFromElsewhereLetsTheStatusByteComeByTheProgramsEnd) {
-    for (const bool ending : {false, true}) {
-        SCOPED_TRACE(ending ? "the program ending" : "a stop");
+    const struct {
+        const char* name;
+        bool stop;
+        bool ending;
+    } cases[] = {
+        {"a stop", true, false},
+        {"the program ending", true, true},
+        {"the program ending with no stop standing", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         MechanicsRig r;
         r.answers({acknowledged("p", "00", 20.0)});
         r.p.clock.at(5.0, [&] {
-            r.p->run.RunState = 2;
-            if (ending) {
+            if (c.stop) {
+                r.p->run.RunState = 2;
+            }
+            if (c.ending) {
                 SetEndDeadline(r.p->platform.clock->monotonicSeconds() + 3, 1e9);
             }
         });
-        EXPECT_EQ(SendAutomatCommand(8, 0, 0), ending ? CommandEnd::Stopped : CommandEnd::Success);
-        EXPECT_NEAR(r.p.clock.elapsed(), ending ? 8.0 : 20.0, 0.1);
-        EXPECT_EQ(r.p->run.RunState, 2) << "the stop stands";
-        EXPECT_EQ(r.logLines().size(), ending ? 2 : 3) << "the status byte logged once it came";
+        EXPECT_EQ(SendAutomatCommand(8, 0, 0),
+                  c.ending ? CommandEnd::Stopped : CommandEnd::Success);
+        EXPECT_NEAR(r.p.clock.elapsed(), c.ending ? 8.0 : 20.0, 0.1);
+        EXPECT_EQ(r.p->run.RunState, 2) << "the stop stands, or the end sets it";
+        EXPECT_EQ(r.logLines().size(), c.ending ? 2 : 3) << "the status byte logged once it came";
         EXPECT_TRUE(r.p.dialogs.messages().empty());
     }
 }
@@ -358,15 +371,34 @@ TEST(ServiceStepStatus, TheStatusBitsFollowTheText) {
     EXPECT_FALSE(r.p.serial.isOpen());
 }
 
+// No status byte within 30 s passes silently. The end's deadline ends the wait by it, and the
+// command ends as every command the end cuts short.
 TEST(ServiceStepStatus, AMissingStatusBytePassesSilently) {
-    MechanicsRig r;
-    r.answers({acknowledged(hex("00"))});
-    EXPECT_EQ(SendAutomatCommand(22, 0, 0), CommandEnd::Success);
-    EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("Posun dopravníka o jednu poziciu (1)"));
-    EXPECT_GT(r.p.clock.elapsed(), 30.0);
-    EXPECT_LT(r.p.clock.elapsed(), 30.1);
-    EXPECT_TRUE(r.p.dialogs.messages().empty());
-    EXPECT_EQ(r.p->run.RunState, 0);
+    const struct {
+        const char* name;
+        double deadline;  // [s] the end's lineFreeBy, set as the probe waits; 0: none
+        CommandEnd end;
+        qint16 runState;
+        double endsAt;  // [s]
+    } cases[] = {
+        {"no deadline", 0, CommandEnd::Success, 0, 30.0},
+        {"the deadline 3 s in", 3.0, CommandEnd::Stopped, 2, 3.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MechanicsRig r;
+        r.answers({acknowledged(hex("00"))});
+        if (c.deadline > 0) {
+            // Set once the step has been answered: the deadline comes during the status wait.
+            r.p.clock.at(0.5, [&c] { SetEndDeadline(c.deadline, c.deadline + 8); });
+        }
+        EXPECT_EQ(SendAutomatCommand(22, 0, 0), c.end);
+        EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("Posun dopravníka o jednu poziciu (1)"));
+        EXPECT_GT(r.p.clock.elapsed(), c.endsAt);
+        EXPECT_LT(r.p.clock.elapsed(), c.endsAt + 0.1);
+        EXPECT_TRUE(r.p.dialogs.messages().empty());
+        EXPECT_EQ(r.p->run.RunState, c.runState);
+    }
 }
 
 TEST(ServiceStepStatus, TheWaitLooksNeitherAtAStopNorAtThePower) {

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -122,7 +124,8 @@ TEST(QtFileDialogs, SaveAcceptsAnExistingFileWithoutAskingItself) {
 }
 
 // The program is ending inside a box that stands inside a dialog: both close with their
-// cancelling answers, and what is asked later is answered so at once, unshown.
+// cancelling answers, and what is asked later is answered so at once, unshown; but for a box
+// the operator must still have (the exit's word on the high voltage), shown and waited for.
 TEST(QtOperatorDialogs, DismissAllClosesWhatIsOpenAndAnswersWhatComesLater) {
     QtOperatorDialogs dialogs;
     QDialog outer;
@@ -161,5 +164,18 @@ TEST(QtOperatorDialogs, DismissAllClosesWhatIsOpenAndAnswersWhatComesLater) {
     QDialog later;
     EXPECT_EQ(dialogs.showModal(later), QDialog::Rejected);
     EXPECT_FALSE(later.isVisible());
+
+    MessageRequest word{QStringLiteral("VN zostalo zapnuté."), QStringLiteral("Pozor..."),
+                        MsgIcon::Critical, MsgButtons::YesNo, 2};
+    word.evenWhenDismissed = true;
+    QString shown;
+    QTimer::singleShot(0, &guard, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    EXPECT_EQ(dialogs.message(word), MsgAnswer::Yes) << "the operator's answer, not the default";
+    EXPECT_EQ(shown, word.text);
     EXPECT_FALSE(timedOut);
 }
