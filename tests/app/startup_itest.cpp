@@ -237,8 +237,8 @@ TEST_F(StartupOverPty, TheExitSetsTheMainSupplyWhenTheSecondaryFails) {
         };
         const int secondaryBefore = sim.state().acoHv;
         // Both supplies at the working voltages a series leaves them.
-        program_->link.SecondaryHvRaised = true;
-        program_->link.MainHvRaised = true;
+        program_->link.SecondaryHvNotKnownDown = true;
+        program_->link.MainHvNotKnownDown = true;
         dialogs_->answer(MsgAnswer::Yes);
         window_->close();
         EXPECT_EQ(program_->QuitFlag, -1) << probeFails;
