@@ -70,17 +70,21 @@ void leaveSuppliesSafe() {
     }
 }
 
-// The supplies that may still hold a voltage above 10 V that the program raised.
-QStringList suppliesStillRaised() {
-    const LinkState& link = program().link;
-    QStringList raised;
-    if (link.SecondaryHvRaised) {
-        raised << QStringLiteral("vedľajší kanál (ACO)");
+// The supplies that may still hold a voltage above 10 V: the main one only where the detector
+// has one, as the exit would have sent it. Without a port the program has no automat.
+QStringList suppliesNotKnownDown() {
+    const Program& p = program();
+    QStringList notDown;
+    if (p.config.CommPortNumber == 0) {
+        return notDown;
     }
-    if (link.MainHvRaised) {
-        raised << QStringLiteral("hlavný detektor");
+    if (p.link.SecondaryHvNotKnownDown) {
+        notDown << QStringLiteral("vedľajší kanál (ACO)");
     }
-    return raised;
+    if (p.link.MainHvNotKnownDown && MainHvCommand(p.config.DetectorType)) {
+        notDown << QStringLiteral("hlavný detektor");
+    }
+    return notDown;
 }
 
 // The supplies that may still hold their voltage are named to the operator, since the detector
@@ -88,12 +92,12 @@ QStringList suppliesStillRaised() {
 // operator while the program ends.
 void tellSuppliesNotSafe() {
     Program& p = program();
-    const QStringList raised = suppliesStillRaised();
-    if (raised.isEmpty()) {
+    const QStringList notDown = suppliesNotKnownDown();
+    if (notDown.isEmpty()) {
         return;
     }
     const QString text = QStringLiteral("VN nebolo znížené na 10 V: ") +
-                         raised.join(QStringLiteral(", ")) + QLatin1Char('.');
+                         notDown.join(QStringLiteral(", ")) + QLatin1Char('.');
     p.statusBar.setText(1, text);
     MessageRequest box{
         text + QChar(13) + QStringLiteral("Detektor môže byť stále pod vysokým napätím."),

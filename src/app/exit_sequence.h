@@ -8,8 +8,9 @@
 // (a running count stopped, the secondary and then the main high voltage at 10 V), then
 // QuitFlag -1, which the main window's quit timer turns into the end of the process. Each supply
 // is sent its 10 V whatever became of the other's command; only once both have gone out do the
-// commands' failure boxes come up, and one that did not take it is named in panel 1 and in a
-// box ("Pozor...") before the end.
+// commands' failure boxes come up, and every supply not known to be at 10 V (one that did not
+// take it, or whose state the program never learnt) is named in panel 1 and in a box
+// ("Pozor...") before the end.
 class ExitSequence final : public ProgramExit {
 public:
     // ConfirmExit. "Yes" leaves QuitFlag at -1 (or the exit pending, below); any other answer

@@ -206,11 +206,12 @@ struct LinkState {
     // The automat has echoed a probe since the program started, on the port in use: the port
     // dialog clears it when it changes the port.
     bool AnsweredSinceStart = false;
-    // The supplies that may hold a high voltage above the exit's 10 V: marked when such a
-    // voltage goes out to one, cleared once a command of 10 V or less to it is answered. An exit
-    // that leaves one marked says so.
-    bool MainHvRaised = false;       // commands 1 and 4
-    bool SecondaryHvRaised = false;  // command 2
+    // The supplies not known to be at 10 V or less. The automat may hold a voltage from before
+    // the program started (one killed, another program), so each starts unknown; a command of
+    // 10 V or less answered makes it known down, one above 10 V going out unknown again, and so
+    // does a change of port (another automat). An exit that leaves one unknown says so.
+    bool MainHvNotKnownDown = true;       // commands 1 and 4
+    bool SecondaryHvNotKnownDown = true;  // command 2
 };
 
 // The spectrum window's view. It lives for the whole process, so the window opens again with

@@ -167,10 +167,12 @@ void frm_port::MyButton1_Click() {
     Program& p = program();
     const auto port = static_cast<qint16>(cboPort->currentData().toInt());
     if (port != p.config.CommPortNumber) {
-        // Another line, or none: what the link knew of a count, and that the automat answered,
-        // are not of this automat.
+        // Another line, or none: what the link knew of a count, that the automat answered and
+        // which supplies it took down, are not of this automat.
         p.link.Count = AutomatCount::None;
         p.link.AnsweredSinceStart = false;
+        p.link.MainHvNotKnownDown = true;
+        p.link.SecondaryHvNotKnownDown = true;
     }
     p.config.CommPortNumber = port;
     p.config.CommSettings = chosenSettings();

@@ -113,15 +113,15 @@ bool buildCommand(CommandCall& call) {
 }
 
 // The supply a high-voltage command sets, if it is one; the exit tells the operator when it
-// cannot take down a voltage the program has raised.
-bool* raisedSupplyMark(const CommandCall& call) {
+// cannot take down a supply not known to be down.
+bool* notKnownDownMark(const CommandCall& call) {
     LinkState& link = P().link;
     switch (static_cast<Command>(call.code)) {
         case Command::SetHvProportional:
         case Command::SetHvScintillation:
-            return &link.MainHvRaised;
+            return &link.MainHvNotKnownDown;
         case Command::SetHvSecondary:
-            return &link.SecondaryHvRaised;
+            return &link.SecondaryHvNotKnownDown;
         default:
             return nullptr;
     }
@@ -136,15 +136,15 @@ qint32 commandValue(const CommandCall& call) {
 // A voltage above 10 V marks its supply as it goes out: the automat may take it whatever becomes
 // of the answer.
 void noteHighVoltageSent(const CommandCall& call) {
-    if (bool* raised = raisedSupplyMark(call); raised != nullptr && commandValue(call) > kSafeHv) {
-        *raised = true;
+    if (bool* mark = notKnownDownMark(call); mark != nullptr && commandValue(call) > kSafeHv) {
+        *mark = true;
     }
 }
 
 // A safe voltage is known taken only once the automat has answered its command.
 void noteHighVoltageAnswered(const CommandCall& call) {
-    if (bool* raised = raisedSupplyMark(call); raised != nullptr && commandValue(call) <= kSafeHv) {
-        *raised = false;
+    if (bool* mark = notKnownDownMark(call); mark != nullptr && commandValue(call) <= kSafeHv) {
+        *mark = false;
     }
 }
 

@@ -77,9 +77,11 @@ TEST_F(ExitSequenceTest, NoKeepsEverythingAsItWas) {
     EXPECT_EQ(p->run.RunState, 1);
 }
 
+// A supply is known to be at 10 V only once a command of 10 V or less to it was answered in this
+// run: the automat may hold a voltage from before the program started (a program killed during a
+// series), so every other supply is named when the exit cannot take it down.
 TEST(ExitSequence, YesLeavesTheAutomatSafeByItsState) {
-    const QString raisedBoth =
-        QStringLiteral("VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor.");
+    const QString notLowered = QStringLiteral("VN nebolo znížené na 10 V: ");
     struct Sent {
         int code;
         qint16 volts;
@@ -96,9 +98,20 @@ TEST(ExitSequence, YesLeavesTheAutomatSafeByItsState) {
         const char* panel1;
         std::vector<Sent> sentBefore = {};  // answered, before the exit
         bool answeredSinceStart = false;
+        std::vector<Sent> unansweredBefore = {};  // sent after `sentBefore`, no echo
+        std::vector<char> refuse = {};            // from the exit on
     } cases[] = {
         {"no port", 0, 0, 1, 0, 0, false, {}, ""},
-        {"No to the port question at start-up", 1, 0, 1, 0, 0, false, {}, ""},
+        // The automat behind the port may hold the voltages of an earlier run.
+        {"No to the port question at start-up",
+         1,
+         0,
+         1,
+         0,
+         0,
+         false,
+         {},
+         "VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor."},
         {"no detector: the secondary supply only", 1, 1, 0, 0, 0, false, codes({2}),
          "VN nastavené."},
         {"scintillation", 1, 1, 1, 0, 0, false, codes({2, 4}), "VN nastavené."},
@@ -107,7 +120,39 @@ TEST(ExitSequence, YesLeavesTheAutomatSafeByItsState) {
         {"during a count: STOP first", 1, 1, 1, 1, 0, false, codes({6, 2, 4}), "VN nastavené."},
         {"the exit probe answered after a retry leaves a count marked", 1, 1, 2, 0, 1, false,
          codes({6, 2, 1}), "VN nastavené."},
-        {"the automat no longer answers", 1, 1, 1, 1, 0, true, {}, "Komunikace nenavázána !"},
+        {"the automat no longer answers",
+         1,
+         1,
+         1,
+         1,
+         0,
+         true,
+         {},
+         "VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor."},
+        // Started again after a kill during a series: the automat still holds its voltages.
+        {"no voltage ever sent, the exit's probe unanswered",
+         1,
+         1,
+         2,
+         0,
+         0,
+         true,
+         {},
+         "VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor."},
+        // The probes answered, the two 10-V commands each sent three times without an echo.
+        {"no voltage ever sent, the exit's 10-V commands unanswered",
+         1,
+         1,
+         2,
+         0,
+         0,
+         false,
+         codes({2, 2, 2, 1, 1, 1}),
+         "VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor.",
+         {},
+         false,
+         {},
+         codes({2, 1})},
         {"a stop left by an ended run does not keep the supplies up", 1, 1, 1, 2, 0, false,
          codes({2, 4}), "VN nastavené."},
         // The exit probes the automat itself once it has answered since start-up, whatever the
@@ -134,6 +179,18 @@ TEST(ExitSequence, YesLeavesTheAutomatSafeByItsState) {
          codes({2, 1}),
          "Komunikace nenavázána !",
          {{2, 10}, {1, 10}}},
+        {"10 V answered, then 10 V unanswered, the exit's probe unanswered",
+         1,
+         1,
+         2,
+         0,
+         0,
+         true,
+         codes({2, 1, 2, 2, 2, 1, 1, 1}),
+         "Komunikace nenavázána !",
+         {{2, 10}, {1, 10}},
+         false,
+         {{2, 10}, {1, 10}}},
         {"working voltages went out, the exit's probe unanswered",
          1,
          1,
@@ -144,6 +201,7 @@ TEST(ExitSequence, YesLeavesTheAutomatSafeByItsState) {
          codes({1, 2}),
          "VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor.",
          {{1, 1700}, {2, 800}}},
+        // The main supply's state was never learnt.
         {"a working voltage, then 10 V answered, the exit's probe unanswered",
          1,
          1,
@@ -152,7 +210,7 @@ TEST(ExitSequence, YesLeavesTheAutomatSafeByItsState) {
          0,
          true,
          codes({2, 2}),
-         "Komunikace nenavázána !",
+         "VN nebolo znížené na 10 V: hlavný detektor.",
          {{2, 800}, {2, 10}}},
     };
     for (const auto& c : cases) {
@@ -167,6 +225,13 @@ TEST(ExitSequence, YesLeavesTheAutomatSafeByItsState) {
             ASSERT_EQ(SendAutomatCommandValue(static_cast<Command>(sent.code), sent.volts),
                       CommandEnd::Success);
         }
+        for (const Sent& sent : c.unansweredBefore) {
+            a.refuse = codes({sent.code});
+            t->run.RunState = 0;  // the stop the one before left
+            ASSERT_EQ(SendAutomatCommandValue(static_cast<Command>(sent.code), sent.volts),
+                      CommandEnd::NoAnswer);
+        }
+        a.refuse = c.refuse;
         a.silent = c.silent;
         t->link.LinkUp = c.linkUp;
         t->link.AnsweredSinceStart = t->link.AnsweredSinceStart || c.answeredSinceStart;
@@ -182,11 +247,11 @@ TEST(ExitSequence, YesLeavesTheAutomatSafeByItsState) {
         EXPECT_EQ(t->statusBar.text(1), panel1);
         const auto boxes = t.dialogs.messages();
         ASSERT_FALSE(boxes.empty());
-        EXPECT_EQ(boxes.back().text == raisedBoth + QChar(13) +
-                                           QStringLiteral("Detektor môže byť stále pod vysokým "
-                                                          "napätím."),
-                  panel1 == raisedBoth)
-            << boxes.back().text.toStdString();
+        const bool told = panel1.startsWith(notLowered);
+        EXPECT_EQ(boxes.back().text,
+                  told ? panel1 + QChar(13) +
+                             QStringLiteral("Detektor môže byť stále pod vysokým napätím.")
+                       : QStringLiteral("Želáte si končiť program QRV3-SK?"));
         for (std::size_t k = c.sentBefore.size(); k < a.commandWrites().size(); ++k) {
             const QByteArray w = a.commandWrites()[k];
             if (w.at(0) != 6) {
@@ -267,8 +332,8 @@ TEST(ExitSequence, AFailedSupplyDoesNotKeepTheOtherUpAndIsNamed) {
         t->config.DetectorType = c.detector;
         t->config.ChannelCount = 256;
         t->link.LinkUp = 1;
-        t->link.MainHvRaised = true;
-        t->link.SecondaryHvRaised = true;
+        t->link.MainHvNotKnownDown = true;
+        t->link.SecondaryHvNotKnownDown = true;
         t.serial.setPortNumber(1);
         t.dialogs.answer(MsgAnswer::Yes);
         std::vector<std::size_t> sentAtBox;  // commands written when each box came up
@@ -332,8 +397,8 @@ TEST_F(ExitSequenceTest, TheLineIsSetUpAgainFromTheConfigurationReadBack) {
 // echo is the command's answer all the same, and the supply it took down is not named. The main
 // supply still gets its 10 V.
 TEST_F(ExitSequenceTest, ASupplyWhoseTenVoltsWereEchoedUnderAStopIsDown) {
-    p->link.MainHvRaised = true;
-    p->link.SecondaryHvRaised = true;
+    p->link.MainHvNotKnownDown = true;
+    p->link.SecondaryHvNotKnownDown = true;
     const auto answer = p.serial.responder;
     p.serial.responder = [&, answer](const QByteArray& w) {
         if (w.at(0) == 2) {
@@ -346,8 +411,8 @@ TEST_F(ExitSequenceTest, ASupplyWhoseTenVoltsWereEchoedUnderAStopIsDown) {
     p.dialogs.answer(MsgAnswer::Yes);
     exit.ConfirmExit();
     EXPECT_EQ(automat.commands(), codes({2, 4}));
-    EXPECT_FALSE(p->link.SecondaryHvRaised);
-    EXPECT_FALSE(p->link.MainHvRaised);
+    EXPECT_FALSE(p->link.SecondaryHvNotKnownDown);
+    EXPECT_FALSE(p->link.MainHvNotKnownDown);
     EXPECT_EQ(p.dialogs.messages().size(), 1u) << "the question alone, no word on the HV";
     EXPECT_EQ(p->QuitFlag, -1);
 }
@@ -357,7 +422,6 @@ TEST_F(ExitSequenceTest, ASupplyWhoseTenVoltsWereEchoedUnderAStopIsDown) {
 // exchange in flight, 20 s to unwind): then it closes, the command under it ends, and the exit's
 // own steps have their 15 s: both supplies get their 10 V.
 TEST_F(ExitSequenceTest, ABoxLeftStandingWhileTheExitWaitsClosesAtTheDeadline) {
-    p->link.MainHvRaised = true;
     automat.refuse = {0x03};
     LongTimer quitTimer(p.clock);
     QObject::connect(&quitTimer, &LongTimer::Timer, [this] { exit.continuePending(); });
@@ -383,7 +447,8 @@ TEST_F(ExitSequenceTest, ABoxLeftStandingWhileTheExitWaitsClosesAtTheDeadline) {
     const auto boxes = p.dialogs.messages();
     ASSERT_EQ(boxes.size(), 2u) << "no word on the HV";
     EXPECT_TRUE(boxes[1].dismissed) << "the run's box closed";
-    EXPECT_FALSE(p->link.MainHvRaised);
+    EXPECT_FALSE(p->link.MainHvNotKnownDown);
+    EXPECT_FALSE(p->link.SecondaryHvNotKnownDown);
 }
 
 // The close box pressed while a command waits for its answer: the configuration is written at
@@ -450,7 +515,7 @@ TEST_F(ExitSequenceTest, AnExitDuringACountStopsItBeforeTheSupplies) {
 // instead of the record, the exit ends within a bounded time and says that the high voltage may
 // still be on.
 TEST(ExitSequence, AnExitDuringARecordLetsItComeWholeBeforeTheSupplies) {
-    const QString notLowered = QStringLiteral("VN nebolo znížené na 10 V: hlavný detektor.");
+    const QString notLowered = QStringLiteral("VN nebolo znížené na 10 V: ");
     enum class Record {
         Whole,
         SilentForGood,
@@ -482,7 +547,7 @@ TEST(ExitSequence, AnExitDuringARecordLetsItComeWholeBeforeTheSupplies) {
         // the longest record's 18.79 s and its 3 s of silence, 20 s for what unwinds and 15 s for
         // the exit's own steps: 57.29 s), leaving the 10-V commands their time.
         {"a babble instead of it", 4096, Record::Babble, codes({4, 7}),
-         "VN nebolo znížené na 10 V: hlavný detektor.", 50.4},
+         "VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor.", 50.4},
         // Its commands' answers mixed with the babble are refused and sent again, but all by
         // the deadline.
         {"a byte every 100 ms instead of it, the automat answering behind", 4096,
@@ -545,11 +610,12 @@ TEST(ExitSequence, AnExitDuringARecordLetsItComeWholeBeforeTheSupplies) {
         EXPECT_EQ(r.automat.commands(), c.commands);
         EXPECT_EQ(r.p->statusBar.text(1), QString::fromUtf8(c.panel1));
         const auto boxes = r.p.dialogs.messages();
-        EXPECT_EQ(boxes.back().text == notLowered + QChar(13) +
-                                           QStringLiteral("Detektor môže byť stále pod vysokým "
-                                                          "napätím."),
-                  QString::fromUtf8(c.panel1) == notLowered)
-            << boxes.back().text.toStdString();
+        const QString panel1 = QString::fromUtf8(c.panel1);
+        EXPECT_EQ(boxes.back().text,
+                  panel1.startsWith(notLowered)
+                      ? panel1 + QChar(13) +
+                            QStringLiteral("Detektor môže byť stále pod vysokým napätím.")
+                      : QStringLiteral("Želáte si končiť program QRV3-SK?"));
         EXPECT_EQ(r.p->QuitFlag, -1);
         EXPECT_LT(r.p.clock.elapsed() - recordAt, c.endsBefore);
     }

@@ -228,9 +228,6 @@ TEST_F(StartupOverPty, TheExitSetsTheMainSupplyWhenTheSecondaryFails) {
     ASSERT_EQ(run(), 0);
     automatsim::AutomatSimulator& sim = transport_->simulator();
     const int secondaryBefore = sim.state().acoHv;
-    // Both supplies at the working voltages a series leaves them.
-    program_->link.SecondaryHvRaised = true;
-    program_->link.MainHvRaised = true;
     dialogs_->answer(MsgAnswer::Yes);
     window_->close();
     EXPECT_EQ(program_->QuitFlag, -1);

@@ -112,23 +112,27 @@ TEST(PortDialog, OkStoresThePortAndTheRebuiltSettings) {
         qint16 port;
         const char* stored;
         bool opened;
-        // Another port or none: what the link knew of a count on Com 1, and that the automat
-        // there answered, are forgotten.
+        // Another port or none: what the link knew of a count on Com 1, that the automat there
+        // answered and that it took both supplies down, are forgotten.
         AutomatCount count;
         bool answered;
+        bool suppliesKnownDown;
     } cases[] = {
-        {"a new port only", "9600,O,8,1", 2, 2, "9600,o,8,1", true, AutomatCount::None, false},
-        {"Com OFF", "9600,o,8,1", 0, 0, "9600,o,8,1", false, AutomatCount::None, false},
+        {"a new port only", "9600,O,8,1", 2, 2, "9600,o,8,1", true, AutomatCount::None, false,
+         false},
+        {"Com OFF", "9600,o,8,1", 0, 0, "9600,o,8,1", false, AutomatCount::None, false, false},
         {"no parity selected keeps a letter", "9600,x,8,1", 1, 1, "9600,o,8,1", true,
-         AutomatCount::StopUnanswered, true},
+         AutomatCount::StopUnanswered, true, true},
         {"1.5 stop bits", "2400,n,8,1.5", 1, 1, "2400,n,8,1.5", true, AutomatCount::StopUnanswered,
-         true},
+         true, true},
     };
     for (const auto& c : cases) {
         TestProgram p;
         p->config.CommPortNumber = 1;
         p->link.Count = AutomatCount::StopUnanswered;
         p->link.AnsweredSinceStart = true;
+        p->link.MainHvNotKnownDown = false;
+        p->link.SecondaryHvNotKnownDown = false;
         p.serial.setSettings(QLatin1String(c.settings));
         p.serial.setPortNumber(5);
         p.serial.open();
@@ -145,6 +149,8 @@ TEST(PortDialog, OkStoresThePortAndTheRebuiltSettings) {
         EXPECT_EQ(p.serial.portNumber(), c.opened ? c.port : 5) << c.name;
         EXPECT_EQ(p->link.Count, c.count) << c.name;
         EXPECT_EQ(p->link.AnsweredSinceStart, c.answered) << c.name;
+        EXPECT_EQ(p->link.MainHvNotKnownDown, !c.suppliesKnownDown) << c.name;
+        EXPECT_EQ(p->link.SecondaryHvNotKnownDown, !c.suppliesKnownDown) << c.name;
         const AutomatConfig stored = storedConfig(p);
         EXPECT_EQ(stored.CommPortNumber, c.port) << c.name;
         EXPECT_EQ(stored.CommSettings, QLatin1String(c.stored)) << c.name;
@@ -190,6 +196,8 @@ TEST(PortDialog, EscAndZavrietChangeNothing) {
         TestProgram p;
         p->config.CommPortNumber = 1;
         p->link.AnsweredSinceStart = true;
+        p->link.MainHvNotKnownDown = false;
+        p->link.SecondaryHvNotKnownDown = false;
         p.serial.setPortNumber(1);
         p.serial.open();
         frm_port dialog;
@@ -202,6 +210,8 @@ TEST(PortDialog, EscAndZavrietChangeNothing) {
         EXPECT_EQ(p.serial.closes, 0) << c.name;
         EXPECT_TRUE(p.serial.isOpen()) << c.name;
         EXPECT_TRUE(p->link.AnsweredSinceStart) << c.name;
+        EXPECT_FALSE(p->link.MainHvNotKnownDown) << c.name;
+        EXPECT_FALSE(p->link.SecondaryHvNotKnownDown) << c.name;
         EXPECT_EQ(p->statusBar.text(1), QString::fromUtf8(c.panel)) << c.name;
         EXPECT_FALSE(QFile::exists(QDir(p.dataFolder()).filePath(QStringLiteral("AUTOMAT.CFG"))))
             << c.name;
