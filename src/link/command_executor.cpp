@@ -463,8 +463,11 @@ void answerWait(const CommandCall& call, const double recordDue) {
     if (link.AnswerTimedOut == 1 && !line.isLost()) {
         const double now = clock.monotonicSeconds();
         if (record && link.AnswerBuffer.size() < expected && now < recordDue) {
+            // A record that fell silent may still be on its way (late on a slow adapter): it is
+            // given one more silence before anything goes out, so that it is not read as the
+            // answer of what goes out next.
             OweAnswer({call.code, expected - link.AnswerBuffer.size(), std::nullopt, recordDue,
-                       true, lastGrowth});
+                       true, now});
         } else if (!record && now < sentAt + kAnswerTimeout) {
             OweAnswer({call.code, 1, std::nullopt, sentAt + kAnswerTimeout});
         }

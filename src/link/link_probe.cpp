@@ -325,6 +325,7 @@ bool ProbeAutomatLink(bool throughStop, double answerSeconds) {
         // A failed send is passed over: no echo follows.
         const bool sent = line.write(link.LastCommandText);
         bool timedOut = false;
+        QByteArray read;  // what came after the "U"
         // A port that would not open has nothing to wait for: the wait ends at its first poll.
         if (line.isOpen()) {
             const double start = clock.monotonicSeconds();
@@ -333,8 +334,15 @@ bool ProbeAutomatLink(bool throughStop, double answerSeconds) {
                 // An echo that is waiting came in time, however late the wait looks. A stop
                 // (the exit, a power failure) lets the echo come within its second: left on the
                 // line, it would pass for the next probe's and that one's echo for the next
-                // command's answer.
-                if (line.bytesWaiting() > 0 || line.isLost()) {
+                // command's answer. Bytes of a line that babbles may come before the echo.
+                if (line.bytesWaiting() > 0) {
+                    read += NoteLeftCountEnd(line.readAll());
+                    if (read.contains(kProbeByte)) {
+                        break;
+                    }
+                    continue;
+                }
+                if (line.isLost()) {
                     break;
                 }
                 if (clock.monotonicSeconds() - start > kProbeWait || LineWaitOver()) {
@@ -345,9 +353,9 @@ bool ProbeAutomatLink(bool throughStop, double answerSeconds) {
             }
         }
         if (stopped() && !line.isLost()) {
-            const QByteArray echo = NoteLeftCountEnd(line.readAll());
+            read += NoteLeftCountEnd(line.readAll());
             qCDebug(lcLink).noquote()
-                << "probe" << send << "ended by a stop, its echo read:" << echo.toHex(' ');
+                << "probe" << send << "ended by a stop, its echo read:" << read.toHex(' ');
             return false;
         }
         if (line.isLost()) {
@@ -355,9 +363,15 @@ bool ProbeAutomatLink(bool throughStop, double answerSeconds) {
             qCDebug(lcLink) << "probe" << send << "found the line lost:" << line.lostReason();
             return noAnswer();
         }
-        link.AnswerBuffer = NoteLeftCountEnd(line.readAll());
-        qCDebug(lcLink).noquote() << "probe" << send << "in:" << link.AnswerBuffer.toHex(' ')
+        read += NoteLeftCountEnd(line.readAll());
+        qCDebug(lcLink).noquote() << "probe" << send << "in:" << read.toHex(' ')
                                   << (timedOut ? "(timed out)" : "");
+        // Bytes ahead of the echo that nobody owes (the drain took what was) are the strays of a
+        // line that babbles, not part of it.
+        if (const qsizetype echoAt = read.indexOf(kProbeByte); echoAt > 0) {
+            read.remove(0, echoAt);
+        }
+        link.AnswerBuffer = read;
         if (!timedOut && isEcho(link.AnswerBuffer)) {
             // The last "U" is this send's echo; those before it are earlier sends' late ones.
             TakeAsOwed(link.AnswerBuffer.chopped(1));

@@ -507,13 +507,13 @@ TEST_F(ExitSequenceTest, AnExitDuringACountStopsItBeforeTheSupplies) {
 // The close box pressed 0.5 s into a data record (at 9600 baud 1036 bytes take 1.2 s, 16396
 // bytes 19 s), the main high voltage raised before it: the record comes whole, the count it
 // holds is kept, and only then do the exit's probe and its 10 V go out, each answered, on a line
-// that is quiet. A record that falls silent 4 s into it ends at its 3 s of silence: the exit
-// probes the automat itself, and keeps trying while the rest of the record may still be coming
-// (its line time and 3 s from the request): an automat that answers again by then (the adapter
-// dropped the rest, the automat stalled or still sends the record the adapter drops) gets its
-// 10 V (the probe's retry leaves a count marked, so STOP goes first). Where the line babbles
-// instead of the record, the exit ends within a bounded time and says that the high voltage may
-// still be on.
+// that is quiet. A record that falls silent 4 s into it ends at its 3 s of silence: its rest is
+// given one more silence (a stalled automat that goes on sends it, and it is drained), then the
+// exit probes the automat itself, and keeps trying while the rest of the record may still be
+// coming: an automat that answers again by then (the adapter dropped the rest, the automat
+// stalled or still sends the record the adapter drops) gets its 10 V (the probe's retry leaves a
+// count marked, so STOP goes first). Where the line babbles instead of the record, the exit ends
+// by its deadline and says that the high voltage may still be on.
 TEST(ExitSequence, AnExitDuringARecordLetsItComeWholeBeforeTheSupplies) {
     const QString notLowered = QStringLiteral("VN nebolo znížené na 10 V: ");
     enum class Record {
@@ -535,11 +535,9 @@ TEST(ExitSequence, AnExitDuringARecordLetsItComeWholeBeforeTheSupplies) {
         {"256 channels", 256, Record::Whole, codes({4, 7, 2, 4}), "VN nastavené.", 5},
         {"4096 channels", 4096, Record::Whole, codes({4, 7, 2, 4}), "VN nastavené.", 23},
         {"silent for good 4 s into it", 4096, Record::SilentForGood, codes({4, 7, 2, 4}),
-         "VN nastavené.", 10},
-        // The rest of the record streams from 12 s on, and the automat echoes amid it: a 10-V
-        // echo read with record bytes is refused and sent again.
-        {"stalled for 8 s 4 s into it", 4096, Record::StallsForEightSeconds,
-         codes({4, 7, 6, 2, 2, 4}), "VN nastavené.", 15.5},
+         "VN nastavené.", 11.5},
+        {"stalled for 8 s 4 s into it", 4096, Record::StallsForEightSeconds, codes({4, 7, 6, 2, 4}),
+         "VN nastavené.", 30},
         {"the rest dropped by the adapter 4 s into it, the automat sending it on", 4096,
          Record::SentOnButDropped, codes({4, 7, 6, 2, 4}), "VN nastavené.", 21.5},
         // The babble ends the record's wait at twice the record's line time and its silence
@@ -547,7 +545,7 @@ TEST(ExitSequence, AnExitDuringARecordLetsItComeWholeBeforeTheSupplies) {
         // the longest record's 18.79 s and its 3 s of silence, 20 s for what unwinds and 15 s for
         // the exit's own steps: 57.29 s), leaving the 10-V commands their time.
         {"a babble instead of it", 4096, Record::Babble, codes({4, 7}),
-         "VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor.", 50.4},
+         "VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor.", 51},
         // Its commands' answers mixed with the babble are refused and sent again, but all by
         // the deadline.
         {"a byte every 100 ms instead of it, the automat answering behind", 4096,

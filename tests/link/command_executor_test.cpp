@@ -277,10 +277,11 @@ TEST(CommandExecutor, SilenceThreeTimesGivesUp) {
         EXPECT_FALSE(r.p->progressBar.isVisible()) << name;
         EXPECT_EQ(r.logLinesStarting("PC -> AUTOMAT :"), 3) << name;
         EXPECT_EQ(r.logLinesStarting("AUTOMAT -> PC :"), 0) << name << ": no answer lines";
-        // Each send waits more than 5 s (3 s without a new byte for the record), no more.
-        const double perSend = c.code == 7 ? 3.0 : 5.0;
-        EXPECT_GT(r.p.clock.elapsed(), 3 * perSend) << name;
-        EXPECT_LT(r.p.clock.elapsed(), 3 * (perSend + 0.1)) << name;
+        // Each send waits more than 5 s (3 s without a new byte for the record, and one more
+        // silence for a record late on the line before it is asked for again), no more.
+        const double inAll = c.code == 7 ? 3 * 3.0 + 2 * 3.0 : 3 * 5.0;
+        EXPECT_GT(r.p.clock.elapsed(), inAll) << name;
+        EXPECT_LT(r.p.clock.elapsed(), inAll + 0.3) << name;
         EXPECT_EQ(r.panel1.count(QStringLiteral("Kontrola komunikácie (1)")), 3) << name;
     }
 }

@@ -109,6 +109,7 @@ TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
         bool throughStop = false;         // the probe of the record a completed count owes
         double endingAt = 0;              // [s] the power-failure countdown runs out; 0: never
         double deadline = -1;  // [s] the end's lineFreeBy, set before the probe; -1: none
+        bool echoesBehindTheBabble = false;  // else a babbling line hides every echo
     } cases[] = {
         {"the owed tail from the start", 40, 0, 0, true, 1, 2.847, 2.86},
         {"the owed tail stopping short", 30, 0, 0, true, 1, 5.117, 5.13},
@@ -117,9 +118,13 @@ TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
         // tail through the stop and is echoed once.
         {"a stop 1.5 s into the tail, the owed record's probe", 40, 1.5, 0, true, 1, 2.847, 2.86,
          true},
-        {"a line that never falls quiet", 0, 0, 0, false, 4, 3.0, 3.01},
-        {"a babble after a record cut short, its rest due until 5.5 s", 0, 0, 5.5, false, 7, 6.0,
-         6.01},
+        {"a line that never falls quiet", 0, 0, 0, false, 4, 3.0, 3.05},
+        // The automat answers behind the babble: its echo is taken, the babble's bytes ahead of
+        // it are not part of it.
+        {"a line that never falls quiet, the automat echoing behind it", 0, 0, 0, true, 1, 0, 0.01,
+         false, 0, -1, true},
+        {"a babble after a record cut short, its rest due until 5.5 s", 0, 0, 5.5, false, 6, 5.0,
+         5.1},
         {"the countdown running out 1.5 s into a babble", 0, 0, 0, false, 2, 1.0, 1.01, false, 1.5},
         {"the owed record's probe, the deadline 1.5 s into a babble", 0, 0, 0, false, 1, 0, 0.01,
          true, 0, 1.5},
@@ -135,6 +140,9 @@ TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
         r.p.serial.open();
         r.p->link.RecordTailUntil = c.tailUntil;
         if (c.pieces == 0) {
+            if (!c.echoesBehindTheBabble) {
+                r.probeAnswers(std::vector<std::optional<QByteArray>>(12, std::nullopt));
+            }
             for (int k = 0; k < 12'000; ++k) {
                 r.p.serial.deliver(QByteArray(1, '\x41'), k * 0.005);
             }

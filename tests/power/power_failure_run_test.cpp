@@ -269,15 +269,15 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
          },
          "6 6 6 9", 1, 3, stopped, "nova", 9.53},
         // Whatever the line does, the program ends: a byte every 5 ms instead of dish 1's record
-        // (asked for at about 70 s), which no echo gets through, holds the stopped record's
-        // wait until the end's first bound (11 s for the countdown, 2 s for a probe, the longest
-        // record's line time and its silence: 34.8 s after the window); the run's move and the
-        // countdown's find no echo and send nothing, the countdown's probe trying until its
-        // move's answer would no longer fit before the end (5 s before it, 42.8 s). The record
-        // did not come: dish 1 is noted as stopped.
+        // (asked for at about 70 s), the automat echoing the probes behind it. The count had
+        // completed, so its record is asked for again through the stop; its wait ends by the
+        // end's first bound (11 s for the countdown, 2 s for a probe, the longest record's line
+        // time and its silence: 34.8 s after the window). The countdown's move reads a babble
+        // byte as its echo on every send and gives up at its limit of four, its failure told in
+        // no box. The record did not come: dish 1 is noted as stopped.
         {"a babble instead of dish 1's record", nullptr,
-         [](PowerRig& r) { r.babbleForTheRecord(QByteArray(1, '\x41'), 0.005, 150); }, "", 1, 3,
-         stopped, nullptr, 0, 38},
+         [](PowerRig& r) { r.babbleForTheRecord(QByteArray(1, '\x41'), 0.005, 150); }, "7 9 9 9 9",
+         1, 3, stopped, nullptr, 34.89, 35.5},
         // The power fails 0.6 s into dish 1's record, which turns into a babble in the 64-byte
         // pieces of a USB adapter at 9600 baud for 200 s: the count had completed, so its record
         // is asked for again through the stop, each wait ending once more came than the longest
@@ -289,7 +289,7 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
          [](PowerRig& r) {
              r.babbleForTheRecord(QByteArray(64, '\x41'), 64 * 11.0 / 9600, 200, 0.6);
          },
-         "7 7 9 9", 1, 3, stopped, nullptr, 35.1, 36},
+         "7 7 9 9 9", 1, 3, stopped, nullptr, 34.12, 35},
         // The mechanics never report a move done: the run's first move waits for its status
         // byte until the end's first bound, 23.8 s after the countdown ran out (at 11 s; a
         // record's line time, its silence and a probe). That status byte is still owed: the

@@ -133,6 +133,27 @@ void exitQuestionLeftOpenAfter(RunRig& rig, double after) {
     });
 }
 
+// The request being sent is lost on the line, once.
+void lostOnce(RunRig& rig, qint16 code) {
+    rig.line.sim.scenario().faults.line.push_back(
+        LineFault{LineFaultKind::Silence, byteOf(code), 1});
+}
+
+// The next `probes` probes go unanswered: the automat silent for about as many seconds.
+void probesLost(RunRig& rig, int probes) {
+    rig.line.sim.scenario().faults.line.push_back(
+        LineFault{LineFaultKind::Silence, automatsim::ProbeByte, probes});
+}
+
+// Instead of the record being asked for, a byte every `every` seconds for `seconds`; the
+// automat answers every other request behind it.
+void babbleInPlaceOfTheRecord(RunRig& rig, double every, double seconds) {
+    lostOnce(rig, 7);
+    for (double at = every; at < seconds; at += every) {
+        rig.t.serial.deliver(QByteArray(1, '\x41'), at);
+    }
+}
+
 // The answer to the request being sent comes `lateBy` seconds late, once.
 void answerLate(RunRig& rig, qint16 code, double lateBy) {
     auto& faults = rig.line.sim.scenario().faults;
@@ -373,6 +394,127 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
              };
          },
          nullptr, "", 0, 0, -1, 2, true, 256, "9"},
+        // The record of a count that completed is the dish's whatever way out comes: its request
+        // lost on the line, it is asked for again through a stop key, the exit or a power
+        // failure 1 s into its wait.
+        {"dish 2's record request lost, the service stop 1 s into its wait",
+         When::AtDishTwosRecord,
+         [](RunRig& r) {
+             lostOnce(r, 7);
+             serviceStopAfter(r, 1.0);
+         },
+         ended, "", 0, 1650, 2},
+        {"dish 2's record request lost, the service stop 1 s into its wait, 4096 channels",
+         When::AtDishTwosRecord,
+         [](RunRig& r) {
+             lostOnce(r, 7);
+             serviceStopAfter(r, 1.0);
+         },
+         ended, "", 0, 1650, 2, 0, false, 4096},
+        {"dish 2's record request lost, the exit 1 s into its wait", When::AtDishTwosRecord,
+         [](RunRig& r) {
+             lostOnce(r, 7);
+             exitAfter(r, 1.0);
+         },
+         "VN nastavené.", "", 0, kSafeHv, 2, 0, true},
+        {"dish 2's record request lost, a power failure 1 s into its wait", When::AtDishTwosRecord,
+         [](RunRig& r) {
+             lostOnce(r, 7);
+             powerFailsAfter(r, 1.0);
+         },
+         nullptr, "", 0, 1650, 2, 0, true},
+        // Silent for six probes in the pause after the end byte: once the program is ending, the
+        // owed record's probe keeps trying while the deadline leaves the record its time.
+        {"the exit in the pause after dish 2's end byte, the automat silent 6 s",
+         When::AtDishTwosCount,
+         [](RunRig& r) {
+             probesLost(r, 6);
+             exitAfter(r, 10.1);
+         },
+         "VN nastavené.", "", 0, kSafeHv, 2, 0, true},
+        {"a power failure in the pause after dish 2's end byte, the automat silent 6 s",
+         When::AtDishTwosCount,
+         [](RunRig& r) {
+             probesLost(r, 6);
+             powerFailsAfter(r, 10.1);
+         },
+         nullptr, "", 0, 1650, 2, 0, true},
+        // A record late on the line is not read as the next command's answer (a dish move's
+        // status byte): its wait ends on its silence, and it is drained before the record is
+        // asked for again.
+        {"the service stop 0.1 s into dish 2's record wait, the record 3.05 s late",
+         When::AtDishTwosRecord,
+         [](RunRig& r) {
+             answerLate(r, 7, 3.05);
+             serviceStopAfter(r, 0.1);
+         },
+         ended, "", 0, 1650, 2},
+        {"the exit 0.1 s into dish 2's record wait, the record 4 s late", When::AtDishTwosRecord,
+         [](RunRig& r) {
+             answerLate(r, 7, 4.0);
+             exitAfter(r, 0.1);
+         },
+         "VN nastavené.", "", 0, kSafeHv, 2, 0, true},
+        {"dish 2's record 4.9 s late", When::AtDishTwosRecord,
+         [](RunRig& r) { answerLate(r, 7, 4.9); }, evaluated, "", 0, 1650, 3},
+        // The way back's status byte after the end's first bound ("Áno" 3 s into dish 2's count,
+        // the deadline 41.8 s later) is drained before the exit's probe, and both 10-V commands
+        // go out once each; at 25 s it comes within the unwinding.
+        {"the exit in dish 2's count, the way back's status byte 42 s after the move",
+         When::AtDishTwosCount,
+         [](RunRig& r) {
+             exitAfter(r, 3.0);
+             r.t.clock.at(r.t.clock.elapsed() + 3.0,
+                          [&r] { r.line.sim.scenario().timing.handlingSeconds = 42; });
+         },
+         "VN nastavené.", "", 0, kSafeHv, 1, 0, true, 256, "3 5 7 8 1 2 9 3 5 7 9 3 5 6 9 2 1"},
+        {"the exit in dish 2's count, the way back's status byte 25 s after the move",
+         When::AtDishTwosCount,
+         [](RunRig& r) {
+             exitAfter(r, 3.0);
+             r.t.clock.at(r.t.clock.elapsed() + 3.0,
+                          [&r] { r.line.sim.scenario().timing.handlingSeconds = 25; });
+         },
+         "VN nastavené.", "", 0, kSafeHv, 1, 0, true, 256, "3 5 7 8 1 2 9 3 5 7 9 3 5 6 9 2 1"},
+        // Answers paced well below the line's rate (a slow adapter): a 4096-channel record at
+        // 0.6 of 9600 baud takes 31 s, and comes whole.
+        {"every answer at 0.6 of the line's rate, 4096 channels", When::AtStart,
+         [](RunRig& r) { r.line.pacedBaud = 5760; }, evaluated, "", 0, 1650, 3, 0, false, 4096},
+        // Once the program is ending, the run's way back keeps probing an automat silent for
+        // 8 s, and then the exit's own steps have their time.
+        {"the exit 1.5 s into dish 2's move, the automat then silent 8 s", When::AtDishTwo,
+         [](RunRig& r) {
+             probesLost(r, 8);
+             exitAfter(r, 1.5);
+         },
+         "VN nastavené.", "", 0, kSafeHv, 1, 0, true},
+        // A babble in place of the record holds its wait until twice its line time and its
+        // silence (40.6 s); drains take what is owed and wait for no quiet, so that the exit's
+        // probe and its 10-V commands still have their time.
+        {"the exit 0.5 s into dish 2's record of 4096 channels, a byte every 100 ms in its place",
+         When::AtDishTwosRecord,
+         [](RunRig& r) {
+             babbleInPlaceOfTheRecord(r, 0.1, 200);
+             exitAfter(r, 0.5);
+         },
+         "VN nastavené.", "", 2, kSafeHv, 1, 0, true, 4096},
+        // The program's own STOP 60 s past the set time, its answer 1 s late: a way out that
+        // comes meanwhile ends the series, nothing of it follows.
+        {"a count that never ends, the exit while the program's STOP waits", When::AtDishTwosCount,
+         [](RunRig& r) {
+             r.line.sim.scenario().faults.countNeverEnds = true;
+             answerLate(r, 6, 1.0);
+             exitAfter(r, 70.5);
+         },
+         "VN nastavené.", "", 0, kSafeHv, 1, 0, true, 256, "3 5 7 8 1 2 9 3 5 7 9 3 5 6 9 2 1"},
+        {"a count that never ends, a power failure while the program's STOP waits",
+         When::AtDishTwosCount,
+         [](RunRig& r) {
+             r.line.sim.scenario().faults.countNeverEnds = true;
+             answerLate(r, 6, 1.0);
+             powerFailsAfter(r, 70.5);
+         },
+         nullptr, "", 0, 1650, 1, 0, true, 256, "3 5 7 8 1 2 9 3 5 7 9 3 5 6 9 9"},
         // Pressed once the shutdown has begun, the start asks no name and sends nothing: the
         // countdown's dish move alone goes out.
         {"the start key after the power failure", When::AtStart,
@@ -418,7 +560,7 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
         }
         startSeries(rig, QStringLiteral("fault"));
         const double ended = t.clock.elapsed();
-        while (t.clock.elapsed() < ended + 90) {  // the shutdown's countdown, where there is one
+        while (t.clock.elapsed() < ended + 120) {  // the shutdown's countdown, where there is one
             t.clock.processEvents();
         }
 
