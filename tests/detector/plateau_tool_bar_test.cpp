@@ -634,12 +634,31 @@ TEST_F(Nastav, NoChangesNothing) {
 // A refusal while a series is measured, or once the program is ending, has no title: it goes to
 // panel 1, not into a box, which would hold the series or the way out under it. The exit
 // answered "Áno" while the working point's question stood keeps the Yes from storing or
-// sending anything. "anal", which sends the HV it finds, is refused alike.
+// sending anything. "anal", which sends the HV it finds, is refused alike, also when the exit or
+// the power failure comes while its HV question stands: the evaluation's plateau (30 V a row
+// from 100 V, 100 counts on row 4, then 100 more a row to row 10, 30 to row 20, 120 to row 30)
+// gives a half-width of (250 V / 30 V) / 2 = 4 rows, the flattest windows lie on rows 10-20
+// (hv + 330), and the working point is row 10 + (21 - 10) / 3 = 13, 460 V. Its store question
+// comes first and is answered No.
 TEST_F(Nastav, RefusalsLeaveTheStandardsTable) {
     const auto seriesMeasured = [](Program& p) { p.run.RunActive = true; };
     const auto exitConfirmed = [](Program& p) { p.ExitConfirmed = true; };
     const auto powerFailed = [](Program& p) { p.powerSupervision.shutdownStarted = true; };
+    const auto plateauWithWorkingPoint = [](Program& p) {
+        p.plateau.HvStep = 30;
+        float counts = 100;
+        for (int i = 1; i <= 30; ++i) {
+            if (i >= 5) {
+                counts += i <= 10 ? 100 : i <= 20 ? 30 : 120;
+            }
+            p.plateau.PlateauData.at(i, 1) = static_cast<float>(100 + 30 * (i - 1));
+            p.plateau.PlateauData.at(i, 2) = i >= 4 ? counts : 0;
+        }
+    };
     const char* const exit = "Program sa ukončuje, nič nové sa už nespustí.";
+    const char* const powerFailure =
+        "Po výpadku napájania sa program ukončuje, nič nové sa už nespustí.";
+    const char* const analHv = "Želáte si nastaviť VN na hlavný detektor VN=460 V ?";
     const struct {
         qint16 method;
         qint16 slot;
@@ -649,6 +668,8 @@ TEST_F(Nastav, RefusalsLeaveTheStandardsTable) {
         void (*before)(Program&) = nullptr;      // what stands when the key is pressed
         void (*whileAsked)(Program&) = nullptr;  // what comes while its question stands: Yes
         const char* key = "nastav";
+        int declined = 0;                // questions before that one, answered No
+        const char* question = nullptr;  // the one the end comes under, when checked
     } cases[] = {
         {8, 1, 10, "V tejto metóde nie je možné zo servisu nastavovať VN na detektoroch.",
          "QRV3-SK"},
@@ -658,10 +679,11 @@ TEST_F(Nastav, RefusalsLeaveTheStandardsTable) {
          "Počas merania série nie je možné meniť VN ani čas merania, plato je možné len prezerať.",
          nullptr, seriesMeasured},
         {3, 1, 10, exit, nullptr, exitConfirmed},
-        {3, 1, 10, "Po výpadku napájania sa program ukončuje, nič nové sa už nespustí.", nullptr,
-         powerFailed},
+        {3, 1, 10, powerFailure, nullptr, powerFailed},
         {3, 1, 10, exit, nullptr, nullptr, exitConfirmed},
         {3, 1, 10, exit, nullptr, exitConfirmed, nullptr, "anal"},
+        {3, 1, 10, exit, nullptr, plateauWithWorkingPoint, exitConfirmed, "anal", 1, analHv},
+        {3, 1, 10, powerFailure, nullptr, plateauWithWorkingPoint, powerFailed, "anal", 1, analHv},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + ": " + c.text);
@@ -674,8 +696,15 @@ TEST_F(Nastav, RefusalsLeaveTheStandardsTable) {
             c.before(*t);
         }
         if (c.whileAsked != nullptr) {
+            for (int i = 0; i < c.declined; ++i) {
+                t.dialogs.answer(MsgAnswer::No);
+            }
             t.dialogs.answer(MsgAnswer::Yes);
-            t.dialogs.onMessage = [this, &c](const ScriptedDialogs::Call&) { c.whileAsked(*t); };
+            t.dialogs.onMessage = [this, &c](const ScriptedDialogs::Call&) {
+                if (t.dialogs.messages().size() == static_cast<std::size_t>(c.declined) + 1) {
+                    c.whileAsked(*t);
+                }
+            };
         }
         PlateauToolKey(QLatin1String(c.key));
         t.dialogs.onMessage = nullptr;
@@ -683,7 +712,12 @@ TEST_F(Nastav, RefusalsLeaveTheStandardsTable) {
         t->ExitConfirmed = false;
         t->powerSupervision.shutdownStarted = false;
         if (c.title == nullptr) {
-            EXPECT_EQ(t.dialogs.messages().size(), c.whileAsked != nullptr ? 1u : 0u);
+            const auto said = t.dialogs.messages();
+            EXPECT_EQ(said.size(), c.whileAsked != nullptr ? c.declined + 1u : 0u);
+            if (c.question != nullptr && !said.empty()) {
+                EXPECT_EQ(said.back().text, QString::fromUtf8(c.question));
+            }
+            EXPECT_EQ(t.dialogs.scriptLeft(), 0u);
             EXPECT_EQ(t->statusBar.text(1), QString::fromUtf8(c.text));
             EXPECT_FALSE(QFile::exists(cfg()));
         } else {
@@ -693,6 +727,7 @@ TEST_F(Nastav, RefusalsLeaveTheStandardsTable) {
         }
         EXPECT_EQ(t->config.MainHvTable[0], 900) << c.text;
         EXPECT_EQ(t->config.StandardRefDate[0], "12.12.2026") << c.text;
+        EXPECT_EQ(t->plateau.MainHv, 0) << c.text;
         EXPECT_TRUE(line.requests.empty());
     }
 }
