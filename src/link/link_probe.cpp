@@ -396,8 +396,11 @@ bool ProbeAutomatLink(bool throughStop, double answerSeconds) {
             }
             nextSendFrom = beforeSend + kProbeWait;
         }
-        const bool giveUp = ProgramEndBegun() ? now >= lastTry()
-                                              : send >= kProbeSends && now >= link.RecordTailUntil;
+        // The busy automat's answers may come up to a probe's second after the record's rest.
+        const double busyUntil = link.RecordTailUntil > 0 ? link.RecordTailUntil + kProbeWait : 0;
+        // A port that would not open has nothing to keep trying on.
+        const bool giveUp =
+            ProgramEndBegun() && sent ? now >= lastTry() : send >= kProbeSends && now >= busyUntil;
         if (giveUp || LineWaitOver()) {
             return noAnswer();
         }

@@ -94,7 +94,8 @@ TEST_F(LinkProbeTest, LateBytesOfAnEarlierExchangeAreNotTheEcho) {
 // waited for until it has been silent for the record's 3 s. A stop ends the drain at once and
 // sends nothing more, but for the record a completed count owes. A line that babbles (a byte
 // every 5 ms) gets a "U" a second and the probe gives up after four, or, while the rest of a
-// record cut short may still be coming (LinkState::RecordTailUntil), once that time is over;
+// record cut short may still be coming (LinkState::RecordTailUntil), once a probe's second after
+// that time is over;
 // the power-failure countdown running out ends it at once. The end's deadline ends every drain,
 // the owed record's too, and no "U" goes out whose second does not fit before it.
 TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
@@ -123,8 +124,8 @@ TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
         // it are not part of it.
         {"a line that never falls quiet, the automat echoing behind it", 0, 0, 0, true, 1, 0, 0.01,
          false, 0, -1, true},
-        {"a babble after a record cut short, its rest due until 5.5 s", 0, 0, 5.5, false, 6, 5.0,
-         5.1},
+        {"a babble after a record cut short, its rest due until 5.5 s", 0, 0, 5.5, false, 7, 6.0,
+         6.1},
         {"the countdown running out 1.5 s into a babble", 0, 0, 0, false, 2, 1.0, 1.01, false, 1.5},
         {"the owed record's probe, the deadline 1.5 s into a babble", 0, 0, 0, false, 1, 0, 0.01,
          true, 0, 1.5},
@@ -195,6 +196,44 @@ TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
     }
 }
 
+// While the rest of a record cut short may still be coming (until 12 s) the automat is busy and
+// answers the probe's "U"s only afterwards, all together or in two bursts: the echo is taken with
+// the late echoes of the earlier sends, the others are taken right behind it, and the next
+// command reads its own answer, sent once.
+TEST(LinkProbe, TheLateEchoesOfEarlierSendsAreTakenWithTheEcho) {
+    const struct {
+        const char* name;
+        std::vector<double> burstsAt;  // [s] each with half of the sends' echoes
+    } cases[] = {
+        {"all together", {12.5, 12.5}},
+        {"in two bursts", {12.5, 12.6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkRig r;
+        r.p.serial.open();
+        r.p->link.RecordTailUntil = 12.0;
+        r.probeAnswers(std::vector<std::optional<QByteArray>>(14, std::nullopt));
+        r.answers({LinkRig::bytes(LinkRig::hex("03"))});
+        int sends = 0;
+        const auto echo = r.p.serial.responder;
+        r.p.serial.responder = [&](const QByteArray& written) {
+            if (written == "U" && ++sends == 12) {
+                for (const double at : c.burstsAt) {
+                    r.p.serial.deliver(QByteArray(6, 'U'), at - r.p.clock.elapsed());
+                }
+            }
+            return echo(written);
+        };
+        EXPECT_TRUE(CheckAutomatLink());
+        EXPECT_TRUE(r.p->link.OwedAnswers.empty());
+        EXPECT_EQ(SendAutomatCommand(3, 0, 10), CommandEnd::Success);
+        EXPECT_EQ(r.commandSends, 1) << "the time sent once, its own echo taken";
+        EXPECT_EQ(r.p->link.AnswerBuffer, LinkRig::hex("03"));
+        EXPECT_EQ(r.p.serial.bytesWaiting(), 0);
+    }
+}
+
 // A stop (the exit, a power failure) in the wait for the echo lets the echo come within its
 // second and reads it: left on the line, it would pass for the next probe's echo, and that
 // one's for the next command's answer, which is then sent again.
@@ -231,12 +270,18 @@ TEST_F(LinkProbeTest, AnEchoWaitingWhenTheWaitResumesLateIsTheEcho) {
     EXPECT_EQ(probeWrites(), 1);
 }
 
-TEST_F(LinkProbeTest, APortThatWillNotOpenFailsFourTimesWithoutWaiting) {
-    p.serial.failOpen = true;
-    EXPECT_FALSE(CheckAutomatLink());
-    EXPECT_EQ(panel1, probeTexts(4) << QStringLiteral("Neprišla odpoveď !"));
-    EXPECT_LT(p.clock.elapsed(), 0.001);
-    EXPECT_EQ(p->link.LinkUp, 0);
+// Also once the program is ending, when a probe keeps trying: a port that will not open has
+// nothing to try on.
+TEST(LinkProbe, APortThatWillNotOpenFailsFourTimesWithoutWaiting) {
+    for (const bool ending : {false, true}) {
+        LinkRig r;
+        r.p->ExitConfirmed = ending;
+        r.p.serial.failOpen = true;
+        EXPECT_FALSE(CheckAutomatLink()) << ending;
+        EXPECT_EQ(r.panel1, probeTexts(4) << QStringLiteral("Neprišla odpoveď !")) << ending;
+        EXPECT_LT(r.p.clock.elapsed(), 0.001) << ending;
+        EXPECT_EQ(r.p->link.LinkUp, 0) << ending;
+    }
 }
 
 TEST_F(LinkProbeTest, AnOpenPortIsUsedAsItIs) {

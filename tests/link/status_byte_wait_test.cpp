@@ -3,6 +3,8 @@
 // 22 within 30 s; on the in-memory line and the virtual clock.
 #include "link/status_byte_wait.h"
 
+#include "link/link_probe.h"
+
 #include "link_fixture.h"
 
 namespace {
@@ -297,6 +299,48 @@ TEST(MechanicsStatus, AStopFromElsewhereLetsTheStatusByteComeByTheProgramsEnd) {
 
 // At the power poll's own interval: the echo's wait polls once, the status byte's wait at once
 // and 2 s later, and a status byte after 3 s ends it before the next.
+// What an earlier exchange still owes when its wait has ended (STOP's answer 3.05 s after its
+// send, one STOP sent while no count runs) is drained before the dish move goes out, within its
+// own time (3.5 s from the send), so that the move's status byte is its own: no mechanics error.
+// An answer that never comes holds the move no longer than that.
+TEST(MechanicsStatus, AnAnswerOwedByAnEarlierExchangeIsNotTheStatusByte) {
+    const struct {
+        const char* name;
+        double stopAnsweredAt;  // [s]; 0: never
+        double moveFrom;        // [s] the move goes out no earlier
+    } cases[] = {
+        {"STOP answered 3.05 s after its send", 3.05, 3.05},
+        {"STOP never answered", 0, 3.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MechanicsRig r;
+        r.p.serial.open();
+        Answer stop;
+        if (c.stopAnsweredAt > 0) {
+            stop.push_back({hex("06"), c.stopAnsweredAt});
+        }
+        r.answers({stop, acknowledged("q", "00", 1.0)});
+        StopMeasurement();
+        EXPECT_EQ(r.p->statusBar.text(1), QStringLiteral("Neprišla odpoveď na príkaz STOP."));
+        double moveAt = -1;
+        r.p.serial.responder = [&r, &moveAt, answer = r.p.serial.responder](const QByteArray& w) {
+            if (w.at(0) == 0x71) {
+                moveAt = r.p.clock.elapsed();
+            }
+            return answer(w);
+        };
+        r.p->run.RunState = 0;
+        EXPECT_EQ(SendAutomatCommand(9, 0, 0), CommandEnd::Success);
+        EXPECT_EQ(r.p->link.StatusBits, QStringLiteral("00000000"));
+        EXPECT_EQ(r.p->statusBar.text(1), kReady);
+        EXPECT_GE(moveAt, c.moveFrom);
+        EXPECT_LT(moveAt, c.moveFrom + 0.1);
+        EXPECT_TRUE(r.p.dialogs.messages().empty());
+        EXPECT_TRUE(r.p->link.OwedAnswers.empty());
+    }
+}
+
 TEST(MechanicsStatus, TheWaitPollsThePower) {
     MechanicsRig r;
     r.p->config.UpsModeOn = -1;
