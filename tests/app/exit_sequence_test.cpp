@@ -97,7 +97,9 @@ TEST(ExitSequence, YesLeavesTheAutomatSafeByItsState) {
         std::vector<char> commands;
         const char* panel1;
         std::vector<Sent> sentBefore = {};  // answered, before the exit
-        bool answeredSinceStart = false;
+        // The automat answered a probe (and 800 V to the secondary supply), then the run's last
+        // probe got no echo: LinkUp 0.
+        bool lastProbeFailed = false;
         std::vector<Sent> unansweredBefore = {};  // sent after `sentBefore`, no echo
         std::vector<char> refuse = {};            // from the exit on
     } cases[] = {
@@ -164,7 +166,7 @@ TEST(ExitSequence, YesLeavesTheAutomatSafeByItsState) {
          0,
          0,
          false,
-         codes({2, 1}),
+         codes({2, 2, 1}),
          "VN nastavené.",
          {},
          true},
@@ -234,7 +236,13 @@ TEST(ExitSequence, YesLeavesTheAutomatSafeByItsState) {
         a.refuse = c.refuse;
         a.silent = c.silent;
         t->link.LinkUp = c.linkUp;
-        t->link.AnsweredSinceStart = t->link.AnsweredSinceStart || c.answeredSinceStart;
+        if (c.lastProbeFailed) {
+            ASSERT_EQ(SendAutomatCommandValue(Command::SetHvSecondary, 800), CommandEnd::Success);
+            a.probesWithoutEcho = 4;
+            ASSERT_EQ(SendAutomatCommand(Command::MoveDish, 0, 0), CommandEnd::ProbeFailed);
+            ASSERT_EQ(t->link.LinkUp, 0);
+            t->run.RunState = 0;
+        }
         t->run.RunState = c.runState;
         t->statusBar.setText(1, QString());
         t.dialogs.answer(MsgAnswer::Yes);
@@ -252,7 +260,8 @@ TEST(ExitSequence, YesLeavesTheAutomatSafeByItsState) {
                   told ? panel1 + QChar(13) +
                              QStringLiteral("Detektor môže byť stále pod vysokým napätím.")
                        : QStringLiteral("Želáte si končiť program QRV3-SK?"));
-        for (std::size_t k = c.sentBefore.size(); k < a.commandWrites().size(); ++k) {
+        const std::size_t writtenBefore = c.sentBefore.size() + (c.lastProbeFailed ? 1 : 0);
+        for (std::size_t k = writtenBefore; k < a.commandWrites().size(); ++k) {
             const QByteArray w = a.commandWrites()[k];
             if (w.at(0) != 6) {
                 EXPECT_EQ(w.mid(1), QByteArray::fromHex("000A")) << "10 V";
@@ -449,6 +458,39 @@ TEST_F(ExitSequenceTest, ABoxLeftStandingWhileTheExitWaitsClosesAtTheDeadline) {
     EXPECT_TRUE(boxes[1].dismissed) << "the run's box closed";
     EXPECT_FALSE(p->link.MainHvNotKnownDown);
     EXPECT_FALSE(p->link.SecondaryHvNotKnownDown);
+}
+
+// A series whose unwinding still holds the line a while after the end ("Áno" at 1 s; 21.8 s for
+// the exchange in flight, 20 s to unwind, 15 s for the exit's own steps and 5 s more) is waited
+// for no longer: what it counted is written, the operator is told in the one box that waits even
+// when the others are closed that the supplies may still be up, and the program ends, sending
+// nothing.
+TEST_F(ExitSequenceTest, ASeriesStillUnwindingPastTheDeadlineEndsTheExitWithoutItsCommands) {
+    int written = 0;
+    p->powerSupervision.unsavedSeries = [&written] { ++written; };
+    p->run.RunActive = true;
+    LongTimer quitTimer(p.clock);
+    QObject::connect(&quitTimer, &LongTimer::Timer, [this] { exit.continuePending(); });
+    quitTimer.setInterval(500);
+    quitTimer.setEnabled(true);
+    p.clock.at(1.0, [this] {
+        p.dialogs.answer(MsgAnswer::Yes);
+        exit.ConfirmExit();
+    });
+    while (p->QuitFlag != -1 && p.clock.elapsed() < 120) {
+        p.clock.processEvents();
+    }
+    EXPECT_EQ(p->QuitFlag, -1);
+    EXPECT_GE(p.clock.elapsed(), 1.0 + 21.79 + 20 + 15 + 5);
+    EXPECT_LT(p.clock.elapsed(), 1.0 + 21.79 + 20 + 15 + 5 + 0.6);
+    EXPECT_EQ(written, 1);
+    EXPECT_TRUE(automat.commands().empty());
+    const auto boxes = p.dialogs.messages();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text,
+              QStringLiteral("VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor.") +
+                  QChar(13) + QStringLiteral("Detektor môže byť stále pod vysokým napätím."));
+    EXPECT_FALSE(boxes[1].dismissed) << "it waits for the operator";
 }
 
 // The close box pressed while a command waits for its answer: the configuration is written at

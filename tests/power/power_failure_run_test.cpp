@@ -1,3 +1,4 @@
+#include "app/exit_sequence.h"
 #include "mainwindow/form5.h"
 #include "methods/runs/beta_run.h"
 #include "methods/runs/run_rig.h"
@@ -233,6 +234,7 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
         const char* startedAs = nullptr;
         double lastStepsAfter = 11.1;  // [s] from the window to the countdown's dish move
         double endsWithin = 16;        // [s] from the window to the program's end
+        double endsAt = 0;             // [s] from the window to the program's end, if given
     } cases[] = {
         {"the mechanics error box of the first dish move", "Nastala chyba mechaniky :",
          [](PowerRig& r) { r.rig.line.sim.scenario().faults.mechanicsErrorBits = 0x81; }, "9"},
@@ -294,10 +296,49 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
         // byte until the end's first bound, 23.8 s after the countdown ran out (at 11 s; a
         // record's line time, its silence and a probe). That status byte is still owed: the
         // countdown's own move does not go out into the busy mechanics (its answer would be
-        // taken for the status byte), and the program ends by the end, 8 s later.
+        // taken for the status byte); its probe waits for the status byte until the move's
+        // answer would no longer fit before the end (5 s before it, at 37.8 s), and the program
+        // ends.
         {"a dish move whose status byte never comes", nullptr,
          [](PowerRig& r) { r.rig.line.sim.scenario().faults.mechanicsStuck = true; }, "", 0, 0,
-         QString(), nullptr, 0, 42.9},
+         QString(), nullptr, 0, 42.9, 37.8},
+        // The exit answered 5 s before the countdown runs out: its later deadline does not hold
+        // the end, the countdown's earlier one does (as in the babble's row above).
+        {"the exit answered 5 s before the countdown runs out, a babble in the record's place",
+         nullptr,
+         [](PowerRig& r) {
+             r.babbleForTheRecord(QByteArray(1, '\x41'), 0.005, 150);
+             auto exit = std::make_shared<ExitSequence>();
+             r.rig.t.clock.at(86.0, [&t = r.rig.t, exit] {
+                 t.dialogs.forgetScript();
+                 t.dialogs.answer(MsgAnswer::Yes);
+                 t.dialogs.holdOpen();
+                 exit->ConfirmExit();
+                 EXPECT_TRUE(t->ExitConfirmed);
+             });
+         },
+         "7 9 9 9 9", 1, 3, stopped, nullptr, 34.89, 35.5},
+        // The exit's question opened 1.5 s into the wait before dish 2's count and left open,
+        // the power failing 1 s later: the run, out of the closed question, marks its stopped
+        // dish before the countdown writes the series.
+        {"the exit's question left open in the wait before dish 2's count",
+         "Želáte si končiť program QRV3-SK?",
+         [](PowerRig& r) {
+             auto& t = r.rig.t;
+             auto exit = std::make_shared<ExitSequence>();
+             auto asked = std::make_shared<bool>(false);
+             QObject::connect(&t->statusBar, &StatusBarModel::changed, [&t, exit, asked](int) {
+                 if (*asked || t->run.CurrentDishNo != 2 ||
+                     !t->statusBar.text(1).startsWith(QStringLiteral("Čakejte prosím"))) {
+                     return;
+                 }
+                 *asked = true;
+                 const double now = t.clock.elapsed();
+                 t.clock.at(now + 1.5, [exit] { exit->ConfirmExit(); });
+                 t.clock.at(now + 2.5, [] { PowerFailureShutdown(); });
+             });
+         },
+         "9", 2, 3, stopped},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,6 +438,9 @@ TEST(PowerRunBox, NobodyAnswersItAndTheProgramStillEnds) {
             EXPECT_NEAR(sentAt.back() - shownAt, c.lastStepsAfter, 0.15);
         }
         EXPECT_LT(endedAt - shownAt, c.endsWithin);
+        if (c.endsAt > 0) {
+            EXPECT_NEAR(endedAt - shownAt, c.endsAt, 0.5);
+        }
         EXPECT_EQ(r.rig.line.requests.size(), sentByEnd) << r.rig.codes().toStdString();
         EXPECT_FALSE(QFile::exists(seriesFile));
         if (c.savedRow > 0) {
