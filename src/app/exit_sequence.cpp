@@ -142,10 +142,16 @@ void ExitSequence::ConfirmExit() {
 }
 
 void ExitSequence::continuePending() {
+    Program& p = program();
+    if (running_ && p.ExitConfirmed) {
+        // The exit's own steps are under way: a window that stands over their waits is closed
+        // once the line is to be free, so that they keep their time.
+        closeWhatStands();
+        return;
+    }
     if (!pending_ || running_) {
         return;
     }
-    Program& p = program();
     if (p.link.CommandInProgress || SeriesBeingMeasured()) {
         holdNoLonger();
         return;
@@ -167,9 +173,7 @@ void ExitSequence::holdNoLonger() {
         return;
     }
     if (!boxesClosed_) {
-        boxesClosed_ = true;
-        qCInfo(lcLink) << "exit: the line is to be free, every box closes";
-        appDialogs().dismissAll();
+        closeWhatStands();
         return;
     }
     if (now < p.endDeadline.endsBy + kHeldLineGraceSeconds) {
@@ -180,6 +184,15 @@ void ExitSequence::holdNoLonger() {
     p.powerSupervision.writeUnsavedSeries();
     tellSuppliesNotSafe();
     p.QuitFlag = -1;
+}
+
+void ExitSequence::closeWhatStands() {
+    if (boxesClosed_ || appClock().monotonicSeconds() < program().endDeadline.lineFreeBy) {
+        return;
+    }
+    boxesClosed_ = true;
+    qCInfo(lcLink) << "exit: the line is to be free, every box closes";
+    appDialogs().dismissAll();
 }
 
 void ExitSequence::finish() {

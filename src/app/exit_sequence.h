@@ -25,7 +25,8 @@ public:
     void ConfirmExit() override;
 
     // Finishes a pending exit once no command is in progress and no series owns the automat;
-    // the quit timer calls it.
+    // the quit timer calls it. Once the line is to be free (EndDeadline::lineFreeBy) it closes
+    // every box and window that stands, also over the exit's own steps.
     void continuePending() override;
 
     bool running() const { return running_; }
@@ -34,6 +35,7 @@ public:
 private:
     void finish();
     void holdNoLonger();
+    void closeWhatStands();
 
     bool running_ = false;
     bool pending_ = false;

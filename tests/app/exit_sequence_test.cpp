@@ -460,6 +460,41 @@ TEST_F(ExitSequenceTest, ABoxLeftStandingWhileTheExitWaitsClosesAtTheDeadline) {
     EXPECT_FALSE(p->link.SecondaryHvNotKnownDown);
 }
 
+// Nothing of a series in flight, the exit's own steps under way (its probe trying an automat
+// silent for 5 s) and a box standing over them that nobody answers: it closes when the line is to
+// be free ("Áno" at 0 s, 41.79 s), and the exit's steps still have their time.
+TEST_F(ExitSequenceTest, ABoxOverTheExitsOwnStepsClosesWhenTheLineIsToBeFree) {
+    automat.silentProbe = [this](int) { return p.clock.elapsed() < 5.0; };
+    LongTimer quitTimer(p.clock);
+    QObject::connect(&quitTimer, &LongTimer::Timer, [this] { exit.continuePending(); });
+    quitTimer.setInterval(500);
+    quitTimer.setEnabled(true);
+    std::vector<double> sentAt;
+    p.serial.responder = [&, answer = p.serial.responder](const QByteArray& w) {
+        if (w != "U") {
+            sentAt.push_back(p.clock.elapsed());
+        }
+        return answer(w);
+    };
+    p.clock.at(1.0, [this] {
+        p.dialogs.holdOpen();
+        appDialogs().message(QStringLiteral("Súbor nie je možné zapísať."), QStringLiteral("Chyba"),
+                             MsgIcon::Critical);
+    });
+    p.dialogs.answer(MsgAnswer::Yes);
+    exit.ConfirmExit();
+    EXPECT_EQ(p->QuitFlag, -1);
+    // The probe's retry leaves a count marked: STOP first.
+    EXPECT_EQ(automat.commands(), codes({6, 2, 4}));
+    ASSERT_EQ(sentAt.size(), 3u);
+    EXPECT_GE(sentAt.front(), 21.79 + 20);
+    EXPECT_LT(sentAt.back(), 21.79 + 20 + 2);
+    EXPECT_EQ(p->statusBar.text(1), QStringLiteral("VN nastavené."));
+    const auto boxes = p.dialogs.messages();
+    ASSERT_EQ(boxes.size(), 2u) << "no word on the HV";
+    EXPECT_TRUE(boxes[1].dismissed);
+}
+
 // A series whose unwinding still holds the line a while after the end ("Áno" at 1 s; 21.8 s for
 // the exchange in flight, 20 s to unwind, 15 s for the exit's own steps and 5 s more) is waited
 // for no longer: what it counted is written, the operator is told in the one box that waits even
