@@ -28,11 +28,12 @@ enum class CommandEnd {
                         // accepts ends Success with the stop standing), the count stopped in the
                         // counting wait; the port stays open. A stop cuts no answer, a data record
                         // included: it ends so once the record has fallen silent, not whole, or
-                        // has run out the time it can take on the line (its line time from the
-                        // request and its silence). Also, with nothing sent and RunState 2,
-                        // every command asked for once the power-failure countdown has run out
-                        // (ProgramIsEnding; the record a completed count owes excepted) or past
-                        // the program end's bound (LineWaitOver)
+                        // has run out the time it can take (twice its line time from the request
+                        // and its silence); the record a completed count owes is asked for again
+                        // whatever stop stands. Also, with nothing sent and RunState 2, every
+                        // command asked for once the power-failure countdown has run out
+                        // (ProgramIsEnding; the record a completed count owes excepted) or whose
+                        // answer could not come before the program end's bound (LineWaitBound)
     EndedByAnswer,      // ended on the automat's report: a refused start (detector removed or
                         // changed, semiconductor, lid open), an end byte other than 0F, a mechanics
                         // status byte other than 0 or none within 360 s

@@ -54,9 +54,24 @@ struct ExitRig {
         return n;
     }
 
+    // The main window's quit timer: every 0.5 s it finishes a pending exit.
+    void startQuitTimer() {
+        QObject::connect(&quitTimer, &LongTimer::Timer, [this] { exit.continuePending(); });
+        quitTimer.setInterval(500);
+        quitTimer.setEnabled(true);
+    }
+    // "Áno" to the exit question at `at` [s].
+    void exitAt(double at) {
+        p.clock.at(at, [this] {
+            p.dialogs.answer(MsgAnswer::Yes);
+            exit.ConfirmExit();
+        });
+    }
+
     TestProgram p;
     AutomatDouble automat;
     ExitSequence exit;
+    LongTimer quitTimer{p.clock};
 };
 
 class ExitSequenceTest : public ::testing::Test, public ExitRig {};
@@ -432,14 +447,8 @@ TEST_F(ExitSequenceTest, ASupplyWhoseTenVoltsWereEchoedUnderAStopIsDown) {
 // own steps have their 15 s: both supplies get their 10 V.
 TEST_F(ExitSequenceTest, ABoxLeftStandingWhileTheExitWaitsClosesAtTheDeadline) {
     automat.refuse = {0x03};
-    LongTimer quitTimer(p.clock);
-    QObject::connect(&quitTimer, &LongTimer::Timer, [this] { exit.continuePending(); });
-    quitTimer.setInterval(500);
-    quitTimer.setEnabled(true);
-    p.clock.at(1.0, [this] {
-        p.dialogs.answer(MsgAnswer::Yes);
-        exit.ConfirmExit();
-    });
+    startQuitTimer();
+    exitAt(1.0);
     p.clock.at(2.0, [this] {
         p.dialogs.holdOpen();
         appDialogs().message(QStringLiteral("Súbor nie je možné zapísať."), QStringLiteral("Chyba"),
@@ -465,10 +474,7 @@ TEST_F(ExitSequenceTest, ABoxLeftStandingWhileTheExitWaitsClosesAtTheDeadline) {
 // be free ("Áno" at 0 s, 41.79 s), and the exit's steps still have their time.
 TEST_F(ExitSequenceTest, ABoxOverTheExitsOwnStepsClosesWhenTheLineIsToBeFree) {
     automat.silentProbe = [this](int) { return p.clock.elapsed() < 5.0; };
-    LongTimer quitTimer(p.clock);
-    QObject::connect(&quitTimer, &LongTimer::Timer, [this] { exit.continuePending(); });
-    quitTimer.setInterval(500);
-    quitTimer.setEnabled(true);
+    startQuitTimer();
     std::vector<double> sentAt;
     p.serial.responder = [&, answer = p.serial.responder](const QByteArray& w) {
         if (w != "U") {
@@ -504,14 +510,8 @@ TEST_F(ExitSequenceTest, ASeriesStillUnwindingPastTheDeadlineEndsTheExitWithoutI
     int written = 0;
     p->powerSupervision.unsavedSeries = [&written] { ++written; };
     p->run.RunActive = true;
-    LongTimer quitTimer(p.clock);
-    QObject::connect(&quitTimer, &LongTimer::Timer, [this] { exit.continuePending(); });
-    quitTimer.setInterval(500);
-    quitTimer.setEnabled(true);
-    p.clock.at(1.0, [this] {
-        p.dialogs.answer(MsgAnswer::Yes);
-        exit.ConfirmExit();
-    });
+    startQuitTimer();
+    exitAt(1.0);
     while (p->QuitFlag != -1 && p.clock.elapsed() < 120) {
         p.clock.processEvents();
     }
