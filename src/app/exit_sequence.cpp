@@ -226,11 +226,10 @@ void ExitSequence::finish() {
             }
         }
         {
-            // The exit's probe keeps trying only while a STOP and both supplies keep their time.
-            const bool stop = p.run.RunState == 1 || CountMayRun(p.link.Count);
-            const QScopedValueRollback later(
-                p.endDeadline.laterStepsSeconds,
-                (stop ? kStopAnswerSeconds : 0.0) + kAfterSecondarySeconds);
+            // The exit's probe keeps trying only while a STOP (a retry of the probe leaves a
+            // count marked) and both supplies keep their time.
+            const QScopedValueRollback later(p.endDeadline.laterStepsSeconds,
+                                             kStopAnswerSeconds + kAfterSecondarySeconds);
             UpdateLinkStatus();
         }
         if (p.link.LinkUp == 1) {

@@ -317,8 +317,10 @@ TEST(ExitSequence, AFailedSupplyDoesNotKeepTheOtherUpAndIsNamed) {
         std::vector<char> wrongEcho;
         double silentUntil;  // [s] the probes after the exit's own go unanswered until then
         std::vector<char> commands;
-        const char* main;  // the main supply's bytes
+        const char* last;  // the last command's bytes: the main supply's 10 V where it went out
         const char* told;
+        std::vector<char> refuse = {};  // commands met with silence
+        double deadlineAt = 0;          // [s] the end, set at 1 s to fall then; 0: the exit's own
     } cases[] = {
         {"five wrong echoes", 1, codes({2}), 0, codes({2, 2, 2, 2, 2, 4}), "04000A",
          "VN nebolo znížené na 10 V: vedľajší kanál (ACO)."},
@@ -343,12 +345,27 @@ TEST(ExitSequence, AFailedSupplyDoesNotKeepTheOtherUpAndIsNamed) {
          codes({2, 2, 2, 2, 2, 1, 1, 1, 1, 1}),
          "01000A",
          "VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor."},
+        // The end comes in the middle of the secondary supply's wait: it is not sent again, and
+        // the main supply's command, whose answer could not come by then, does not go out.
+        {"the secondary's 10 V unanswered, the deadline 2 s into its wait",
+         1,
+         {},
+         0,
+         codes({2}),
+         "02000A",
+         "VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor.",
+         codes({2}),
+         2.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestProgram t;
         AutomatDouble a(t);
         a.wrongEcho = c.wrongEcho;
+        a.refuse = c.refuse;
+        if (c.deadlineAt > 0) {
+            t.clock.at(1.0, [&c] { SetEndDeadline(c.deadlineAt, c.deadlineAt); });
+        }
         a.silentProbe = [&t, &c](int probe) {
             return probe > 1 && t.clock.elapsed() < c.silentUntil;
         };
@@ -368,8 +385,7 @@ TEST(ExitSequence, AFailedSupplyDoesNotKeepTheOtherUpAndIsNamed) {
         sequence.ConfirmExit();
         EXPECT_EQ(a.commands(), c.commands);
         ASSERT_FALSE(a.commandWrites().empty());
-        EXPECT_EQ(a.commandWrites().back(), QByteArray::fromHex(c.main))
-            << "the main supply at 10 V";
+        EXPECT_EQ(a.commandWrites().back(), QByteArray::fromHex(c.last));
         EXPECT_EQ(t->QuitFlag, -1);
         EXPECT_LT(t.clock.elapsed(), 21.79 + 20 + 15) << "by the exit's deadline";
         const auto boxes = t.dialogs.messages();
@@ -598,6 +614,7 @@ TEST(ExitSequence, AnExitDuringARecordLetsItComeWholeBeforeTheSupplies) {
         SilentForGood,
         StallsForEightSeconds,
         SentOnButDropped,
+        SilentUntilJustBeforeTheEnd,
         Babble,
         SlowBabble
     };
@@ -617,6 +634,12 @@ TEST(ExitSequence, AnExitDuringARecordLetsItComeWholeBeforeTheSupplies) {
          "VN nastavené.", 30},
         {"the rest dropped by the adapter 4 s into it, the automat sending it on", 4096,
          Record::SentOnButDropped, codes({4, 7, 6, 2, 4}), "VN nastavené.", 21.5},
+        // Silent 4 s into it until 3 s before the end (57.29 s): the exit's probe gives up 10 s
+        // before the end (its STOP and the two 10-V commands' time), and no command goes out
+        // once the automat answers again.
+        {"the automat answering again just before the end", 4096,
+         Record::SilentUntilJustBeforeTheEnd, codes({4, 7}),
+         "VN nebolo znížené na 10 V: vedľajší kanál (ACO), hlavný detektor.", 48.5},
         // The babble ends the record's wait at twice the record's line time and its silence
         // (40.58 s); the exit's probe keeps trying until 7 s before the deadline ("Áno" at 0.5 s,
         // the longest record's 18.79 s and its 3 s of silence, 20 s for what unwinds and 15 s for
@@ -643,7 +666,8 @@ TEST(ExitSequence, AnExitDuringARecordLetsItComeWholeBeforeTheSupplies) {
                 const bool stalled =
                     recordAt >= 0 &&
                     ((c.record == Record::StallsForEightSeconds && now < recordAt + 12) ||
-                     (c.record == Record::SentOnButDropped && now < recordAt + 18.8));
+                     (c.record == Record::SentOnButDropped && now < recordAt + 18.8) ||
+                     (c.record == Record::SilentUntilJustBeforeTheEnd && now < recordAt + 54.3));
                 // A babble a byte every 5 ms hides every echo.
                 const bool babbles = c.record == Record::Babble && recordAt >= 0;
                 return stalled || babbles ? std::vector<FakeSerialLine::Reply>{} : answer(w);
