@@ -149,6 +149,17 @@ struct OwedAnswer {
     // Waited for before anything goes out; a probe's "U" is not (the automat may never have
     // heard it) but is taken when it comes.
     bool awaited = true;
+
+    // Any one byte of `code`'s answer (an echo, a status byte).
+    static OwedAnswer anyByte(qint16 code, double until) { return {code, 1, std::nullopt, until}; }
+    // The byte `only` (STOP's 06), or the probe's "U" (code 0), which is not waited for.
+    static OwedAnswer oneByte(qint16 code, char only, double until) {
+        return {code, 1, only, until, false, 0, code != 0};
+    }
+    // The rest of a record, `bytes` long, silent since `lastByteAt`.
+    static OwedAnswer recordRest(qint16 code, qsizetype bytes, double until, double lastByteAt) {
+        return {code, bytes, std::nullopt, until, true, lastByteAt};
+    }
 };
 
 struct LinkState {

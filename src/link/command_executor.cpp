@@ -466,10 +466,10 @@ void answerWait(const CommandCall& call, const double recordDue) {
             // A record that fell silent may still be on its way (late on a slow adapter): it is
             // given one more silence before anything goes out, so that it is not read as the
             // answer of what goes out next.
-            OweAnswer({call.code, expected - link.AnswerBuffer.size(), std::nullopt, recordDue,
-                       true, now});
+            OweAnswer(OwedAnswer::recordRest(call.code, expected - link.AnswerBuffer.size(),
+                                             recordDue, now));
         } else if (!record && now < sentAt + kAnswerTimeout) {
-            OweAnswer({call.code, 1, std::nullopt, sentAt + kAnswerTimeout});
+            OweAnswer(OwedAnswer::anyByte(call.code, sentAt + kAnswerTimeout));
         }
     }
     if (!record && waiting > 0 && link.AnswerTimedOut != 1 && !line.isLost() &&

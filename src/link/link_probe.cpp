@@ -200,7 +200,7 @@ StopOutcome sendStop(CountEndOf of) {
     for (std::size_t send = static_cast<std::size_t>(came.answers); send < sentAt.size(); ++send) {
         const double until = sentAt[send] + kStopWait + kLateAnswerMargin;
         if (until > clock.monotonicSeconds()) {
-            OweAnswer({6, 1, kStopByte, until});
+            OweAnswer(OwedAnswer::oneByte(6, kStopByte, until));
         }
     }
     link.AnswerBuffer = came.answered() ? stop : QByteArray();
@@ -232,10 +232,6 @@ StopOutcome sendStop(CountEndOf of) {
     appDesktop().setWaitPointer(false);
     return outcome;
 }
-
-}  // namespace
-
-namespace {
 
 int owedEchoes() {
     return static_cast<int>(std::ranges::count_if(
@@ -390,9 +386,8 @@ bool ProbeAutomatLink(bool throughStop, double answerSeconds) {
         const double now = clock.monotonicSeconds();
         if (sent) {
             if (!link.AnswerBuffer.contains(kProbeByte)) {
-                OweAnswer({0, 1, kProbeByte,
-                           std::max(beforeSend, link.RecordTailUntil) + kProbeWait, false, 0,
-                           false});
+                OweAnswer(OwedAnswer::oneByte(
+                    0, kProbeByte, std::max(beforeSend, link.RecordTailUntil) + kProbeWait));
             }
             nextSendFrom = beforeSend + kProbeWait;
         }

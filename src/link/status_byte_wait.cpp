@@ -115,7 +115,7 @@ AttemptVerdict mechanicsStatusWait(CommandCall& call) {
         qCInfo(lcLink) << "status-byte wait of command" << call.code
                        << "ended: the program is ending";
         // Left coming, it would be read as the answer of the way out's next command.
-        OweAnswer({call.code, 1, std::nullopt, start + kMechanicsWait});
+        OweAnswer(OwedAnswer::anyByte(call.code, start + kMechanicsWait));
         p.run.RunState = 2;
         return AttemptVerdict::Stopped;
     }
@@ -172,7 +172,7 @@ AttemptVerdict serviceStepStatusWait(CommandCall& call) {
         // command's answer.
         qCInfo(lcLink) << "status-byte wait of command" << call.code
                        << "ended: the program is ending";
-        OweAnswer({call.code, 1, std::nullopt, start + kServiceStepWait});
+        OweAnswer(OwedAnswer::anyByte(call.code, start + kServiceStepWait));
         p.run.RunState = 2;
         return AttemptVerdict::Stopped;
     }

@@ -148,7 +148,7 @@ TEST(LinkProbe, ARecordsTailStillComingIsDrainedBeforeTheEcho) {
                 r.p.serial.deliver(QByteArray(1, '\x41'), k * 0.005);
             }
         } else {
-            r.p->link.OwedAnswers.push_back({7, 40 * 64, std::nullopt, 10.0, true, 0.0});
+            r.p->link.OwedAnswers.push_back(OwedAnswer::recordRest(7, 40 * 64, 10.0, 0.0));
             for (int k = 0; k < c.pieces; ++k) {
                 r.p.serial.deliver(QByteArray(64, '\x01'), k * 0.073);
             }
