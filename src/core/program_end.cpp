@@ -37,10 +37,10 @@ bool RefusedAsProgramEnds() {
 }
 
 bool RefusedAsProgramEnds(MethodWindow& window) {
-    if (!ProgramEndBegun()) {
+    if (!RefusedAsProgramEnds()) {
         return false;
     }
-    ShowRefusal(window, endRefusal());
+    window.setStatusText(endRefusal());
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/spectrum_copy.h"
+#include "core/mca_copy.h"
 
 #include <QPoint>
 #include <QString>

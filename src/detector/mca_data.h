@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/mca_copy.h"
 #include "core/program.h"
-#include "core/spectrum_copy.h"
 #include "core/window_requests.h"
 
 #include <array>

@@ -45,3 +45,12 @@ TestProgram::TestProgram(Fakes f)
         return QStringLiteral("panel 1: ") + p->statusBar.text(1);
     };
 }
+
+void TestProgram::whileTextAsked(std::function<void()> meanwhile) {
+    auto& ask = program_->requests.AskText;
+    ask = [previous = ask, meanwhile = std::move(meanwhile)](
+              const QString& prompt, const QString& title, const QString& preset, int limit) {
+        meanwhile();
+        return previous(prompt, title, preset, limit);
+    };
+}

@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 // A fresh Program on fakes for one test: virtual clock and pump, in-memory serial line,
@@ -26,6 +27,10 @@ public:
     Program& operator*() { return *program_; }
     Program* operator->() { return program_.get(); }
     QString dataFolder() const { return dataDir_.path(); }
+
+    // Runs `meanwhile` each time a text is asked, before the prompt is answered: what happens
+    // while a prompt stands (the exit confirmed, the power failing).
+    void whileTextAsked(std::function<void()> meanwhile);
 
     // The fakes, typed, before they move into the Program.
     struct Fakes {

@@ -170,12 +170,7 @@ TEST(DishCellEditor, NothingOpensOnceTheProgramIsEnding) {
         DishGrid& grid = rig.grid("Mereni4");
         grid.setCell(2, 4, u"60"_qs);
         if (c.whileAsked) {
-            rig.p->requests.AskText = [ask = rig.p->requests.AskText, end = c.end](
-                                          const QString& prompt, const QString& title,
-                                          const QString& preset, int limit) {
-                end(program());
-                return ask(prompt, title, preset, limit);
-            };
+            rig.p.whileTextAsked([end = c.end] { end(program()); });
             rig.p.dialogs.answerText(u"120"_qs);
         } else {
             c.end(*rig.p);

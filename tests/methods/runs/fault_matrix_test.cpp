@@ -386,12 +386,7 @@ TEST(FaultMatrix, EveryFaultEndsClearlyKeepsTheFinishedDishesAndLeavesTheProgram
         {"a power failure while the start asks the file name", When::AtStart,
          [](RunRig& r) {
              r.t->powerSupervision.ShutdownCountdown = 10;
-             r.t->requests.AskText = [ask = r.t->requests.AskText](
-                                         const QString& prompt, const QString& title,
-                                         const QString& preset, int limit) {
-                 PowerFailureShutdown();
-                 return ask(prompt, title, preset, limit);
-             };
+             r.t.whileTextAsked(PowerFailureShutdown);
          },
          nullptr, "", 0, 0, -1, 2, true, 256, "9"},
         // The record of a count that completed is the dish's whatever way out comes: its request

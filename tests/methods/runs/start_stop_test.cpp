@@ -347,12 +347,7 @@ TEST(StartKeys, NothingStartsOnceTheProgramIsEnding) {
         rig.fill({{"VZO", "10", "1"}});
         rig.window->setResultFile(QStringLiteral("earlier.BET"));
         if (c.whileNameAsked) {
-            rig.t->requests.AskText = [ask = rig.t->requests.AskText, end = c.end](
-                                          const QString& prompt, const QString& title,
-                                          const QString& preset, int limit) {
-                end(program());
-                return ask(prompt, title, preset, limit);
-            };
+            rig.t.whileTextAsked([end = c.end] { end(program()); });
             rig.t.dialogs.answerText(QStringLiteral("serie"));
         } else {
             c.end(*rig.t);
